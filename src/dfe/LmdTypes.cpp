@@ -1,0 +1,122 @@
+#include "LmdTypes.h"
+
+#include <charconv>
+
+namespace lumidoc {
+
+namespace {
+
+// Days from 0001-01-01 to 1899-12-30 in the proleptic Gregorian calendar.
+constexpr int64_t kDeltaTo1899 = 693594;
+
+int64_t DaysFromCivil(int year, int month, int day) {
+  // Day number of 0001-01-01 = 1 (as the platform counts it).
+  int64_t days = 0;
+  const int y = year - 1;
+  days = int64_t(y) * 365 + y / 4 - y / 100 + y / 400;
+  for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
+  return days + day;
+}
+
+}  // namespace
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool TryEncodeDate(int year, int month, int day, TDateTime &out) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+      day > DaysInMonth(year, month))
+    return false;
+  out = static_cast<double>(DaysFromCivil(year, month, day) - kDeltaTo1899);
+  return true;
+}
+
+TDateTime EncodeDate(int year, int month, int day) {
+  TDateTime result = 0;
+  if (!TryEncodeDate(year, month, day, result))
+    throw EConvertError("Invalid argument to date encode");
+  return result;
+}
+
+bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime &out) {
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
+      millisecond < 0 || millisecond > 999)
+    return false;
+  out = (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + millisecond) / 86400000.0;
+  return true;
+}
+
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
+  TDateTime result = 0;
+  if (!TryEncodeTime(hour, minute, second, millisecond, result))
+    throw EConvertError("Invalid argument to time encode");
+  return result;
+}
+
+DateParts DecodeDateTime(TDateTime value) {
+  DateParts p;
+  if (!std::isfinite(value) || std::fabs(value) > 3.0e6) return p;
+  // Negative values: the day is the whole part toward zero, the time the absolute fraction.
+  const double whole = std::trunc(value);
+  int64_t ms = std::llround(std::fabs(value - whole) * 86400000.0);
+  int64_t dayNumber = static_cast<int64_t>(whole) + kDeltaTo1899;
+  if (ms >= 86400000) {
+    ms -= 86400000;
+    dayNumber += value < 0 ? -1 : 1;
+  }
+  if (dayNumber < 1) return p;
+  // Walk years then months; dates span a few thousand years at most, so this stays cheap.
+  int year = static_cast<int>((dayNumber - 1) / 365.2425) + 1;
+  while (DaysFromCivil(year, 1, 1) > dayNumber) --year;
+  while (DaysFromCivil(year + 1, 1, 1) <= dayNumber) ++year;
+  int64_t rest = dayNumber - DaysFromCivil(year, 1, 1);
+  int month = 1;
+  while (rest >= DaysInMonth(year, month)) rest -= DaysInMonth(year, month++);
+  p.year = year;
+  p.month = month;
+  p.day = static_cast<int>(rest) + 1;
+  p.hour = static_cast<int>(ms / 3600000);
+  p.minute = static_cast<int>(ms / 60000 % 60);
+  p.second = static_cast<int>(ms / 1000 % 60);
+  p.millisecond = static_cast<int>(ms % 1000);
+  return p;
+}
+
+namespace {
+
+template <typename T>
+bool ParseStrict(const std::string &text, T &out) {
+  const char *first = text.data();
+  const char *last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  if (first == last || *first == ' ') return false;
+  auto [ptr, ec] = std::from_chars(first, last, out, 10);
+  return ec == std::errc() && ptr == last;
+}
+
+[[noreturn]] void ThrowInvalidInteger(const std::string &text) {
+  throw EConvertError("'" + text + "' is not a valid integer value");
+}
+
+}  // namespace
+
+bool TryStrToInt(const std::string &text, int32_t &out) { return ParseStrict(text, out); }
+
+int32_t StrToInt(const std::string &text) {
+  int32_t value = 0;
+  if (!ParseStrict(text, value)) ThrowInvalidInteger(text);
+  return value;
+}
+
+int64_t StrToInt64(const std::string &text) {
+  int64_t value = 0;
+  if (!ParseStrict(text, value)) ThrowInvalidInteger(text);
+  return value;
+}
+
+}  // namespace lumidoc
