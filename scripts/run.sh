@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the main job: lumidoc on the bundled sample NF-e.
+# With a display it opens the viewer; without one it runs headless.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${BUILD_DIR:-$root/build}
+BUILD_DIR=$build_dir bash "$root/scripts/build.sh"
+lumidoc=$build_dir/src/viewer/lumidoc
+sample=$root/examples/nfe/nfe-exemplo.xml
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$lumidoc" "$sample"
+fi
+echo "Sem tela gráfica: lumidoc --info $sample"
+exec "$lumidoc" --info "$sample"
