@@ -7,7 +7,7 @@
 //   group is a list (TListaDe) that owns its items. Nothing is shared; copying a TNFe (or any
 //   group or item) copies the whole subtree.
 // - Initial values: text empty, numbers 0, enumerations their member of ordinal 0, except where
-//   where the member below is given another.
+//   a member below is given another.
 // - Money, quantities, weights and rates are Currency (four decimals); the unit prices
 //   Prod.vUnCom and Prod.vUnTrib and the cane totals are double.
 // - Texts are UTF-8.
