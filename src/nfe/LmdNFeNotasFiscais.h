@@ -1,0 +1,101 @@
+// The list of loaded NF-e documents and its items.
+//
+// Loading cuts the decoded text into one piece per document (an nfeProc/procNFe envelope
+// ends at its own closing tag, a bare NFe at </NFe>), adds a NotaFiscal per piece, pre-fills
+// its model from the component's configuration and reads the piece into it. An item is added
+// before its XML is read, so when reading raises, the documents read so far and the failing
+// one stay in the list and the error reaches the caller.
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dfeNFe.h"
+#include "dfeNFeR.h"
+
+namespace lumidoc {
+
+class TLmdNFe;
+struct TConfiguracoesNFe;
+class TNotasFiscais;
+
+class NotaFiscal {
+ public:
+  // Builds the model and its reader and pre-fills the model from the component's settings.
+  explicit NotaFiscal(TNotasFiscais &owner);
+  NotaFiscal(const NotaFiscal &) = delete;
+  NotaFiscal &operator=(const NotaFiscal &) = delete;
+  ~NotaFiscal();
+
+  TNFe &NFe() { return *FNFe; }
+  const TNFe &NFe() const { return *FNFe; }
+  const TConfiguracoesNFe &Configuracoes() const { return *FConfiguracoes; }
+
+  // Keeps the XML (as UTF-8 with a UTF-8 declaration), decodes its character entities and
+  // reads it into NFe. Raises what the reader raises; NFe keeps what was read before.
+  bool LerXML(const std::string &AXML);
+
+  const std::string &XML() const { return XMLOriginal; }
+  void SetXML(const std::string &value) { LerXML(value); }
+  void SetXMLOriginal(const std::string &AValue);
+
+  // Derived from the loaded authorisation protocol.
+  int32_t cStat() const;
+  std::string Msg() const;
+  std::string NumID() const;  // the digits of infNFe.ID
+  bool Confirmada() const;
+  bool Processada() const;
+  bool Cancelada() const;
+
+  std::string XMLAssinado;  // XMLOriginal when it holds a signature, else empty
+  std::string XMLOriginal;
+  std::string Alertas;
+  std::string ErroValidacao;
+  std::string ErroValidacaoCompleto;
+  std::string ErroRegrasdeNegocios;
+  std::string NomeArq;  // the file the document came from; empty for text and streams
+
+ private:
+  std::unique_ptr<TNFe> FNFe;
+  std::unique_ptr<TNFeR> FNFeR;
+  const TConfiguracoesNFe *FConfiguracoes;
+};
+
+class TNotasFiscais {
+ public:
+  // Raises ELmdNFeException "AOwner deve ser do tipo TLmdNFe" without an owner.
+  explicit TNotasFiscais(TLmdNFe *AOwner);
+  TNotasFiscais(const TNotasFiscais &) = delete;
+  TNotasFiscais &operator=(const TNotasFiscais &) = delete;
+  ~TNotasFiscais();
+
+  TLmdNFe &LmdNFe() const { return *FLmdNFe; }
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  // Index from 0; raises std::out_of_range outside 0..Count()-1.
+  NotaFiscal &Items(int Index) const;
+  NotaFiscal &operator[](int Index) const { return Items(Index); }
+  NotaFiscal &Add();
+  NotaFiscal &Insert(int Index);
+  void Clear();
+
+  // The three loads return true when the list holds at least one document afterwards.
+  // AGerarNFe asks for the XML to be regenerated from the model, a service that this
+  // program does not offer: it is accepted and has no effect.
+  //
+  // LoadFromFile raises EFOpenError naming the path when the file cannot be read (the list
+  // is unchanged) and sets NomeArq on the documents it added.
+  bool LoadFromFile(const std::string &CaminhoArquivo, bool AGerarNFe = false);
+  bool LoadFromStream(std::istream &AStream, bool AGerarNFe = false);
+  // AXMLString holds the file's bytes: UTF-8 or Windows-1252 text.
+  bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
+
+ private:
+  TLmdNFe *FLmdNFe;
+  std::vector<std::unique_ptr<NotaFiscal>> FItems;
+};
+
+}  // namespace lumidoc

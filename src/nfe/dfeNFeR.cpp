@@ -1,0 +1,950 @@
+#include "dfeNFeR.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "LmdUtil.h"
+#include "dfeConversao.h"
+#include "dfeConversaoNFe.h"
+#include "dfeNFe.h"
+
+namespace lumidoc {
+
+namespace {
+
+using enum TdfeTipoCampo;
+
+// Reads a code with one of the StrTo... conversions; a code outside the table gives the
+// table's first member, as the layouts' readers always take it.
+template <typename Conversion>
+auto Code(Conversion conversion, std::string_view code) {
+  bool ok = false;
+  return conversion(ok, code);
+}
+
+bool HasDigit(std::string_view s) {
+  for (char c : s)
+    if (c >= '0' && c <= '9') return true;
+  return false;
+}
+
+std::string RemoveCRLF(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+      ++i;
+      continue;
+    }
+    out.push_back(s[i]);
+  }
+  return out;
+}
+
+// Removes the first occurrence of what, if any.
+void RemoveFirst(std::string &s, std::string_view what) {
+  const size_t at = s.find(what);
+  if (at != std::string::npos) s.erase(at, what.size());
+}
+
+// One LerXml call: the document, its reader and the working state of the read.
+//
+// Sub-groups are cut only when their parent group was found: the tag reader keeps the last
+// group cut at each level, so cutting below a missing parent would read a group of an earlier
+// item or group into this one.
+class NFeReading {
+ public:
+  NFeReading(TLeitor &leitor, TNFe &nfe) : L(leitor), N(nfe) {}
+
+  void Run() {
+    L.SetGrupoArquivo();
+    quote_ = L.Arquivo().find("versao=\"") != std::string::npos ? '"' : '\'';
+    ReadIdentity();
+    ReadIde();
+    ReadEmit();
+    ReadAvulsa();
+    ReadDest();
+    ReadRetirada();
+    ReadEntrega();
+    ReadAutXML();
+    ReadItems();
+    ReadTotal();
+    ReadTransp();
+    ReadCobr();
+    ReadPag();
+    ReadInfAdic();
+    ReadExporta();
+    ReadCompra();
+    ReadCana();
+    ReadSignature();
+    ReadInfNFeSupl();
+    ReadProtNFe();
+  }
+
+ private:
+  TLeitor &L;
+  TNFe &N;
+  double versao_ = 2.0;
+  char quote_ = '"';
+
+  bool Group(int nivel, std::string_view tag, int item = 1) {
+    return !L.rExtrai(nivel, tag, {}, item).empty();
+  }
+  std::string Str(std::string_view tag) { return L.rCampo(tcStr, tag).AsString(); }
+  std::string Esp(std::string_view tag) { return L.rCampo(tcEsp, tag).AsString(); }
+  int32_t Int(std::string_view tag) { return L.rCampo(tcInt, tag).AsInteger(); }
+  // An integer kind written back as decimal text, for the tables keyed by such text.
+  std::string IntText(std::string_view tag) { return L.rCampo(tcInt, tag).AsString(); }
+  Currency Cur(std::string_view tag, TdfeTipoCampo tipo = tcDe2) {
+    return L.rCampo(tipo, tag).AsCurrency();
+  }
+  double Dbl(std::string_view tag, TdfeTipoCampo tipo) { return L.rCampo(tipo, tag).AsDouble(); }
+  TDateTime Dat(std::string_view tag, TdfeTipoCampo tipo = tcDat) {
+    return L.rCampo(tipo, tag).AsDateTime();
+  }
+
+  void ReadIdentity() {
+    N.infNFe.ID = L.rAtributo("Id=", "infNFe").AsString();
+    if (!HasDigit(N.infNFe.ID)) throw std::runtime_error("Não encontrei o atributo: Id");
+    const double versao = StringToFloatDef(L.rAtributo("versao=", "infNFe").AsString(), -1);
+    if (versao == -1) throw std::runtime_error("Não encontrei o atributo: versao");
+    N.infNFe.SetVersao(versao);
+    versao_ = N.infNFe.Versao();
+  }
+
+  void ReadIde() {
+    if (!Group(1, "ide")) return;
+    TIde &ide = N.Ide;
+    ide.cUF = Int("cUF");
+    ide.cNF = Int("cNF");
+    if (ide.cNF == 0) ide.cNF = -2;
+    ide.natOp = Str("natOp");
+    ide.indPag = Code(StrToIndpag, Str("indPag"));
+    ide.modelo = Int("mod");
+    ide.serie = Int("serie");
+    ide.nNF = Int("nNF");
+    if (versao_ >= 3) {
+      ide.dEmi = Dat("dhEmi", tcDatHor);
+      ide.dSaiEnt = Dat("dhSaiEnt", tcDatHor);
+    } else {
+      ide.dEmi = Dat("dEmi");
+      ide.dSaiEnt = Dat("dSaiEnt");
+      ide.hSaiEnt = Dat("hSaiEnt", tcHor);
+    }
+    ide.tpNF = Code(StrToTpNF, Str("tpNF"));
+    if (versao_ >= 3) ide.idDest = Code(StrToDestinoOperacao, Str("idDest"));
+    ide.cMunFG = Int("cMunFG");
+    ide.tpImp = Code(StrToTpImp, Str("tpImp"));
+    ide.tpEmis = Code(StrToTpEmis, Str("tpEmis"));
+    ide.cDV = Int("cDV");
+    ide.tpAmb = Code(StrToTpAmb, Str("tpAmb"));
+    ide.finNFe = Code(StrToFinNFe, Str("finNFe"));
+    if (versao_ >= 3) {
+      ide.indFinal = Code(StrToConsumidorFinal, Str("indFinal"));
+      ide.indPres = Code(StrToPresencaComprador, Str("indPres"));
+    }
+    ide.procEmi = Code(StrToprocEmi, Str("procEmi"));
+    ide.verProc = Str("verProc");
+    ide.dhCont = Dat("dhCont", tcDatHor);
+    ide.xJust = Str("xJust");
+    ReadNFref();
+  }
+
+  static bool NotBlank(std::string_view s) {
+    for (char c : s)
+      if (static_cast<unsigned char>(c) > ' ') return true;
+    return false;
+  }
+
+  void ReadNFref() {
+    N.Ide.NFref.Clear();
+    for (int i = 1; Group(2, "NFref", i); ++i) {
+      TNFrefCollectionItem &ref = N.Ide.NFref.Add();
+      ref.refNFe = Esp("refNFe");
+      if (NotBlank(Esp("refNF"))) {
+        ref.RefNF.cUF = Int("cUF");
+        ref.RefNF.AAMM = Esp("AAMM");
+        ref.RefNF.CNPJ = Esp("CNPJ");
+        ref.RefNF.modelo = Int("mod");
+        ref.RefNF.serie = Int("serie");
+        ref.RefNF.nNF = Int("nNF");
+      }
+      if (NotBlank(Esp("refNFP"))) {
+        ref.RefNFP.cUF = Int("cUF");
+        ref.RefNFP.AAMM = Esp("AAMM");
+        ref.RefNFP.CNPJCPF = L.rCampoCNPJCPF();
+        ref.RefNFP.IE = Esp("IE");
+        ref.RefNFP.modelo = IntText("mod");
+        ref.RefNFP.serie = Int("serie");
+        ref.RefNFP.nNF = Int("nNF");
+      }
+      ref.refCTe = Esp("refCTe");
+      ref.RefECF.modelo = Code(StrToECFModRef, Str("mod"));
+      ref.RefECF.nECF = Str("nECF");
+      ref.RefECF.nCOO = Str("nCOO");
+    }
+  }
+
+  void ReadEmit() {
+    if (Group(1, "emit")) {
+      TEmit &emit = N.Emit;
+      emit.CNPJCPF = L.rCampoCNPJCPF();
+      emit.xNome = Str("xNome");
+      emit.xFant = Str("xFant");
+      emit.IE = Str("IE");
+      emit.IEST = Str("IEST");
+      emit.IM = Str("IM");
+      emit.CNAE = Str("CNAE");
+      emit.CRT = Code(StrToCRT, Str("CRT"));
+    }
+    if (Group(1, "emit") && Group(2, "enderEmit")) {
+      TenderEmit &ender = N.Emit.EnderEmit;
+      ender.xLgr = Str("xLgr");
+      ender.nro = Str("nro");
+      ender.xCpl = Str("xCpl");
+      ender.xBairro = Str("xBairro");
+      ender.cMun = Int("cMun");
+      ender.xMun = Str("xMun");
+      ender.UF = Str("UF");
+      ender.CEP = Int("CEP");
+      ender.cPais = Int("cPais");
+      if (ender.cPais == 0) ender.cPais = 1058;
+      ender.xPais = Str("xPais");
+      if (ender.xPais.empty()) ender.xPais = "BRASIL";
+      ender.fone = Str("fone");
+    }
+  }
+
+  void ReadAvulsa() {
+    if (!Group(1, "avulsa")) return;
+    TAvulsa &avulsa = N.Avulsa;
+    avulsa.CNPJ = Str("CNPJ");
+    avulsa.xOrgao = Str("xOrgao");
+    avulsa.matr = Str("matr");
+    avulsa.xAgente = Str("xAgente");
+    avulsa.fone = Str("fone");
+    avulsa.UF = Str("UF");
+    avulsa.nDAR = Str("nDAR");
+    avulsa.dEmi = Dat("dEmi");
+    avulsa.vDAR = Cur("vDAR");
+    avulsa.repEmi = Str("repEmi");
+    avulsa.dPag = Dat("dPag");
+  }
+
+  void ReadDest() {
+    if (!Group(1, "dest")) {
+      N.Dest.indIEDest = TdfeindIEDest::inNaoContribuinte;
+      return;
+    }
+    TDest &dest = N.Dest;
+    dest.CNPJCPF = L.rCampoCNPJCPF();
+    if (versao_ >= 3) dest.idEstrangeiro = Str("idEstrangeiro");
+    dest.xNome = Str("xNome");
+    if (versao_ >= 3) dest.indIEDest = Code(StrToindIEDest, Str("indIEDest"));
+    dest.IE = Str("IE");
+    dest.ISUF = Str("ISUF");
+    if (versao_ >= 3) dest.IM = Str("IM");
+    dest.Email = Str("email");
+    if (Group(1, "dest") && Group(2, "enderDest")) {
+      TenderDest &ender = dest.EnderDest;
+      ender.xLgr = Str("xLgr");
+      ender.nro = Str("nro");
+      ender.xCpl = Str("xCpl");
+      ender.xBairro = Str("xBairro");
+      ender.cMun = Int("cMun");
+      ender.xMun = Str("xMun");
+      ender.UF = Str("UF");
+      ender.CEP = Int("CEP");
+      ender.cPais = Int("cPais");
+      if (ender.cPais == 0) ender.cPais = 1058;
+      ender.xPais = Str("xPais");
+      if (ender.xPais.empty()) ender.xPais = "BRASIL";
+      ender.fone = Str("fone");
+    }
+  }
+
+  template <typename Local>
+  void ReadLocal(Local &local) {
+    local.CNPJCPF = L.rCampoCNPJCPF();
+    local.xLgr = Str("xLgr");
+    local.nro = Str("nro");
+    local.xCpl = Str("xCpl");
+    local.xBairro = Str("xBairro");
+    local.cMun = Int("cMun");
+    local.xMun = Str("xMun");
+    local.UF = Str("UF");
+  }
+
+  void ReadRetirada() {
+    if (Group(1, "retirada")) ReadLocal(N.Retirada);
+  }
+  void ReadEntrega() {
+    if (Group(1, "entrega")) ReadLocal(N.Entrega);
+  }
+
+  void ReadAutXML() {
+    N.autXML.Clear();
+    for (int i = 1; Group(1, "autXML", i); ++i) N.autXML.Add().CNPJCPF = L.rCampoCNPJCPF();
+  }
+
+  // The items are cut from the text between the first "<det nItem=" and the first "<total",
+  // with every CR LF pair removed, one "det" group at a time; each is read as a document of
+  // its own so that the item's tags are searched in the item alone.
+  void ReadItems() {
+    std::string whole = L.Arquivo();
+    N.Det.Clear();
+    std::string itemText;
+    const size_t first = whole.find("<det nItem=");
+    const size_t total = whole.find("<total");
+    if (first != std::string::npos && total != std::string::npos && total > first)
+      itemText = RemoveCRLF(std::string_view(whole).substr(first, total - first));
+    size_t cursor = 0;
+    for (;;) {
+      const size_t start = itemText.find("<det nItem=", cursor);
+      const size_t end = itemText.find("</det>", cursor);
+      if (start == std::string::npos || end == std::string::npos || end < start) break;
+      cursor = end + 6;
+      ReadItem(std::string_view(itemText).substr(start, cursor - start));
+    }
+    L.SetArquivo(std::move(whole));
+  }
+
+  // The number of the nItem attribute: what stands between "nItem=" and the next quote
+  // character, read strictly (EConvertError when it is not a whole number).
+  int32_t ItemNumber(std::string_view item) const {
+    const size_t quote = item.find(quote_);
+    const size_t nItem = item.find("nItem=");
+    const size_t from = (nItem == std::string_view::npos ? 0 : nItem + 1) + 6;  // 0-based
+    const size_t count = quote == std::string_view::npos ? 0 : quote + 1;
+    std::string_view text = from < item.size() ? item.substr(from, count) : std::string_view();
+    const size_t close = text.find(quote_);
+    if (close != std::string_view::npos) text = text.substr(0, close);
+    return StrToInt(std::string(text));
+  }
+
+  void ReadItem(std::string_view item) {
+    std::string arquivo = "Item ";
+    arquivo.append(item);
+    L.SetArquivo(std::move(arquivo));
+    const std::string number = std::to_string(ItemNumber(item));
+    const std::string q(1, quote_);
+    const bool found = !L.rExtrai(1, "det nItem=" + q + number + q, "det").empty();
+    TDetCollectionItem &det = N.Det.Add();
+    det.Prod.nItem = N.Det.Count();
+    // An item whose opening tag does not write the number as read (nItem="01") is not found
+    // and stays empty.
+    if (!found) return;
+    det.infAdProd = Str("infAdProd");
+    if (Group(2, "prod")) ReadProd(det.Prod);
+    if (Group(2, "imposto")) {
+      det.Imposto.vTotTrib = Cur("vTotTrib");
+      ReadImposto(det.Imposto);
+    }
+    if (Group(2, "impostoDevol")) {
+      det.pDevol = Cur("pDevol");
+      if (Group(3, "IPI")) det.vIPIDevol = Cur("vIPIDevol");
+    }
+  }
+
+  void ReadProd(TProd &prod) {
+    prod.cProd = Str("cProd");
+    prod.cEAN = Str("cEAN");
+    prod.xProd = Str("xProd");
+    prod.NCM = Str("NCM");
+    prod.CEST = Str("CEST");
+    if (versao_ >= 4) {
+      prod.indEscala = Code(StrToIndEscala, Str("indEscala"));
+      prod.CNPJFab = Str("CNPJFab");
+      prod.cBenef = Str("cBenef");
+    }
+    prod.EXTIPI = Str("EXTIPI");
+    prod.CFOP = Esp("CFOP");
+    prod.uCom = Str("uCom");
+    prod.qCom = Cur("qCom", tcDe4);
+    prod.vUnCom = Dbl("vUnCom", tcDe10);
+    prod.vProd = Cur("vProd");
+    prod.cEANTrib = Str("cEANTrib");
+    prod.uTrib = Str("uTrib");
+    prod.qTrib = Cur("qTrib", tcDe4);
+    prod.vUnTrib = Dbl("vUnTrib", tcDe10);
+    prod.vFrete = Cur("vFrete");
+    prod.vSeg = Cur("vSeg");
+    prod.vDesc = Cur("vDesc");
+    prod.vOutro = Cur("vOutro");
+    prod.IndTot = Code(StrToindTot, L.rCampo(tcDe2, "indTot").AsString());
+    prod.xPed = Str("xPed");
+    prod.nItemPed = Str("nItemPed");
+    prod.nRECOPI = Str("nRECOPI");
+    prod.nFCI = Str("nFCI");
+    ReadNVE(prod);
+    ReadDI(prod);
+    ReadDetExport(prod);
+    ReadRastro(prod);
+    ReadVeicProd(prod.veicProd);
+    ReadMed(prod);
+    ReadArma(prod);
+    ReadComb(prod.comb);
+  }
+
+  void ReadNVE(TProd &prod) {
+    prod.NVE.Clear();
+    for (int i = 1; Group(3, "NVE", i); ++i) prod.NVE.Add().NVE = Str("NVE");
+  }
+
+  void ReadDI(TProd &prod) {
+    prod.DI.Clear();
+    for (int i = 1; Group(3, "DI", i); ++i) {
+      TDICollectionItem &di = prod.DI.Add();
+      di.nDi = Str("nDI");
+      di.dDi = Dat("dDI");
+      di.xLocDesemb = Str("xLocDesemb");
+      di.UFDesemb = Str("UFDesemb");
+      di.dDesemb = Dat("dDesemb");
+      di.tpViaTransp = Code(StrToTipoViaTransp, IntText("tpViaTransp"));
+      di.vAFRMM = Cur("vAFRMM");
+      di.tpIntermedio = Code(StrToTipoIntermedio, IntText("tpIntermedio"));
+      di.CNPJ = L.rCampoCNPJCPF();
+      di.UFTerceiro = Str("UFTerceiro");
+      di.cExportador = Str("cExportador");
+      di.adi.Clear();
+      for (int j = 1; Group(4, "adi", j); ++j) {
+        TAdiCollectionItem &adi = di.adi.Add();
+        adi.nAdicao = Int("nAdicao");
+        adi.nSeqAdi = Int("nSeqAdic");
+        adi.cFabricante = Str("cFabricante");
+        adi.vDescDI = Cur("vDescDI");
+        adi.nDraw = Str("nDraw");
+      }
+    }
+  }
+
+  void ReadDetExport(TProd &prod) {
+    prod.detExport.Clear();
+    for (int i = 1; Group(3, "detExport", i); ++i) {
+      TdetExportCollectionItem &exp = prod.detExport.Add();
+      exp.nDraw = Str("nDraw");
+      if (Group(4, "exportInd")) {
+        exp.nRE = Str("nRE");
+        exp.chNFe = Str("chNFe");
+        exp.qExport = Cur("qExport", tcDe4);
+      }
+    }
+  }
+
+  void ReadRastro(TProd &prod) {
+    prod.rastro.Clear();
+    for (int i = 1; Group(3, "rastro", i); ++i) {
+      TrastroCollectionItem &rastro = prod.rastro.Add();
+      rastro.nLote = Str("nLote");
+      rastro.qLote = Cur("qLote", tcDe3);
+      rastro.dFab = Dat("dFab");
+      rastro.dVal = Dat("dVal");
+      rastro.cAgreg = Str("cAgreg");
+    }
+  }
+
+  void ReadVeicProd(TveicProd &veic) {
+    if (!Group(3, "veicProd")) return;
+    veic.tpOP = Code(StrTotpOP, Str("tpOp"));
+    veic.chassi = Str("chassi");
+    veic.cCor = Str("cCor");
+    veic.xCor = Str("xCor");
+    veic.pot = Str("pot");
+    veic.Cilin = Str("cilin");
+    veic.pesoL = Str("pesoL");
+    veic.pesoB = Str("pesoB");
+    veic.nSerie = Str("nSerie");
+    veic.tpComb = Str("tpComb");
+    veic.nMotor = Str("nMotor");
+    veic.CMT = Str("CMT");
+    veic.dist = Str("dist");
+    veic.anoMod = Int("anoMod");
+    veic.anoFab = Int("anoFab");
+    veic.tpPint = Str("tpPint");
+    veic.tpVeic = Int("tpVeic");
+    veic.espVeic = Int("espVeic");
+    veic.VIN = Str("VIN");
+    veic.condVeic = Code(StrTocondVeic, Str("condVeic"));
+    veic.cMod = Str("cMod");
+    veic.cCorDENATRAN = Str("cCorDENATRAN");
+    veic.lota = Int("lota");
+    veic.tpRest = Int("tpRest");
+  }
+
+  void ReadMed(TProd &prod) {
+    prod.med.Clear();
+    for (int i = 1; Group(3, "med", i); ++i) {
+      TmedCollectionItem &med = prod.med.Add();
+      med.cProdANVISA = Str("cProdANVISA");
+      med.nLote = Str("nLote");
+      med.qLote = Cur("qLote", tcDe3);
+      med.dFab = Dat("dFab");
+      med.dVal = Dat("dVal");
+      med.vPMC = Cur("vPMC");
+    }
+  }
+
+  void ReadArma(TProd &prod) {
+    prod.arma.Clear();
+    for (int i = 1; Group(3, "arma", i); ++i) {
+      TarmaCollectionItem &arma = prod.arma.Add();
+      arma.tpArma = Code(StrTotpArma, Str("tpArma"));
+      arma.nSerie = Str("nSerie");
+      arma.nCano = Str("nCano");
+      arma.descr = Str("descr");
+    }
+  }
+
+  void ReadComb(TComb &comb) {
+    if (!Group(3, "comb")) return;
+    comb.cProdANP = Int("cProdANP");
+    comb.pMixGN = Cur("qMixGN", tcDe4);
+    comb.descANP = Str("descANP");
+    comb.pGLP = Cur("pGLP", tcDe4);
+    comb.pGNn = Cur("pGNn", tcDe4);
+    comb.pGNi = Cur("pGNi", tcDe4);
+    comb.vPart = Cur("vPart");
+    comb.CODIF = Esp("CODIF");
+    comb.qTemp = Cur("qTemp", tcDe4);
+    comb.UFcons = Str("UFCons");
+    comb.ICMSCons.UFcons = Str("UFcons");
+    if (Group(4, "CIDE")) {
+      comb.CIDE.qBCProd = Cur("qBCProd", tcDe4);
+      comb.CIDE.vAliqProd = Cur("vAliqProd", tcDe4);
+      comb.CIDE.vCIDE = Cur("vCIDE");
+    }
+    if (Group(4, "encerrante")) {
+      comb.encerrante.nBico = Int("nBico");
+      comb.encerrante.nBomba = Int("nBomba");
+      comb.encerrante.nTanque = Int("nTanque");
+      comb.encerrante.vEncIni = Cur("vEncIni", tcDe3);
+      comb.encerrante.vEncFin = Cur("vEncFin", tcDe3);
+    }
+    if (Group(4, "ICMSComb")) {
+      comb.ICMS.vBCICMS = Cur("vBCICMS");
+      comb.ICMS.vICMS = Cur("vICMS");
+      comb.ICMS.vBCICMSST = Cur("vBCICMSST");
+      comb.ICMS.vICMSST = Cur("vICMSST");
+    }
+    if (Group(4, "ICMSInter")) {
+      comb.ICMSInter.vBCICMSSTDest = Cur("vBCICMSSTDest");
+      comb.ICMSInter.vICMSSTDest = Cur("vICMSSTDest");
+    }
+    if (Group(4, "ICMSCons")) {
+      comb.ICMSCons.vBCICMSSTCons = Cur("vBCICMSSTCons");
+      comb.ICMSCons.vICMSSTCons = Cur("vICMSSTCons");
+      comb.ICMSCons.UFcons = Str("UFCons");
+    }
+  }
+  void ReadImposto(TImposto &imposto) {
+    if (Group(3, "ICMS")) ReadICMS(imposto.ICMS);
+    if (Group(3, "ICMSUFDest")) {
+      TICMSUFDest &uf = imposto.ICMSUFDest;
+      uf.vBCUFDest = Cur("vBCUFDest");
+      uf.vBCFCPUFDest = Cur("vBCFCPUFDest");
+      uf.pFCPUFDest = Cur("pFCPUFDest");
+      uf.pICMSUFDest = Cur("pICMSUFDest");
+      uf.pICMSInter = Cur("pICMSInter");
+      uf.pICMSInterPart = Cur("pICMSInterPart");
+      uf.vFCPUFDest = Cur("vFCPUFDest");
+      uf.vICMSUFDest = Cur("vICMSUFDest");
+      uf.vICMSUFRemet = Cur("vICMSUFRemet");
+    }
+    ReadIPI(imposto.IPI);
+    if (Group(3, "II")) {
+      imposto.II.vBc = Cur("vBC");
+      imposto.II.vDespAdu = Cur("vDespAdu");
+      imposto.II.vII = Cur("vII");
+      imposto.II.vIOF = Cur("vIOF");
+    }
+    if (Group(3, "PIS")) {
+      TPIS &pis = imposto.PIS;
+      pis.CST = Code(StrToCSTPIS, Str("CST"));
+      pis.vBC = Cur("vBC");
+      pis.pPIS = Cur("pPIS");
+      pis.vPIS = Cur("vPIS");
+      pis.qBCProd = Cur("qBCProd", tcDe4);
+      pis.vAliqProd = Cur("vAliqProd", tcDe4);
+    }
+    if (Group(3, "PISST")) {
+      TPISST &pisst = imposto.PISST;
+      pisst.vBc = Cur("vBC");
+      pisst.pPis = Cur("pPIS");
+      pisst.qBCProd = Cur("qBCProd", tcDe4);
+      pisst.vAliqProd = Cur("vAliqProd", tcDe4);
+      pisst.vPIS = Cur("vPIS");
+    }
+    if (Group(3, "COFINS")) {
+      TCOFINS &cofins = imposto.COFINS;
+      cofins.CST = Code(StrToCSTCOFINS, Str("CST"));
+      cofins.vBC = Cur("vBC");
+      cofins.pCOFINS = Cur("pCOFINS");
+      cofins.qBCProd = Cur("qBCProd", tcDe4);
+      cofins.vAliqProd = Cur("vAliqProd", tcDe4);
+      cofins.vCOFINS = Cur("vCOFINS");
+    }
+    if (Group(3, "COFINSST")) {
+      TCOFINSST &cofinsst = imposto.COFINSST;
+      cofinsst.vBC = Cur("vBC");
+      cofinsst.pCOFINS = Cur("pCOFINS");
+      cofinsst.qBCProd = Cur("qBCProd", tcDe4);
+      cofinsst.vAliqProd = Cur("vAliqProd", tcDe4);
+      cofinsst.vCOFINS = Cur("vCOFINS");
+    }
+    if (Group(3, "ISSQN")) ReadISSQN(imposto.ISSQN);
+  }
+
+  // The tags are searched in the whole ICMS group, whichever of the layout's variants it holds.
+  void ReadICMS(TICMS &icms) {
+    icms.orig = Code(StrToOrig, Str("orig"));
+    icms.CST = Code(StrToCSTICMS, Str("CST"));
+    icms.CSOSN = Code(StrToCSOSNIcms, IntText("CSOSN"));
+    icms.modBC = Code(StrTomodBC, Str("modBC"));
+    icms.pRedBC = Cur("pRedBC");
+    icms.vBC = Cur("vBC");
+    icms.pICMS = Cur("pICMS");
+    icms.vICMSOp = Cur("vICMSOp");
+    icms.pDif = Cur("pDif", tcDe4);
+    icms.vICMSDif = Cur("vICMSDif");
+    icms.vICMS = Cur("vICMS");
+    icms.vBCFCP = Cur("vBCFCP");
+    icms.pFCP = Cur("pFCP", tcDe4);
+    icms.vFCP = Cur("vFCP");
+    icms.modBCST = Code(StrTomodBCST, Str("modBCST"));
+    icms.pMVAST = Cur("pMVAST");
+    icms.pRedBCST = Cur("pRedBCST");
+    icms.vBCST = Cur("vBCST");
+    icms.pICMSST = Cur("pICMSST");
+    icms.vICMSST = Cur("vICMSST");
+    icms.vBCFCPST = Cur("vBCFCPST");
+    icms.pFCPST = Cur("pFCPST", tcDe4);
+    icms.vFCPST = Cur("vFCPST");
+    icms.UFST = Str("UFST");
+    icms.pBCOp = Cur("pBCOp");
+    icms.vBCSTRet = Cur("vBCSTRet");
+    icms.vICMSSTRet = Cur("vICMSSTRet");
+    icms.vICMSDeson = Cur("vICMSDeson");
+    icms.vBCFCPSTRet = Cur("vBCFCPSTRet");
+    icms.pFCPSTRet = Cur("pFCPSTRet", tcDe4);
+    icms.vFCPSTRet = Cur("vFCPSTRet");
+    icms.pST = Cur("pST", tcDe4);
+    icms.motDesICMS = Code(StrTomotDesICMS, Str("motDesICMS"));
+    icms.pCredSN = Cur("pCredSN");
+    icms.vCredICMSSN = Cur("vCredICMSSN");
+    icms.vBCSTDest = Cur("vBCSTDest");
+    icms.vICMSSTDest = Cur("vICMSSTDest");
+    icms.pRedBCEfet = Cur("pRedBCEfet", tcDe4);
+    icms.vBCEfet = Cur("vBCEfet");
+    icms.pICMSEfet = Cur("pICMSEfet", tcDe4);
+    icms.vICMSEfet = Cur("vICMSEfet");
+    // The partition (ICMSPart) and repass (ICMSST) variants share their CST codes with
+    // ordinary ones; the group tells them apart.
+    using enum TdfeCSTIcms;
+    if (Group(4, "ICMSPart")) {
+      if (icms.CST == cst10) icms.CST = cstPart10;
+      if (icms.CST == cst90) icms.CST = cstPart90;
+    } else if (Group(4, "ICMSST")) {
+      if (icms.CST == cst41) icms.CST = cstRep41;
+      if (icms.CST == cst60) icms.CST = cstRep60;
+    }
+  }
+
+  void ReadIPI(TIPI &ipi) {
+    if (!Group(3, "IPI")) return;
+    ipi.clEnq = Str("clEnq");
+    ipi.CNPJProd = Str("CNPJProd");
+    ipi.cSelo = Str("cSelo");
+    ipi.qSelo = Int("qSelo");
+    ipi.cEnq = Str("cEnq");
+    // The layout pairs the codes 00-49 with entries and 50-99 with exits; a document without
+    // IPITrib and IPINT keeps this preset.
+    ipi.CST = N.Ide.tpNF == TdfeTipoNFe::tnEntrada ? TdfeCstIpi::ipi03 : TdfeCstIpi::ipi53;
+    if (Group(3, "IPITrib")) {
+      ipi.CST = Code(StrToCSTIPI, Str("CST"));
+      ipi.vBC = Cur("vBC");
+      ipi.qUnid = Cur("qUnid", tcDe4);
+      ipi.vUnid = Cur("vUnid", tcDe4);
+      ipi.pIPI = Cur("pIPI");
+      ipi.vIPI = Cur("vIPI");
+    }
+    if (Group(3, "IPINT")) ipi.CST = Code(StrToCSTIPI, Str("CST"));
+  }
+
+  void ReadISSQN(TISSQN &issqn) {
+    issqn.vBC = Cur("vBC");
+    issqn.vAliq = Cur("vAliq");
+    issqn.vISSQN = Cur("vISSQN");
+    issqn.cMunFG = Int("cMunFG");
+    issqn.cListServ = Str("cListServ");
+    issqn.cSitTrib = Code(StrToISSQNcSitTrib, Str("cSitTrib"));
+    issqn.vDeducao = Cur("vDeducao");
+    issqn.vOutro = Cur("vOutro");
+    issqn.vDescIncond = Cur("vDescIncond");
+    issqn.vDescCond = Cur("vDescCond");
+    issqn.vISSRet = Cur("vISSRet");
+    issqn.indISS = Code(StrToindISS, Str("indISS"));
+    issqn.cServico = Str("cServico");
+    issqn.cMun = Int("cMun");
+    issqn.cPais = Int("cPais");
+    issqn.nProcesso = Str("nProcesso");
+    issqn.indIncentivo = Code(StrToindIncentivo, Str("indIncentivo"));
+  }
+
+  void ReadTotal() {
+    if (!Group(1, "total")) return;
+    if (Group(2, "ICMSTot")) {
+      TICMSTot &tot = N.Total.ICMSTot;
+      tot.vBC = Cur("vBC");
+      tot.vICMS = Cur("vICMS");
+      tot.vICMSDeson = Cur("vICMSDeson");
+      tot.vFCPUFDest = Cur("vFCPUFDest");
+      tot.vICMSUFDest = Cur("vICMSUFDest");
+      tot.vICMSUFRemet = Cur("vICMSUFRemet");
+      tot.vFCP = Cur("vFCP");
+      tot.vBCST = Cur("vBCST");
+      tot.vST = Cur("vST");
+      tot.vFCPST = Cur("vFCPST");
+      tot.vFCPSTRet = Cur("vFCPSTRet");
+      tot.vProd = Cur("vProd");
+      tot.vFrete = Cur("vFrete");
+      tot.vSeg = Cur("vSeg");
+      tot.vDesc = Cur("vDesc");
+      tot.vII = Cur("vII");
+      tot.vIPI = Cur("vIPI");
+      tot.vIPIDevol = Cur("vIPIDevol");
+      tot.vPIS = Cur("vPIS");
+      tot.vCOFINS = Cur("vCOFINS");
+      tot.vOutro = Cur("vOutro");
+      tot.vNF = Cur("vNF");
+      tot.vTotTrib = Cur("vTotTrib");
+    }
+    if (Group(2, "ISSQNtot")) {
+      TISSQNtot &tot = N.Total.ISSQNtot;
+      tot.vServ = Cur("vServ");
+      tot.vBC = Cur("vBC");
+      tot.vISS = Cur("vISS");
+      tot.vPIS = Cur("vPIS");
+      tot.vCOFINS = Cur("vCOFINS");
+      if (versao_ >= 3) {
+        tot.dCompet = Dat("dCompet");
+        tot.vDeducao = Cur("vDeducao");
+        tot.vOutro = Cur("vOutro");
+        tot.vDescIncond = Cur("vDescIncond");
+        tot.vDescCond = Cur("vDescCond");
+        tot.vISSRet = Cur("vISSRet");
+        tot.cRegTrib = Code(StrToRegTribISSQN, Str("cRegTrib"));
+      }
+    }
+    if (Group(2, "retTrib")) {
+      TretTrib &ret = N.Total.retTrib;
+      ret.vRetPIS = Cur("vRetPIS");
+      ret.vRetCOFINS = Cur("vRetCOFINS");
+      ret.vRetCSLL = Cur("vRetCSLL");
+      ret.vBCIRRF = Cur("vBCIRRF");
+      ret.vIRRF = Cur("vIRRF");
+      ret.vBCRetPrev = Cur("vBCRetPrev");
+      ret.vRetPrev = Cur("vRetPrev");
+    }
+  }
+
+  template <typename Vehicle>
+  void ReadVehicle(Vehicle &veic) {
+    veic.placa = Str("placa");
+    veic.UF = Str("UF");
+    veic.RNTC = Str("RNTC");
+  }
+
+  void ReadTransp() {
+    if (!Group(1, "transp")) return;
+    TTransp &transp = N.Transp;
+    transp.modFrete = Code(StrTomodFrete, Str("modFrete"));
+    transp.vagao = Str("vagao");
+    transp.balsa = Str("balsa");
+    if (Group(2, "transporta")) {
+      TTransporta &t = transp.Transporta;
+      t.CNPJCPF = L.rCampoCNPJCPF();
+      t.xNome = Str("xNome");
+      t.IE = Str("IE");
+      t.xEnder = Str("xEnder");
+      t.xMun = Str("xMun");
+      t.UF = Str("UF");
+    }
+    if (Group(2, "retTransp")) {
+      TretTransp &ret = transp.retTransp;
+      ret.vServ = Cur("vServ");
+      ret.vBCRet = Cur("vBCRet");
+      ret.pICMSRet = Cur("pICMSRet");
+      ret.vICMSRet = Cur("vICMSRet");
+      ret.CFOP = Esp("CFOP");
+      ret.cMunFG = L.rCampo(tcStr, "cMunFG").AsInteger();
+    }
+    if (Group(2, "veicTransp")) ReadVehicle(transp.veicTransp);
+    transp.Reboque.Clear();
+    for (int i = 1; Group(2, "reboque", i); ++i) ReadVehicle(transp.Reboque.Add());
+    transp.Vol.Clear();
+    for (int i = 1; Group(2, "vol", i); ++i) {
+      TVolCollectionItem &vol = transp.Vol.Add();
+      vol.qVol = Int("qVol");
+      vol.esp = Str("esp");
+      vol.marca = Str("marca");
+      vol.nVol = Str("nVol");
+      vol.pesoL = Cur("pesoL", tcDe3);
+      vol.pesoB = Cur("pesoB", tcDe3);
+      for (int j = 1; Group(3, "lacres", j); ++j) vol.Lacres.Add().nLacre = Str("nLacre");
+    }
+  }
+
+  void ReadCobr() {
+    if (!Group(1, "cobr")) return;
+    if (Group(1, "fat")) {
+      TFat &fat = N.Cobr.Fat;
+      fat.nFat = Str("nFat");
+      fat.vOrig = Cur("vOrig");
+      fat.vDesc = Cur("vDesc");
+      fat.vLiq = Cur("vLiq");
+    }
+    N.Cobr.Dup.Clear();
+    for (int i = 1; Group(1, "dup", i); ++i) {
+      TDupCollectionItem &dup = N.Cobr.Dup.Add();
+      dup.nDup = Str("nDup");
+      dup.dVenc = Dat("dVenc");
+      dup.vDup = Cur("vDup");
+    }
+  }
+
+  void ReadPag() {
+    if (versao_ < 3) return;
+    if (versao_ >= 4 && Group(1, "pag")) N.pag.vTroco = Cur("vTroco");
+    const std::string_view tag = versao_ >= 4 ? "detPag" : "pag";
+    N.pag.Clear();
+    for (int i = 1; Group(1, tag, i); ++i) {
+      TpagCollectionItem &pag = N.pag.Add();
+      pag.indPag = Code(StrToIndpag, Str("indPag"));
+      pag.tPag = Code(StrToFormaPagamento, Str("tPag"));
+      pag.vPag = Cur("vPag");
+      if (Group(2, "card")) {
+        pag.tpIntegra = Code(StrTotpIntegra, Str("tpIntegra"));
+        pag.CNPJ = Str("CNPJ");
+        pag.tBand = Code(StrToBandeiraCartao, Str("tBand"));
+        pag.cAut = Str("cAut");
+      }
+    }
+  }
+
+  void ReadInfAdic() {
+    if (!Group(1, "infAdic")) return;
+    TInfAdic &inf = N.InfAdic;
+    inf.infAdFisco = Str("infAdFisco");
+    inf.infCpl = Str("infCpl");
+    inf.obsCont.Clear();
+    for (int i = 1; Group(2, "obsCont", i); ++i) {
+      TobsContCollectionItem &obs = inf.obsCont.Add();
+      obs.xCampo = L.rAtributo("xCampo", "obsCont").AsString();
+      obs.xTexto = Str("xTexto");
+    }
+    inf.obsFisco.Clear();
+    for (int i = 1; Group(2, "obsFisco", i); ++i) {
+      TobsFiscoCollectionItem &obs = inf.obsFisco.Add();
+      obs.xCampo = L.rAtributo("xCampo", "obsFisco").AsString();
+      obs.xTexto = Str("xTexto");
+    }
+    inf.procRef.Clear();
+    for (int i = 1; Group(2, "procRef", i); ++i) {
+      TprocRefCollectionItem &proc = inf.procRef.Add();
+      proc.nProc = Str("nProc");
+      proc.indProc = Code(StrToindProc, Str("indProc"));
+    }
+  }
+
+  void ReadExporta() {
+    if (!Group(1, "exporta")) return;
+    N.exporta.UFembarq = Str("UFEmbarq");
+    N.exporta.xLocEmbarq = Str("xLocEmbarq");
+    N.exporta.UFSaidaPais = Str("UFSaidaPais");
+    N.exporta.xLocExporta = Str("xLocExporta");
+    N.exporta.xLocDespacho = Str("xLocDespacho");
+  }
+
+  void ReadCompra() {
+    if (!Group(1, "compra")) return;
+    N.compra.xNEmp = Str("xNEmp");
+    N.compra.xPed = Str("xPed");
+    N.compra.xCont = Str("xCont");
+  }
+
+  void ReadCana() {
+    if (!Group(1, "cana")) return;
+    TCana &cana = N.cana;
+    cana.safra = Str("safra");
+    cana.ref = Str("ref");
+    cana.qTotMes = Dbl("qTotMes", tcDe10);
+    cana.qTotAnt = Dbl("qTotAnt", tcDe10);
+    cana.qTotGer = Dbl("qTotGer", tcDe10);
+    cana.vFor = Cur("vFor");
+    cana.vTotDed = Cur("vTotDed");
+    cana.vLiqFor = Cur("vLiqFor");
+    cana.fordia.Clear();
+    for (int i = 1; Group(2, "forDia", i); ++i) {
+      TForDiaCollectionItem &dia = cana.fordia.Add();
+      dia.dia = L.rAtributo("dia", "forDia").AsInteger();
+      dia.qtde = Cur("qtde", tcDe10);
+    }
+    cana.deduc.Clear();
+    for (int i = 1; Group(2, "deduc", i); ++i) {
+      TDeducCollectionItem &deduc = cana.deduc.Add();
+      deduc.xDed = Str("xDed");
+      deduc.vDed = Cur("vDed");
+    }
+  }
+
+  // The signature's values are taken from their first occurrence in the whole text.
+  void ReadSignature() {
+    L.SetGrupoArquivo();
+    TSignature &sig = N.signature;
+    sig.URI = L.rAtributo("Reference URI=", "").AsString();
+    sig.DigestValue = Str("DigestValue");
+    sig.SignatureValue = Str("SignatureValue");
+    sig.X509Certificate = Str("X509Certificate");
+  }
+
+  void ReadInfNFeSupl() {
+    if (!Group(1, "infNFeSupl")) return;
+    std::string qrCode = Str("qrCode");
+    RemoveFirst(qrCode, "<![CDATA[");
+    RemoveFirst(qrCode, "]]>");
+    N.infNFeSupl.qrCode = std::move(qrCode);
+    N.infNFeSupl.urlChave = Str("urlChave");
+  }
+
+  void ReadProtNFe() {
+    if (!Group(1, "protNFe")) return;
+    TProcNFe &prot = N.procNFe;
+    prot.tpAmb = Code(StrToTpAmb, Str("tpAmb"));
+    prot.verAplic = Str("verAplic");
+    prot.chNFe = Str("chNFe");
+    prot.dhRecbto = Dat("dhRecbto", tcDatHor);
+    prot.nProt = Str("nProt");
+    prot.digVal = Str("digVal");
+    prot.cStat = Int("cStat");
+    prot.xMotivo = Str("xMotivo");
+  }
+};
+
+}  // namespace
+
+TNFeR::TNFeR(TNFe &AOwner) : FNFe(AOwner) {}
+
+bool TNFeR::LerXml() {
+  NFeReading(FLeitor, FNFe).Run();
+  return true;
+}
+
+// The text is the model's own (UTF-8), read as the document loader reads a document.
+void TNFe::SetXMLString(const std::string &AValue) {
+  TNFeR reader(*this);
+  reader.Leitor().SetArquivo(AValue);
+  reader.LerXml();
+}
+
+}  // namespace lumidoc
