@@ -17,6 +17,18 @@ class EConvertError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The platform's list-index error, e.g. "List index out of bounds (11)".
+class EListError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The platform's file error: a file that cannot be opened or read. what() names the path.
+class EFOpenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A decimal with four fractional digits, held as the value times 10,000 in 64 bits.
 class Currency {
  public:

@@ -3,13 +3,24 @@
 // levels, and reads the text between <tag> and </tag> of the current group.
 //
 // Level texts and Grupo are views into Arquivo (or into a text the caller assigned), so
-// reading the items of a list at one level costs linear time in the size of the document.
+// reading the items of a list at one level costs linear time in the size of the document:
+// for item = 1, 2, 3... the reader resumes where the previous item's group ended.
+//
+// Positions are byte offsets into UTF-8 text; every tag searched is ASCII.
+//
+// Errors: rExtrai with a level outside 1-10 raises EListError; rCampo raises EConvertError on
+// a date or time it cannot read and std::runtime_error ("Tag <X> com conteúdo inválido. ...")
+// for the kinds tcBoolStr, tcStrOrig and tcNumStr; ReverterFiltroTextoXML (tcStr, rAtributo)
+// raises EConvertError on a "&#x" reference that is not hexadecimal; CarregarArquivo raises
+// EFOpenError.
 #pragma once
 
 #include <array>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dfeConversao.h"
 #include "dfeLeitorValor.h"
@@ -20,16 +31,21 @@ class TLeitor {
  public:
   TLeitor();
 
-  const std::string &Arquivo() const { return arquivo_; }
+  const std::string &Arquivo() const { return *arquivo_; }
   void SetArquivo(std::string text);
 
   // The current group: what the last rExtrai returned, or what the caller assigned.
   // The view stays valid until the next SetArquivo, SetGrupo or rExtrai.
-  std::string_view Grupo() const { return grupo_; }
+  std::string_view Grupo() const { return grupo_.text; }
   void SetGrupo(std::string text);
+  // Grupo := the whole of Arquivo, without copying it.
+  void SetGrupoArquivo();
 
   // Loads the file as lines of text joined with CR LF. Raises the file error naming the path.
+  // A byte-order mark (UTF-8, UTF-16) selects the encoding; without one the bytes are UTF-8
+  // when they are valid UTF-8, else Windows-1252.
   bool CarregarArquivo(const std::string &caminhoArquivo);
+  // The stream's text, taken as native text.
   bool CarregarArquivo(std::istream &stream);
 
   // The item-th group of the tag, cut from level nivel - 1; empty when absent. Sets Grupo
@@ -43,11 +59,36 @@ class TLeitor {
   // Position (from 1) of the last occurrence of subStr in s, 0 if none.
   static size_t PosLast(std::string_view subStr, std::string_view s);
 
+  // The text of level n (0-10) as it stands; for tests and diagnostics.
+  std::string_view Nivel(int n) const;
+
  private:
-  std::string arquivo_;
-  std::string grupoOwned_;  // text the caller assigned with SetGrupo
-  std::string_view grupo_;
-  std::array<std::string_view, 11> nivel_{};
+  using Buffer = std::shared_ptr<const std::string>;
+  // A view and the buffer that keeps it alive: a level text may outlive the Arquivo it was cut
+  // from (a failed rExtrai keeps the old text of its level).
+  struct TextRef {
+    Buffer buffer;
+    std::string_view text;
+  };
+  // Where the skipping of groups for one parent text and closing tag stopped last time.
+  struct SkipPoint {
+    Buffer buffer;
+    std::string_view parent;
+    std::string closeTag;                             // "</F>"
+    int skipped = 0;                                  // groups skipped so far
+    size_t offset = 0;                                // start of the remaining text within parent
+    size_t closeAbsentFrom = std::string_view::npos;  // closeTag known absent from here on
+  };
+  static constexpr size_t kSkipPointsPerLevel = 4;
+
+  SkipPoint &FindSkipPoint(int nivel, const TextRef &parent, const std::string &closeTag);
+  static size_t FindClose(SkipPoint &point, size_t from);
+  std::string ConteudoTag(std::string_view tagUpper, std::string_view tagParada) const;
+
+  Buffer arquivo_;
+  TextRef grupo_;
+  std::array<TextRef, 11> nivel_{};
+  std::array<std::vector<SkipPoint>, 11> skipPoints_{};
 };
 
 }  // namespace lumidoc

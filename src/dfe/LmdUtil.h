@@ -1,0 +1,94 @@
+// Text helpers of the toolkit: decoding of XML file bytes into the program's UTF-8 text, the
+// entity decoding of the loaders, and small text, number and date utilities.
+//
+// "Native text" is UTF-8 in a std::string. "8-bit text" is a byte string in the one 8-bit code
+// page of the program, Windows-1252 (Windows1252.h). Positions count bytes from 1; 0 is "not
+// found". Nothing here depends on the process locale.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumidoc {
+
+// ---- Plain text -----------------------------------------------------------------------------
+
+// Trim removes every character of code 32 or lower from both ends, TrimRight from the end.
+std::string_view TrimView(std::string_view s);
+std::string_view TrimRightView(std::string_view s);
+std::string Trim(std::string_view s);
+std::string TrimRight(std::string_view s);
+// Maps only a-z to A-Z (and A-Z to a-z); lengths are kept.
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+// Position (from 0) of needle in haystack comparing ASCII letters without regard to case;
+// npos when absent or when needle is empty.
+size_t FindIgnoringCase(std::string_view haystack, std::string_view needle, size_t from = 0);
+// Every occurrence of from replaced by to, left to right, without rescanning replaced text.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+// ---- XML file bytes and encodings -----------------------------------------------------------
+
+// The value of the encoding pseudo-attribute of the XML declaration (ObtemDeclaracaoXML), read
+// as XML does: any letter case of "encoding", blanks around "=", either quote. Empty when there
+// is no declaration or it names no encoding.
+std::string DeclaredEncoding(std::string_view xml);
+// True when the declaration names UTF-8 (any letter case).
+bool XmlEhUTF8(std::string_view xml);
+
+// The loaders' entry: the bytes of an XML file as native text. A UTF-8 byte-order mark is
+// skipped. A declared UTF-8 document is decoded as UTF-8 (as Windows-1252 when its bytes are
+// not valid UTF-8) and loses its declaration; a document without a declared encoding is UTF-8
+// when its bytes are valid UTF-8, else Windows-1252; any other declared encoding is read as
+// Windows-1252 and keeps its declaration. Never fails.
+std::string ConverteXMLtoNativeString(std::string_view fileBytes);
+// Native text as UTF-8 bytes with a UTF-8 declaration: unchanged when it declares UTF-8, else
+// with `<?xml version="1.0" encoding="UTF-8"?>` in front.
+std::string ConverteXMLtoUTF8(std::string_view xml);
+// From the first "<?" through the first "?>" after it; empty when there is none.
+std::string ObtemDeclaracaoXML(std::string_view xml);
+std::string RemoverDeclaracaoXML(std::string_view xml);
+
+// UTF-8 bytes as native text; bytes that are not valid UTF-8 are read as Windows-1252 instead.
+std::string UTF8ToNativeString(std::string_view bytes);
+// Native text is UTF-8 already: the same bytes.
+std::string NativeStringToUTF8(std::string_view text);
+// 8-bit text (Windows-1252) as native text; every byte gives one character.
+std::string AnsiToNativeString(std::string_view bytes);
+// Native text as 8-bit text; a character the code page cannot hold (or an invalid byte) becomes
+// "?", and *lossless (when given) tells whether that happened.
+std::string NativeStringToAnsi(std::string_view text, bool *lossless = nullptr);
+// UTF8ToNativeString when strIsUTF8, else AnsiToNativeString.
+std::string DecodeToString(std::string_view bytes, bool strIsUTF8);
+
+// Decode true: the bytes decoded (DecodeToString) and then the character entities replaced in
+// this order: &amp; &lt; &gt; &quot; &#39; the accented letters (&aacute;...&Ccedil;) &apos;.
+// "&amp;" goes first, so "&amp;lt;" ends as "<". The replacements work on the UTF-8 text, so
+// characters outside Windows-1252 survive. Decode false: the bytes read as Windows-1252 and
+// & < > " ' written as entities.
+std::string ParseText(std::string_view texto, bool decode = true, bool isUTF8 = false);
+// The entity replacement of ParseText on text that is native already (what the loaders hold
+// after ConverteXMLtoNativeString).
+std::string ParseNativeText(std::string_view text);
+
+// Position (from 1) of the last occurrence of subStr in s, 0 if none or subStr is empty.
+size_t PosLast(std::string_view subStr, std::string_view s);
+
+// ---- Text and numbers -----------------------------------------------------------------------
+
+// The text unchanged (report captions are wrapped in it).
+inline std::string LmdStr(std::string_view s) { return std::string(s); }
+// The ASCII digits of the value, in order.
+std::string OnlyNumber(std::string_view value);
+inline bool EstaVazio(std::string_view value) { return value.empty(); }
+inline bool NaoEstaVazio(std::string_view value) { return !value.empty(); }
+
+// A decimal number with "." or "," as the decimal separator (no grouping), blanks around
+// allowed. Raises EConvertError "'text' is not a valid floating point value".
+double StringToFloat(std::string_view numString);
+// The default for an empty or unreadable text; never raises.
+double StringToFloatDef(std::string_view numString, double defaultValue);
+
+}  // namespace lumidoc

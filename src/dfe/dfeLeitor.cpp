@@ -1,0 +1,307 @@
+#include "dfeLeitor.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "LmdUtil.h"
+#include "Windows1252.h"
+#include "dfeAuxiliar.h"
+
+namespace lumidoc {
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+// Copy(s, position, count) of the platform: 1-based, clamped to the text.
+std::string_view Copy(std::string_view s, size_t position, size_t count) {
+  if (position < 1) position = 1;
+  if (position - 1 >= s.size()) return {};
+  return s.substr(position - 1, count);
+}
+
+int32_t Field(std::string_view content, size_t position, size_t count) {
+  return StrToInt(std::string(Copy(content, position, count)));
+}
+
+std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size());
+  const auto unitAt = [&](size_t i) -> char32_t {
+    const auto a = static_cast<uint8_t>(bytes[i]), b = static_cast<uint8_t>(bytes[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    char32_t unit = unitAt(i);
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+      const char32_t low = unitAt(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    AppendUtf8(out, unit);
+  }
+  return out;
+}
+
+// The file's text as the platform's text-file reading gives it: a byte-order mark chooses the
+// encoding; without one, valid UTF-8 is UTF-8 and anything else Windows-1252.
+std::string DecodeTextFile(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return UTF8ToNativeString(bytes.substr(3));
+  if (bytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16(bytes.substr(2), false);
+  if (bytes.substr(0, 2) == "\xFE\xFF") return DecodeUtf16(bytes.substr(2), true);
+  return UTF8ToNativeString(bytes);
+}
+
+// Every line (ended by CR LF, LF or CR) followed by CR LF.
+std::string JoinLinesWithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == npos) end = text.size();
+    out.append(text, start, end - start);
+    out += "\r\n";
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      ++end;
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+TLeitor::TLeitor() : arquivo_(std::make_shared<const std::string>()) {}
+
+void TLeitor::SetArquivo(std::string text) {
+  arquivo_ = std::make_shared<const std::string>(std::move(text));
+}
+
+void TLeitor::SetGrupo(std::string text) {
+  auto buffer = std::make_shared<const std::string>(std::move(text));
+  grupo_ = {buffer, *buffer};
+}
+
+void TLeitor::SetGrupoArquivo() { grupo_ = {arquivo_, *arquivo_}; }
+
+bool TLeitor::CarregarArquivo(const std::string &caminhoArquivo) {
+  std::ifstream in(caminhoArquivo, std::ios::binary);
+  if (!in)
+    throw EFOpenError("Cannot open file \"" + caminhoArquivo + "\". " + std::strerror(errno));
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw EFOpenError("Cannot read file \"" + caminhoArquivo + "\".");
+  SetArquivo(JoinLinesWithCrLf(DecodeTextFile(bytes)));
+  return true;
+}
+
+bool TLeitor::CarregarArquivo(std::istream &stream) {
+  SetArquivo(
+      std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>()));
+  return true;
+}
+
+std::string_view TLeitor::Nivel(int n) const {
+  if (n < 0 || n > 10) throw EListError("List index out of bounds (" + std::to_string(n) + ")");
+  return nivel_[static_cast<size_t>(n)].text;
+}
+
+TLeitor::SkipPoint &TLeitor::FindSkipPoint(int nivel, const TextRef &parent,
+                                           const std::string &closeTag) {
+  auto &points = skipPoints_[static_cast<size_t>(nivel)];
+  for (size_t i = 0; i < points.size(); ++i) {
+    SkipPoint &p = points[i];
+    // The point holds its buffer, so equal pointers mean the same, unchanged text.
+    if (p.buffer == parent.buffer && p.parent.data() == parent.text.data() &&
+        p.parent.size() == parent.text.size() && p.closeTag == closeTag) {
+      if (i != 0) std::swap(points[0], points[i]);
+      return points[0];
+    }
+  }
+  if (points.size() == kSkipPointsPerLevel) points.pop_back();
+  SkipPoint fresh;
+  fresh.buffer = parent.buffer;
+  fresh.parent = parent.text;
+  fresh.closeTag = closeTag;
+  points.insert(points.begin(), std::move(fresh));
+  return points[0];
+}
+
+size_t TLeitor::FindClose(SkipPoint &point, size_t from) {
+  if (from >= point.closeAbsentFrom) return npos;
+  const size_t hit = point.parent.find(point.closeTag, from);
+  if (hit == npos) point.closeAbsentFrom = from;
+  return hit;
+}
+
+// The item-th group is the one that the item-th closing tag ends: skip item - 1 closing tags,
+// then look for the opening tag only before the end of the next closing tag. The skip resumes
+// where the last call with the same parent text and closing tag stopped, so a loop over
+// item = 1, 2, 3... reads the parent text once. Quirks kept on purpose (ReaderQuirks tests):
+// a missing closing tag drops only L + 2 characters per skipped group, and a failed cut leaves
+// the level text as it was.
+std::string_view TLeitor::rExtrai(int nivel, std::string_view tagInicio, std::string_view tagFim,
+                                  int item) {
+  if (nivel < 1 || nivel > 10)
+    throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
+  nivel_[0] = {arquivo_, *arquivo_};
+  const std::string_view start = TrimView(tagInicio);
+  std::string_view end = TrimView(tagFim);
+  if (end.empty()) end = start;
+  const size_t L = end.size();
+  const TextRef parent = nivel_[static_cast<size_t>(nivel - 1)];
+  const std::string_view P = parent.text;
+  grupo_ = {};
+
+  const std::string closeTag = "</" + std::string(end) + ">";
+  SkipPoint &point = FindSkipPoint(nivel, parent, closeTag);
+  const int toSkip = item > 1 ? item - 1 : 0;
+  if (point.skipped > toSkip) point.skipped = 0, point.offset = 0;
+  while (point.skipped < toSkip) {
+    const size_t p = point.offset < P.size() ? FindClose(point, point.offset) : npos;
+    if (p == npos) {
+      // Each remaining skip drops L + 2 characters.
+      const size_t remaining = static_cast<size_t>(toSkip - point.skipped);
+      const size_t left = P.size() - point.offset;
+      point.offset = remaining > left / (L + 2) ? P.size() : point.offset + remaining * (L + 2);
+      point.skipped = toSkip;
+      break;
+    }
+    point.offset = p + L + 3;
+    ++point.skipped;
+  }
+
+  const std::string colonTag = "</" + std::string(end) + ":";
+  const std::string_view T = P.substr(point.offset);
+  size_t j = FindClose(point, point.offset);
+  if (j != npos) j -= point.offset;
+  if (j == npos) j = T.find(colonTag);
+  const std::string_view cut = T.substr(0, j == npos ? L + 3 : j + L + 4);
+
+  const std::string s(start);
+  size_t i = cut.find("<" + s + ">");
+  if (i == npos) i = cut.find("<" + s + " ");
+  if (i == npos) i = cut.find("<" + s + ":");
+  if (i == npos) return {};
+
+  const std::string_view group = cut.substr(i);
+  size_t k = group.find(closeTag);
+  if (k == npos) k = group.find(colonTag);
+  const std::string_view result = TrimRightView(group.substr(0, k == npos ? L + 2 : k + L + 3));
+  nivel_[static_cast<size_t>(nivel)] = {parent.buffer, result};
+  grupo_ = nivel_[static_cast<size_t>(nivel)];
+  return result;
+}
+
+// The content between "<TAG>" and the first "</TAG>" of the group, both found without regard
+// to letter case; empty when the tag is absent or when the stop tag stands before it.
+std::string TLeitor::ConteudoTag(std::string_view tagUpper, std::string_view tagParada) const {
+  const std::string_view g = grupo_.text;
+  const std::string tag(tagUpper);
+  const size_t inicio = FindIgnoringCase(g, "<" + tag + ">");
+  if (inicio == npos) return "";
+  size_t parada = inicio;
+  const std::string_view stop = TrimView(tagParada);
+  if (!stop.empty()) {
+    parada = FindIgnoringCase(g, "<" + UpperCase(stop) + ">");
+    if (parada == npos) parada = inicio;
+  }
+  if (parada < inicio) return "";
+  const size_t first = inicio + tag.size() + 2;
+  const size_t close = FindIgnoringCase(g, "</" + tag + ">");
+  if (close == npos || close <= first) return "";
+  return Trim(g.substr(first, close - first));
+}
+
+TLeitorValor TLeitor::rCampo(TdfeTipoCampo tipo, std::string_view tag, std::string_view tagParada) {
+  using enum TdfeTipoCampo;
+  const std::string tagUpper = UpperCase(TrimView(tag));
+  const std::string content = ConteudoTag(tagUpper, tagParada);
+  switch (tipo) {
+    case tcStr:
+      return ReverterFiltroTextoXML(content);
+    case tcEsp:
+      return content;
+    case tcBoolStr:
+    case tcStrOrig:
+    case tcNumStr:
+      throw std::runtime_error("Tag <" + tagUpper + "> com conteúdo inválido. " + content);
+    default:
+      break;
+  }
+  if (content.empty()) return int32_t{0};
+  const std::string_view c = content;
+  switch (tipo) {
+    case tcInt: {
+      int32_t value = 0;
+      return TryStrToInt(Trim(OnlyNumber(c)), value) ? value : int32_t{0};
+    }
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe6:
+    case tcDe10:
+      return StringToFloatDef(c, 0);
+    case tcDat:
+      return DateTimeValue{EncodeDate(Field(c, 1, 4), Field(c, 6, 2), Field(c, 9, 2))};
+    case tcDatHor: {
+      const int y = Field(c, 1, 4), m = Field(c, 6, 2), d = Field(c, 9, 2);
+      const TDateTime date = EncodeDate(y, m, d);
+      const int h = Field(c, 12, 2), n = Field(c, 15, 2), s = Field(c, 18, 2);
+      return DateTimeValue{date + EncodeTime(h, n, s, 0)};
+    }
+    case tcHor:
+      return DateTimeValue{EncodeTime(Field(c, 1, 2), Field(c, 4, 2), Field(c, 7, 2), 0)};
+    case tcDatCFe:
+      return DateTimeValue{EncodeDate(Field(c, 1, 4), Field(c, 5, 2), Field(c, 7, 2))};
+    case tcHorCFe:
+      return DateTimeValue{EncodeTime(Field(c, 1, 2), Field(c, 3, 2), Field(c, 5, 2), 0)};
+    case tcDatVcto:
+      return DateTimeValue{EncodeDate(Field(c, 7, 4), Field(c, 4, 2), Field(c, 1, 2))};
+    case tcDatHorCFe: {
+      const int y = Field(c, 1, 4), m = Field(c, 5, 2), d = Field(c, 7, 2);
+      const TDateTime date = EncodeDate(y, m, d);
+      const int h = Field(c, 9, 2), n = Field(c, 11, 2), s = Field(c, 13, 2);
+      return DateTimeValue{date + EncodeTime(h, n, s, 0)};
+    }
+    default:
+      return int32_t{0};
+  }
+}
+
+std::string TLeitor::rCampoCNPJCPF(std::string_view tagParada) {
+  std::string result = rCampo(TdfeTipoCampo::tcStr, "CNPJ", tagParada).AsString();
+  if (TrimView(result).empty()) result = rCampo(TdfeTipoCampo::tcStr, "CPF", tagParada).AsString();
+  return result;
+}
+
+TLeitorValor TLeitor::rAtributo(std::string_view atributo, std::string_view tag) {
+  const std::string_view g = grupo_.text;
+  atributo = TrimView(atributo);
+  tag = TrimView(tag);
+  if (atributo.empty()) return std::string();
+  const size_t pt = tag.empty() ? npos : g.find(tag);
+  size_t pa = g.find(atributo);
+  if (pt != npos && (pa == npos || pa < pt)) pa = g.find(atributo, pt);
+  if (pa == npos) return std::string();
+  std::string_view c = TrimView(g.substr(pa + atributo.size()));
+  const size_t q1 = c.find('"'), q2 = c.find('\'');
+  char quote = 0;
+  if (q1 != npos) quote = '"';
+  if (q2 != npos && (q1 == npos || q2 < q1)) quote = '\'';
+  if (quote == 0) return std::string();
+  c = TrimView(c.substr(c.find(quote) + 1));
+  const size_t e = c.find(quote);
+  if (e == npos || e == 0) return std::string();
+  return ReverterFiltroTextoXML(c.substr(0, e));
+}
+
+size_t TLeitor::PosLast(std::string_view subStr, std::string_view s) {
+  return lumidoc::PosLast(subStr, s);
+}
+
+}  // namespace lumidoc
