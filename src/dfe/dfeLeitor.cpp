@@ -16,6 +16,14 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
+// "<" + tag + ">" and the like, built in one buffer.
+std::string Concat(std::string_view a, std::string_view b, std::string_view c) {
+  std::string out;
+  out.reserve(a.size() + b.size() + c.size());
+  out.append(a).append(b).append(c);
+  return out;
+}
+
 // Copy(s, position, count) of the platform: 1-based, clamped to the text.
 std::string_view Copy(std::string_view s, size_t position, size_t count) {
   if (position < 1) position = 1;
@@ -157,7 +165,7 @@ std::string_view TLeitor::rExtrai(int nivel, std::string_view tagInicio, std::st
   const std::string_view P = parent.text;
   grupo_ = {};
 
-  const std::string closeTag = "</" + std::string(end) + ">";
+  const std::string closeTag = Concat("</", end, ">");
   SkipPoint &point = FindSkipPoint(nivel, parent, closeTag);
   const int toSkip = item > 1 ? item - 1 : 0;
   if (point.skipped > toSkip) point.skipped = 0, point.offset = 0;
@@ -175,17 +183,16 @@ std::string_view TLeitor::rExtrai(int nivel, std::string_view tagInicio, std::st
     ++point.skipped;
   }
 
-  const std::string colonTag = "</" + std::string(end) + ":";
+  const std::string colonTag = Concat("</", end, ":");
   const std::string_view T = P.substr(point.offset);
   size_t j = FindClose(point, point.offset);
   if (j != npos) j -= point.offset;
   if (j == npos) j = T.find(colonTag);
   const std::string_view cut = T.substr(0, j == npos ? L + 3 : j + L + 4);
 
-  const std::string s(start);
-  size_t i = cut.find("<" + s + ">");
-  if (i == npos) i = cut.find("<" + s + " ");
-  if (i == npos) i = cut.find("<" + s + ":");
+  size_t i = cut.find(Concat("<", start, ">"));
+  if (i == npos) i = cut.find(Concat("<", start, " "));
+  if (i == npos) i = cut.find(Concat("<", start, ":"));
   if (i == npos) return {};
 
   const std::string_view group = cut.substr(i);
@@ -202,17 +209,17 @@ std::string_view TLeitor::rExtrai(int nivel, std::string_view tagInicio, std::st
 std::string TLeitor::ConteudoTag(std::string_view tagUpper, std::string_view tagParada) const {
   const std::string_view g = grupo_.text;
   const std::string tag(tagUpper);
-  const size_t inicio = FindIgnoringCase(g, "<" + tag + ">");
+  const size_t inicio = FindIgnoringCase(g, Concat("<", tag, ">"));
   if (inicio == npos) return "";
   size_t parada = inicio;
   const std::string_view stop = TrimView(tagParada);
   if (!stop.empty()) {
-    parada = FindIgnoringCase(g, "<" + UpperCase(stop) + ">");
+    parada = FindIgnoringCase(g, Concat("<", UpperCase(stop), ">"));
     if (parada == npos) parada = inicio;
   }
   if (parada < inicio) return "";
   const size_t first = inicio + tag.size() + 2;
-  const size_t close = FindIgnoringCase(g, "</" + tag + ">");
+  const size_t close = FindIgnoringCase(g, Concat("</", tag, ">"));
   if (close == npos || close <= first) return "";
   return Trim(g.substr(first, close - first));
 }
