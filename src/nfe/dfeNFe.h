@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +30,7 @@ namespace lumidoc {
 // An ordered list that owns its items, kept in XML order and indexed from 0.
 // References returned by Add, Items and operator[] stay valid until Clear or the list's
 // destruction (adding more items does not move the earlier ones). Items(i) with i outside
-// 0..Count()-1 raises std::out_of_range ("List index out of bounds (i)").
+// 0..Count()-1 raises EListError ("List index out of bounds (i)").
 template <typename T>
 class TListaDe {
  public:
@@ -106,7 +105,7 @@ class TListaDe {
  private:
   size_t Checked(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= items_.size())
-      throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+      throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     return static_cast<size_t>(index);
   }
 

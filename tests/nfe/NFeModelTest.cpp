@@ -761,13 +761,13 @@ TEST(NFeModelLists, AnIndexOutsideTheListRaises) {
   const TNFe &view = nfe;
   const int32_t bad[] = {-1, 1, 2, INT32_MAX, INT32_MIN};
   for (int32_t i : bad) {
-    EXPECT_THROW(nfe.Cobr.Dup[i], std::out_of_range) << i;
-    EXPECT_THROW(view.Cobr.Dup.Items(i), std::out_of_range) << i;
+    EXPECT_THROW(nfe.Cobr.Dup[i], EListError) << i;
+    EXPECT_THROW(view.Cobr.Dup.Items(i), EListError) << i;
   }
   try {
     nfe.Cobr.Dup.Items(3);
     FAIL() << "no exception";
-  } catch (const std::out_of_range &e) {
+  } catch (const EListError &e) {
     EXPECT_STREQ(e.what(), "List index out of bounds (3)");
   }
 }
