@@ -1,7 +1,9 @@
 #include "LmdUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "LmdTypes.h"
@@ -295,6 +297,376 @@ double StringToFloatDef(std::string_view numString, double defaultValue) {
   } catch (const EConvertError &) {
     return defaultValue;
   }
+}
+
+// ---- Characters, padding and zeros ---------------------------------------------------------
+
+size_t Utf8Length(std::string_view s) {
+  size_t count = 0;
+  char32_t cp = 0;
+  for (size_t i = 0; i < s.size(); ++count) NextUtf8CodePoint(s, i, cp);
+  return count;
+}
+
+namespace {
+
+// Byte offset of the character with index `chars` (from 0), or s.size() past the end.
+size_t Utf8Offset(std::string_view s, size_t chars) {
+  size_t i = 0;
+  char32_t cp = 0;
+  while (chars > 0 && i < s.size()) {
+    NextUtf8CodePoint(s, i, cp);
+    --chars;
+  }
+  return i;
+}
+
+}  // namespace
+
+std::string_view Utf8Copy(std::string_view s, size_t position, size_t count) {
+  if (position < 1) position = 1;
+  const size_t first = Utf8Offset(s, position - 1);
+  const std::string_view rest = s.substr(first);
+  return rest.substr(0, Utf8Offset(rest, count));
+}
+
+std::string PadLeft(std::string_view aString, int nLen, char caracter) {
+  if (nLen <= 0) return "";
+  const size_t wanted = static_cast<size_t>(nLen);
+  const size_t length = Utf8Length(aString);
+  if (length >= wanted) return std::string(Utf8Copy(aString, 1, wanted));
+  return std::string(wanted - length, caracter) + std::string(aString);
+}
+
+std::string PadRight(std::string_view aString, int nLen, char caracter) {
+  if (nLen <= 0) return "";
+  const size_t wanted = static_cast<size_t>(nLen);
+  const size_t length = Utf8Length(aString);
+  if (length >= wanted) return std::string(Utf8Copy(aString, 1, wanted));
+  return std::string(aString) + std::string(wanted - length, caracter);
+}
+
+std::string Poem_Zeros(std::string_view texto, int tamanho) {
+  return PadLeft(TrimView(texto), tamanho, '0');
+}
+
+std::string Poem_Zeros(int64_t numInteiro, int tamanho) {
+  return IntToStrZero(numInteiro, tamanho);
+}
+
+std::string IntToStrZero(int64_t numInteiro, int tamanho) {
+  return Poem_Zeros(std::to_string(numInteiro), tamanho);
+}
+
+std::string RemoveZerosEsquerda(std::string_view aNumStr) {
+  size_t i = 0;
+  while (i + 1 < aNumStr.size() && aNumStr[i] == '0') ++i;
+  return std::string(aNumStr.substr(i));
+}
+
+// ---- Numbers -------------------------------------------------------------------------------
+
+std::string FloatMask(int16_t decimalDigits, bool useThousandSeparator) {
+  if (decimalDigits <= 0) return "0";
+  return std::string(useThousandSeparator ? "," : "") + "0." +
+         std::string(static_cast<size_t>(decimalDigits), '0');
+}
+
+namespace {
+
+struct NumberPattern {
+  std::string prefix, suffix;
+  size_t minIntegerDigits = 0;
+  size_t decimals = 0;       // digit places after the point
+  size_t fixedDecimals = 0;  // of which "0" places (always shown)
+  bool grouping = false;
+};
+
+NumberPattern ParseNumberPattern(std::string_view format) {
+  NumberPattern p;
+  const size_t first = format.find_first_of("0#.,");
+  if (first == std::string_view::npos) {
+    p.prefix = std::string(format);
+    return p;
+  }
+  const size_t last = format.find_last_of("0#.,");
+  p.prefix = std::string(format.substr(0, first));
+  p.suffix = std::string(format.substr(last + 1));
+  const std::string_view core = format.substr(first, last - first + 1);
+  const size_t point = core.find('.');
+  const std::string_view integer = core.substr(0, point);
+  p.grouping = integer.find(',') != std::string_view::npos;
+  for (char c : integer)
+    if (c == '0') ++p.minIntegerDigits;
+  if (point != std::string_view::npos) {
+    for (char c : core.substr(point + 1)) {
+      if (c == '0') ++p.fixedDecimals;
+      if (c == '0' || c == '#') ++p.decimals;
+    }
+  }
+  return p;
+}
+
+// The digits of |value| rounded half away from zero at `decimals` places, on the shortest
+// decimal form that reads back as the same double.
+void RoundedDigits(double value, size_t decimals, std::string &integer, std::string &fraction) {
+  char buffer[400];
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+  const std::string_view text(buffer, ec == std::errc() ? static_cast<size_t>(end - buffer) : 0);
+  const size_t point = text.find('.');
+  integer = std::string(text.substr(0, point));
+  fraction = point == std::string_view::npos ? "" : std::string(text.substr(point + 1));
+  if (fraction.size() > decimals) {
+    const bool up = fraction[decimals] >= '5';
+    fraction.resize(decimals);
+    if (up) {
+      std::string digits = integer + fraction;
+      size_t i = digits.size();
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0)
+        digits.insert(digits.begin(), '1');
+      else
+        ++digits[i - 1];
+      integer = digits.substr(0, digits.size() - decimals);
+      fraction = digits.substr(digits.size() - decimals);
+    }
+  }
+  fraction.resize(decimals, '0');
+}
+
+}  // namespace
+
+std::string FormatFloatBr(double aValue, std::string_view aFormat) {
+  if (std::isnan(aValue)) return "NAN";
+  if (std::isinf(aValue)) return aValue < 0 ? "-INF" : "INF";
+  const std::string defaultFormat = FloatMask(2, true);
+  const NumberPattern p = ParseNumberPattern(aFormat.empty() ? defaultFormat : aFormat);
+  std::string integer, fraction;
+  RoundedDigits(aValue, p.decimals, integer, fraction);
+  const size_t significant = integer.find_first_not_of('0');
+  integer = significant == std::string::npos ? "" : integer.substr(significant);
+  if (integer.size() < p.minIntegerDigits)
+    integer.insert(0, p.minIntegerDigits - integer.size(), '0');
+  while (fraction.size() > p.fixedDecimals && fraction.back() == '0') fraction.pop_back();
+  std::string grouped;
+  for (size_t i = 0; i < integer.size(); ++i) {
+    if (p.grouping && i > 0 && (integer.size() - i) % 3 == 0) grouped += '.';
+    grouped += integer[i];
+  }
+  const bool nonZero = (integer + fraction).find_first_not_of('0') != std::string::npos;
+  std::string out = p.prefix;
+  if (aValue < 0 && nonZero) out += '-';
+  out += grouped;
+  if (!fraction.empty()) out += "," + fraction;
+  return out + p.suffix;
+}
+
+// ---- Dates ---------------------------------------------------------------------------------
+
+namespace {
+
+std::string TwoDigits(int value) {
+  std::string s = std::to_string(value);
+  return s.size() < 2 ? "0" + s : s;
+}
+
+}  // namespace
+
+std::string FormatDateTimeBr(double aDate, std::string_view aFormat) {
+  const std::string_view format = aFormat.empty() ? "DD/MM/YYYY hh:nn:ss" : aFormat;
+  const DateParts d = DecodeDateTime(aDate);
+  std::string out;
+  bool afterHour = false;
+  for (size_t i = 0; i < format.size();) {
+    const char c = ToLowerAscii(format[i]);
+    if (c == '"' || c == '\'') {
+      const size_t close = format.find(format[i], i + 1);
+      const size_t stop = close == std::string_view::npos ? format.size() : close;
+      out.append(format.substr(i + 1, stop - i - 1));
+      i = stop == format.size() ? stop : stop + 1;
+      continue;
+    }
+    size_t run = 1;
+    while (i + run < format.size() && ToLowerAscii(format[i + run]) == c) ++run;
+    const auto number = [&](int value) {
+      out += run >= 2 ? TwoDigits(value) : std::to_string(value);
+    };
+    switch (c) {
+      case 'd':
+        number(d.day), afterHour = false;
+        break;
+      case 'm':
+        number(afterHour ? d.minute : d.month), afterHour = false;
+        break;
+      case 'y':
+        out += run <= 2 ? TwoDigits(d.year % 100) : std::to_string(d.year);
+        break;
+      case 'h':
+        number(d.hour), afterHour = true;
+        break;
+      case 'n':
+        number(d.minute), afterHour = false;
+        break;
+      case 's':
+        number(d.second), afterHour = false;
+        break;
+      case 'z': {
+        const std::string ms = std::to_string(d.millisecond);
+        out += run >= 3 ? std::string(3 - ms.size(), '0') + ms : ms;
+        break;
+      }
+      default:
+        out.append(format.substr(i, run));
+        break;
+    }
+    i += run;
+  }
+  return out;
+}
+
+std::string FormatDateBr(double aDateTime, std::string_view aFormat) {
+  return FormatDateTimeBr(std::trunc(aDateTime), aFormat.empty() ? "DD/MM/YYYY" : aFormat);
+}
+
+namespace {
+
+bool ReadNumber(std::string_view s, size_t &i, int &value, size_t &digits) {
+  digits = 0;
+  value = 0;
+  while (i < s.size() && IsDigit(s[i]) && digits < 9) value = value * 10 + (s[i++] - '0'), ++digits;
+  return digits > 0 && (i == s.size() || !IsDigit(s[i]));
+}
+
+bool ReadTime(std::string_view s, size_t &i, double &time) {
+  int h = 0, n = 0, sec = 0, ms = 0;
+  size_t digits = 0;
+  if (!ReadNumber(s, i, h, digits) || i >= s.size() || s[i] != ':') return false;
+  ++i;
+  if (!ReadNumber(s, i, n, digits)) return false;
+  if (i < s.size() && s[i] == ':') {
+    ++i;
+    if (!ReadNumber(s, i, sec, digits)) return false;
+    if (i < s.size() && s[i] == '.') {
+      ++i;
+      if (!ReadNumber(s, i, ms, digits)) return false;
+    }
+  }
+  return TryEncodeTime(h, n, sec, ms, time);
+}
+
+// The order of day, month and year in a date pattern: indexes 0 = day, 1 = month, 2 = year.
+std::array<int, 3> DateOrder(std::string_view format) {
+  std::array<std::pair<size_t, int>, 3> at = {{{FindIgnoringCase(format, "d"), 0},
+                                               {FindIgnoringCase(format, "m"), 1},
+                                               {FindIgnoringCase(format, "y"), 2}}};
+  if (at[0].first == std::string_view::npos || at[1].first == std::string_view::npos ||
+      at[2].first == std::string_view::npos)
+    return {0, 1, 2};
+  std::sort(at.begin(), at.end());
+  return {at[0].second, at[1].second, at[2].second};
+}
+
+bool ReadDateTime(std::string_view s, std::string_view format, double &out) {
+  size_t i = 0;
+  double time = 0;
+  if (s.find('/') == std::string_view::npos) {  // a time alone
+    if (!ReadTime(s, i, time) || i != s.size()) return false;
+    out = time;
+    return true;
+  }
+  std::array<int, 3> parts{};
+  std::array<size_t, 3> digits{};
+  const std::array<int, 3> order = DateOrder(format.empty() ? "dd/mm/yyyy" : format);
+  for (size_t k = 0; k < 3; ++k) {
+    if (k > 0) {
+      if (i >= s.size() || s[i] != '/') return false;
+      ++i;
+    }
+    int value = 0;
+    if (!ReadNumber(s, i, value, digits[static_cast<size_t>(order[k])])) return false;
+    parts[static_cast<size_t>(order[k])] = value;
+  }
+  int year = parts[2];
+  if (digits[2] <= 2) year += year < 50 ? 2000 : 1900;
+  double date = 0;
+  if (!TryEncodeDate(year, parts[1], parts[0], date)) return false;
+  if (i < s.size()) {
+    if (s[i] != ' ' && s[i] != 'T') return false;
+    while (i < s.size() && (s[i] == ' ' || s[i] == 'T')) ++i;
+    if (!ReadTime(s, i, time) || i != s.size()) return false;
+  }
+  out = date + time;
+  return true;
+}
+
+}  // namespace
+
+double StringToDateTime(std::string_view dateTimeString, std::string_view format) {
+  const std::string_view text = TrimView(dateTimeString);
+  if (text.empty() || text == "0") return 0;
+  double value = 0;
+  if (!ReadDateTime(text, format, value))
+    throw EConvertError("'" + std::string(text) + "' is not a valid date and time");
+  return value;
+}
+
+double StringToDateTimeDef(std::string_view dateTimeString, double defaultValue,
+                           std::string_view format) {
+  if (dateTimeString.empty()) return defaultValue;
+  try {
+    return StringToDateTime(dateTimeString, format);
+  } catch (const EConvertError &) {
+    return defaultValue;
+  }
+}
+
+// ---- Paths and lists ------------------------------------------------------------------------
+
+std::string PathWithDelim(std::string_view aPath) {
+  std::string path = Trim(aPath);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+int AddDelimitedTextToList(std::string_view aText, char aDelimiter,
+                           std::vector<std::string> &aStringList, char aQuoteChar) {
+  if (aText.empty()) return 0;
+  int count = 0;
+  size_t i = 0;
+  for (;;) {
+    std::string item;
+    if (aText[i] == aQuoteChar) {
+      for (++i; i < aText.size(); ++i) {
+        if (aText[i] != aQuoteChar) {
+          item += aText[i];
+        } else if (i + 1 < aText.size() && aText[i + 1] == aQuoteChar) {
+          item += aQuoteChar;
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    }
+    while (i < aText.size() && aText[i] != aDelimiter) item += aText[i++];
+    aStringList.push_back(std::move(item));
+    ++count;
+    if (i >= aText.size()) break;
+    ++i;                      // the delimiter
+    if (i == aText.size()) {  // a delimiter at the very end gives a last empty item
+      aStringList.emplace_back();
+      ++count;
+      break;
+    }
+  }
+  return count;
+}
+
+TSplitResult Split(char aDelimiter, std::string_view aString) {
+  TSplitResult items;
+  AddDelimitedTextToList(aString, aDelimiter, items, '"');
+  return items;
 }
 
 }  // namespace lumidoc

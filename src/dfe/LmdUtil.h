@@ -91,4 +91,56 @@ double StringToFloat(std::string_view numString);
 // The default for an empty or unreadable text; never raises.
 double StringToFloatDef(std::string_view numString, double defaultValue);
 
+// Character counts and cuts of native text: a character is a UTF-8 code point (an invalid byte
+// counts as one character), so a cut never falls inside a character. Positions from 1.
+size_t Utf8Length(std::string_view s);
+std::string_view Utf8Copy(std::string_view s, size_t position, size_t count);
+
+// AString padded with caracter to nLen characters on the left (PadLeft) or right (PadRight);
+// a longer text keeps its first nLen characters with both.
+std::string PadLeft(std::string_view aString, int nLen, char caracter = ' ');
+std::string PadRight(std::string_view aString, int nLen, char caracter = ' ');
+// PadLeft(Trim(texto), tamanho, '0').
+std::string Poem_Zeros(std::string_view texto, int tamanho);
+std::string Poem_Zeros(int64_t numInteiro, int tamanho);
+// The decimal text (minus sign in front) through Poem_Zeros: 123456 in 4 gives "1234".
+// Not the dfeAuxiliar function of the same name.
+std::string IntToStrZero(int64_t numInteiro, int tamanho);
+// Without its leading "0" characters, but never shorter than one character.
+std::string RemoveZerosEsquerda(std::string_view aNumStr);
+
+// ---- Numbers and dates in the Brazilian style, whatever the process locale -----------------
+
+// "0" when decimalDigits <= 0; else "," (with the thousands separator) + "0." + the zeros.
+std::string FloatMask(int16_t decimalDigits = 2, bool useThousandSeparator = true);
+// The number by the pattern ("0" digit, "#" optional digit, "." decimal point, "," anywhere
+// before it turns grouping on) with "," as decimal and "." as thousands separator. Rounded half
+// away from zero on the decimal value. An empty pattern is ",0.00".
+std::string FormatFloatBr(double aValue, std::string_view aFormat = {});
+
+// Date patterns: dd mm yyyy hh nn ss (any case; "mm" after an hour element is the minute;
+// also d m yy h n s zzz), "/" and ":" as the separators, text in quotes and other characters
+// copied. An empty pattern is "DD/MM/YYYY hh:nn:ss".
+std::string FormatDateTimeBr(double aDate, std::string_view aFormat = {});
+// The date part only (the time of day cut off); an empty pattern is "DD/MM/YYYY".
+std::string FormatDateBr(double aDateTime, std::string_view aFormat = {});
+// A date in the order of the pattern's d, m and y (default day/month/year) with "/" between,
+// then an optional time h:n[:s[.zzz]]. "0" and "" give 0. Raises EConvertError
+// "'text' is not a valid date and time".
+double StringToDateTime(std::string_view dateTimeString, std::string_view format = {});
+double StringToDateTimeDef(std::string_view dateTimeString, double defaultValue,
+                           std::string_view format = {});
+
+// ---- Paths and lists ------------------------------------------------------------------------
+
+// Trimmed, with a trailing "/" when not empty.
+std::string PathWithDelim(std::string_view aPath);
+using TSplitResult = std::vector<std::string>;
+// Splits aText at every delimiter (blanks do not split); an item that begins with the quote
+// character runs to the closing quote and may hold the delimiter (a doubled quote inside is one
+// quote). Appends the items; returns their count (0 for an empty text).
+int AddDelimitedTextToList(std::string_view aText, char aDelimiter,
+                           std::vector<std::string> &aStringList, char aQuoteChar = '"');
+TSplitResult Split(char aDelimiter, std::string_view aString);
+
 }  // namespace lumidoc

@@ -1,0 +1,24 @@
+#include "LmdDFeUtil.h"
+
+#include "LmdUtil.h"
+
+namespace lumidoc {
+
+bool XmlEstaAssinado(std::string_view aXML) {
+  return FindIgnoringCase(aXML, "<signature") != std::string_view::npos;
+}
+
+std::string FormatarNumeroDocumentoFiscal(std::string_view aValue) {
+  const std::string s = Poem_Zeros(aValue, 9);
+  return std::string(Utf8Copy(s, 1, 3)) + "." + std::string(Utf8Copy(s, 4, 3)) + "." +
+         std::string(Utf8Copy(s, 7, 3));
+}
+
+std::string FormatarChaveAcesso(std::string_view aValue) {
+  const std::string s = OnlyNumber(aValue);
+  std::string out;
+  for (size_t i = 0; i + 1 < s.size(); i += 4) out.append(s, i, 4).append(" ");
+  return TrimRight(out);
+}
+
+}  // namespace lumidoc
