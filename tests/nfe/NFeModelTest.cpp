@@ -735,6 +735,38 @@ TEST(NFeModel, UnitPricesKeepTenDecimalsWhileQuantitiesKeepFour) {
   EXPECT_EQ(item.Prod.vProd.Raw(), 10123);
 }
 
+TEST(NFeModel, SetXMLStringReadsTheTextIntoThisDocument) {
+  const std::string xml =
+      "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+      "<infNFe versao=\"4.00\" Id=\"NFe35180100000000000191550010000000011000000010\">"
+      "<ide><cUF>35</cUF><mod>55</mod><nNF>1</nNF><tpNF>1</tpNF></ide>"
+      "<emit><CNPJ>00000000000191</CNPJ><xNome>AÇÚCAR & CIA</xNome>"
+      "<enderEmit><xMun>SÃO PAULO</xMun></enderEmit><CRT>1</CRT></emit>"
+      "<det nItem=\"1\"><prod><cProd>P1</cProd><vUnCom>1.0123456789</vUnCom></prod>"
+      "</det><total><ICMSTot><vNF>10.50</vNF></ICMSTot></total></infNFe></NFe>";
+  TNFe nfe;
+  nfe.SetXMLString(xml);
+  EXPECT_EQ(nfe.infNFe.ID, "NFe35180100000000000191550010000000011000000010");
+  EXPECT_EQ(nfe.infNFe.VersaoStr(), "versao=\"4.00\"");
+  EXPECT_EQ(nfe.Ide.tpNF, TdfeTipoNFe::tnSaida);
+  EXPECT_EQ(nfe.Emit.xNome, "AÇÚCAR & CIA");
+  EXPECT_EQ(nfe.Emit.EnderEmit.xMun, "SÃO PAULO");
+  EXPECT_EQ(nfe.Emit.EnderEmit.cPais, 1058);
+  EXPECT_EQ(nfe.Emit.CRT, TdfeCRT::crtSimplesNacional);
+  ASSERT_EQ(nfe.Det.Count(), 1);
+  EXPECT_EQ(nfe.Det[0].Prod.nItem, 1);
+  EXPECT_EQ(nfe.Det[0].Prod.vUnCom, 1.0123456789);
+  EXPECT_EQ(nfe.Total.ICMSTot.vNF.Raw(), 105000);
+
+  TNFe semId;
+  try {
+    semId.SetXMLString("<NFe><infNFe versao=\"4.00\"><ide/></infNFe></NFe>");
+    FAIL() << "no exception";
+  } catch (const std::runtime_error &e) {
+    EXPECT_STREQ(e.what(), "Não encontrei o atributo: Id");
+  }
+}
+
 TEST(NFeModelLists, AddAppendsInOrderAndEarlierReferencesStayValid) {
   TNFe nfe;
   TDetCollectionItem &first = nfe.Det.Add();
