@@ -1,0 +1,855 @@
+#include "Layout.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <optional>
+
+#include "Barcode.h"
+#include "ReportError.h"
+
+namespace lumidoc::report {
+
+namespace {
+
+constexpr double kEpsilon = 0.001;  // mm
+
+// ---------------------------------------------------------------------------------------------
+// Font metrics. Fonts are measured at kScale times their size on a 72 dpi device, without
+// hinting and with design metrics, so that widths scale linearly and match what a PDF or a
+// printer shows; one device pixel is then 1/kScale point.
+constexpr double kScale = 10;
+constexpr double kMMPerPoint = 25.4 / 72.0;
+constexpr double kMMPerPixel = kMMPerPoint / kScale;
+
+QImage &MeasureDevice() {
+  static QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(2835);  // 72 dpi as Qt rounds it
+    image.setDotsPerMeterY(2835);
+    return image;
+  }();
+  return device;
+}
+
+struct FontEntry {
+  FontSpec spec;
+  QFont font;
+  double ascentMM = 0;
+  double lineHeightMM = 0;
+};
+
+const FontEntry &FontFor(const FontSpec &spec) {
+  static std::vector<std::unique_ptr<FontEntry>> cache;
+  for (const auto &entry : cache) {
+    if (entry->spec == spec) return *entry;
+  }
+  auto entry = std::make_unique<FontEntry>();
+  entry->spec = spec;
+  entry->font = QFont(spec.family);
+  entry->font.setPointSizeF(spec.sizePt * kScale);
+  entry->font.setBold(spec.bold);
+  entry->font.setItalic(spec.italic);
+  entry->font.setHintingPreference(QFont::PreferNoHinting);
+  entry->font.setKerning(true);
+  QFontMetricsF metrics(entry->font, &MeasureDevice());
+  entry->ascentMM = metrics.ascent() * kMMPerPixel;
+  entry->lineHeightMM = metrics.lineSpacing() * kMMPerPixel;
+  cache.push_back(std::move(entry));
+  return *cache.back();
+}
+
+QTextOption MeasureOption(bool wrap) {
+  QTextOption option;
+  option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  option.setUseDesignMetrics(true);
+  return option;
+}
+
+std::vector<QString> Paragraphs(const QString &text) {
+  std::vector<QString> out;
+  QString current;
+  for (int i = 0; i < text.size(); ++i) {
+    QChar c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      out.push_back(current);
+      current.clear();
+      if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c) {
+        ++i;  // CR LF and LF CR are one break
+      }
+    } else if (c == u'\t') {
+      current += u' ';
+    } else {
+      current += c;
+    }
+  }
+  out.push_back(current);
+  return out;
+}
+
+int TrimmedLength(const QString &text, int start, int length) {
+  while (length > 0 && text[start + length - 1].isSpace()) --length;
+  return length;
+}
+
+// x positions (mm) of the given cursor positions within one unbroken line of text.
+std::vector<double> CursorPositions(const QString &text, const FontSpec &spec,
+                                    const std::vector<int> &positions) {
+  QTextLayout layout(text, FontFor(spec).font, &MeasureDevice());
+  layout.setTextOption(MeasureOption(false));
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e9);
+  layout.endLayout();
+  std::vector<double> out;
+  for (int p : positions) out.push_back(line.isValid() ? line.cursorToX(p) * kMMPerPixel : 0);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pieces of a laid-out band: display items relative to the band's top-left corner, each with
+// the vertical extent that decides where a band may be split.
+struct Piece {
+  PageItem item;
+  double top = 0, bottom = 0;
+  bool splittable = false;  // rectangles and vertical lines may be cut in two
+};
+
+struct BandInstance {
+  double height = 0;
+  std::vector<Piece> pieces;
+};
+
+void Offset(PageItem &item, double dx, double dy) {
+  std::visit(
+      [&](auto &v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, TextRun>) {
+          v.x += dx;
+          v.baseline += dy;
+        } else if constexpr (std::is_same_v<T, LineItem>) {
+          v.x1 += dx;
+          v.x2 += dx;
+          v.y1 += dy;
+          v.y2 += dy;
+        } else {
+          v.rect.x += dx;
+          v.rect.y += dy;
+        }
+      },
+      item);
+}
+
+// Cuts a splittable piece at `cut`: the part above stays, the part below goes to `rest` moved up
+// by `cut`.
+void SplitPiece(const Piece &piece, double cut, std::vector<Piece> &first, std::vector<Piece> &rest) {
+  Piece upper = piece, lower = piece;
+  if (auto *r = std::get_if<RectItem>(&upper.item)) {
+    auto &l = std::get<RectItem>(lower.item);
+    r->rect.height = cut - r->rect.y;
+    l.rect.height = l.rect.y + l.rect.height - cut;
+    l.rect.y = 0;
+  } else if (auto *line = std::get_if<LineItem>(&upper.item)) {
+    auto &l = std::get<LineItem>(lower.item);
+    double top = std::min(line->y1, line->y2);
+    double bottom = std::max(line->y1, line->y2);
+    line->y1 = top;
+    line->y2 = cut;
+    l.y1 = 0;
+    l.y2 = bottom - cut;
+  }
+  upper.bottom = cut;
+  lower.top = 0;
+  lower.bottom = piece.bottom - cut;
+  first.push_back(std::move(upper));
+  rest.push_back(std::move(lower));
+}
+
+double RotatedX(double dx, double dy, double angle) {
+  return dx * std::cos(angle) + dy * std::sin(angle);
+}
+double RotatedY(double dx, double dy, double angle) {
+  return -dx * std::sin(angle) + dy * std::cos(angle);
+}
+
+// What measuring an object found, kept until the band's final height is known.
+struct ObjectState {
+  PlacedObject *object = nullptr;
+  RectMM rect;           // design rect, then shifted and grown
+  double designBottom = 0;
+  double growth = 0;
+  double shift = 0;
+  // text
+  BrokenText broken;
+  FontSpec font;
+  bool quarterTurn = false;
+  // picture
+  QImage image;
+  // bar code
+  const ModuleMatrix *modules = nullptr;
+};
+
+class Layouter {
+ public:
+  Layouter(Template &tpl, const std::vector<DataSet *> &dataSets,
+           const std::vector<Value> &variables, const BeforePrintCallback &beforePrint,
+           int totalPages, LayoutResult &out)
+      : tpl_(tpl), beforePrint_(beforePrint), out_(out) {
+    fields_ = tpl.BindFields(dataSets);
+    boundDataSets_ = tpl.BindDataSets(dataSets);
+    variables_ = variables;
+    ctx_.fields = &fields_;
+    ctx_.variables = &variables_;
+    ctx_.totalPages = totalPages;
+  }
+
+  void Run() {
+    for (auto &page : tpl_.pages) RunPage(*page);
+  }
+
+ private:
+  // ---- pages ----
+  void RunPage(TemplatePage &page) {
+    page_ = &page;
+    headers_.clear();
+    footers_.clear();
+    overlays_.clear();
+    std::vector<Band *> body;
+    for (auto &band : page.bands) {
+      switch (band->bandKind) {
+        case BandKind::PageHeader: headers_.push_back(band.get()); break;
+        case BandKind::PageFooter: footers_.push_back(band.get()); break;
+        case BandKind::Overlay: overlays_.push_back(band.get()); break;
+        default: body.push_back(band.get()); break;
+      }
+    }
+    const double bodyHeight =
+        page.roll ? Paginator::kRoll : page.heightMM - page.margins.top - page.margins.bottom;
+    Paginator paginator(
+        bodyHeight, [this](int local) { return OpenPage(local); },
+        [this](int local, double used) { ClosePage(local, used); });
+    pag_ = &paginator;
+    for (Band *band : body) {
+      if (band->bandKind == BandKind::MasterData) {
+        PrintMaster(*band);
+      } else {
+        PrintBand(*band);
+      }
+    }
+    paginator.Finish();
+    pag_ = nullptr;
+  }
+
+  bool PrintsOn(const Band &band, int local) const { return band.onFirstPage || local > 0; }
+
+  PageFrame OpenPage(int local) {
+    PreparedPage prepared;
+    prepared.widthMM = page_->widthMM;
+    prepared.heightMM = page_->heightMM;
+    out_.pages.push_back(std::move(prepared));
+    out_.margins.push_back(page_->margins);
+    ctx_.page = static_cast<int>(out_.pages.size());
+    for (Band *overlay : overlays_) {
+      if (!overlay->inFront) {
+        if (auto inst = Measure(*overlay)) Emit(*inst, 0);
+      }
+    }
+    double y = 0;
+    for (Band *header : headers_) {
+      if (!PrintsOn(*header, local)) continue;
+      if (auto inst = Measure(*header)) {
+        Emit(*inst, y);
+        y += inst->height;
+      }
+    }
+    if (repeatHeader_) {
+      if (auto inst = Measure(*repeatHeader_)) {
+        Emit(*inst, y);
+        y += inst->height;
+      }
+    }
+    pendingFooters_.clear();
+    double footerHeight = 0;
+    for (Band *footer : footers_) {
+      if (!PrintsOn(*footer, local)) continue;
+      if (auto inst = Measure(*footer)) {
+        footerHeight += inst->height;
+        pendingFooters_.push_back(std::move(*inst));
+      }
+    }
+    pendingFooterHeight_ = footerHeight;
+    return {y, footerHeight};
+  }
+
+  void ClosePage(int /*local*/, double used) {
+    double y = page_->roll ? used
+                           : page_->heightMM - page_->margins.top - page_->margins.bottom -
+                                 pendingFooterHeight_;
+    for (BandInstance &inst : pendingFooters_) {
+      Emit(inst, y);
+      y += inst.height;
+    }
+    pendingFooters_.clear();
+    for (Band *overlay : overlays_) {
+      if (overlay->inFront) {
+        if (auto inst = Measure(*overlay)) Emit(*inst, 0);
+      }
+    }
+    if (page_->roll) {
+      out_.pages.back().heightMM =
+          page_->margins.top + used + pendingFooterHeight_ + page_->margins.bottom;
+    }
+  }
+
+  void Emit(BandInstance &inst, double yBody) {
+    auto &items = out_.pages.back().items;
+    for (Piece &piece : inst.pieces) {
+      Offset(piece.item, page_->margins.left, page_->margins.top + yBody);
+      items.push_back(std::move(piece.item));
+    }
+    inst.pieces.clear();
+  }
+
+  // ---- body ----
+  void PrintMaster(Band &band) {
+    DataSet *ds = band.dataSetIndex >= 0 ? boundDataSets_[band.dataSetIndex] : nullptr;
+    int rows = ds ? ds->rowCount() : 1;
+    if (rows == 0) return;
+    int saved = ds ? ds->currentRow() : -1;
+    Band *previousRepeat = repeatHeader_;
+    for (int row = 0; row < rows; ++row) {
+      if (ds) ds->MoveTo(row);
+      ctx_.line = row + 1;
+      if (row == 0 && band.header) {
+        auto header = Measure(*band.header);
+        auto first = Measure(band);
+        if (header) {
+          // Keep the header with the first row.
+          double need = header->height + (first ? first->height : 0);
+          if (pag_->NeedsNewPage(need)) pag_->NewPage();
+          PlaceAndChildren(*band.header, std::move(*header));
+        }
+        if (band.header->repeatOnNewPage) repeatHeader_ = band.header.get();
+      }
+      PrintBand(band);
+    }
+    repeatHeader_ = previousRepeat;
+    if (band.footer) PrintBand(*band.footer);
+    if (ds && saved >= 0) ds->MoveTo(saved);
+    ctx_.line = 0;
+  }
+
+  void PrintBand(Band &band) {
+    auto inst = Measure(band);
+    if (!inst) return;
+    PlaceAndChildren(band, std::move(*inst));
+  }
+
+  void PlaceAndChildren(Band &band, BandInstance inst) {
+    Place(band, std::move(inst));
+    for (auto &child : band.children) PrintBand(*child);
+  }
+
+  void Place(Band &band, BandInstance inst) {
+    if (pag_->NeedsNewPage(inst.height) && !(band.allowSplit && pag_->SpaceLeft() > kEpsilon)) {
+      pag_->NewPage();
+      // Page numbers (and what the callback decides) may differ on the new page.
+      if (auto again = Measure(band)) {
+        inst = std::move(*again);
+      } else {
+        return;
+      }
+    }
+    if (!band.allowSplit) {
+      Paginator::Slot slot = pag_->Place(inst.height);
+      Emit(inst, slot.y);
+      return;
+    }
+    for (int guard = 0; guard < 100000; ++guard) {
+      double space = pag_->SpaceLeft();
+      if (inst.height <= space + kEpsilon) break;
+      double cut = ChooseCut(inst, space);
+      if (cut <= kEpsilon) {
+        if (pag_->AtPageTop()) break;  // nothing fits even on an empty page: overflow
+        pag_->NewPage();
+        continue;
+      }
+      BandInstance rest;
+      rest.height = inst.height - cut;
+      std::vector<Piece> first;
+      for (Piece &piece : inst.pieces) {
+        if (piece.bottom <= cut + kEpsilon) {
+          first.push_back(std::move(piece));
+        } else if (piece.top >= cut - kEpsilon) {
+          Offset(piece.item, 0, -cut);
+          piece.top -= cut;
+          piece.bottom -= cut;
+          rest.pieces.push_back(std::move(piece));
+        } else {
+          SplitPiece(piece, cut, first, rest.pieces);
+        }
+      }
+      inst.pieces = std::move(first);
+      Paginator::Slot slot = pag_->Place(cut);
+      Emit(inst, slot.y);
+      pag_->NewPage();
+      inst = std::move(rest);
+    }
+    Paginator::Slot slot = pag_->Place(inst.height);
+    Emit(inst, slot.y);
+  }
+
+  // The lowest cut at or above `space` that crosses no unsplittable piece.
+  static double ChooseCut(const BandInstance &inst, double space) {
+    double cut = space;
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const Piece &piece : inst.pieces) {
+        if (!piece.splittable && piece.top < cut - kEpsilon && piece.bottom > cut + kEpsilon) {
+          cut = piece.top;
+          moved = true;
+        }
+      }
+    }
+    return std::max(0.0, cut);
+  }
+
+  // ---- measuring a band ----
+  bool Shown(ReportObject &object) {
+    if (beforePrint_) beforePrint_(object);
+    return object.visible && (object.visibleIf.empty() || object.visibleIf.IsTrue(ctx_));
+  }
+
+  std::optional<BandInstance> Measure(Band &band) {
+    if (!Shown(band)) return std::nullopt;
+    std::vector<ObjectState> states;
+    states.reserve(band.objects.size());
+    for (auto &object : band.objects) {
+      if (!Shown(*object)) continue;
+      ObjectState state;
+      state.object = object.get();
+      state.rect = object->rect;
+      state.designBottom = object->rect.y + object->rect.height;
+      MeasureObject(state);
+      states.push_back(std::move(state));
+    }
+    // Objects below a grown object move down with it (when they overlap it horizontally).
+    std::vector<ObjectState *> byTop;
+    for (auto &s : states) byTop.push_back(&s);
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [](const ObjectState *a, const ObjectState *b) { return a->rect.y < b->rect.y; });
+    for (size_t j = 0; j < byTop.size(); ++j) {
+      ObjectState &below = *byTop[j];
+      for (size_t i = 0; i < j; ++i) {
+        const ObjectState &above = *byTop[i];
+        double push = above.shift + above.growth;
+        if (push <= kEpsilon || above.designBottom > below.rect.y + kEpsilon) continue;
+        bool overlap = above.rect.x < below.rect.x + below.rect.width - kEpsilon &&
+                       below.rect.x < above.rect.x + above.rect.width - kEpsilon;
+        if (overlap) below.shift = std::max(below.shift, push);
+      }
+    }
+    double extension = 0;
+    for (const auto &s : states) extension = std::max(extension, s.shift + s.growth);
+    BandInstance inst;
+    inst.height = band.height + extension;
+    for (auto &s : states) {
+      s.rect.y += s.shift;
+      if (s.object->stretchToBand) s.rect.height = std::max(0.0, inst.height - s.rect.y);
+      EmitObject(s, inst);
+    }
+    return inst;
+  }
+
+  void MeasureObject(ObjectState &s) {
+    switch (s.object->kind()) {
+      case ObjectKind::Text: MeasureText(s); break;
+      case ObjectKind::Picture: LoadPicture(s); break;
+      case ObjectKind::Barcode:
+      case ObjectKind::QrCode: EncodeBarcode(s); break;
+      default: break;
+    }
+  }
+
+  void MeasureText(ObjectState &s) {
+    auto &t = static_cast<TextObject &>(*s.object);
+    QString text = t.text.Evaluate(ctx_, t.pattern);
+    double angle = std::fmod(std::fabs(t.rotationDeg), 180.0);
+    s.quarterTurn = std::fabs(angle - 90) < 0.01;
+    double boxW = s.quarterTurn ? s.rect.height : s.rect.width;
+    double boxH = s.quarterTurn ? s.rect.width : s.rect.height;
+    double innerW = std::max(0.0, boxW - t.padding.left - t.padding.right);
+    double innerH = std::max(0.0, boxH - t.padding.top - t.padding.bottom);
+    s.font = t.font;
+    s.broken = BreakText(text, s.font, innerW, t.wordWrap);
+    if (t.shrink) {
+      for (int step = 0; step < 60 && s.font.sizePt > 1; ++step) {
+        double height = s.broken.lines.size() * s.broken.lineHeightMM;
+        bool fits = height <= innerH + kEpsilon &&
+                    (t.wordWrap || s.broken.maxWidthMM <= innerW + kEpsilon);
+        if (fits) break;
+        s.font.sizePt = std::max(1.0, s.font.sizePt * 0.95);
+        s.broken = BreakText(text, s.font, innerW, t.wordWrap);
+      }
+    }
+    if (t.grow && t.rotationDeg == 0) {
+      double needed = s.broken.lines.size() * s.broken.lineHeightMM + t.padding.top + t.padding.bottom;
+      if (needed > s.rect.height) {
+        s.growth = needed - s.rect.height;
+        s.rect.height = needed;
+      }
+    }
+  }
+
+  void LoadPicture(ObjectState &s) {
+    auto &p = static_cast<PictureObject &>(*s.object);
+    if (p.hasSource) {
+      Value v = p.source.EvaluateValue(ctx_);
+      QImage image;
+      if (const auto *img = std::get_if<QImage>(&v)) {
+        image = *img;
+      } else if (const auto *bytes = std::get_if<QByteArray>(&v)) {
+        image.loadFromData(*bytes);
+      } else if (const auto *text = std::get_if<QString>(&v)) {
+        if (!text->isEmpty()) image = CachedFile(*text);
+      }
+      p.image = image;
+    } else if (!p.file.isEmpty() && p.image.isNull()) {
+      p.image = CachedFile(p.file);
+    }
+  }
+
+  QImage CachedFile(const QString &path) {
+    for (const auto &[cachedPath, image] : files_) {
+      if (cachedPath == path) return image;
+    }
+    QImage image(path);
+    files_.emplace_back(path, image);
+    return image;
+  }
+
+  void EncodeBarcode(ObjectState &s) {
+    auto &b = static_cast<BarcodeObject &>(*s.object);
+    QString value = b.value.Evaluate(ctx_);
+    // One symbol per object is kept: a value repeated on every page is encoded once.
+    CachedBarcode *entry = nullptr;
+    for (auto &cached : barcodes_) {
+      if (cached.object == &b) entry = &cached;
+    }
+    if (entry && entry->value == value) {
+      s.modules = &entry->modules;
+      return;
+    }
+    ModuleMatrix modules;
+    try {
+      modules = b.kind() == ObjectKind::QrCode ? EncodeQrCode(value.toUtf8()) : EncodeCode128(value);
+    } catch (const ReportError &e) {
+      throw ReportError(QStringLiteral("Objeto \"%1\": %2").arg(b.name, QString::fromStdString(e.what())).toStdString());
+    }
+    if (!entry) {
+      barcodes_.push_back({&b, {}, {}});
+      entry = &barcodes_.back();
+    }
+    entry->value = value;
+    entry->modules = std::move(modules);
+    s.modules = &entry->modules;
+  }
+
+  // ---- emitting ----
+  void EmitObject(ObjectState &s, BandInstance &inst) {
+    const RectMM &r = s.rect;
+    auto add = [&](PageItem item, double top, double bottom, bool splittable) {
+      inst.pieces.push_back({std::move(item), top, bottom, splittable});
+    };
+    switch (s.object->kind()) {
+      case ObjectKind::Text: EmitText(s, inst); break;
+      case ObjectKind::Line: {
+        auto &l = static_cast<LineObject &>(*s.object);
+        LineItem line{r.x, r.y, r.x + r.width, r.y + r.height, l.widthMM, l.color};
+        bool vertical = std::fabs(r.width) < kEpsilon;
+        add(line, std::min(r.y, r.y + r.height), std::max(r.y, r.y + r.height), vertical);
+        break;
+      }
+      case ObjectKind::Rectangle: {
+        auto &o = static_cast<RectObject &>(*s.object);
+        add(RectItem{r, o.fill, o.borderWidthMM, o.borderColor}, r.y, r.y + r.height, true);
+        break;
+      }
+      case ObjectKind::Picture: {
+        auto &p = static_cast<PictureObject &>(*s.object);
+        if (!p.image.isNull()) {
+          add(ImageItem{r, std::make_shared<const QImage>(p.image), p.keepAspect}, r.y, r.y + r.height,
+              false);
+        }
+        break;
+      }
+      case ObjectKind::Barcode:
+      case ObjectKind::QrCode: {
+        if (!s.modules || s.modules->columns <= 0 || s.modules->rows <= 0) break;
+        auto &b = static_cast<BarcodeObject &>(*s.object);
+        RectMM area = r;
+        if (b.kind() == ObjectKind::QrCode) {
+          // Square modules: the symbol fits the box, centred.
+          double module = std::min(r.width / s.modules->columns, r.height / s.modules->rows);
+          area.width = module * s.modules->columns;
+          area.height = module * s.modules->rows;
+          area.x = r.x + (r.width - area.width) / 2;
+          area.y = r.y + (r.height - area.height) / 2;
+        }
+        BarcodeItem item;
+        item.rect = area;
+        item.columns = s.modules->columns;
+        item.rows = s.modules->rows;
+        item.dark = s.modules->dark;
+        item.color = b.color;
+        item.objectName = b.name;
+        add(item, r.y, r.y + r.height, false);
+        break;
+      }
+      case ObjectKind::Band: break;
+    }
+  }
+
+  void EmitText(ObjectState &s, BandInstance &inst) {
+    auto &t = static_cast<TextObject &>(*s.object);
+    const RectMM &r = s.rect;
+    if (t.fill.alpha() > 0) {
+      inst.pieces.push_back({RectItem{r, t.fill, 0, Qt::black}, r.y, r.y + r.height, true});
+    }
+    const bool rotated = t.rotationDeg != 0;
+    const double boxW = s.quarterTurn ? r.height : r.width;
+    const double boxH = s.quarterTurn ? r.width : r.height;
+    const double innerW = std::max(0.0, boxW - t.padding.left - t.padding.right);
+    const double innerBottom = boxH - t.padding.bottom;
+    const BrokenText &b = s.broken;
+    const double textH = b.lines.size() * b.lineHeightMM;
+    double top = t.padding.top;
+    double innerH = boxH - t.padding.top - t.padding.bottom;
+    if (t.vAlign == VAlign::Center) top += (innerH - textH) / 2;
+    if (t.vAlign == VAlign::Bottom) top += innerH - textH;
+    const double angle = t.rotationDeg * M_PI / 180.0;
+    for (size_t i = 0; i < b.lines.size(); ++i) {
+      const TextLine &line = b.lines[i];
+      double lineTop = top + i * b.lineHeightMM;
+      // Lines that do not fit the box are cut off (the first line always shows).
+      if (i > 0 && lineTop + b.lineHeightMM > innerBottom + 0.05 && !t.grow) break;
+      if (line.text.isEmpty()) continue;
+      double x = t.padding.left;
+      if (t.hAlign == HAlign::Center) x += (innerW - line.widthMM) / 2;
+      if (t.hAlign == HAlign::Right) x += innerW - line.widthMM;
+      double baseline = lineTop + b.ascentMM;
+      std::vector<std::pair<QString, double>> words;  // text, x in the box
+      if (t.hAlign == HAlign::Justify && !line.lastOfParagraph && line.text.contains(u' ')) {
+        JustifiedWords(line, s.font, innerW, t.padding.left, words);
+      } else {
+        words.emplace_back(line.text, x);
+      }
+      for (auto &[word, wordX] : words) {
+        TextRun run;
+        run.text = word;
+        run.font = s.font;
+        run.color = t.color;
+        run.objectName = t.name;
+        double runTop, runBottom;
+        if (!rotated) {
+          run.x = r.x + wordX;
+          run.baseline = r.y + baseline;
+          runTop = r.y + lineTop;
+          runBottom = runTop + b.lineHeightMM;
+        } else {
+          double dx = wordX - boxW / 2, dy = baseline - boxH / 2;
+          run.x = r.x + r.width / 2 + RotatedX(dx, dy, angle);
+          run.baseline = r.y + r.height / 2 + RotatedY(dx, dy, angle);
+          run.rotationDeg = t.rotationDeg;
+          runTop = r.y;
+          runBottom = r.y + r.height;
+        }
+        inst.pieces.push_back({std::move(run), runTop, runBottom, false});
+      }
+    }
+    const FrameSpec &f = t.frame;
+    auto frameLine = [&](double x1, double y1, double x2, double y2, bool vertical) {
+      inst.pieces.push_back({LineItem{x1, y1, x2, y2, f.width, f.color}, std::min(y1, y2),
+                             std::max(y1, y2), vertical});
+    };
+    if (f.top) frameLine(r.x, r.y, r.x + r.width, r.y, false);
+    if (f.bottom) frameLine(r.x, r.y + r.height, r.x + r.width, r.y + r.height, false);
+    if (f.left) frameLine(r.x, r.y, r.x, r.y + r.height, true);
+    if (f.right) frameLine(r.x + r.width, r.y, r.x + r.width, r.y + r.height, true);
+  }
+
+  static void JustifiedWords(const TextLine &line, const FontSpec &font, double innerW, double left,
+                             std::vector<std::pair<QString, double>> &words) {
+    std::vector<int> starts;
+    std::vector<QString> texts;
+    const QString &text = line.text;
+    for (int i = 0; i < text.size();) {
+      while (i < text.size() && text[i] == u' ') ++i;
+      if (i >= text.size()) break;
+      int start = i;
+      while (i < text.size() && text[i] != u' ') ++i;
+      starts.push_back(start);
+      texts.push_back(text.mid(start, i - start));
+    }
+    if (texts.size() < 2) {
+      words.emplace_back(text, left);
+      return;
+    }
+    std::vector<double> xs = CursorPositions(text, font, starts);
+    double extra = (innerW - line.widthMM) / (texts.size() - 1);
+    if (extra < 0) extra = 0;
+    for (size_t k = 0; k < texts.size(); ++k) words.emplace_back(texts[k], left + xs[k] + extra * k);
+  }
+
+  struct CachedBarcode {
+    const BarcodeObject *object;
+    QString value;
+    ModuleMatrix modules;
+  };
+
+  Template &tpl_;
+  const BeforePrintCallback &beforePrint_;
+  LayoutResult &out_;
+  std::vector<FieldSlot> fields_;
+  std::vector<DataSet *> boundDataSets_;
+  std::vector<Value> variables_;
+  EvalContext ctx_;
+  TemplatePage *page_ = nullptr;
+  Paginator *pag_ = nullptr;
+  std::vector<Band *> headers_, footers_, overlays_;
+  Band *repeatHeader_ = nullptr;
+  std::vector<BandInstance> pendingFooters_;
+  double pendingFooterHeight_ = 0;
+  std::vector<std::pair<QString, QImage>> files_;
+  std::deque<CachedBarcode> barcodes_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+Paginator::Paginator(double bodyHeight, OpenPage open, ClosePage close)
+    : bodyHeight_(bodyHeight), open_(std::move(open)), close_(std::move(close)) {}
+
+void Paginator::EnsurePage() {
+  if (open_page_) return;
+  frame_ = open_ ? open_(pages_) : PageFrame{};
+  ++pages_;
+  cursor_ = frame_.headerHeight;
+  open_page_ = true;
+  hasContent_ = false;
+}
+
+bool Paginator::NeedsNewPage(double height) {
+  EnsurePage();
+  return hasContent_ && cursor_ + height > Limit() + kEpsilon;
+}
+
+Paginator::Slot Paginator::Place(double height) {
+  if (NeedsNewPage(height)) NewPage();
+  EnsurePage();
+  Slot slot{currentPage(), cursor_};
+  cursor_ += std::max(0.0, height);
+  hasContent_ = true;
+  return slot;
+}
+
+double Paginator::SpaceLeft() {
+  EnsurePage();
+  return Limit() - cursor_;
+}
+
+bool Paginator::AtPageTop() {
+  EnsurePage();
+  return !hasContent_;
+}
+
+void Paginator::NewPage() {
+  EnsurePage();
+  if (close_) close_(currentPage(), cursor_);
+  open_page_ = false;
+  EnsurePage();
+}
+
+void Paginator::Finish() {
+  EnsurePage();
+  if (close_) close_(currentPage(), cursor_);
+  open_page_ = false;
+}
+
+std::vector<int> Paginator::PagesOf(const std::vector<double> &heights, double bodyHeight,
+                                    double headerHeight, double footerHeight) {
+  Paginator p(bodyHeight, [&](int) { return PageFrame{headerHeight, footerHeight}; });
+  std::vector<int> pages;
+  for (double h : heights) pages.push_back(p.Place(h).page);
+  return pages;
+}
+
+BrokenText BreakText(const QString &text, const FontSpec &spec, double widthMM, bool wrap) {
+  const FontEntry &entry = FontFor(spec);
+  BrokenText out;
+  out.lineHeightMM = entry.lineHeightMM;
+  out.ascentMM = entry.ascentMM;
+  const double widthPx = std::max(0.0, widthMM) / kMMPerPixel;
+  for (const QString &paragraph : Paragraphs(text)) {
+    if (paragraph.isEmpty()) {
+      out.lines.push_back({});
+      continue;
+    }
+    QTextLayout layout(paragraph, entry.font, &MeasureDevice());
+    layout.setTextOption(MeasureOption(wrap));
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    std::vector<TextLine> lines;
+    for (;;) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(wrap ? widthPx : 1e9);
+      int start = line.textStart();
+      int length = TrimmedLength(paragraph, start, line.textLength());
+      TextLine out_line;
+      out_line.text = paragraph.mid(start, length);
+      out_line.widthMM = (line.cursorToX(start + length) - line.cursorToX(start)) * kMMPerPixel;
+      out_line.lastOfParagraph = false;
+      lines.push_back(std::move(out_line));
+    }
+    layout.endLayout();
+    if (lines.empty()) lines.push_back({});
+    lines.back().lastOfParagraph = true;
+    for (auto &line : lines) {
+      out.maxWidthMM = std::max(out.maxWidthMM, line.widthMM);
+      out.lines.push_back(std::move(line));
+    }
+  }
+  return out;
+}
+
+double TextWidthMM(const QString &text, const FontSpec &font) {
+  return CursorPositions(text, font, {static_cast<int>(text.size())}).front();
+}
+
+LayoutResult LayoutReport(Template &tpl, const std::vector<DataSet *> &dataSets,
+                          const std::vector<Value> &variables,
+                          const BeforePrintCallback &beforePrint) {
+  if (!qGuiApp) {
+    throw ReportError("O relatório precisa de uma QGuiApplication para medir os textos");
+  }
+  LayoutResult result;
+  {
+    Layouter first(tpl, dataSets, variables, beforePrint, 0, result);
+    first.Run();
+  }
+  if (tpl.usesTotalPages) {
+    int total = static_cast<int>(result.pages.size());
+    result = {};
+    Layouter second(tpl, dataSets, variables, beforePrint, total, result);
+    second.Run();
+  }
+  return result;
+}
+
+}  // namespace lumidoc::report

@@ -1,0 +1,133 @@
+#include "Report.h"
+
+#include "Preview.h"
+#include "ReportError.h"
+
+namespace lumidoc::report {
+
+namespace {
+
+void ShiftItem(PageItem &item, double dx, double dy) {
+  std::visit(
+      [&](auto &v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, TextRun>) {
+          v.x += dx;
+          v.baseline += dy;
+        } else if constexpr (std::is_same_v<T, LineItem>) {
+          v.x1 += dx;
+          v.x2 += dx;
+          v.y1 += dy;
+          v.y2 += dy;
+        } else {
+          v.rect.x += dx;
+          v.rect.y += dy;
+        }
+      },
+      item);
+}
+
+}  // namespace
+
+Report::Report() = default;
+Report::~Report() = default;
+
+void Report::LoadFromFile(const QString &path) {
+  auto tpl = LoadTemplateFile(path, dataSets_);
+  tpl_ = std::move(tpl);
+  fileName_ = path;
+}
+
+void Report::LoadFromText(const QString &text) {
+  auto tpl = ParseTemplate(text.toUtf8(), QString(), dataSets_);
+  tpl_ = std::move(tpl);
+  fileName_.clear();
+}
+
+void Report::AddDataSet(DataSet *dataSet) {
+  if (dataSet) dataSets_.push_back(dataSet);
+}
+
+void Report::SetVariable(const QString &name, const Value &value) {
+  for (auto &[existing, stored] : variables_) {
+    if (existing.compare(name, Qt::CaseInsensitive) == 0) {
+      stored = value;
+      return;
+    }
+  }
+  variables_.emplace_back(name, value);
+}
+
+Value Report::Variable(const QString &name) const {
+  for (const auto &[existing, stored] : variables_) {
+    if (existing.compare(name, Qt::CaseInsensitive) == 0) return stored;
+  }
+  if (tpl_) {
+    int index = tpl_->VariableIndex(name);
+    if (index >= 0) return tpl_->variables[index].value;
+  }
+  return {};
+}
+
+std::vector<Value> Report::TemplateVariables() const {
+  std::vector<Value> values;
+  for (const VariableSpec &spec : tpl_->variables) values.push_back(Variable(spec.name));
+  return values;
+}
+
+ReportObject *Report::FindObject(const QString &name) const {
+  return tpl_ ? tpl_->FindObject(name) : nullptr;
+}
+
+bool Report::PrepareReport(bool clearLast) {
+  lastError_.clear();
+  if (clearLast) {
+    prepared_.pages.clear();
+    margins_.clear();
+  }
+  if (!tpl_) {
+    lastError_ = QStringLiteral("Nenhum modelo de relatório carregado");
+    return false;
+  }
+  try {
+    LayoutResult result = LayoutReport(*tpl_, dataSets_, TemplateVariables(), beforePrint_);
+    for (auto &page : result.pages) prepared_.pages.push_back(std::move(page));
+    margins_.insert(margins_.end(), result.margins.begin(), result.margins.end());
+    return true;
+  } catch (const std::exception &e) {
+    lastError_ = QString::fromStdString(e.what());
+  } catch (...) {
+    lastError_ = QStringLiteral("Erro desconhecido ao preparar o relatório");
+  }
+  return false;
+}
+
+Sides Report::PageMargins(int page) const {
+  if (page < 0 || page >= static_cast<int>(margins_.size())) return {};
+  return margins_[page];
+}
+
+void Report::SetPageMargins(int page, const Sides &margins) {
+  if (page < 0 || page >= static_cast<int>(margins_.size())) return;
+  double dx = margins.left - margins_[page].left;
+  double dy = margins.top - margins_[page].top;
+  if (dx != 0 || dy != 0) {
+    for (PageItem &item : prepared_.pages[page].items) ShiftItem(item, dx, dy);
+  }
+  margins_[page] = margins;
+}
+
+void Report::ShowPreparedReport() {
+  PreviewOptions options;
+  options.title = previewTitle;
+  options.onPreview = onPreview_;
+  options.pdf = pdfOptions;
+  options.print = printOptions;
+  ShowPreview(prepared_, options);
+}
+
+bool Report::Print(QWidget *parent) { return PrintReport(prepared_, printOptions, parent); }
+
+void Report::ExportPdf(const QString &path) { report::ExportPdf(prepared_, path, pdfOptions); }
+
+}  // namespace lumidoc::report
