@@ -204,7 +204,7 @@ class TemplateReader : public NameResolver {
     Fail(NodeOffset(node), problem);
   }
   // Offset of the value of attribute `name` of `node`, found in the element's start tag.
-  int AttributeOffset(pugi::xml_node node, const char *name) const {
+  int AttributeOffset(pugi::xml_node node, const char *name, bool atName = false) const {
     int start = NodeOffset(node);
     int end = xml_.indexOf('>', start);
     if (end < 0) end = xml_.size();
@@ -215,6 +215,7 @@ class TemplateReader : public NameResolver {
       while (after < end && (xml_[after] == ' ' || xml_[after] == '\t' || xml_[after] == '\n' || xml_[after] == '\r')) ++after;
       if ((before == ' ' || before == '\t' || before == '\n' || before == '\r') && after < end &&
           xml_[after] == '=') {
+        if (atName) return at;
         ++after;
         while (after < end && xml_[after] != '"' && xml_[after] != '\'') ++after;
         return std::min(after + 1, static_cast<int>(xml_.size()));
@@ -247,7 +248,7 @@ class TemplateReader : public NameResolver {
       bool known = rule && std::any_of(rule->attributes.begin(), rule->attributes.end(),
                                        [&](const char *n) { return std::strcmp(n, a.name()) == 0; });
       if (!known) {
-        Fail(node, a.name(),
+        Fail(AttributeOffset(node, a.name(), true),
              QStringLiteral("atributo desconhecido \"%1\" em <%2>")
                  .arg(QString::fromUtf8(a.name()), Name(node)));
       }
