@@ -18,8 +18,11 @@ struct ExprNode {
   Op op = Op::Literal;
   Value literal;
   int index = -1;  // field slot or variable index
+  int depth = 1;   // height of the tree below, bounded so evaluation cannot exhaust the stack
   std::vector<std::unique_ptr<ExprNode>> args;
 };
+
+constexpr int kMaxDepth = 200;
 
 namespace {
 
@@ -158,14 +161,30 @@ class Parser {
     throw ExpressionError(QStringLiteral("símbolo inesperado %1").arg(what), tok_.offset);
   }
 
-  static std::unique_ptr<ExprNode> Make(Op op, std::unique_ptr<ExprNode> a = nullptr,
-                                        std::unique_ptr<ExprNode> b = nullptr) {
+  std::unique_ptr<ExprNode> Make(Op op, std::unique_ptr<ExprNode> a = nullptr,
+                                 std::unique_ptr<ExprNode> b = nullptr) const {
     auto n = std::make_unique<ExprNode>();
     n->op = op;
     if (a) n->args.push_back(std::move(a));
     if (b) n->args.push_back(std::move(b));
+    for (const auto &arg : n->args) n->depth = std::max(n->depth, arg->depth + 1);
+    if (n->depth > kMaxDepth) {
+      throw ExpressionError(QStringLiteral("expressão aninhada demais"), tok_.offset);
+    }
     return n;
   }
+
+  // Guards the recursion of the parser itself.
+  struct DepthGuard {
+    DepthGuard(int &depth, int offset) : depth_(depth) {
+      if (++depth_ > kMaxDepth) {
+        --depth_;
+        throw ExpressionError(QStringLiteral("expressão aninhada demais"), offset);
+      }
+    }
+    ~DepthGuard() { --depth_; }
+    int &depth_;
+  };
 
   std::unique_ptr<ExprNode> ParseOr() {
     auto left = ParseAnd();
@@ -186,6 +205,7 @@ class Parser {
   }
 
   std::unique_ptr<ExprNode> ParseNot() {
+    DepthGuard guard(depth_, tok_.offset);
     if (IsKeyword("not")) {
       Advance();
       return Make(Op::Not, ParseNot());
@@ -217,6 +237,7 @@ class Parser {
   }
 
   std::unique_ptr<ExprNode> ParseUnary() {
+    DepthGuard guard(depth_, tok_.offset);
     if (IsOp("-")) {
       Advance();
       return Make(Op::Neg, ParseUnary());
@@ -225,11 +246,7 @@ class Parser {
   }
 
   std::unique_ptr<ExprNode> ParsePrimary() {
-    if (++depth_ > 200) throw ExpressionError(QStringLiteral("expressão aninhada demais"), tok_.offset);
-    struct DepthGuard {
-      int &d;
-      ~DepthGuard() { --d; }
-    } guard{depth_};
+    DepthGuard guard(depth_, tok_.offset);
     Token t = tok_;
     switch (t.kind) {
       case Tok::Number: {
@@ -313,7 +330,10 @@ class Parser {
     auto n = Make(found->op);
     if (tok_.kind != Tok::RParen) {
       for (;;) {
+        if (n->args.size() >= 3) Unexpected();  // no function takes more
         n->args.push_back(ParseOr());
+        n->depth = std::max(n->depth, n->args.back()->depth + 1);
+        if (n->depth > kMaxDepth) throw ExpressionError(QStringLiteral("expressão aninhada demais"), tok_.offset);
         if (tok_.kind == Tok::Comma) {
           Advance();
           continue;
