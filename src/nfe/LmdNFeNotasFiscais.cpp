@@ -10,6 +10,7 @@
 
 #include "LmdNFe.h"
 #include "LmdNFeDANFEClassBase.h"
+#include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 
 namespace lumidoc {
@@ -101,9 +102,7 @@ NotaFiscal::~NotaFiscal() = default;
 
 void NotaFiscal::SetXMLOriginal(const std::string &AValue) {
   XMLOriginal = ConverteXMLtoUTF8(AValue);
-  XMLAssinado = FindIgnoringCase(XMLOriginal, "<signature") != std::string::npos
-                    ? XMLOriginal
-                    : std::string();
+  XMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : std::string();
 }
 
 // AXML is native (UTF-8) text, as the loaders hand it over; only its entities are decoded.

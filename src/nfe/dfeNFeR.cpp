@@ -57,9 +57,21 @@ class NFeReading {
  public:
   NFeReading(TLeitor &leitor, TNFe &nfe) : L(leitor), N(nfe) {}
 
+  // The document-level groups are searched in the text without its items (from the first
+  // "<det nItem=" up to the first "<total"), which the item groups are read from; none of
+  // these groups belongs inside an item, and leaving the items out keeps the many searches
+  // for them from running through every item.
   void Run() {
+    std::string whole = L.Arquivo();
+    quote_ = whole.find("versao=\"") != std::string::npos ? '"' : '\'';
+    const size_t first = whole.find("<det nItem=");
+    const size_t total = whole.find("<total");
+    const bool hasItems = first != std::string::npos && total != std::string::npos && total > first;
+    std::string header = hasItems ? whole.substr(0, first) + whole.substr(total) : whole;
+    const std::string itemText =
+        hasItems ? RemoveCRLF(std::string_view(whole).substr(first, total - first)) : "";
+    L.SetArquivo(header);
     L.SetGrupoArquivo();
-    quote_ = L.Arquivo().find("versao=\"") != std::string::npos ? '"' : '\'';
     ReadIdentity();
     ReadIde();
     ReadEmit();
@@ -68,7 +80,8 @@ class NFeReading {
     ReadRetirada();
     ReadEntrega();
     ReadAutXML();
-    ReadItems();
+    ReadItems(itemText);
+    L.SetArquivo(std::move(header));
     ReadTotal();
     ReadTransp();
     ReadCobr();
@@ -80,6 +93,7 @@ class NFeReading {
     ReadSignature();
     ReadInfNFeSupl();
     ReadProtNFe();
+    L.SetArquivo(std::move(whole));
   }
 
  private:
@@ -288,26 +302,18 @@ class NFeReading {
     for (int i = 1; Group(1, "autXML", i); ++i) N.autXML.Add().CNPJCPF = L.rCampoCNPJCPF();
   }
 
-  // The items are cut from the text between the first "<det nItem=" and the first "<total",
-  // with every CR LF pair removed, one "det" group at a time; each is read as a document of
-  // its own so that the item's tags are searched in the item alone.
-  void ReadItems() {
-    std::string whole = L.Arquivo();
+  // The item text has its CR LF pairs removed; its "det" groups are cut one at a time, each
+  // read as a document of its own so that the item's tags are searched in the item alone.
+  void ReadItems(std::string_view itemText) {
     N.Det.Clear();
-    std::string itemText;
-    const size_t first = whole.find("<det nItem=");
-    const size_t total = whole.find("<total");
-    if (first != std::string::npos && total != std::string::npos && total > first)
-      itemText = RemoveCRLF(std::string_view(whole).substr(first, total - first));
     size_t cursor = 0;
     for (;;) {
       const size_t start = itemText.find("<det nItem=", cursor);
       const size_t end = itemText.find("</det>", cursor);
       if (start == std::string::npos || end == std::string::npos || end < start) break;
       cursor = end + 6;
-      ReadItem(std::string_view(itemText).substr(start, cursor - start));
+      ReadItem(itemText.substr(start, cursor - start));
     }
-    L.SetArquivo(std::move(whole));
   }
 
   // The number of the nItem attribute: what stands between "nItem=" and the next quote
