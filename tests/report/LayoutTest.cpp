@@ -86,7 +86,7 @@ TEST(Layout, RowsFlowOntoNewPagesWithHeadersRepeated) {
   EXPECT_EQ(RunsOf(r.pages[1], "ColunasTexto").size(), 1u);
   EXPECT_EQ(PagesWith(r, "TotalTexto"), std::vector<int>{1});
   EXPECT_EQ(PagesWith(r, "RodapeTexto"), (std::vector<int>{0, 1}));
-  EXPECT_EQ(TextOf(r.pages[0], "Valor").left(4), "1,50");
+  EXPECT_EQ(TextOf(r.pages[0], "Valor").substr(0, 4), "1,50");
 
   // Rows sit 10 mm apart below title, header and column header (margin 10).
   const double ascent = RunsOf(r.pages[0], "TituloTexto").front().baseline - 10;

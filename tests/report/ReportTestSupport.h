@@ -21,11 +21,11 @@ inline std::vector<TextRun> RunsOf(const PreparedPage &page, const QString &obje
   return runs;
 }
 
-// The lines of the named object on a page joined by "|".
-inline QString TextOf(const PreparedPage &page, const QString &object) {
+// The lines of the named object on a page joined by "|", in UTF-8.
+inline std::string TextOf(const PreparedPage &page, const QString &object) {
   QStringList lines;
   for (const TextRun &run : RunsOf(page, object)) lines << run.text;
-  return lines.join(u'|');
+  return lines.join(u'|').toStdString();
 }
 
 // Page indexes holding a run of the object.

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "Report.h"
+#include "ReportError.h"
+#include "ReportTestSupport.h"
+
+using namespace lumidoc::report;
+using namespace lumidoc::report::testing;
+
+namespace {
+
+// The data sets of the example template (fixtures/exemplo.fr3, also in docs/templates.md).
+struct ExampleData {
+  DataSet emitente{QStringLiteral("Emitente")};
+  DataSet itens{QStringLiteral("Itens")};
+  Report report;
+
+  explicit ExampleData(int rows, const QString &obs = {}) {
+    emitente.AddField(QStringLiteral("XNome"), FieldType::Text, 60);
+    emitente.AddField(QStringLiteral("CNPJ"), FieldType::Text, 18);
+    emitente.AddField(QStringLiteral("DEmi"), FieldType::DateTime);
+    emitente.AddField(QStringLiteral("Chave"), FieldType::Text, 44);
+    emitente.AddField(QStringLiteral("Total"), FieldType::Float);
+    emitente.AddField(QStringLiteral("Obs"), FieldType::Text, 5000);
+    emitente.AddField(QStringLiteral("Ambiente"), FieldType::Text, 1);
+    emitente.Append();
+    emitente.SetValue(QStringLiteral("XNome"), QStringLiteral("COMÉRCIO DE AÇÚCAR SÃO JOÃO LTDA"));
+    emitente.SetValue(QStringLiteral("CNPJ"), QStringLiteral("14.200.166/0001-87"));
+    emitente.SetValue(QStringLiteral("DEmi"), QDateTime(QDate(2026, 12, 18), QTime(9, 30)));
+    emitente.SetValue(QStringLiteral("Chave"), QStringLiteral("35261214200166000187550010000000071123456780"));
+    emitente.SetValue(QStringLiteral("Total"), 1234.5);
+    emitente.SetValue(QStringLiteral("Obs"), obs);
+    emitente.SetValue(QStringLiteral("Ambiente"), QStringLiteral("2"));
+    emitente.Post();
+    itens.AddField(QStringLiteral("Codigo"), FieldType::Text, 60);
+    itens.AddField(QStringLiteral("Descricao"), FieldType::Text, 2000);
+    itens.AddField(QStringLiteral("Qtd"), FieldType::Float);
+    itens.AddField(QStringLiteral("Valor"), FieldType::Float);
+    for (int i = 1; i <= rows; ++i) {
+      itens.Append();
+      itens.SetValue(QStringLiteral("Codigo"), QStringLiteral("P%1").arg(i, 4, 10, QChar(u'0')));
+      itens.SetValue(QStringLiteral("Descricao"), QStringLiteral("Produto número %1").arg(i));
+      itens.SetValue(QStringLiteral("Qtd"), 1.5 * i);
+      itens.SetValue(QStringLiteral("Valor"), 10.25 * i);
+      itens.Post();
+    }
+    report.AddDataSet(&emitente);
+    report.AddDataSet(&itens);
+    report.LoadFromFile(QStringLiteral(REPORT_FIXTURES "/exemplo.fr3"));
+  }
+};
+
+TEST(Report, PreparesTheExampleTemplate) {
+  ExampleData d(100);
+  ASSERT_TRUE(d.report.PrepareReport()) << d.report.lastError().toStdString();
+  const PreparedReport &r = d.report.preparedReport();
+  ASSERT_GE(r.pages.size(), 2u);
+  EXPECT_EQ(TextOf(r.pages[0], "Titulo"), "PEDIDO DE VENDA");
+  EXPECT_EQ(TextOf(r.pages[0], "Emitente"), "COMÉRCIO DE AÇÚCAR SÃO JOÃO LTDA - CNPJ 14.200.166/0001-87");
+  EXPECT_EQ(TextOf(r.pages[0], "Emissao"), "Emissão: 18/12/2026 09:30");
+  EXPECT_EQ(TextOf(r.pages[0], "Folha"), "FOLHA 1/" + std::to_string(r.pages.size()));
+  EXPECT_EQ(RunsOf(r.pages[0], "Quantidade").front().text, "1,500");
+  EXPECT_EQ(RunsOf(r.pages[0], "Valor").front().text, "10,25");
+  EXPECT_EQ(PagesWith(r, "ColCodigo").size(), r.pages.size());  // column header on every page
+  EXPECT_EQ(PagesWith(r, "Total"), std::vector<int>{static_cast<int>(r.pages.size()) - 1});
+  EXPECT_EQ(TextOf(r.pages.back(), "Total"), "TOTAL R$ 1.234,50");
+  EXPECT_TRUE(PagesWith(r, "Obs").empty());  // empty observation hidden by its condition
+  EXPECT_EQ(TextOf(r.pages[0], "MarcaTexto"), "SEM VALOR FISCAL");
+  // Every item once, in order, across the pages.
+  QStringList codes;
+  for (const auto &page : r.pages) {
+    for (const auto &run : RunsOf(page, "Codigo")) codes << run.text;
+  }
+  ASSERT_EQ(codes.size(), 100);
+  EXPECT_EQ(codes.front(), "P0001");
+  EXPECT_EQ(codes.back(), "P0100");
+  EXPECT_DOUBLE_EQ(d.report.PageMargins(0).left, 10);
+  EXPECT_DOUBLE_EQ(d.report.PageMargins(0).top, 8);
+}
+
+TEST(Report, FailedPreparationReturnsFalseAndKeepsEarlierPages) {
+  ExampleData d(3);
+  EXPECT_FALSE(Report().PrepareReport());
+  ASSERT_TRUE(d.report.PrepareReport());
+  int pages = d.report.preparedPageCount();
+  // Code 128 holds Latin-1 only: the bar code of the next document cannot be drawn.
+  d.emitente.SetValue(QStringLiteral("Chave"), QStringLiteral("chave €"));
+  EXPECT_FALSE(d.report.PrepareReport(false));
+  EXPECT_TRUE(d.report.lastError().startsWith(QStringLiteral("Objeto \"Chave\": ")))
+      << d.report.lastError().toStdString();
+  EXPECT_EQ(d.report.preparedPageCount(), pages);
+  Report empty;
+  EXPECT_FALSE(empty.PrepareReport());
+  EXPECT_EQ(empty.lastError(), "Nenhum modelo de relatório carregado");
+}
+
+TEST(Report, VariablesOverrideTheTemplateDefault) {
+  ExampleData d(1);
+  EXPECT_EQ(d.report.Variable(QStringLiteral("titulo")), Value(QStringLiteral("PEDIDO DE VENDA")));
+  d.report.SetVariable(QStringLiteral("TITULO"), QStringLiteral("ORÇAMENTO"));
+  ASSERT_TRUE(d.report.PrepareReport());
+  EXPECT_EQ(TextOf(d.report.preparedReport().pages[0], "Titulo"), "ORÇAMENTO");
+}
+
+TEST(Report, ObjectsAreFoundByNameAndTheCallbackChangesThem) {
+  ExampleData d(1);
+  ReportObject *header = d.report.FindObject(QStringLiteral("pageheader1"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->kind(), ObjectKind::Band);
+  EXPECT_EQ(d.report.FindObject(QStringLiteral("ImgQrCode")), nullptr);
+  d.report.SetBeforePrint([&](ReportObject &sender) {
+    // As a report run does: look objects up by name, skip those the template lacks.
+    if (auto *band = d.report.FindObject(QStringLiteral("PageHeader1"))) band->visible = false;
+    if (sender.name == "Totais") static_cast<Band &>(sender).height = 20;
+  });
+  ASSERT_TRUE(d.report.PrepareReport());
+  const PreparedReport &r = d.report.preparedReport();
+  EXPECT_TRUE(PagesWith(r, "Folha").empty());
+  EXPECT_EQ(static_cast<Band *>(d.report.FindObject(QStringLiteral("Totais")))->height, 20);
+}
+
+TEST(Report, ChangedMarginsMoveThePageContent) {
+  ExampleData d(1);
+  ASSERT_TRUE(d.report.PrepareReport());
+  TextRun before = RunsOf(d.report.preparedReport().pages[0], "Titulo").front();
+  Sides margins = d.report.PageMargins(0);
+  margins.left = 6;
+  margins.top = 8;
+  margins.right = 5.1;
+  margins.bottom = 8;
+  d.report.SetPageMargins(0, margins);
+  TextRun after = RunsOf(d.report.preparedReport().pages[0], "Titulo").front();
+  EXPECT_NEAR(after.x - before.x, -4, 1e-9);
+  EXPECT_NEAR(after.baseline - before.baseline, 0, 1e-9);
+  EXPECT_DOUBLE_EQ(d.report.PageMargins(0).right, 5.1);
+}
+
+TEST(Report, LongSummaryContinuesOnTheNextPage) {
+  QString obs;
+  for (int i = 1; i <= 120; ++i) obs += QStringLiteral("Observação %1;\r\n").arg(i);
+  ExampleData d(40, obs);
+  ASSERT_TRUE(d.report.PrepareReport());
+  const PreparedReport &r = d.report.preparedReport();
+  std::vector<int> pages = PagesWith(r, "Obs");
+  ASSERT_GE(pages.size(), 2u);
+  QStringList lines;
+  for (int p : pages) {
+    for (const auto &run : RunsOf(r.pages[p], "Obs")) {
+      lines << run.text;
+      EXPECT_LT(run.baseline, 297 - 8 - 6);  // above the page footer
+    }
+  }
+  EXPECT_EQ(lines.front(), "OBSERVAÇÕES: Observação 1;");
+  EXPECT_EQ(lines.back(), "Observação 120;");
+  EXPECT_EQ(lines.size(), 120);  // the empty line after the last break draws nothing
+}
+
+QString RunTool(const QString &program, const QStringList &args) {
+  QProcess process;
+  process.start(program, args);
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(Report, ExportedPdfHoldsTheTexts) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+    GTEST_SKIP() << "pdftotext/pdfinfo not installed";
+  }
+  ExampleData d(60);
+  ASSERT_TRUE(d.report.PrepareReport());
+  d.itens.Clear();
+  d.itens.Append();
+  d.itens.SetValue(QStringLiteral("Codigo"), QStringLiteral("SEGUNDO"));
+  d.itens.Post();
+  ASSERT_TRUE(d.report.PrepareReport(false));
+  QTemporaryDir dir;
+  QString path = dir.filePath(QStringLiteral("exemplo.pdf"));
+  d.report.pdfOptions.title = QStringLiteral("Nota Fiscal Eletrônica");
+  d.report.ExportPdf(path);
+  QString info = RunTool(QStringLiteral("pdfinfo"), {path});
+  EXPECT_TRUE(info.contains(QRegularExpression(
+      QStringLiteral("Pages: +%1\n").arg(d.report.preparedPageCount()))))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("Nota Fiscal Eletrônica"))) << info.toStdString();
+  QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  for (const char *expected : {"PEDIDO DE VENDA", "COMÉRCIO DE AÇÚCAR SÃO JOÃO LTDA", "P0060",
+                               "TOTAL R$ 1.234,50", "SEGUNDO", "FOLHA 1/1"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  }
+}
+
+}  // namespace
