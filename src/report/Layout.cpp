@@ -233,7 +233,15 @@ class Layouter {
         bodyHeight, [this](int local) { return OpenPage(local); },
         [this](int local, double used) { ClosePage(local, used); });
     pag_ = &paginator;
+    titles_.clear();
+    if (page.titleBeforeHeader) {
+      for (Band *band : body) {
+        if (band->bandKind == BandKind::ReportTitle) titles_.push_back(band);
+      }
+    }
+    pag_->SpaceLeft();  // opens the first page: bands measured from here on know their page
     for (Band *band : body) {
+      if (std::find(titles_.begin(), titles_.end(), band) != titles_.end()) continue;
       if (band->bandKind == BandKind::MasterData) {
         PrintMaster(*band);
       } else {
@@ -259,6 +267,9 @@ class Layouter {
       }
     }
     double y = 0;
+    if (local == 0) {
+      for (Band *title : titles_) y += EmitWithChildren(*title, y);
+    }
     for (Band *header : headers_) {
       if (!PrintsOn(*header, local)) continue;
       if (auto inst = Measure(*header)) {
@@ -303,6 +314,16 @@ class Layouter {
       out_.pages.back().heightMM =
           page_->margins.top + used + pendingFooterHeight_ + page_->margins.bottom;
     }
+  }
+
+  // Lays out a band and its children at `y` of the page being opened; returns their height.
+  double EmitWithChildren(Band &band, double y) {
+    auto inst = Measure(band);
+    if (!inst) return 0;
+    double height = inst->height;
+    Emit(*inst, y);
+    for (auto &child : band.children) height += EmitWithChildren(*child, y + height);
+    return height;
   }
 
   void Emit(BandInstance &inst, double yBody) {
@@ -720,7 +741,7 @@ class Layouter {
   EvalContext ctx_;
   TemplatePage *page_ = nullptr;
   Paginator *pag_ = nullptr;
-  std::vector<Band *> headers_, footers_, overlays_;
+  std::vector<Band *> headers_, footers_, overlays_, titles_;
   Band *repeatHeader_ = nullptr;
   std::vector<BandInstance> pendingFooters_;
   double pendingFooterHeight_ = 0;

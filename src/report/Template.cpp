@@ -73,7 +73,7 @@ const std::vector<ElementRule> &Rules() {
       {"variable", {"name", "value"}},
       {"page",
        {"name", "paper", "width", "height", "orientation", "margins", "marginLeft", "marginTop",
-        "marginRight", "marginBottom", "roll"}},
+        "marginRight", "marginBottom", "roll", "titleBeforeHeader"}},
       {"reportTitle", kBandAttributes},
       {"pageHeader", Join(kBandAttributes, {"onFirstPage"})},
       {"masterData", Join(kBandAttributes, {"dataSet"})},
@@ -402,6 +402,7 @@ class TemplateReader : public NameResolver {
     page->widthMM = width;
     page->heightMM = height;
     page->roll = Bool(node, "roll", false);
+    page->titleBeforeHeader = Bool(node, "titleBeforeHeader", true);
     Sides margins = SidesValue(node, "margins", page->margins);
     margins.left = Number(node, "marginLeft", margins.left, 0, 1000);
     margins.top = Number(node, "marginTop", margins.top, 0, 1000);

@@ -140,6 +140,7 @@ struct TemplatePage {
   double widthMM = 210, heightMM = 297;
   Sides margins{10, 10, 10, 10};
   bool roll = false;  // height follows the content (receipt printers)
+  bool titleBeforeHeader = true;  // on the first page the report title comes above the header
   std::vector<std::unique_ptr<Band>> bands;  // in document order
   int sourceLine = 0;
 };

@@ -79,6 +79,8 @@ TEST(Layout, RowsFlowOntoNewPagesWithHeadersRepeated) {
   EXPECT_TRUE(RunsOf(r.pages[1], "TituloTexto").empty());
   EXPECT_EQ(TextOf(r.pages[0], "CabecaTexto"), "Folha 1 de 2");
   EXPECT_EQ(TextOf(r.pages[1], "CabecaTexto"), "Folha 2 de 2");
+  // The report title comes above the page header on the first page.
+  EXPECT_LT(RunsOf(r.pages[0], "TituloTexto")[0].baseline, RunsOf(r.pages[0], "CabecaTexto")[0].baseline);
   EXPECT_EQ(RunsOf(r.pages[0], "Codigo").size(), 23u);
   EXPECT_EQ(RunsOf(r.pages[1], "Codigo").size(), 17u);
   EXPECT_EQ(RunsOf(r.pages[1], "Codigo").front().text, "24");
@@ -162,15 +164,16 @@ TEST(Layout, ABandThatDoesNotFitMovesToTheNextPage) {
     <masterData name="Linha" dataSet="Itens" height="40">
       <text name="Codigo" x="0" y="0" width="20" height="5">[Itens.Codigo]</text>
       <child name="Filha" height="15">
-        <text name="FilhaTexto" x="0" y="0" width="50" height="5">filha [Itens.Codigo]</text>
+        <text name="FilhaTexto" x="0" y="0" width="50" height="5">filha [Itens.Codigo] p[Page]</text>
       </child>
     </masterData>
   </page></report>)T"));
   // Row 1 (40) + child (15) = 55; row 2 (40) fits at 55..95; its child does not and moves.
   ASSERT_EQ(r.pages.size(), 2u);
   EXPECT_EQ(TextOf(r.pages[0], "Codigo"), "1|2");
-  EXPECT_EQ(TextOf(r.pages[0], "FilhaTexto"), "filha 1");
-  EXPECT_EQ(TextOf(r.pages[1], "FilhaTexto"), "filha 2|filha 3");
+  // The child measured on page 1 and moved shows the page it landed on.
+  EXPECT_EQ(TextOf(r.pages[0], "FilhaTexto"), "filha 1 p1");
+  EXPECT_EQ(TextOf(r.pages[1], "FilhaTexto"), "filha 2 p2|filha 3 p2");
   EXPECT_EQ(TextOf(r.pages[1], "Codigo"), "3");
   EXPECT_LT(RunsOf(r.pages[1], "FilhaTexto")[0].baseline, 5);
 }
