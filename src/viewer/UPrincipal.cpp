@@ -42,9 +42,15 @@ bool TForm1::FormCreate(const std::string &caminho) {
 void TForm1::CarregarEImprimir(const std::string &caminho) {
   lado_ = DecidirLado(caminho);
   fastFile_ = CaminhoTemplate(lado_, PastaDoPrograma());
-  throw std::runtime_error(
-      "A visualização do " + std::string(lado_ == LadoDocumento::CTe ? "DACTE" : "DANFE") +
-      " ainda não está disponível nesta versão.");
+  if (lado_ == LadoDocumento::CTe)
+    throw std::runtime_error("A leitura de CT-e ainda não está disponível nesta versão.");
+  LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
+  // The DANFE report arrives with its own component; until then say what was read.
+  const int lidos = LmdNFe.NotasFiscais().Count();
+  if (lidos == 0) return;  // no document: nothing to show, the program ends silently
+  throw std::runtime_error(std::to_string(lidos) +
+                           " documento(s) lido(s). A visualização do DANFE ainda não está "
+                           "disponível nesta versão.");
 }
 
 }  // namespace lumidoc::viewer

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <string>
 
+#include "LmdNFe.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -21,6 +22,8 @@ class TForm1 : public QWidget {
   // Set by FormCreate: the side chosen and the template path of that side.
   LadoDocumento Lado() const { return lado_; }
   const std::string &FastFile() const { return fastFile_; }
+
+  TLmdNFe LmdNFe;
 
  private:
   void CarregarEImprimir(const std::string &caminho);

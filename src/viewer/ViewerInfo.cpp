@@ -2,9 +2,38 @@
 
 #include <exception>
 
+#include "LmdDFeUtil.h"
+#include "LmdNFe.h"
+#include "LmdUtil.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
+
+namespace {
+
+void ListarNotas(const TNotasFiscais &notas, std::FILE *out) {
+  std::fprintf(out, "Documentos: %d\n", notas.Count());
+  for (int i = 0; i < notas.Count(); ++i) {
+    const NotaFiscal &nota = notas[i];
+    const TNFe &nfe = nota.NFe();
+    std::fprintf(out, "\n%d. %s %d, série %d, emitida em %s\n", i + 1,
+                 nfe.Ide.modelo == 65 ? "NFC-e" : "NF-e", nfe.Ide.nNF, nfe.Ide.serie,
+                 FormatDateTimeBr(nfe.Ide.dEmi).c_str());
+    std::fprintf(out, "   Chave de acesso: %s\n", FormatarChaveAcesso(nota.NumID()).c_str());
+    std::fprintf(out, "   Emitente: %s\n", nfe.Emit.xNome.c_str());
+    if (!nfe.Dest.xNome.empty())
+      std::fprintf(out, "   Destinatário: %s\n", nfe.Dest.xNome.c_str());
+    std::fprintf(out, "   Itens: %d   Valor total: R$ %s\n", nfe.Det.Count(),
+                 FormatFloatBr(nfe.Total.ICMSTot.vNF.ToDouble()).c_str());
+    if (nota.cStat() != 0)
+      std::fprintf(out, "   Protocolo: %s (%d - %s)\n", nfe.procNFe.nProt.c_str(), nota.cStat(),
+                   nota.Msg().c_str());
+    else
+      std::fprintf(out, "   Protocolo: sem protocolo de autorização\n");
+  }
+}
+
+}  // namespace
 
 int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
   if (caminho.empty()) {
@@ -17,6 +46,13 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     std::fprintf(out, "Arquivo: %s\nTipo: %s\nModelo de impressão: %s\n", caminho.c_str(),
                  lado == LadoDocumento::CTe ? "CT-e" : "NF-e",
                  CaminhoTemplate(lado, PastaDoPrograma()).c_str());
+    if (lado == LadoDocumento::CTe) {
+      std::fprintf(out, "A leitura de CT-e ainda não está disponível nesta versão.\n");
+      return 0;
+    }
+    TLmdNFe nfe;
+    nfe.NotasFiscais().LoadFromFile(caminho, false);
+    ListarNotas(nfe.NotasFiscais(), out);
   } catch (const std::exception &e) {
     std::fprintf(err, "lumidoc: %s\n", e.what());
     return 1;
