@@ -8,6 +8,7 @@
 #include <cmath>
 #include <deque>
 #include <optional>
+#include <unordered_map>
 
 #include "Barcode.h"
 #include "ReportError.h"
@@ -39,6 +40,7 @@ QImage &MeasureDevice() {
 struct FontEntry {
   FontSpec spec;
   QFont font;
+  std::unique_ptr<QFontMetricsF> metrics;
   double ascentMM = 0;
   double lineHeightMM = 0;
 };
@@ -56,9 +58,9 @@ const FontEntry &FontFor(const FontSpec &spec) {
   entry->font.setItalic(spec.italic);
   entry->font.setHintingPreference(QFont::PreferNoHinting);
   entry->font.setKerning(true);
-  QFontMetricsF metrics(entry->font, &MeasureDevice());
-  entry->ascentMM = metrics.ascent() * kMMPerPixel;
-  entry->lineHeightMM = metrics.lineSpacing() * kMMPerPixel;
+  entry->metrics = std::make_unique<QFontMetricsF>(entry->font, &MeasureDevice());
+  entry->ascentMM = entry->metrics->ascent() * kMMPerPixel;
+  entry->lineHeightMM = entry->metrics->lineSpacing() * kMMPerPixel;
   cache.push_back(std::move(entry));
   return *cache.back();
 }
@@ -810,7 +812,9 @@ std::vector<int> Paginator::PagesOf(const std::vector<double> &heights, double b
   return pages;
 }
 
-BrokenText BreakText(const QString &text, const FontSpec &spec, double widthMM, bool wrap) {
+namespace {
+
+BrokenText BreakTextUncached(const QString &text, const FontSpec &spec, double widthMM, bool wrap) {
   const FontEntry &entry = FontFor(spec);
   BrokenText out;
   out.lineHeightMM = entry.lineHeightMM;
@@ -819,6 +823,15 @@ BrokenText BreakText(const QString &text, const FontSpec &spec, double widthMM, 
   for (const QString &paragraph : Paragraphs(text)) {
     if (paragraph.isEmpty()) {
       out.lines.push_back({});
+      continue;
+    }
+    // Most texts are one line that fits: measure it without breaking.
+    const int trimmed = TrimmedLength(paragraph, 0, static_cast<int>(paragraph.size()));
+    const double naturalPx = entry.metrics->horizontalAdvance(paragraph.left(trimmed));
+    if (!wrap || naturalPx <= widthPx) {
+      TextLine line{paragraph.left(trimmed), naturalPx * kMMPerPixel, true};
+      out.maxWidthMM = std::max(out.maxWidthMM, line.widthMM);
+      out.lines.push_back(std::move(line));
       continue;
     }
     QTextLayout layout(paragraph, entry.font, &MeasureDevice());
@@ -849,6 +862,44 @@ BrokenText BreakText(const QString &text, const FontSpec &spec, double widthMM, 
   return out;
 }
 
+struct BreakKey {
+  QString text;
+  FontSpec font;
+  double widthMM;
+  bool wrap;
+  bool operator==(const BreakKey &) const = default;
+};
+
+struct BreakKeyHash {
+  size_t operator()(const BreakKey &k) const {
+    size_t h = qHash(k.text);
+    h = h * 31 + qHash(k.font.family);
+    h = h * 31 + std::hash<double>()(k.font.sizePt);
+    h = h * 31 + std::hash<double>()(k.widthMM);
+    return h * 8 + (k.font.bold ? 4 : 0) + (k.font.italic ? 2 : 0) + (k.wrap ? 1 : 0);
+  }
+};
+
+std::unordered_map<BreakKey, BrokenText, BreakKeyHash> &BreakCache() {
+  static std::unordered_map<BreakKey, BrokenText, BreakKeyHash> cache;
+  return cache;
+}
+
+}  // namespace
+
+// Texts repeat (column titles on every page, the second pass for the page count, equal item
+// descriptions), so broken texts are kept during one preparation; the cache is dropped when it
+// grows large.
+BrokenText BreakText(const QString &text, const FontSpec &spec, double widthMM, bool wrap) {
+  auto &cache = BreakCache();
+  BreakKey key{text, spec, widthMM, wrap};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() > 20000) cache.clear();
+  BrokenText broken = BreakTextUncached(text, spec, widthMM, wrap);
+  cache.emplace(std::move(key), broken);
+  return broken;
+}
+
 double TextWidthMM(const QString &text, const FontSpec &font) {
   return CursorPositions(text, font, {static_cast<int>(text.size())}).front();
 }
@@ -859,6 +910,7 @@ LayoutResult LayoutReport(Template &tpl, const std::vector<DataSet *> &dataSets,
   if (!qGuiApp) {
     throw ReportError("O relatório precisa de uma QGuiApplication para medir os textos");
   }
+  BreakCache().clear();
   LayoutResult result;
   {
     Layouter first(tpl, dataSets, variables, beforePrint, 0, result);
@@ -870,6 +922,7 @@ LayoutResult LayoutReport(Template &tpl, const std::vector<DataSet *> &dataSets,
     Layouter second(tpl, dataSets, variables, beforePrint, total, result);
     second.Run();
   }
+  BreakCache().clear();
   return result;
 }
 
