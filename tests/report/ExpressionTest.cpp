@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{999.999, "#,##0.00", "1.000,00"}, NumberCase{0.25, "#.##", ",25"},
                       NumberCase{10, "R$ #,##0.00", "R$ 10,00"}, NumberCase{45, "0'%'", "45%"},
                       NumberCase{1e15, "#,##0", "1.000.000.000.000.000"},
+                      NumberCase{-2.675, "R$ #,##0.00", "-R$ 2,68"},
                       NumberCase{123, "texto", "texto"}));
 
 struct DateCase {
