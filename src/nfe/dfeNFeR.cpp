@@ -1,8 +1,11 @@
 #include "dfeNFeR.h"
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LmdUtil.h"
 #include "dfeConversao.h"
@@ -48,6 +51,134 @@ void RemoveFirst(std::string &s, std::string_view what) {
   if (at != std::string::npos) s.erase(at, what.size());
 }
 
+// A copy of a group text with an index of its tags, built in one pass: for every tag name
+// (compared without regard to case), whether some "<name" is followed by a character that
+// cannot be part of a name, and where the first "<name>" and the first "</name>" stand.
+//
+// The reader looks for every tag of the layout in every group, and most are absent. With the
+// index it skips the searches that would find nothing, and hands the tag reader only the
+// part of the group from the first "<name>" through the first "</name>", which gives the
+// same value as the whole group does.
+class GroupText {
+ public:
+  static constexpr size_t npos = std::string_view::npos;
+  struct Tag {
+    size_t open = npos;   // first "<name>"
+    size_t close = npos;  // first "</name>"
+  };
+
+  void Assign(std::string_view text) {
+    text_.assign(text);
+    entries_.clear();
+    slots_.fill(kEmpty);
+    const char *const t = text_.data();
+    const size_t size = text_.size();
+    size_t lastOpen = kNone;  // the entry of the last opening tag, to pair it with its close
+    for (size_t at = 0; at < size; ++at) {
+      if (t[at] != '<') continue;
+      const bool closing = at + 1 < size && t[at + 1] == '/';
+      const size_t start = at + 1 + (closing ? 1 : 0);
+      size_t end = start;
+      while (end < size && IsNameChar(t[end])) ++end;
+      if (end == start) continue;
+      const std::string_view name(t + start, end - start);
+      const bool bare = end < size && t[end] == '>';
+      size_t index;
+      if (closing && lastOpen != kNone && SameText(entries_[lastOpen], name))
+        index = lastOpen;
+      else
+        index = FindOrAdd(name);
+      Entry &entry = entries_[index];
+      if (closing) {
+        if (bare && entry.tag.close == npos) entry.tag.close = at;
+        lastOpen = kNone;
+      } else {
+        entry.opens = true;
+        if (bare && entry.tag.open == npos) entry.tag.open = at;
+        lastOpen = index;
+      }
+      at = end - 1;
+    }
+  }
+  std::string_view Text() const { return text_; }
+  // False when no "<name>", "<name " or "<name:" occurs in the text.
+  bool MayOpen(std::string_view name) const {
+    const Entry *entry = Find(name);
+    return entry && entry->opens;
+  }
+  Tag Positions(std::string_view name) const {
+    const Entry *entry = Find(name);
+    return entry ? entry->tag : Tag{};
+  }
+
+ private:
+  struct Entry {
+    uint32_t hash;
+    size_t nameAt, nameLength;
+    bool opens = false;
+    Tag tag;
+  };
+  static constexpr uint32_t kSeed = 2166136261u;
+  static constexpr uint16_t kEmpty = 0xFFFF;
+  static constexpr size_t kSlots = 256;
+
+  static bool IsNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-' || c == '.';
+  }
+  static char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+  static uint32_t Mix(uint32_t hash, char c) {
+    return (hash ^ static_cast<unsigned char>(Upper(c))) * 16777619u;
+  }
+  static uint32_t Hash(std::string_view name) {
+    uint32_t hash = kSeed;
+    for (char c : name) hash = Mix(hash, c);
+    return hash;
+  }
+  static constexpr size_t kNone = ~size_t{0};
+  bool SameText(const Entry &entry, std::string_view name) const {
+    if (entry.nameLength != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if (Upper(text_[entry.nameAt + i]) != Upper(name[i])) return false;
+    return true;
+  }
+  bool Same(const Entry &entry, uint32_t hash, std::string_view name) const {
+    return entry.hash == hash && SameText(entry, name);
+  }
+  const Entry *Find(std::string_view name) const {
+    const uint32_t hash = Hash(name);
+    if (entries_.size() >= kSlots / 2) {  // a group with very many names: plain scan
+      for (const Entry &entry : entries_)
+        if (Same(entry, hash, name)) return &entry;
+      return nullptr;
+    }
+    for (size_t slot = hash % kSlots;; slot = (slot + 1) % kSlots) {
+      if (slots_[slot] == kEmpty) return nullptr;
+      if (Same(entries_[slots_[slot]], hash, name)) return &entries_[slots_[slot]];
+    }
+  }
+  size_t FindOrAdd(std::string_view name) {
+    const uint32_t hash = Hash(name);
+    const size_t nameAt = static_cast<size_t>(name.data() - text_.data());
+    if (entries_.size() >= kSlots / 2) {
+      for (size_t i = 0; i < entries_.size(); ++i)
+        if (Same(entries_[i], hash, name)) return i;
+      entries_.push_back(Entry{hash, nameAt, name.size()});
+      return entries_.size() - 1;
+    }
+    size_t slot = hash % kSlots;
+    for (; slots_[slot] != kEmpty; slot = (slot + 1) % kSlots)
+      if (Same(entries_[slots_[slot]], hash, name)) return slots_[slot];
+    slots_[slot] = static_cast<uint16_t>(entries_.size());
+    entries_.push_back(Entry{hash, nameAt, name.size()});
+    return entries_.size() - 1;
+  }
+
+  std::string text_;
+  std::vector<Entry> entries_;
+  std::array<uint16_t, kSlots> slots_{};
+};
+
 // One LerXml call: the document, its reader and the working state of the read.
 //
 // Sub-groups are cut only when their parent group was found: the tag reader keeps the last
@@ -70,8 +201,9 @@ class NFeReading {
     std::string header = hasItems ? whole.substr(0, first) + whole.substr(total) : whole;
     const std::string itemText =
         hasItems ? RemoveCRLF(std::string_view(whole).substr(first, total - first)) : "";
-    L.SetArquivo(header);
-    L.SetGrupoArquivo();
+    SetArquivo(header);
+    const GroupText headerText = levels_[0];
+    SetGrupoArquivo();
     ReadIdentity();
     ReadIde();
     ReadEmit();
@@ -81,7 +213,7 @@ class NFeReading {
     ReadEntrega();
     ReadAutXML();
     ReadItems(itemText);
-    L.SetArquivo(std::move(header));
+    SetArquivo(std::move(header), &headerText);
     ReadTotal();
     ReadTransp();
     ReadCobr();
@@ -102,26 +234,87 @@ class NFeReading {
   double versao_ = 2.0;
   char quote_ = '"';
 
+  // The level texts that the reader cut, indexed (0 is the current Arquivo), and the one that
+  // is the current Grupo (nullptr: Grupo is empty). sliced_: the tag reader's Grupo holds a
+  // part of it (see Campo).
+  std::array<GroupText, 11> levels_;
+  const GroupText *grupo_ = nullptr;
+  bool sliced_ = false;
+
+  void SetArquivo(std::string text, const GroupText *indexed = nullptr) {
+    L.SetArquivo(std::move(text));
+    if (indexed)
+      levels_[0] = *indexed;
+    else
+      levels_[0].Assign(L.Arquivo());
+    grupo_ = nullptr;
+  }
+  void SetGrupoArquivo() {
+    L.SetGrupoArquivo();
+    grupo_ = &levels_[0];
+    sliced_ = false;
+  }
+  // Cuts a group at nivel from the text of nivel - 1, which the reader cut itself.
   bool Group(int nivel, std::string_view tag, int item = 1) {
-    return !L.rExtrai(nivel, tag, {}, item).empty();
+    return Cut(nivel, tag, {}, item, !levels_[nivel - 1].MayOpen(tag));
   }
-  std::string Str(std::string_view tag) { return L.rCampo(tcStr, tag).AsString(); }
-  std::string Esp(std::string_view tag) { return L.rCampo(tcEsp, tag).AsString(); }
-  int32_t Int(std::string_view tag) { return L.rCampo(tcInt, tag).AsInteger(); }
+  bool Cut(int nivel, std::string_view tagInicio, std::string_view tagFim, int item, bool absent) {
+    const std::string_view group =
+        absent ? std::string_view() : L.rExtrai(nivel, tagInicio, tagFim, item);
+    sliced_ = false;
+    if (group.empty()) {
+      grupo_ = nullptr;
+      return false;
+    }
+    levels_[nivel].Assign(group);
+    grupo_ = &levels_[nivel];
+    return true;
+  }
+  // rCampo of the current Grupo.
+  TLeitorValor Campo(TdfeTipoCampo tipo, std::string_view tag) {
+    const GroupText::Tag at = grupo_ ? grupo_->Positions(tag) : GroupText::Tag{};
+    if (at.open == GroupText::npos)  // what rCampo gives for an absent tag
+      return tipo == tcStr || tipo == tcEsp ? TLeitorValor() : TLeitorValor(int32_t{0});
+    if (at.close != GroupText::npos && at.close > at.open) {
+      L.SetGrupo(std::string(grupo_->Text().substr(at.open, at.close + tag.size() + 3 - at.open)));
+      sliced_ = true;
+    } else {
+      RestoreGrupo();
+    }
+    return L.rCampo(tipo, tag);
+  }
+  // The tag reader's Grupo as the whole current group again, for the calls that read it.
+  void RestoreGrupo() {
+    if (!sliced_) return;
+    L.SetGrupo(grupo_ ? std::string(grupo_->Text()) : std::string());
+    sliced_ = false;
+  }
+  TLeitorValor Atributo(std::string_view atributo, std::string_view tag) {
+    RestoreGrupo();
+    return L.rAtributo(atributo, tag);
+  }
+  // The group's CNPJ, else its CPF.
+  std::string CNPJCPF() {
+    std::string cnpj = Str("CNPJ");
+    return TrimView(cnpj).empty() ? Str("CPF") : cnpj;
+  }
+  std::string Str(std::string_view tag) { return Campo(tcStr, tag).AsString(); }
+  std::string Esp(std::string_view tag) { return Campo(tcEsp, tag).AsString(); }
+  int32_t Int(std::string_view tag) { return Campo(tcInt, tag).AsInteger(); }
   // An integer kind written back as decimal text, for the tables keyed by such text.
-  std::string IntText(std::string_view tag) { return L.rCampo(tcInt, tag).AsString(); }
+  std::string IntText(std::string_view tag) { return Campo(tcInt, tag).AsString(); }
   Currency Cur(std::string_view tag, TdfeTipoCampo tipo = tcDe2) {
-    return L.rCampo(tipo, tag).AsCurrency();
+    return Campo(tipo, tag).AsCurrency();
   }
-  double Dbl(std::string_view tag, TdfeTipoCampo tipo) { return L.rCampo(tipo, tag).AsDouble(); }
+  double Dbl(std::string_view tag, TdfeTipoCampo tipo) { return Campo(tipo, tag).AsDouble(); }
   TDateTime Dat(std::string_view tag, TdfeTipoCampo tipo = tcDat) {
-    return L.rCampo(tipo, tag).AsDateTime();
+    return Campo(tipo, tag).AsDateTime();
   }
 
   void ReadIdentity() {
-    N.infNFe.ID = L.rAtributo("Id=", "infNFe").AsString();
+    N.infNFe.ID = Atributo("Id=", "infNFe").AsString();
     if (!HasDigit(N.infNFe.ID)) throw std::runtime_error("Não encontrei o atributo: Id");
-    const double versao = StringToFloatDef(L.rAtributo("versao=", "infNFe").AsString(), -1);
+    const double versao = StringToFloatDef(Atributo("versao=", "infNFe").AsString(), -1);
     if (versao == -1) throw std::runtime_error("Não encontrei o atributo: versao");
     N.infNFe.SetVersao(versao);
     versao_ = N.infNFe.Versao();
@@ -187,7 +380,7 @@ class NFeReading {
       if (NotBlank(Esp("refNFP"))) {
         ref.RefNFP.cUF = Int("cUF");
         ref.RefNFP.AAMM = Esp("AAMM");
-        ref.RefNFP.CNPJCPF = L.rCampoCNPJCPF();
+        ref.RefNFP.CNPJCPF = CNPJCPF();
         ref.RefNFP.IE = Esp("IE");
         ref.RefNFP.modelo = IntText("mod");
         ref.RefNFP.serie = Int("serie");
@@ -203,7 +396,7 @@ class NFeReading {
   void ReadEmit() {
     if (Group(1, "emit")) {
       TEmit &emit = N.Emit;
-      emit.CNPJCPF = L.rCampoCNPJCPF();
+      emit.CNPJCPF = CNPJCPF();
       emit.xNome = Str("xNome");
       emit.xFant = Str("xFant");
       emit.IE = Str("IE");
@@ -252,7 +445,7 @@ class NFeReading {
       return;
     }
     TDest &dest = N.Dest;
-    dest.CNPJCPF = L.rCampoCNPJCPF();
+    dest.CNPJCPF = CNPJCPF();
     if (versao_ >= 3) dest.idEstrangeiro = Str("idEstrangeiro");
     dest.xNome = Str("xNome");
     if (versao_ >= 3) dest.indIEDest = Code(StrToindIEDest, Str("indIEDest"));
@@ -280,7 +473,7 @@ class NFeReading {
 
   template <typename Local>
   void ReadLocal(Local &local) {
-    local.CNPJCPF = L.rCampoCNPJCPF();
+    local.CNPJCPF = CNPJCPF();
     local.xLgr = Str("xLgr");
     local.nro = Str("nro");
     local.xCpl = Str("xCpl");
@@ -299,7 +492,7 @@ class NFeReading {
 
   void ReadAutXML() {
     N.autXML.Clear();
-    for (int i = 1; Group(1, "autXML", i); ++i) N.autXML.Add().CNPJCPF = L.rCampoCNPJCPF();
+    for (int i = 1; Group(1, "autXML", i); ++i) N.autXML.Add().CNPJCPF = CNPJCPF();
   }
 
   // The item text has its CR LF pairs removed; its "det" groups are cut one at a time, each
@@ -335,7 +528,7 @@ class NFeReading {
     L.SetArquivo(std::move(arquivo));
     const std::string number = std::to_string(ItemNumber(item));
     const std::string q(1, quote_);
-    const bool found = !L.rExtrai(1, "det nItem=" + q + number + q, "det").empty();
+    const bool found = Cut(1, "det nItem=" + q + number + q, "det", 1, false);
     TDetCollectionItem &det = N.Det.Add();
     det.Prod.nItem = N.Det.Count();
     // An item whose opening tag does not write the number as read (nItem="01") is not found
@@ -378,7 +571,7 @@ class NFeReading {
     prod.vSeg = Cur("vSeg");
     prod.vDesc = Cur("vDesc");
     prod.vOutro = Cur("vOutro");
-    prod.IndTot = Code(StrToindTot, L.rCampo(tcDe2, "indTot").AsString());
+    prod.IndTot = Code(StrToindTot, Campo(tcDe2, "indTot").AsString());
     prod.xPed = Str("xPed");
     prod.nItemPed = Str("nItemPed");
     prod.nRECOPI = Str("nRECOPI");
@@ -410,7 +603,7 @@ class NFeReading {
       di.tpViaTransp = Code(StrToTipoViaTransp, IntText("tpViaTransp"));
       di.vAFRMM = Cur("vAFRMM");
       di.tpIntermedio = Code(StrToTipoIntermedio, IntText("tpIntermedio"));
-      di.CNPJ = L.rCampoCNPJCPF();
+      di.CNPJ = CNPJCPF();
       di.UFTerceiro = Str("UFTerceiro");
       di.cExportador = Str("cExportador");
       di.adi.Clear();
@@ -769,7 +962,7 @@ class NFeReading {
     transp.balsa = Str("balsa");
     if (Group(2, "transporta")) {
       TTransporta &t = transp.Transporta;
-      t.CNPJCPF = L.rCampoCNPJCPF();
+      t.CNPJCPF = CNPJCPF();
       t.xNome = Str("xNome");
       t.IE = Str("IE");
       t.xEnder = Str("xEnder");
@@ -783,7 +976,7 @@ class NFeReading {
       ret.pICMSRet = Cur("pICMSRet");
       ret.vICMSRet = Cur("vICMSRet");
       ret.CFOP = Esp("CFOP");
-      ret.cMunFG = L.rCampo(tcStr, "cMunFG").AsInteger();
+      ret.cMunFG = Campo(tcStr, "cMunFG").AsInteger();
     }
     if (Group(2, "veicTransp")) ReadVehicle(transp.veicTransp);
     transp.Reboque.Clear();
@@ -846,13 +1039,13 @@ class NFeReading {
     inf.obsCont.Clear();
     for (int i = 1; Group(2, "obsCont", i); ++i) {
       TobsContCollectionItem &obs = inf.obsCont.Add();
-      obs.xCampo = L.rAtributo("xCampo", "obsCont").AsString();
+      obs.xCampo = Atributo("xCampo", "obsCont").AsString();
       obs.xTexto = Str("xTexto");
     }
     inf.obsFisco.Clear();
     for (int i = 1; Group(2, "obsFisco", i); ++i) {
       TobsFiscoCollectionItem &obs = inf.obsFisco.Add();
-      obs.xCampo = L.rAtributo("xCampo", "obsFisco").AsString();
+      obs.xCampo = Atributo("xCampo", "obsFisco").AsString();
       obs.xTexto = Str("xTexto");
     }
     inf.procRef.Clear();
@@ -893,7 +1086,7 @@ class NFeReading {
     cana.fordia.Clear();
     for (int i = 1; Group(2, "forDia", i); ++i) {
       TForDiaCollectionItem &dia = cana.fordia.Add();
-      dia.dia = L.rAtributo("dia", "forDia").AsInteger();
+      dia.dia = Atributo("dia", "forDia").AsInteger();
       dia.qtde = Cur("qtde", tcDe10);
     }
     cana.deduc.Clear();
@@ -906,9 +1099,9 @@ class NFeReading {
 
   // The signature's values are taken from their first occurrence in the whole text.
   void ReadSignature() {
-    L.SetGrupoArquivo();
+    SetGrupoArquivo();
     TSignature &sig = N.signature;
-    sig.URI = L.rAtributo("Reference URI=", "").AsString();
+    sig.URI = Atributo("Reference URI=", "").AsString();
     sig.DigestValue = Str("DigestValue");
     sig.SignatureValue = Str("SignatureValue");
     sig.X509Certificate = Str("X509Certificate");
