@@ -1,0 +1,435 @@
+#include "Render.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <utility>
+
+#include "ReportError.h"
+
+namespace lumidoc::report {
+
+namespace {
+
+constexpr double kMMPerPoint = 25.4 / 72.0;
+constexpr double kTextScale = 10;  // font pixels a point, as layout measures (Layout.cpp)
+// QPdfWriter's device units per inch: at 720, one point is kTextScale units, so fonts have
+// exactly the pixel size layout measures at and text needs no scaling transform.
+constexpr int kPdfResolution = 720;
+constexpr double kMinPageMM = 1.0;
+
+[[noreturn]] void Fail(const QString &message) { throw ReportError(message.toStdString()); }
+
+// Maps user coordinates of the painter to whole device pixels and back. Active only on raster
+// devices whose transform is a plain scale and translation; elsewhere it returns its input.
+class Snapper {
+ public:
+  explicit Snapper(const QPainter &painter) {
+    const QPaintEngine *engine = painter.paintEngine();
+    const QTransform transform = painter.deviceTransform();
+    const bool raster =
+        engine && (engine->type() == QPaintEngine::Raster ||
+                   engine->type() == QPaintEngine::OpenGL2 || engine->type() == QPaintEngine::X11);
+    active_ = raster && transform.type() <= QTransform::TxScale && transform.m11() > 0 &&
+              transform.m22() > 0;
+    sx_ = transform.m11();
+    sy_ = transform.m22();
+    dx_ = transform.dx();
+    dy_ = transform.dy();
+  }
+  bool active() const { return active_; }
+  double x(double v) const { return active_ ? (std::round(v * sx_ + dx_) - dx_) / sx_ : v; }
+  double y(double v) const { return active_ ? (std::round(v * sy_ + dy_) - dy_) / sy_ : v; }
+  // A pen width along x or y: at least one whole device pixel.
+  double widthX(double w) const { return active_ ? std::max(1.0, std::round(w * sx_)) / sx_ : w; }
+  double widthY(double w) const { return active_ ? std::max(1.0, std::round(w * sy_)) / sy_ : w; }
+
+ private:
+  bool active_ = false;
+  double sx_ = 1, sy_ = 1, dx_ = 0, dy_ = 0;
+};
+
+class PagePainter {
+ public:
+  PagePainter(QPainter &painter, double dotsPerMM)
+      : painter_(painter), mm_(dotsPerMM), snap_(painter), base_(painter.worldTransform()) {
+    const QPaintDevice *device = painter.device();
+    deviceDpi_ = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72;
+    textScale_ = kMMPerPoint * mm_ / kTextScale;
+    if (std::abs(textScale_ - 1) < 1e-9) textScale_ = 1;
+  }
+
+  void operator()(const TextRun &run) {
+    if (run.text.isEmpty() || !(run.font.sizePt > 0)) return;
+    const QFont &font = FontFor(run.font);
+    if (&font != currentFont_) {  // QPainter::setFont resolves the font again on every call
+      painter_.setFont(font);
+      currentFont_ = &font;
+    }
+    painter_.setPen(run.color);
+    // The font is kTextScale pixels a point; a transform scales it to the device. At that size
+    // whole-pixel font sizes and hinting no longer change advances: text lands where layout put it.
+    const QPointF origin(run.x * mm_, run.baseline * mm_);
+    if (run.rotationDeg == 0 && textScale_ == 1) {
+      painter_.drawText(origin, run.text);
+      return;
+    }
+    QTransform transform;
+    transform.translate(origin.x(), origin.y());
+    if (run.rotationDeg != 0)
+      transform.rotate(-run.rotationDeg);  // y down: negative is counter-clockwise
+    transform.scale(textScale_, textScale_);
+    painter_.setWorldTransform(transform * base_);
+    painter_.drawText(QPointF(0, 0), run.text);
+    painter_.setWorldTransform(base_);
+  }
+
+  void operator()(const LineItem &line) {
+    if (line.color.alpha() == 0) return;
+    const QPointF from(line.x1 * mm_, line.y1 * mm_), to(line.x2 * mm_, line.y2 * mm_);
+    const double width = std::max(0.0, line.widthMM * mm_);
+    if (snap_.active() && (from.y() == to.y() || from.x() == to.x())) {
+      // An axis-aligned line is the rectangle its square-capped pen covers, with its edges on
+      // pixel borders: crisp, and far cheaper than stroking.
+      const double half = (from.y() == to.y() ? snap_.widthY(width) : snap_.widthX(width)) / 2;
+      const double left = std::min(from.x(), to.x()) - half,
+                   right = std::max(from.x(), to.x()) + half;
+      const double top = std::min(from.y(), to.y()) - half,
+                   bottom = std::max(from.y(), to.y()) + half;
+      const double x0 = snap_.x(left), y0 = snap_.y(top);
+      // The length's ends are rounded; the thickness keeps its snapped width.
+      const double x1 = from.y() == to.y() ? snap_.x(right) : x0 + 2 * half;
+      const double y1 = from.y() == to.y() ? y0 + 2 * half : snap_.y(bottom);
+      painter_.fillRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)), line.color);
+      return;
+    }
+    painter_.setPen(QPen(line.color, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter_.drawLine(from, to);
+  }
+
+  void operator()(const RectItem &item) {
+    const RectMM &r = item.rect;
+    if (r.width < 0 || r.height < 0) return;
+    double left = r.x * mm_, top = r.y * mm_, right = (r.x + r.width) * mm_,
+           bottom = (r.y + r.height) * mm_;
+    if (item.fill.alpha() > 0) {
+      const QRectF area(QPointF(snap_.x(left), snap_.y(top)),
+                        QPointF(snap_.x(right), snap_.y(bottom)));
+      painter_.fillRect(area, item.fill);
+    }
+    if (item.borderWidthMM > 0 && item.borderColor.alpha() > 0) {
+      double width = item.borderWidthMM * mm_;
+      if (snap_.active()) {
+        width = snap_.widthX(width);
+        left = snap_.x(left - width / 2) + width / 2;
+        right = snap_.x(right - width / 2) + width / 2;
+        top = snap_.y(top - width / 2) + width / 2;
+        bottom = snap_.y(bottom - width / 2) + width / 2;
+      }
+      painter_.setPen(QPen(item.borderColor, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      painter_.setBrush(Qt::NoBrush);
+      painter_.drawRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    }
+  }
+
+  void operator()(const ImageItem &item) {
+    if (!item.image || item.image->isNull() || item.rect.width <= 0 || item.rect.height <= 0)
+      return;
+    const QImage &image = *item.image;
+    QRectF target(item.rect.x * mm_, item.rect.y * mm_, item.rect.width * mm_,
+                  item.rect.height * mm_);
+    if (item.keepAspect) {
+      const QSizeF fitted = QSizeF(image.size()).scaled(target.size(), Qt::KeepAspectRatio);
+      target = QRectF(target.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    }
+    // A picture enlarged twice or more is a drawing of modules or pixels (the QR code image of
+    // an NFC-e has one pixel per module): smoothing would blur its edges.
+    const QRectF device = painter_.deviceTransform().mapRect(target);
+    const bool enlarged =
+        device.width() >= 2 * image.width() && device.height() >= 2 * image.height();
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, !enlarged);
+    painter_.drawImage(target, image);
+    painter_.restore();
+  }
+
+  void operator()(const BarcodeItem &item) {
+    if (item.columns <= 0 || item.rows <= 0 ||
+        item.dark.size() < size_t(item.columns) * size_t(item.rows) || item.rect.width <= 0 ||
+        item.rect.height <= 0)
+      return;
+    const double moduleWidth = item.rect.width / item.columns;
+    const double moduleHeight = item.rect.height / item.rows;
+    auto edgeX = [&](int column) { return snap_.x((item.rect.x + column * moduleWidth) * mm_); };
+    auto edgeY = [&](int row) { return snap_.y((item.rect.y + row * moduleHeight) * mm_); };
+    // One path for the whole symbol: viewers fill it at once, with no seams between modules.
+    QPainterPath path;
+    for (int row = 0; row < item.rows; ++row) {
+      const size_t base = size_t(row) * size_t(item.columns);
+      const double top = edgeY(row), bottom = edgeY(row + 1);
+      for (int column = 0; column < item.columns;) {
+        if (!item.dark[base + size_t(column)]) {
+          ++column;
+          continue;
+        }
+        int end = column + 1;
+        while (end < item.columns && item.dark[base + size_t(end)]) ++end;
+        path.addRect(QRectF(QPointF(edgeX(column), top), QPointF(edgeX(end), bottom)));
+        column = end;
+      }
+    }
+    painter_.save();
+    if (snap_.active()) painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.fillPath(path, item.color);
+    painter_.restore();
+  }
+
+ private:
+  const QFont &FontFor(const FontSpec &spec) {
+    for (const auto &[cachedSpec, font] : fonts_)
+      if (cachedSpec == spec) return font;
+    QFont font(spec.family);
+    // Qt turns points into pixels with the device's logical resolution: this point size gives a
+    // font of kTextScale pixels a point, the size at which layout measures (Layout.cpp).
+    font.setPointSizeF(spec.sizePt * kTextScale * 72.0 / deviceDpi_);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    fonts_.emplace_back(spec, font);
+    return fonts_.back().second;
+  }
+
+  QPainter &painter_;
+  double mm_;
+  Snapper snap_;
+  QTransform base_;
+  int deviceDpi_ = 72;
+  double textScale_ = 1;
+  std::deque<std::pair<FontSpec, QFont>> fonts_;  // a deque: references stay valid
+  const QFont *currentFont_ = nullptr;
+};
+
+QPageLayout LayoutFor(const PreparedPage &page, QPageSize::SizeMatchPolicy policy) {
+  const double width = std::max(kMinPageMM, page.widthMM);
+  const double height = std::max(kMinPageMM, page.heightMM);
+  const bool landscape = width > height;
+  const QSizeF portrait = landscape ? QSizeF(height, width) : QSizeF(width, height);
+  return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), policy),
+                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+// A PDF text string: literal when printable ASCII, else UTF-16BE with a byte-order mark.
+QByteArray PdfString(const QString &text) {
+  bool ascii = true;
+  for (QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e) ascii = false;
+  if (ascii) {
+    QByteArray literal = text.toLatin1();
+    literal.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+    return '(' + literal + ')';
+  }
+  QByteArray hex = "<FEFF";
+  for (QChar c : text) hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+  return hex + '>';
+}
+
+QByteArray PdfDate(const QDateTime &when) {
+  const QDateTime utc = when.toUTC();
+  return "(D:" + utc.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
+}
+
+// Qt's PDF writer sets only the title and creator of the document information. An incremental
+// update (ISO 32000-1, 7.5.6) gives the Info object its full content: a new version of the same
+// object, a cross-reference section for it and a trailer pointing back at Qt's.
+void AppendDocumentInfo(QByteArray &pdf, const PdfOptions &options) {
+  const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+  const qsizetype startxrefAt = pdf.lastIndexOf("startxref");
+  if (trailerAt < 0 || startxrefAt < trailerAt) Fail(QStringLiteral("estrutura do PDF inesperada"));
+  const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startxrefAt - trailerAt));
+  const QString tail = QString::fromLatin1(pdf.mid(startxrefAt));
+  const auto info =
+      QRegularExpression(QStringLiteral(R"(/Info\s+(\d+)\s+(\d+)\s+R)")).match(trailer);
+  const auto root =
+      QRegularExpression(QStringLiteral(R"(/Root\s+(\d+)\s+(\d+)\s+R)")).match(trailer);
+  const auto size = QRegularExpression(QStringLiteral(R"(/Size\s+(\d+))")).match(trailer);
+  const auto previous = QRegularExpression(QStringLiteral(R"(startxref\s+(\d+))")).match(tail);
+  if (!info.hasMatch() || !root.hasMatch() || !size.hasMatch() || !previous.hasMatch())
+    Fail(QStringLiteral("estrutura do PDF inesperada"));
+
+  QByteArray dictionary = "<<";
+  auto add = [&](const char *key, const QString &value) {
+    if (!value.isEmpty()) dictionary += " /" + QByteArray(key) + ' ' + PdfString(value);
+  };
+  add("Title", options.title);
+  add("Author", options.author);
+  add("Subject", options.subject);
+  add("Keywords", options.keywords);
+  add("Creator", options.creator);
+  add("Producer", options.producer.isEmpty()
+                      ? QStringLiteral("Qt ") + QString::fromLatin1(qVersion())
+                      : options.producer);
+  dictionary += " /CreationDate " + PdfDate(QDateTime::currentDateTime()) + " >>";
+
+  if (!pdf.endsWith('\n')) pdf += '\n';
+  const QByteArray objectNumber = info.captured(1).toLatin1();
+  const QByteArray generation = info.captured(2).toLatin1();
+  const qsizetype objectAt = pdf.size();
+  pdf += objectNumber + ' ' + generation + " obj\n" + dictionary + "\nendobj\n";
+  const qsizetype xrefAt = pdf.size();
+  pdf += "xref\n" + objectNumber + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') +
+         ' ' + generation.rightJustified(5, '0') + " n\r\n";
+  pdf += "trailer\n<< /Size " + size.captured(1).toLatin1() + " /Root " +
+         root.captured(1).toLatin1() + ' ' + root.captured(2).toLatin1() + " R /Info " +
+         objectNumber + ' ' + generation + " R /Prev " + previous.captured(1).toLatin1() +
+         " >>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+}
+
+}  // namespace
+
+void PaintPage(const PreparedPage &page, QPainter &painter, double dotsPerMM) {
+  if (!(dotsPerMM > 0) || !std::isfinite(dotsPerMM)) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+  PagePainter paint(painter, dotsPerMM);
+  for (const PageItem &item : page.items) std::visit(paint, item);
+  painter.restore();
+}
+
+void ExportPdf(const PreparedReport &report, const QString &path, const PdfOptions &options) {
+  const QString failure = QStringLiteral("Não foi possível gravar o arquivo PDF: %1").arg(path);
+  if (report.pages.empty()) Fail(failure + QStringLiteral(" (o relatório não tem páginas)"));
+  if (path.isEmpty())
+    Fail(QStringLiteral("Não foi possível gravar o arquivo PDF: nome do arquivo vazio"));
+
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kPdfResolution);
+    writer.setTitle(options.title);
+    writer.setCreator(options.creator);
+    writer.setPageLayout(LayoutFor(report.pages.front(), QPageSize::ExactMatch));
+    QPainter painter;
+    if (!painter.begin(&writer)) Fail(failure);
+    const double dotsPerMM = kPdfResolution / 25.4;
+    for (size_t i = 0; i < report.pages.size(); ++i) {
+      if (i > 0) {
+        writer.setPageLayout(LayoutFor(report.pages[i], QPageSize::ExactMatch));
+        writer.newPage();
+      }
+      PaintPage(report.pages[i], painter, dotsPerMM);
+    }
+    painter.end();
+  }
+  QByteArray pdf = buffer.data();
+  try {
+    AppendDocumentInfo(pdf, options);
+  } catch (const ReportError &error) {
+    Fail(failure + QStringLiteral(" (") + QString::fromStdString(error.what()) + ')');
+  }
+
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
+    const QString reason = file.errorString();
+    Fail(reason.isEmpty() ? failure : failure + QStringLiteral(" (") + reason + ')');
+  }
+}
+
+QImage RenderPageImage(const PreparedPage &page, double dpi) {
+  if (!(dpi >= 1 && dpi <= 2400))
+    Fail(QStringLiteral("Resolução inválida para a imagem da página: %1 dpi").arg(dpi));
+  const double dotsPerMM = dpi / 25.4;
+  const double width = std::ceil(std::max(kMinPageMM, page.widthMM) * dotsPerMM - 1e-6);
+  const double height = std::ceil(std::max(kMinPageMM, page.heightMM) * dotsPerMM - 1e-6);
+  constexpr double kMaxPixels = 400e6;  // 1.6 GB at 32 bits a pixel
+  if (width > 65535 || height > 65535 || width * height > kMaxPixels)
+    Fail(QStringLiteral("A imagem da página seria grande demais (%1 × %2 pontos)")
+             .arg(width)
+             .arg(height));
+  QImage image(int(width), int(height), QImage::Format_RGB32);
+  if (image.isNull()) Fail(QStringLiteral("Memória insuficiente para a imagem da página"));
+  const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintPage(page, painter, dotsPerMM);
+  painter.end();
+  return image;
+}
+
+void PaintReport(const PreparedReport &report, QPrinter &printer) {
+  if (report.pages.empty()) return;
+  int first = 1, last = int(report.pages.size());
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    first = std::max(first, printer.fromPage());
+    last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+  }
+  if (first > last) return;
+  printer.setFullPage(true);
+  printer.setPageLayout(LayoutFor(report.pages[size_t(first - 1)], QPageSize::FuzzyMatch));
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    const QString name = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                       : printer.printerName();
+    Fail(QStringLiteral("Não foi possível iniciar a impressão em \"%1\"").arg(name));
+  }
+  for (int number = first; number <= last; ++number) {
+    const PreparedPage &page = report.pages[size_t(number - 1)];
+    if (number > first) {
+      printer.setPageLayout(LayoutFor(page, QPageSize::FuzzyMatch));
+      if (!printer.newPage()) {
+        painter.end();
+        Fail(QStringLiteral("A impressão falhou na página %1").arg(number));
+      }
+    }
+    // The printer's own coordinates are device pixels from the paper's corner (full page).
+    PaintPage(page, painter, printer.resolution() / 25.4);
+  }
+  if (!painter.end()) Fail(QStringLiteral("A impressão não pôde ser concluída"));
+}
+
+bool PrintReport(const PreparedReport &report, const PrintOptions &options, QWidget *parent) {
+  if (report.pages.empty()) Fail(QStringLiteral("Não há páginas para imprimir."));
+  QPrinter printer(QPrinter::HighResolution);
+  if (!options.printerName.isEmpty()) {
+    if (!QPrinterInfo::availablePrinterNames().contains(options.printerName))
+      Fail(QStringLiteral("A impressora \"%1\" não existe ou não está instalada.")
+               .arg(options.printerName));
+    printer.setPrinterName(options.printerName);
+  } else if (QPrinterInfo::defaultPrinter().isNull() && !options.showDialog) {
+    Fail(QStringLiteral("Nenhuma impressora está instalada."));
+  }
+  printer.setCopyCount(std::max(1, options.copies));
+  printer.setCollateCopies(true);
+  printer.setFullPage(true);
+  printer.setPageLayout(LayoutFor(report.pages.front(), QPageSize::FuzzyMatch));
+  if (options.showDialog) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimir"));
+    dialog.setMinMax(1, int(report.pages.size()));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted) return false;
+  }
+  PaintReport(report, printer);
+  return true;
+}
+
+}  // namespace lumidoc::report
