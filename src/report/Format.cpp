@@ -47,12 +47,20 @@ DecimalDigits RoundedDigits(double value, int decimals) {
           break;
         }
       }
-      if (i < 0) digits.insert(digits.begin(), '1');
+      if (i < 0) {
+        std::string carried(1, '1');
+        carried += digits;
+        digits.swap(carried);
+      }
     }
-    if (digits.empty()) digits = "0";
+    if (digits.empty()) digits.assign(1, '0');
   }
   // digits now is the integer value * 10^decimals.
-  while (static_cast<int>(digits.size()) < decimals + 1) digits.insert(digits.begin(), '0');
+  if (static_cast<int>(digits.size()) < decimals + 1) {
+    std::string padded(decimals + 1 - digits.size(), '0');
+    padded += digits;
+    digits.swap(padded);
+  }
   DecimalDigits out;
   out.integer = digits.substr(0, digits.size() - decimals);
   out.fraction = digits.substr(digits.size() - decimals);
@@ -129,7 +137,11 @@ QString FormatNumber(double value, const QString &pattern) {
   while (static_cast<int>(frac.size()) > minFrac && frac.back() == '0') frac.pop_back();
   std::string integer = d.integer;
   if (integer == "0" && minInt == 0) integer.clear();
-  while (static_cast<int>(integer.size()) < minInt) integer.insert(integer.begin(), '0');
+  if (static_cast<int>(integer.size()) < minInt) {
+    std::string padded(minInt - integer.size(), '0');
+    padded += integer;
+    integer.swap(padded);
+  }
 
   bool isZero = d.integer == "0" && d.fraction.find_first_not_of('0') == std::string::npos;
   QString out;
@@ -318,7 +330,10 @@ std::optional<double> ParseNumber(const QString &text) {
     if (c < u'0' || c > u'9') return std::nullopt;
   }
   plain += intPart.isEmpty() ? std::string("0") : intPart.toStdString();
-  if (!fracPart.isEmpty()) plain += "." + fracPart.toStdString();
+  if (!fracPart.isEmpty()) {
+    plain.push_back('.');
+    plain += fracPart.toStdString();
+  }
   double result = 0;
   auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), result);
   if (ec != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
