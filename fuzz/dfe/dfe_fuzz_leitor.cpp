@@ -1,0 +1,174 @@
+// Arbitrary bytes through the loaders' decoding and the tag reader. The decoding must always
+// give valid UTF-8; the reader must give the results of the straightforward cutting rule; the
+// only errors allowed are the ones the reader documents (EConvertError, EListError and the
+// std::runtime_error of the unsupported kinds).
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "LmdDFeUtil.h"
+#include "LmdTypes.h"
+#include "LmdUtil.h"
+#include "LmdValidador.h"
+#include "Windows1252.h"
+#include "dfeAuxiliar.h"
+#include "dfeLeitor.h"
+
+namespace {
+
+using namespace lumidoc;
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+size_t Pos(const std::string &sub, const std::string &s) {
+  const size_t p = sub.empty() ? std::string::npos : s.find(sub);
+  return p == std::string::npos ? 0 : p + 1;
+}
+
+std::string Copy(const std::string &s, long long position, long long count) {
+  if (count <= 0) return "";
+  if (position < 1) position = 1;
+  if (static_cast<size_t>(position) > s.size()) return "";
+  return s.substr(static_cast<size_t>(position - 1), static_cast<size_t>(count));
+}
+
+// The cutting rule as written: copies and a re-scan from the start for every item.
+struct ReferenceReader {
+  std::string nivel[11];
+  std::string Extrai(const std::string &arquivo, int n, const std::string &tag, int item) {
+    nivel[0] = arquivo;
+    const std::string F = Trim(tag);
+    const long long L = static_cast<long long>(F.size());
+    std::string T = nivel[n - 1];
+    for (int k = 1; k <= item - 1; ++k)
+      T = Copy(T, static_cast<long long>(Pos("</" + F + ">", T)) + L + 3, 1LL << 60);
+    long long j = static_cast<long long>(Pos("</" + F + ">", T));
+    if (j == 0) j = static_cast<long long>(Pos("</" + F + ":", T));
+    T = Copy(T, 1, j + L + 3);
+    long long i = static_cast<long long>(Pos("<" + F + ">", T));
+    if (i == 0) i = static_cast<long long>(Pos("<" + F + " ", T));
+    if (i == 0) i = static_cast<long long>(Pos("<" + F + ":", T));
+    if (i == 0) return "";
+    T = Copy(T, i, 1LL << 60);
+    j = static_cast<long long>(Pos("</" + F + ">", T));
+    if (j == 0) j = static_cast<long long>(Pos("</" + F + ":", T));
+    return nivel[n] = TrimRight(Copy(T, 1, j + L + 2));
+  }
+};
+
+// Reads the tag as text, integer and decimal, and as one of the date and time kinds (they
+// raise often, and exceptions are slow under the sanitizers, so one per call).
+void ReadKinds(TLeitor &leitor, std::string_view tag, int dateKind) {
+  using enum TdfeTipoCampo;
+  static const TdfeTipoCampo kDates[] = {tcDat,    tcDatHor,  tcHor,      tcDatCFe,
+                                         tcHorCFe, tcDatVcto, tcDatHorCFe};
+  const TdfeTipoCampo kinds[] = {tcStr, tcEsp, tcInt, tcDe2, kDates[dateKind % 7]};
+  for (TdfeTipoCampo kind : kinds) {
+    try {
+      const TLeitorValor v = leitor.rCampo(kind, tag, "b");
+      Require(!v.IsString() || IsValidUtf8(v.AsString()));
+    } catch (const EConvertError &) {
+    }
+  }
+  try {
+    leitor.rAtributo("Id=", tag);
+    leitor.rAtributo("versao", "");
+    leitor.rCampoCNPJCPF(tag);
+  } catch (const EConvertError &) {
+  }
+}
+
+void ReadUnsupportedKinds(TLeitor &leitor) {
+  using enum TdfeTipoCampo;
+  for (TdfeTipoCampo kind : {tcBoolStr, tcStrOrig, tcNumStr}) {
+    try {
+      leitor.rCampo(kind, "x");
+      Require(false);
+    } catch (const EConvertError &) {
+      Require(false);
+    } catch (const std::runtime_error &) {
+    }
+  }
+}
+
+void FuzzReader(const std::string &text) {
+  static const std::string_view kTags[] = {"a", "det", "b", "infNFe", "ns", "x"};
+  TLeitor leitor;
+  ReferenceReader reference;
+  leitor.SetArquivo(text);
+  for (std::string_view tag : kTags) {
+    for (int nivel = 1; nivel <= 3; ++nivel) {
+      // The reference costs item squared copies: a dozen items is enough.
+      for (int item = 1; item <= 12; ++item) {
+        const std::string_view got = leitor.rExtrai(nivel, tag, "", item);
+        Require(got == reference.Extrai(text, nivel, std::string(tag), item));
+        if (got.empty()) break;
+        ReadKinds(leitor, tag, item);
+        ReadKinds(leitor, "x", item + nivel);
+      }
+    }
+  }
+  try {
+    leitor.rExtrai(11, "a");
+    Require(false);
+  } catch (const EListError &) {
+  }
+  leitor.SetGrupoArquivo();
+  ReadKinds(leitor, "a", static_cast<int>(text.size()));
+  ReadUnsupportedKinds(leitor);
+}
+
+void FuzzHelpers(std::string_view text) {
+  double number = 0;
+  if (text.size() >= sizeof number) std::memcpy(&number, text.data(), sizeof number);
+  Require(!FormatFloatBr(number).empty() || number == 0);
+  FormatFloatBr(number, "###,##0.000");
+  FormatFloatBr(number, text.substr(0, 16));
+  FormatDateTimeBr(number, text.substr(0, 24));
+  FormatDateBr(number);
+  StringToFloatDef(text, 0);
+  StringToDateTimeDef(text, 0, text.substr(0, 12));
+  Split(';', text);
+  FormatarFone(text, text.substr(0, 3));
+  FormatarCNPJouCPF(text);
+  FormatarCEP(text);
+  FormatarChaveAcesso(text);
+  FormatarNumeroDocumentoFiscal(text);
+  FormatarMascaraNumerica(text, text.substr(0, 20));
+  Require(Utf8Length(PadLeft(text, 8, '0')) <= 8);
+  PadRight(text, 5, ' ');
+  RemoverDeclaracaoXML(text);
+  XmlEstaAssinado(text);
+  try {
+    HexToAscii(text.substr(0, 32));
+  } catch (const EConvertError &) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+
+  const std::string native = AnsiToNativeString(bytes);
+  Require(NativeStringToAnsi(native) == bytes);
+
+  const std::string text = ConverteXMLtoNativeString(bytes);
+  Require(IsValidUtf8(text));
+  Require(IsValidUtf8(ConverteXMLtoUTF8(text)));
+  const std::string decoded = ParseNativeText(text);
+  Require(IsValidUtf8(decoded));
+  Require(IsValidUtf8(ParseText(bytes, true, XmlEhUTF8(bytes))));
+  try {
+    Require(IsValidUtf8(ReverterFiltroTextoXML(Utf8Copy(decoded, 1, 512))));
+  } catch (const EConvertError &) {
+  }
+
+  FuzzReader(std::string(Utf8Copy(decoded, 1, 2048)));
+  FuzzHelpers(text);
+  return 0;
+}
