@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "Layout.h"
 #include "ReportError.h"
@@ -12,18 +13,21 @@ using namespace lumidoc::report;
 
 namespace {
 
+// Layout measures text, which needs a GUI application: one for the whole run, destroyed at exit
+// so that the font caches are released before the leak check.
+int argc = 1;
+char name[] = "report_fuzz_template";
+char *argv[] = {name, nullptr};
+
 struct Environment {
+  std::unique_ptr<QGuiApplication> app;
   DataSet emitente{QStringLiteral("Emitente")};
   DataSet itens{QStringLiteral("Itens")};
   std::vector<DataSet *> dataSets{&emitente, &itens};
-  QGuiApplication *app = nullptr;
 
   Environment() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "report_fuzz_template";
-    static char *argv[] = {name, nullptr};
-    app = new QGuiApplication(argc, argv);
+    app = std::make_unique<QGuiApplication>(argc, argv);
     emitente.AddField(QStringLiteral("XNome"), FieldType::Text, 60);
     emitente.AddField(QStringLiteral("VNF"), FieldType::Float);
     emitente.AddField(QStringLiteral("DEmi"), FieldType::DateTime);
@@ -44,6 +48,9 @@ struct Environment {
 };
 
 }  // namespace
+
+// Fontconfig keeps its configuration caches until the process ends.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static Environment env;

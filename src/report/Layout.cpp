@@ -45,11 +45,17 @@ struct FontEntry {
   double lineHeightMM = 0;
 };
 
-const FontEntry &FontFor(const FontSpec &spec) {
-  static std::vector<std::unique_ptr<FontEntry>> cache;
-  for (const auto &entry : cache) {
-    if (entry->spec == spec) return *entry;
+struct FontSpecHash {
+  size_t operator()(const FontSpec &f) const {
+    return qHash(f.family) * 31 + std::hash<double>()(f.sizePt) * 4 + (f.bold ? 2 : 0) +
+           (f.italic ? 1 : 0);
   }
+};
+
+const FontEntry &FontFor(const FontSpec &spec) {
+  static std::unordered_map<FontSpec, std::unique_ptr<FontEntry>, FontSpecHash> cache;
+  if (auto it = cache.find(spec); it != cache.end()) return *it->second;
+  if (cache.size() > 5000) cache.clear();  // sizes come from templates: bounded in practice
   auto entry = std::make_unique<FontEntry>();
   entry->spec = spec;
   entry->font = QFont(spec.family);
@@ -61,8 +67,7 @@ const FontEntry &FontFor(const FontSpec &spec) {
   entry->metrics = std::make_unique<QFontMetricsF>(entry->font, &MeasureDevice());
   entry->ascentMM = entry->metrics->ascent() * kMMPerPixel;
   entry->lineHeightMM = entry->metrics->lineSpacing() * kMMPerPixel;
-  cache.push_back(std::move(entry));
-  return *cache.back();
+  return *cache.emplace(spec, std::move(entry)).first->second;
 }
 
 QTextOption MeasureOption(bool wrap) {
@@ -510,12 +515,27 @@ class Layouter {
     s.font = t.font;
     s.broken = BreakText(text, s.font, innerW, t.wordWrap);
     if (t.shrink) {
-      for (int step = 0; step < 60 && s.font.sizePt > 1; ++step) {
-        double height = s.broken.lines.size() * s.broken.lineHeightMM;
-        bool fits = height <= innerH + kEpsilon &&
-                    (t.wordWrap || s.broken.maxWidthMM <= innerW + kEpsilon);
-        if (fits) break;
-        s.font.sizePt = std::max(1.0, s.font.sizePt * 0.95);
+      auto fits = [&](const BrokenText &b) {
+        return b.lines.size() * b.lineHeightMM <= innerH + kEpsilon &&
+               (t.wordWrap || b.maxWidthMM <= innerW + kEpsilon);
+      };
+      if (!fits(s.broken)) {
+        // The largest size in quarter points, from 1 pt up, at which the text fits.
+        int low = 4, high = static_cast<int>(std::floor(t.font.sizePt * 4)) - 1;
+        FontSpec best = t.font;
+        best.sizePt = 1;
+        while (low <= high) {
+          int mid = (low + high) / 2;
+          FontSpec trial = t.font;
+          trial.sizePt = mid / 4.0;
+          if (fits(BreakText(text, trial, innerW, t.wordWrap))) {
+            best = trial;
+            low = mid + 1;
+          } else {
+            high = mid - 1;
+          }
+        }
+        s.font = best;
         s.broken = BreakText(text, s.font, innerW, t.wordWrap);
       }
     }
