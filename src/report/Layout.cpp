@@ -277,6 +277,7 @@ class Layouter {
     if (local == 0) {
       for (Band *title : titles_) y += EmitWithChildren(*title, y);
     }
+    const bool holdsContent = y > 0;
     for (Band *header : headers_) {
       if (!PrintsOn(*header, local)) continue;
       if (auto inst = Measure(*header)) {
@@ -300,7 +301,7 @@ class Layouter {
       }
     }
     pendingFooterHeight_ = footerHeight;
-    return {y, footerHeight};
+    return {y, footerHeight, holdsContent};
   }
 
   void ClosePage(int /*local*/, double used) {
@@ -784,7 +785,7 @@ void Paginator::EnsurePage() {
   ++pages_;
   cursor_ = frame_.headerHeight;
   open_page_ = true;
-  hasContent_ = false;
+  hasContent_ = frame_.holdsContent;
 }
 
 bool Paginator::NeedsNewPage(double height) {

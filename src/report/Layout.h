@@ -20,6 +20,9 @@ namespace lumidoc::report {
 struct PageFrame {
   double headerHeight = 0;
   double footerHeight = 0;
+  // The reserved top already holds body content (the report title printed above the page
+  // header), so a block that does not fit below it moves to the next page.
+  bool holdsContent = false;
 };
 
 class Paginator {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <cmath>
 
 #include "Layout.h"
@@ -377,6 +378,68 @@ TEST(Layout, OverlayIsPaintedBehindOrInFront) {
   EXPECT_EQ(std::get<TextRun>(items.front()).objectName, "MarcaTexto");
   EXPECT_EQ(std::get<TextRun>(items.back()).objectName, "FrenteTexto");
   EXPECT_EQ(std::get<TextRun>(items.front()).color.alpha(), 0x40);
+}
+
+TEST(Layout, DataHeaderStaysWithTheFirstRowAndRepeatsOnlyWhenAsked) {
+  ItemsFixture f(7);
+  const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="0">
+    <pageHeader name="Cabeca" height="10" onFirstPage="false">
+      <text name="CabecaTexto" x="0" y="0" width="50" height="5">continuação</text>
+    </pageHeader>
+    <reportTitle name="Titulo" height="80"/>
+    <masterData name="Linha" dataSet="Itens" height="15">
+      <header name="Colunas" height="10" repeat="false">
+        <text name="ColunasTexto" x="0" y="0" width="50" height="5">colunas</text>
+      </header>
+      <text name="Codigo" x="0" y="0" width="20" height="5">[Itens.Codigo]</text>
+    </masterData>
+  </page></report>)T"));
+  // The header (10) fits below the title (80) but not with the first row (15): both move.
+  ASSERT_EQ(r.pages.size(), 3u);
+  EXPECT_TRUE(RunsOf(r.pages[0], "ColunasTexto").empty());
+  EXPECT_EQ(TextOf(r.pages[1], "ColunasTexto"), "colunas");
+  EXPECT_EQ(TextOf(r.pages[1], "Codigo"), "1|2|3|4|5");  // 10 + 10 + 5 * 15 = 95
+  EXPECT_TRUE(RunsOf(r.pages[2], "ColunasTexto").empty());  // repeat="false"
+  EXPECT_EQ(TextOf(r.pages[2], "Codigo"), "6|7");
+  EXPECT_NEAR(RunsOf(r.pages[2], "Codigo")[0].baseline - RunsOf(r.pages[2], "CabecaTexto")[0].baseline, 10, 1e-6);
+  // The page header skips the first page.
+  EXPECT_TRUE(RunsOf(r.pages[0], "CabecaTexto").empty());
+  EXPECT_EQ(TextOf(r.pages[1], "CabecaTexto"), "continuação");
+  EXPECT_NEAR(RunsOf(r.pages[1], "ColunasTexto")[0].baseline - RunsOf(r.pages[1], "CabecaTexto")[0].baseline, 10, 1e-6);
+}
+
+TEST(Layout, PicturesComeFromImageFieldsAndBlobs) {
+  DataSet logo(QStringLiteral("Parametros"));
+  logo.AddField(QStringLiteral("LogoCarregado"), FieldType::Blob);
+  logo.AddField(QStringLiteral("QrCodeCarregado"), FieldType::Image);
+  QImage image(4, 2, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+  }
+  logo.Append();
+  logo.SetValue(QStringLiteral("LogoCarregado"), png);
+  logo.SetValue(QStringLiteral("QrCodeCarregado"), image.scaled(8, 8));
+  logo.Post();
+  Report report;
+  report.AddDataSet(&logo);
+  report.LoadFromText(QStringLiteral(R"T(<report><page margins="0">
+    <reportTitle name="Titulo" height="30">
+      <picture name="ImgLogo" x="0" y="0" width="30" height="10" source="[Parametros.LogoCarregado]"/>
+      <picture name="ImgQr" x="40" y="0" width="20" height="20" source="[Parametros.QrCodeCarregado]"/>
+      <picture name="Vazia" x="70" y="0" width="20" height="20" source="[Parametros.LogoCarregado]" visible="false"/>
+    </reportTitle>
+  </page></report>)T"));
+  ASSERT_TRUE(report.PrepareReport()) << report.lastError().toStdString();
+  auto images = ItemsOf<ImageItem>(report.preparedReport().pages[0]);
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[0].image->size(), QSize(4, 2));
+  EXPECT_EQ(images[0].image->pixelColor(0, 0), QColor(Qt::red));
+  EXPECT_EQ(images[1].image->size(), QSize(8, 8));
+  EXPECT_NEAR(images[1].rect.x, 40, 1e-9);
 }
 
 }  // namespace

@@ -62,6 +62,17 @@ TEST(Paginator, OpensAndClosesPagesWithTheirFrames) {
   EXPECT_DOUBLE_EQ(closed[2].second, 10);
 }
 
+TEST(Paginator, ATitleAtTheTopCountsAsContent) {
+  // First page: 80 of title; a block of 30 moves on. Without content the block would be placed
+  // at 80 and overflow, as on an empty page.
+  for (bool holdsContent : {true, false}) {
+    Paginator p(100, [&](int page) { return PageFrame{page == 0 ? 80.0 : 10.0, 0, page == 0 && holdsContent}; });
+    Paginator::Slot slot = p.Place(30);
+    EXPECT_EQ(slot.page, holdsContent ? 1 : 0);
+    EXPECT_DOUBLE_EQ(slot.y, holdsContent ? 10 : 80);
+  }
+}
+
 TEST(Paginator, FinishOpensOnePageWhenNothingWasPlaced) {
   int closes = 0;
   Paginator p(100, {}, [&](int, double) { ++closes; });
