@@ -1,0 +1,73 @@
+// GerarBoleto per bank through the C export, with the allocations each call makes counted by
+// replacing the global operator new (the library's calls of it land here too).
+#include <benchmark/benchmark.h>
+#include <quorvel.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+std::atomic<long> g_alocacoes{0};
+}  // namespace
+
+void *operator new(std::size_t n) {
+  g_alocacoes.fetch_add(1, std::memory_order_relaxed);
+  if (void *p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Caso {
+  const char *bco, *ag, *conta, *cart, *nn, *conv;
+};
+
+const Caso kCasos[] = {
+    {"001", "1234-5", "00012345-6", "17", "12345670000000001", "1234567"},
+    {"001", "1234-5", "00012345-6", "18", "12345612345", "123456"},
+    {"003", "1234", "", "", "123", "5678"},
+    {"033", "1234", "", "101", "123456789012", "7654321"},
+    {"237", "1234-5", "0012345-6", "09", "00000012345", ""},
+    {"341", "0057", "12345-7", "110", "12345678-8", ""},
+    {"422", "1234-5", "123456-7", "", "123456789", ""},
+};
+
+void BM_GerarBoleto(benchmark::State &state) {
+  const Caso &c = kCasos[state.range(0)];
+  TResultArray r;
+  double venc = 43966.0;
+  const long antes = g_alocacoes.load();
+  for (auto _ : state) {
+    const int rc = GerarBoleto(c.bco, c.ag, c.conta, c.cart, c.nn, c.conv, venc, 1507500, &r);
+    if (rc != QUORVEL_OK) {
+      state.SkipWithError(quorvel_last_error());
+      break;
+    }
+    benchmark::DoNotOptimize(r);
+    benchmark::ClobberMemory();
+  }
+  state.counters["alocacoes_por_chamada"] = benchmark::Counter(
+      double(g_alocacoes.load() - antes) / double(state.iterations() ? state.iterations() : 1));
+  state.SetLabel(std::string("banco ") + c.bco +
+                 (c.conv[0] ? std::string(" convênio ") + c.conv : ""));
+}
+BENCHMARK(BM_GerarBoleto)->DenseRange(0, 6);
+
+// A refused boleto: the message path (allocates for the message text).
+void BM_GerarBoletoRecusado(benchmark::State &state) {
+  TResultArray r;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        GerarBoleto("237", "1234-5", "0012345-6", "9", "00000012345", "", 43966.0, 100, &r));
+  }
+}
+BENCHMARK(BM_GerarBoletoRecusado);
+
+}  // namespace
+
+BENCHMARK_MAIN();

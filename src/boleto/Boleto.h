@@ -1,0 +1,81 @@
+// GerarBoleto and CalcularDigCodBarras of the quorvel entry: the bar code, the digitable
+// line and the check digits of one boleto for the banks
+// "001", "003", "033", "104", "237", "341" and "422".
+//
+// Errors: EConvertError (UnitModulo.h) for a character that must be a digit and is not;
+// EBoleto for a width, amount, due date or given check digit that does not fit; EBancoDeDados
+// (UDMBase.h) for bank "104" without a data module or with a failing one. Every message is the
+// one the C interface hands to the host.
+#pragma once
+
+#include <quorvel.h>
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "UDMBase.h"
+#include "UnitModulo.h"
+
+namespace quorvel {
+
+// Input that does not fit the layout of the bank (Portuguese message naming the field).
+class EBoleto : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The inputs of the export, in its order. Texts are UTF-8; the views must outlive the call.
+struct TBoletoEntrada {
+  std::string_view BcoCedente;
+  std::string_view AgCedente;
+  std::string_view ContaCedente;
+  std::string_view Carteira;
+  std::string_view NossoNum;
+  std::string_view Convenio;
+  double DataVenc = 0;   // day count since 1899-12-30; 0: no due date
+  int64_t ValorDoc = 0;  // the amount times 10,000
+};
+
+// Indexes of the six results, in their order.
+namespace indice {
+inline constexpr int CodigoBarras = QUORVEL_CODIGO_BARRAS;
+inline constexpr int LinhaDigitavel = QUORVEL_LINHA_DIGITAVEL;
+inline constexpr int DigNossoNum = QUORVEL_DIG_NOSSO_NUM;
+inline constexpr int DigBanco = QUORVEL_DIG_BANCO;
+inline constexpr int DigAgencia = QUORVEL_DIG_AGENCIA;
+inline constexpr int DigCodBarras = QUORVEL_DIG_COD_BARRAS;
+}  // namespace indice
+
+using TResultadoTextos = std::array<std::string, 6>;
+
+// Writes the six results into `Resultado`, only on success (it is untouched when this throws).
+// Bank "104" uses `dm` (null: fails with EBancoDeDados); no other bank touches it. Allocates
+// nothing on success for the banks that need no database.
+void GerarBoleto(const TBoletoEntrada &Entrada, TResultArray &Resultado, TDMBase *dm);
+
+// The same with the current data module (DMAtual) for bank "104".
+void GerarBoleto(const TBoletoEntrada &Entrada, TResultArray &Resultado);
+
+// The same, returning the six texts.
+TResultadoTextos GerarBoleto(const TBoletoEntrada &Entrada);
+
+// The general check digit of a bar code without it (43 digits): 11 - (Modulo11 remainder),
+// where 0, 10 and 11 give "1". EConvertError for a non-digit.
+std::string CalcularDigCodBarras(std::string_view CompCodBarras);
+
+// The due-date factor: "0000" for DataVenc 0 (no due date), otherwise four digits,
+// 1000 + (days - 1000) mod 9000 with days counted from 7 October 1997. EBoleto for a date
+// before 3 July 2000 or one that is no date (NaN, infinite, after 31/12/9999).
+std::string FatorVencimento(double DataVenc);
+
+// The value field: the amount rounded to cents (half away from zero), ten digits.
+// EBoleto for a negative amount or one above 99,999,999.99.
+std::string ValorDocStr(int64_t ValorDoc);
+
+// The six results of a TResultArray as views.
+inline std::string_view Item(const TResultArray &r, int i) { return r.item[i]; }
+
+}  // namespace quorvel

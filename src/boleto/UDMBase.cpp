@@ -1,0 +1,34 @@
+#include "UDMBase.h"
+
+#include <mutex>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+std::mutex g_dm_mutex;
+std::shared_ptr<TDMBase> g_dm;
+std::mutex g_consulta_mutex;
+}  // namespace
+
+std::shared_ptr<TDMBase> DMAtual() {
+  std::lock_guard lock(g_dm_mutex);
+  return g_dm;
+}
+
+void DefinirDMAtual(std::shared_ptr<TDMBase> dm) {
+  std::shared_ptr<TDMBase> anterior;
+  {
+    std::lock_guard lock(g_dm_mutex);
+    anterior = std::exchange(g_dm, std::move(dm));
+  }
+  // `anterior` is released here, outside the lock.
+}
+
+std::string ConsultarContaFinIdentCob(TDMBase &dm, std::string_view BcoNum,
+                                      std::string_view ContaFinCCorNum) {
+  std::lock_guard lock(g_consulta_mutex);
+  return dm.ContaFinIdentCob(BcoNum, ContaFinCCorNum);
+}
+
+}  // namespace quorvel

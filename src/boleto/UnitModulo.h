@@ -1,0 +1,39 @@
+// UnitModulo: the two check-digit routines from which every digit of a boleto is
+// computed. Pure functions: no state, safe on any thread.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// The platform's conversion error. what() reads "'%s' is not a valid integer value", the
+// offending text in place of %s (one character for the check-digit routines, the whole text
+// for a number conversion).
+class EConvertError : public std::runtime_error {
+ public:
+  explicit EConvertError(std::string_view texto);
+  // The text that could not be converted (as given, not shortened).
+  const std::string &Texto() const noexcept { return texto_; }
+
+ private:
+  std::string texto_;
+};
+
+// Modulus 10, weights 2, 1, 2, ... from the rightmost character, digits of each product added
+// separately; "10" becomes "0". Every character must be "0" to "9" (EConvertError otherwise,
+// naming the rightmost offending character). Empty input gives "0".
+std::string Modulo10(std::string_view Conteudo);
+
+// Modulus 11, weights 2 to Base cycling from the rightmost character (every weight 2 when
+// Base <= 2). Resto true: the remainder, "0" to "10". Resto false: 11 - remainder, where 10 and
+// 11 become "0". Same conversion error as Modulo10.
+std::string Modulo11(std::string_view Valor, int32_t Base, bool Resto);
+
+// The same computations as numbers, for callers that build their own texts.
+int Modulo10Digito(std::string_view Conteudo);            // 0..9
+int Modulo11Resto(std::string_view Valor, int32_t Base);  // 0..10
+
+}  // namespace quorvel
