@@ -130,7 +130,12 @@ std::string DeclaredEncoding(std::string_view xml) {
 bool XmlEhUTF8(std::string_view xml) { return LowerCase(DeclaredEncoding(xml)) == "utf-8"; }
 
 std::string ConverteXMLtoNativeString(std::string_view fileBytes) {
-  if (fileBytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) fileBytes.remove_prefix(kUtf8Bom.size());
+  if (fileBytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    // The byte-order mark says UTF-8 whatever the declaration claims.
+    fileBytes.remove_prefix(kUtf8Bom.size());
+    std::string text = UTF8ToNativeString(fileBytes);
+    return XmlEhUTF8(text) ? RemoverDeclaracaoXML(text) : text;
+  }
   const std::string encoding = LowerCase(DeclaredEncoding(fileBytes));
   if (encoding == "utf-8") return RemoverDeclaracaoXML(UTF8ToNativeString(fileBytes));
   if (encoding.empty() && IsValidUtf8(fileBytes)) return std::string(fileBytes);

@@ -39,7 +39,7 @@ std::string DeclaredEncoding(std::string_view xml);
 bool XmlEhUTF8(std::string_view xml);
 
 // The loaders' entry: the bytes of an XML file as native text. A UTF-8 byte-order mark is
-// skipped. A declared UTF-8 document is decoded as UTF-8 (as Windows-1252 when its bytes are
+// skipped and makes the bytes UTF-8 (Windows-1252 when they are not valid UTF-8). A declared UTF-8 document is decoded as UTF-8 (as Windows-1252 when its bytes are
 // not valid UTF-8) and loses its declaration; a document without a declared encoding is UTF-8
 // when its bytes are valid UTF-8, else Windows-1252; any other declared encoding is read as
 // Windows-1252 and keeps its declaration. Never fails.
