@@ -931,6 +931,10 @@ LayoutResult LayoutReport(Template &tpl, const std::vector<DataSet *> &dataSets,
   if (!qGuiApp) {
     throw ReportError("O relatório precisa de uma QGuiApplication para medir os textos");
   }
+  // Tables not bound to a band are read at their first row, as when a report opens them.
+  for (DataSet *ds : dataSets) {
+    if (ds && !ds->editing()) ds->First();
+  }
   BreakCache().clear();
   LayoutResult result;
   {

@@ -78,8 +78,9 @@ struct LayoutResult {
 
 using BeforePrintCallback = std::function<void(ReportObject &)>;
 
-// Lays out every page of the template. `variables` follow template.variables. Two passes when
-// the template shows the total page count. Throws ReportError (e.g. a bar code whose text its
+// Lays out every page of the template. `variables` follow template.variables. Every data set
+// starts at its first row; a master-data band moves its own. Two passes when the template shows
+// the total page count. Throws ReportError (e.g. a bar code whose text its
 // symbology cannot hold).
 LayoutResult LayoutReport(Template &tpl, const std::vector<DataSet *> &dataSets,
                           const std::vector<Value> &variables,

@@ -119,7 +119,7 @@ class TemplateReader : public NameResolver {
     pugi::xml_document doc;
     pugi::xml_parse_result result =
         doc.load_buffer(xml_.constData(), static_cast<size_t>(xml_.size()),
-                        pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+                        pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
     if (!result) Fail(static_cast<int>(result.offset), XmlProblem(result.status));
     pugi::xml_node root = doc.document_element();
     if (std::strcmp(root.name(), "report") != 0) {

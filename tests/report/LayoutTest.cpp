@@ -442,4 +442,15 @@ TEST(Layout, PicturesComeFromImageFieldsAndBlobs) {
   EXPECT_NEAR(images[1].rect.x, 40, 1e-9);
 }
 
+TEST(Layout, TablesOutsideMasterDataAreReadAtTheirFirstRow) {
+  ItemsFixture f(3);
+  ASSERT_EQ(f.items.currentRow(), 2);  // the filling left the cursor on the last row
+  const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report><page margins="0">
+    <reportTitle name="Titulo" height="10">
+      <text name="Primeiro" x="0" y="0" width="20" height="5">[Itens.Codigo]</text>
+    </reportTitle>
+  </page></report>)T"));
+  EXPECT_EQ(TextOf(r.pages[0], "Primeiro"), "1");
+}
+
 }  // namespace

@@ -216,3 +216,24 @@ TEST(Template, FieldsAreCheckedAgainAtPreparation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Template, EncodingsOfTheFile) {
+  TemplateData data;
+  struct Case {
+    const char *name;
+    QByteArray bytes;
+  } cases[] = {
+      {"utf8_bom", QByteArray("\xEF\xBB\xBF<report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\">S\xC3\x83O</text></reportTitle></page></report>")},
+      {"latin1_declared", QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\">S\xC3O</text></reportTitle></page></report>")},
+  };
+  for (const Case &c : cases) {
+    auto tpl = ParseTemplate(c.bytes, QStringLiteral("modelo.fr3"), data.list);
+    auto *text = dynamic_cast<TextObject *>(tpl->FindObject(QStringLiteral("m")));
+    ASSERT_NE(text, nullptr) << c.name;
+    EXPECT_EQ(text->source, QStringLiteral("SÃO")) << c.name;
+  }
+}
+
+}  // namespace
