@@ -471,6 +471,73 @@ void CampoDaLinha(std::string_view campo, TTexto<64> &linha) {
   linha.Add(' ');
 }
 
+// Step 6: the free field of the bank and its nosso-número digit; false for a bank the
+// library does not know.
+bool CampoLivreDoBanco(const TBoletoEntrada &e, const TAgencia &ag, TDMBase *dm, TCampoLivre &cl) {
+  const std::string_view banco = e.BcoCedente;
+  if (banco == "001")
+    Banco001(e, ag, cl);
+  else if (banco == "003")
+    Banco003(e, ag, cl);
+  else if (banco == "033")
+    Banco033(e, cl);
+  else if (banco == "237")
+    Banco237(e, ag, cl);
+  else if (banco == "341")
+    Banco341(e, ag, cl);
+  else if (banco == "422")
+    Banco422(e, ag, cl);
+  else if (banco == "104")
+    Banco104(e, dm, cl);
+  else
+    return false;
+  return true;
+}
+
+struct TCodigos {
+  std::string_view Banco;
+  char FatorVenc[4];
+  char Valor[10];
+  char DigCodBarras = '1';
+  TTexto<64> CodigoBarras;
+  TTexto<64> LinhaDigitavel;
+};
+
+// Steps 7 and 8: the bar code and the digitable line around a free field.
+void MontarCodigos(const TTexto<128> &campoLivre, TCodigos &c) {
+  constexpr char Moeda = '9';
+  const std::string_view fator(c.FatorVenc, 4), valor(c.Valor, 10);
+  // The general digit runs Modulo11 over every character of the free field, so a character
+  // there that is no digit fails the conversion here.
+  TTexto<160> comp;
+  comp.Add(c.Banco);
+  comp.Add(Moeda);
+  comp.Add(fator);
+  comp.Add(valor);
+  comp.Add(campoLivre.View());
+  const int digito = 11 - Modulo11Resto(comp.View(), 9);
+  c.DigCodBarras = digito == 0 || digito == 10 || digito == 11 ? '1' : char('0' + digito);
+  if (campoLivre.Excedeu() || campoLivre.Size() != 25 || comp.Size() != 43)
+    throw EBoleto("Banco " + std::string(c.Banco) + ": o campo livre deve ter 25 dígitos, mas " +
+                  Citar(campoLivre.View()) + " tem " + QuantosCaracteres(campoLivre.Size()) + ".");
+  const std::string_view CompCodBarras = comp.View(), CampoLivre = campoLivre.View();
+  c.CodigoBarras.Add(CompCodBarras.substr(0, 4));
+  c.CodigoBarras.Add(c.DigCodBarras);
+  c.CodigoBarras.Add(CompCodBarras.substr(4));
+
+  TTexto<16> campo1;
+  campo1.Add(c.Banco);
+  campo1.Add(Moeda);
+  campo1.Add(CampoLivre.substr(0, 5));
+  CampoDaLinha(campo1.View(), c.LinhaDigitavel);
+  CampoDaLinha(CampoLivre.substr(5, 10), c.LinhaDigitavel);
+  CampoDaLinha(CampoLivre.substr(15, 10), c.LinhaDigitavel);
+  c.LinhaDigitavel.Add(c.DigCodBarras);
+  c.LinhaDigitavel.Add(' ');
+  c.LinhaDigitavel.Add(fator);
+  c.LinhaDigitavel.Add(valor);
+}
+
 }  // namespace
 
 std::string CalcularDigCodBarras(std::string_view CompCodBarras) {
@@ -502,34 +569,13 @@ void GerarBoleto(const TBoletoEntrada &e, TResultArray &Resultado, TDMBase *dm) 
                   QuantosCaracteres(Caracteres(e.BcoCedente)) +
                   "; o código do banco deve ter 3 dígitos.");
   // 3. Due-date factor (four digits, restarting at 1000). 4. Currency. 5. Value.
-  char FatorVenc[4];
-  CalcularFator(e.DataVenc, FatorVenc);
-  const char Moeda = '9';
-  char Valor[10];
-  CalcularValor(e.ValorDoc, Valor);
-
+  TCodigos c;
+  c.Banco = e.BcoCedente;
+  CalcularFator(e.DataVenc, c.FatorVenc);
+  CalcularValor(e.ValorDoc, c.Valor);
   // 6. Free field.
   TCampoLivre cl;
-  const std::string_view banco = e.BcoCedente;
-  bool conhecido = true;
-  if (banco == "001")
-    Banco001(e, ag, cl);
-  else if (banco == "003")
-    Banco003(e, ag, cl);
-  else if (banco == "033")
-    Banco033(e, cl);
-  else if (banco == "237")
-    Banco237(e, ag, cl);
-  else if (banco == "341")
-    Banco341(e, ag, cl);
-  else if (banco == "422")
-    Banco422(e, ag, cl);
-  else if (banco == "104")
-    Banco104(e, dm, cl);
-  else
-    conhecido = false;
-
-  if (!conhecido) {
+  if (!CampoLivreDoBanco(e, ag, dm, cl)) {
     // A bank the library does not know builds no codes: only the bank and agency digits.
     // A line assembled from an empty free field would not have 47 digits, so the line stays
     // empty too.
@@ -540,49 +586,15 @@ void GerarBoleto(const TBoletoEntrada &e, TResultArray &Resultado, TDMBase *dm) 
     Resultado = r;
     return;
   }
-
-  // 7. Bar code. Its general digit runs Modulo11 over every character of the free field, so a
-  // character there that is no digit fails the conversion here.
-  TTexto<160> comp;
-  comp.Add(banco);
-  comp.Add(Moeda);
-  comp.Add(std::string_view(FatorVenc, 4));
-  comp.Add(std::string_view(Valor, 10));
-  comp.Add(cl.Campo.View());
-  const int digito = 11 - Modulo11Resto(comp.View(), 9);
-  const char DigCodBarras = digito == 0 || digito == 10 || digito == 11 ? '1' : char('0' + digito);
-  if (cl.Campo.Excedeu() || cl.Campo.Size() != 25 || comp.Size() != 43)
-    throw EBoleto("Banco " + std::string(banco) + ": o campo livre deve ter 25 dígitos, mas " +
-                  Citar(cl.Campo.View()) + " tem " + QuantosCaracteres(cl.Campo.Size()) + ".");
-  const std::string_view CompCodBarras = comp.View();
-  const std::string_view CampoLivre = cl.Campo.View();
-
-  TTexto<64> codigo;
-  codigo.Add(CompCodBarras.substr(0, 4));
-  codigo.Add(DigCodBarras);
-  codigo.Add(CompCodBarras.substr(4));
-
-  // 8. Digitable line.
-  TTexto<64> linha;
-  TTexto<16> campo1;
-  campo1.Add(banco);
-  campo1.Add(Moeda);
-  campo1.Add(CampoLivre.substr(0, 5));
-  CampoDaLinha(campo1.View(), linha);
-  CampoDaLinha(CampoLivre.substr(5, 10), linha);
-  CampoDaLinha(CampoLivre.substr(15, 10), linha);
-  linha.Add(DigCodBarras);
-  linha.Add(' ');
-  linha.Add(std::string_view(FatorVenc, 4));
-  linha.Add(std::string_view(Valor, 10));
-
+  // 7. Bar code. 8. Digitable line.
+  MontarCodigos(cl.Campo, c);
   // 9. Result, written only now that nothing can fail.
-  Copiar(Resultado.item[indice::CodigoBarras], codigo.View());
-  Copiar(Resultado.item[indice::LinhaDigitavel], linha.View());
+  Copiar(Resultado.item[indice::CodigoBarras], c.CodigoBarras.View());
+  Copiar(Resultado.item[indice::LinhaDigitavel], c.LinhaDigitavel.View());
   Copiar(Resultado.item[indice::DigNossoNum], cl.DigNossoNum.View());
   Copiar(Resultado.item[indice::DigBanco], std::string_view(&DigBanco, 1));
   Copiar(Resultado.item[indice::DigAgencia], ag.Digito.View());
-  Copiar(Resultado.item[indice::DigCodBarras], std::string_view(&DigCodBarras, 1));
+  Copiar(Resultado.item[indice::DigCodBarras], std::string_view(&c.DigCodBarras, 1));
 }
 
 void GerarBoleto(const TBoletoEntrada &Entrada, TResultArray &Resultado) {

@@ -341,6 +341,20 @@ TEST(Caixa, UsaODMAtual) {
   EXPECT_EQ(dm->chamadas.size(), 1u);
 }
 
+TEST(Caixa, UmNovoDMSubstituiOAnterior) {
+  auto primeiro = std::make_shared<TDMFalso>();
+  auto segundo = std::make_shared<TDMFalso>();
+  primeiro->contas[{"104", "1"}] = "1111111";
+  segundo->contas[{"104", "1"}] = "2222222";
+  DefinirDMAtual(primeiro);
+  DefinirDMAtual(segundo);
+  const auto r = GerarBoleto(Entrada("104", "1234", "1", "", "14000000000000001", ""));
+  DefinirDMAtual(nullptr);
+  EXPECT_EQ(r[indice::CodigoBarras].substr(19, 7), "2222222");
+  EXPECT_TRUE(primeiro->chamadas.empty());
+  EXPECT_EQ(segundo->chamadas.size(), 1u);
+}
+
 TEST(Caixa, OutrosBancosNaoConsultamODM) {
   auto dm = std::make_shared<TDMFalso>();
   DefinirDMAtual(dm);
