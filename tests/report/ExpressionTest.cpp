@@ -208,6 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"'abc' < 'abd'", true}, ConditionCase{"Page = 2 and TotalPages = 5", true},
         ConditionCase{"Calculo.Vazio", false}, ConditionCase{"Calculo.Texto", true}));
 
+TEST(Expression, TheObjectPatternAppliesWhereAnExpressionHasNone) {
+  ExpressionFixture f;
+  TextExpression e = TextExpression::Compile(
+      QStringLiteral("[Calculo.VTotTrib] e [Calculo.Qtd | 0.0] e [Calculo.Texto]"), f.resolver);
+  EXPECT_EQ(e.Evaluate(f.Context(), QStringLiteral("#,##0.00")), "12,50 e 3,0 e   Olá  ");
+}
+
 TEST(Expression, SyntaxErrorsCarryTheirOffset) {
   ExpressionFixture f;
   struct Case {
