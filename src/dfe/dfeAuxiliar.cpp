@@ -33,6 +33,44 @@ std::string HexToAscii(std::string_view texto) {
   return out;
 }
 
+namespace {
+
+// The "&#x" rule as written: take the first reference (through the first ";" after it, or to the
+// end), decode it and replace every occurrence of it, until none is left. Each round costs the
+// length of the text.
+void ReplaceHexReferencesOneByOne(std::string &text) {
+  // Every round replaces at least the reference found by a shorter text, so this ends.
+  for (size_t a = text.find("&#x"); a != std::string::npos; a = text.find("&#x")) {
+    const size_t semicolon = text.find(';', a);
+    const size_t end = semicolon == std::string::npos ? text.size() : semicolon + 1;
+    const std::string reference = text.substr(a, end - a);
+    const std::string digits = ReplaceAll(ReplaceAll(reference, "&#x", ""), ";", "");
+    text = ReplaceAll(text, reference, HexToAscii(digits));
+  }
+}
+
+// The same result in one pass when every "&#x" starts a reference of hex digits closed by ";"
+// and no decoded reference holds "&", "#", "x" or ";": references are then disjoint and no
+// replacement can form or change another one. False (text untouched) otherwise.
+bool ReplaceWellFormedHexReferences(std::string &text) {
+  std::string out;
+  size_t done = 0;
+  for (size_t a = text.find("&#x"); a != std::string::npos; a = text.find("&#x", done)) {
+    size_t end = a + 3;
+    while (end < text.size() && HexDigitValue(text[end]) >= 0) ++end;
+    if (end >= text.size() || text[end] != ';') return false;
+    const std::string decoded = HexToAscii(std::string_view(text).substr(a + 3, end - a - 3));
+    if (decoded.find_first_of("&#x;") != std::string::npos) return false;
+    out.append(text, done, a - done).append(decoded);
+    done = end + 1;
+  }
+  if (done == 0) return true;
+  text = out.append(text, done);
+  return true;
+}
+
+}  // namespace
+
 std::string ReverterFiltroTextoXML(std::string_view aTexto) {
   std::string text(aTexto);
   if (text.find('&') != std::string::npos) {
@@ -42,14 +80,7 @@ std::string ReverterFiltroTextoXML(std::string_view aTexto) {
                                        {"&quot;", "\""},
                                        {"&#39;", "'"}})
       if (text.find(entity) != std::string::npos) text = ReplaceAll(text, entity, replacement);
-    // Every round replaces at least the reference found by a shorter text, so this ends.
-    for (size_t a = text.find("&#x"); a != std::string::npos; a = text.find("&#x")) {
-      const size_t semicolon = text.find(';', a);
-      const size_t end = semicolon == std::string::npos ? text.size() : semicolon + 1;
-      const std::string reference = text.substr(a, end - a);
-      const std::string digits = ReplaceAll(ReplaceAll(reference, "&#x", ""), ";", "");
-      text = ReplaceAll(text, reference, HexToAscii(digits));
-    }
+    if (!ReplaceWellFormedHexReferences(text)) ReplaceHexReferencesOneByOne(text);
   }
   return Trim(text);
 }
