@@ -206,8 +206,17 @@ class TemplateReader : public NameResolver {
   // Offset of the value of attribute `name` of `node`, found in the element's start tag.
   int AttributeOffset(pugi::xml_node node, const char *name, bool atName = false) const {
     int start = NodeOffset(node);
-    int end = xml_.indexOf('>', start);
-    if (end < 0) end = xml_.size();
+    int end = start;  // the end of the start tag: the first ">" outside quotes
+    for (char quote = 0; end < xml_.size(); ++end) {
+      char c = xml_[end];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        break;
+      }
+    }
     QByteArray key(name);
     for (int at = xml_.indexOf(key, start); at >= 0 && at < end; at = xml_.indexOf(key, at + 1)) {
       char before = at > 0 ? xml_[at - 1] : ' ';
