@@ -34,6 +34,12 @@ constexpr double kMinPageMM = 1.0;
 
 [[noreturn]] void Fail(const QString &message) { throw ReportError(message.toStdString()); }
 
+bool IsBlank(const QString &text) {
+  for (QChar c : text)
+    if (!c.isSpace()) return false;
+  return true;
+}
+
 // Maps user coordinates of the painter to whole device pixels and back. Active only on raster
 // devices whose transform is a plain scale and translation; elsewhere it returns its input.
 class Snapper {
@@ -74,13 +80,21 @@ class PagePainter {
   }
 
   void operator()(const TextRun &run) {
-    if (run.text.isEmpty() || !(run.font.sizePt > 0)) return;
+    if (!(run.font.sizePt > 0) || IsBlank(run.text)) return;
+    FlushLines();
     const QFont &font = FontFor(run.font);
     if (&font != currentFont_) {  // QPainter::setFont resolves the font again on every call
       painter_.setFont(font);
       currentFont_ = &font;
     }
-    painter_.setPen(run.color);
+    // Text takes only the pen's colour: keeping the rest of the pen saves a PDF the pen state
+    // it would otherwise write at every switch between text and lines.
+    QPen pen = painter_.pen();
+    if (pen.style() != Qt::SolidLine || pen.color() != run.color) {
+      pen.setStyle(Qt::SolidLine);
+      pen.setColor(run.color);
+      painter_.setPen(pen);
+    }
     // The font is kTextScale pixels a point; a transform scales it to the device. At that size
     // whole-pixel font sizes and hinting no longer change advances: text lands where layout put it.
     const QPointF origin(run.x * mm_, run.baseline * mm_);
@@ -114,14 +128,30 @@ class PagePainter {
       // The length's ends are rounded; the thickness keeps its snapped width.
       const double x1 = from.y() == to.y() ? snap_.x(right) : x0 + 2 * half;
       const double y1 = from.y() == to.y() ? y0 + 2 * half : snap_.y(bottom);
+      FlushLines();
       painter_.fillRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)), line.color);
       return;
     }
-    painter_.setPen(QPen(line.color, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter_.drawLine(from, to);
+    // Consecutive lines with one pen become one path: one pen state and one stroke in a PDF.
+    const QPen pen(line.color, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    if (!pendingLines_.isEmpty() && pen != pendingPen_) FlushLines();
+    pendingPen_ = pen;
+    pendingLines_.moveTo(from);
+    pendingLines_.lineTo(to);
+  }
+
+  // Strokes the lines collected so far; every other kind of item calls it first, so the page
+  // keeps its painting order.
+  void FlushLines() {
+    if (pendingLines_.isEmpty()) return;
+    painter_.setPen(pendingPen_);  // stays set: text after it keeps this pen (see above)
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(pendingLines_);
+    pendingLines_.clear();
   }
 
   void operator()(const RectItem &item) {
+    FlushLines();
     const RectMM &r = item.rect;
     if (r.width < 0 || r.height < 0) return;
     double left = r.x * mm_, top = r.y * mm_, right = (r.x + r.width) * mm_,
@@ -149,6 +179,7 @@ class PagePainter {
   void operator()(const ImageItem &item) {
     if (!item.image || item.image->isNull() || item.rect.width <= 0 || item.rect.height <= 0)
       return;
+    FlushLines();
     const QImage &image = *item.image;
     QRectF target(item.rect.x * mm_, item.rect.y * mm_, item.rect.width * mm_,
                   item.rect.height * mm_);
@@ -172,6 +203,7 @@ class PagePainter {
         item.dark.size() < size_t(item.columns) * size_t(item.rows) || item.rect.width <= 0 ||
         item.rect.height <= 0)
       return;
+    FlushLines();
     const double moduleWidth = item.rect.width / item.columns;
     const double moduleHeight = item.rect.height / item.rows;
     auto edgeX = [&](int column) { return snap_.x((item.rect.x + column * moduleWidth) * mm_); };
@@ -222,6 +254,8 @@ class PagePainter {
   double textScale_ = 1;
   std::deque<std::pair<FontSpec, QFont>> fonts_;  // a deque: references stay valid
   const QFont *currentFont_ = nullptr;
+  QPainterPath pendingLines_;
+  QPen pendingPen_;
 };
 
 QPageLayout LayoutFor(const PreparedPage &page, QPageSize::SizeMatchPolicy policy) {
@@ -309,6 +343,7 @@ void PaintPage(const PreparedPage &page, QPainter &painter, double dotsPerMM) {
   painter.setBrush(Qt::NoBrush);
   PagePainter paint(painter, dotsPerMM);
   for (const PageItem &item : page.items) std::visit(paint, item);
+  paint.FlushLines();
   painter.restore();
 }
 

@@ -481,6 +481,55 @@ TEST(PaintPage, RestoresThePainterAndHonoursItsOrigin) {
   EXPECT_TRUE(IsLight(image.pixel(151, 225)));
 }
 
+// Items are painted in display-list order on every device: a white box hides the lines before
+// it and not those after it (lines are collected into one stroke; the box must end a stroke).
+struct PaintOrderCase {
+  const char *name;
+  bool throughPdf;
+};
+
+class PaintOrder : public testing::TestWithParam<PaintOrderCase> {};
+
+TEST_P(PaintOrder, FollowsTheDisplayList) {
+  PreparedPage page;
+  page.widthMM = 60;
+  page.heightMM = 40;
+  page.items.push_back(LineItem{5, 10, 55, 10, 1, Qt::black});  // horizontal, under the box
+  page.items.push_back(LineItem{5, 5, 55, 35, 1, Qt::black});   // diagonal, under the box
+  page.items.push_back(RectItem{{20, 0, 20, 40}, Qt::white, 0, Qt::black});
+  page.items.push_back(LineItem{5, 30, 55, 30, 1, Qt::black});  // over the box
+  QImage image;
+  if (!GetParam().throughPdf) {
+    image = RenderPageImage(page, kDpi);
+  } else {
+    REQUIRE_TOOL("pdftoppm");
+    QTemporaryDir dir;
+    PreparedReport report;
+    report.pages.push_back(page);
+    ExportPdf(report, dir.filePath(QStringLiteral("order.pdf")), {});
+    const ToolResult raster =
+        RunTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                 QStringLiteral("-singlefile"), dir.filePath(QStringLiteral("order.pdf")),
+                 dir.filePath(QStringLiteral("order"))});
+    ASSERT_EQ(raster.exitCode, 0);
+    image = QImage(dir.filePath(QStringLiteral("order.png")));
+  }
+  ASSERT_FALSE(image.isNull());
+  EXPECT_TRUE(IsDark(image.pixel(Px(10, 10))));   // the first line outside the box
+  EXPECT_TRUE(IsLight(image.pixel(Px(30, 10))));  // hidden by the box
+  EXPECT_TRUE(IsDark(image.pixel(Px(10, 8))));    // the diagonal outside the box (x 10: y 8)
+  EXPECT_TRUE(IsLight(image.pixel(Px(30, 20))));  // hidden
+  EXPECT_TRUE(IsDark(image.pixel(Px(30, 30))));   // the line after the box shows on it
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PaintOrder,
+                         testing::Values(PaintOrderCase{"Image", false},
+                                         PaintOrderCase{"Pdf", true}),
+                         [](const testing::TestParamInfo<PaintOrderCase> &p) {
+                           return std::string(p.param.name);
+                         });
+
 // Printer
 
 TEST(Printing, PaintsEveryPageWithItsPaperSizeOntoAPdfPrinter) {
