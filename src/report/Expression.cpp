@@ -10,7 +10,7 @@ namespace lumidoc::report {
 
 enum class Op {
   Literal, Field, Variable, Page, TotalPages, Line,
-  Not, And, Or, Eq, Ne, Lt, Le, Gt, Ge, Add, Sub, Neg,
+  Not, And, Or, Eq, Ne, Lt, Le, Gt, Ge, Add, Sub, Mul, Div, Neg,
   Empty, Trim, Upper, Lower, Len, Iif,
 };
 
@@ -95,7 +95,7 @@ class Lexer {
       case ')': t.kind = Tok::RParen; break;
       case ',': t.kind = Tok::Comma; break;
       case '.': t.kind = Tok::Dot; break;
-      case '+': case '-': t.kind = Tok::Op; t.text = c; break;
+      case '+': case '-': case '*': case '/': t.kind = Tok::Op; t.text = c; break;
       case '=':
         t.kind = Tok::Op;
         t.text = QStringLiteral("=");
@@ -227,9 +227,19 @@ class Parser {
   }
 
   std::unique_ptr<ExprNode> ParseAdditive() {
-    auto left = ParseUnary();
+    auto left = ParseMultiplicative();
     while (IsOp("+") || IsOp("-")) {
       Op op = IsOp("+") ? Op::Add : Op::Sub;
+      Advance();
+      left = Make(op, std::move(left), ParseMultiplicative());
+    }
+    return left;
+  }
+
+  std::unique_ptr<ExprNode> ParseMultiplicative() {
+    auto left = ParseUnary();
+    while (IsOp("*") || IsOp("/")) {
+      Op op = IsOp("*") ? Op::Mul : Op::Div;
       Advance();
       left = Make(op, std::move(left), ParseUnary());
     }
@@ -435,6 +445,13 @@ Value Eval(const ExprNode &n, const EvalContext &ctx) {
     }
     case Op::Sub:
       return AsNumber(Eval(*n.args[0], ctx)).value_or(0) - AsNumber(Eval(*n.args[1], ctx)).value_or(0);
+    case Op::Mul:
+      return AsNumber(Eval(*n.args[0], ctx)).value_or(0) * AsNumber(Eval(*n.args[1], ctx)).value_or(0);
+    case Op::Div: {
+      double divisor = AsNumber(Eval(*n.args[1], ctx)).value_or(0);
+      if (divisor == 0) return {};  // shown empty rather than as infinity
+      return AsNumber(Eval(*n.args[0], ctx)).value_or(0) / divisor;
+    }
     case Op::Neg: return -AsNumber(Eval(*n.args[0], ctx)).value_or(0);
     case Op::Empty: return Bool(IsEmptyValue(Eval(*n.args[0], ctx)));
     case Op::Trim: return DisplayText(Eval(*n.args[0], ctx)).trimmed();

@@ -175,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"iif", "[iif(Calculo.Qtd > 2, 'muitos', 'poucos')]", "muitos"},
         TextCase{"bracket_in_string", "[iif(1 = 1, ']', 'x')]", "]"},
         TextCase{"pattern_on_text_number", "[Calculo.Valor | #,##0.000]", "0,000"},
-        TextCase{"negative", "[-Calculo.Qtd]", "-3"}),
+        TextCase{"negative", "[-Calculo.Qtd]", "-3"},
+        TextCase{"precedence", "[1 + Calculo.Qtd * 2 - 4 / 2]", "5"},
+        TextCase{"percentage", "[Calculo.VTotTrib * 100 / (Calculo.Qtd * 10) | 0.00]", "41,67"},
+        TextCase{"division_by_zero", "<[Calculo.Qtd / Calculo.Vazio]>", "<>"}),
     [](const auto &param) { return std::string(param.param.name); });
 
 struct ConditionCase {
@@ -222,7 +225,8 @@ TEST(Expression, SyntaxErrorsCarryTheirOffset) {
     int offset;
     const char *message;
   } cases[] = {
-      {"Calculo.Qtd *", 12, "caractere inesperado '*'"},
+      {"Calculo.Qtd %", 12, "caractere inesperado '%'"},
+      {"Calculo.Qtd *", 13, "expressão incompleta"},
       {"(Calculo.Qtd", 12, "expressão incompleta"},
       {"Calculo.", 8, "falta o nome do campo"},
       {"Calculo.Qtd Calculo.Qtd", 12, "símbolo inesperado Calculo"},
