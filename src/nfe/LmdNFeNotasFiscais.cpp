@@ -1,5 +1,7 @@
 #include "LmdNFeNotasFiscais.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -35,21 +37,66 @@ bool HasOpeningTag(std::string_view text, std::string_view open) {
   return false;
 }
 
-// One past the closing tag of the document that holds the first </NFe> of text (found at
-// nfeClose): an envelope opened before that </NFe> ends at its own closing tag, a bare NFe at
-// the </NFe> itself. The envelope's opening tag stands before the document's first "<NFe".
-size_t DocumentEnd(std::string_view text, size_t nfeClose) {
-  size_t head = text.find("<NFe");
-  if (head == std::string_view::npos || head > nfeClose) head = nfeClose;
-  for (const Envelope &envelope : kEnvelopes) {
-    if (!HasOpeningTag(text.substr(0, head), envelope.open)) continue;
-    const size_t close = text.find(envelope.close, nfeClose);
-    if (close != std::string_view::npos) return close + envelope.close.size();
-  }
-  return nfeClose + kNFeClose.size();
-}
-
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// Cuts a decoded text into its documents, in text order. A document whose first </NFe> is
+// inside an envelope opened before it (nfeProc, procNFe) ends at the envelope's closing tag,
+// a bare NFe at the </NFe> itself. The character just after a closing tag goes with the
+// document and also starts the rest, which is trimmed. Every search resumes where the last
+// one stopped, so cutting is linear in the size of the text.
+class DocumentCutter {
+ public:
+  explicit DocumentCutter(std::string_view text) : text_(text), end_(text.size()) {}
+
+  bool Next(std::string_view &document) {
+    const size_t nfeClose = text_.find(kNFeClose, start_);
+    if (nfeClose == std::string_view::npos || nfeClose >= end_) return false;
+    const size_t close = DocumentEnd(nfeClose);
+    document = text_.substr(start_, std::min(close + 1, end_) - start_);
+    start_ = std::min(close, end_);
+    while (start_ < end_ && IsBlank(text_[start_])) ++start_;
+    if (!trimmedRight_) {
+      while (end_ > start_ && IsBlank(text_[end_ - 1])) --end_;
+      trimmedRight_ = true;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr size_t npos = std::string_view::npos;
+
+  size_t DocumentEnd(size_t nfeClose) {
+    const std::string_view before = text_.substr(start_, nfeClose - start_);
+    const size_t head = before.find("<NFe");  // the envelope opens before the document
+    const std::string_view prefix = head == npos ? before : before.substr(0, head);
+    for (size_t e = 0; e < std::size(kEnvelopes); ++e) {
+      if (!HasOpeningTag(prefix, kEnvelopes[e].open)) continue;
+      const size_t close = EnvelopeClose(e, nfeClose);
+      if (close != npos && close < end_) return close + kEnvelopes[e].close.size();
+    }
+    return nfeClose + kNFeClose.size();
+  }
+
+  // The first closing tag of envelope e at or after from; from grows from call to call.
+  size_t EnvelopeClose(size_t e, size_t from) {
+    Search &search = searches_[e];
+    if (search.from != npos && from >= search.from && (search.found == npos || search.found >= from))
+      return search.found;
+    search.from = from;
+    search.found = text_.find(kEnvelopes[e].close, from);
+    return search.found;
+  }
+
+  struct Search {
+    size_t from = npos;   // where the last search started
+    size_t found = npos;  // what it found (npos: absent from there on)
+  };
+  std::string_view text_;
+  size_t start_ = 0;
+  size_t end_;
+  bool trimmedRight_ = false;
+  std::array<Search, std::size(kEnvelopes)> searches_{};
+};
 
 [[noreturn]] void RaiseFileError(const std::string &path, int error) {
   throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(error));
@@ -174,23 +221,10 @@ bool TNotasFiscais::LoadFromStream(std::istream &AStream, bool AGerarNFe) {
   return LoadFromString(ReadStream(AStream), AGerarNFe);
 }
 
-// Cuts the decoded text at the closing tag of each document. The character just after a
-// closing tag goes with the document and starts the rest, which is trimmed.
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe*/) {
   const std::string native = ConverteXMLtoNativeString(AXMLString);
-  std::string_view rest = native;
-  bool trimmedRight = false;
-  for (size_t nfeClose; (nfeClose = rest.find(kNFeClose)) != std::string_view::npos;) {
-    const size_t end = DocumentEnd(rest, nfeClose);
-    const std::string document(rest.substr(0, end + 1));
-    rest.remove_prefix(end);
-    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
-    if (!trimmedRight) {
-      while (!rest.empty() && IsBlank(rest.back())) rest.remove_suffix(1);
-      trimmedRight = true;
-    }
-    Add().LerXML(document);
-  }
+  DocumentCutter cutter(native);
+  for (std::string_view document; cutter.Next(document);) Add().LerXML(std::string(document));
   return Count() > 0;
 }
 

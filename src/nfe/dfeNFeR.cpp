@@ -70,7 +70,7 @@ class GroupText {
   void Assign(std::string_view text) {
     text_.assign(text);
     entries_.clear();
-    slots_.fill(kEmpty);
+    slots_.assign(kFirstSlots, kEmpty);
     const char *const t = text_.data();
     const size_t size = text_.size();
     size_t lastOpen = kNone;  // the entry of the last opening tag, to pair it with its close
@@ -79,7 +79,8 @@ class GroupText {
       const bool closing = at + 1 < size && t[at + 1] == '/';
       const size_t start = at + 1 + (closing ? 1 : 0);
       size_t end = start;
-      while (end < size && IsNameChar(t[end])) ++end;
+      uint32_t hash = kSeed;
+      for (; end < size && IsNameChar(t[end]); ++end) hash = Mix(hash, t[end]);
       if (end == start) continue;
       const std::string_view name(t + start, end - start);
       const bool bare = end < size && t[end] == '>';
@@ -87,7 +88,7 @@ class GroupText {
       if (closing && lastOpen != kNone && SameText(entries_[lastOpen], name))
         index = lastOpen;
       else
-        index = FindOrAdd(name);
+        index = FindOrAdd(name, hash);
       Entry &entry = entries_[index];
       if (closing) {
         if (bare && entry.tag.close == npos) entry.tag.close = at;
@@ -119,8 +120,8 @@ class GroupText {
     Tag tag;
   };
   static constexpr uint32_t kSeed = 2166136261u;
-  static constexpr uint16_t kEmpty = 0xFFFF;
-  static constexpr size_t kSlots = 256;
+  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
+  static constexpr size_t kFirstSlots = 128;  // a power of two
 
   static bool IsNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -147,36 +148,34 @@ class GroupText {
   }
   const Entry *Find(std::string_view name) const {
     const uint32_t hash = Hash(name);
-    if (entries_.size() >= kSlots / 2) {  // a group with very many names: plain scan
-      for (const Entry &entry : entries_)
-        if (Same(entry, hash, name)) return &entry;
-      return nullptr;
-    }
-    for (size_t slot = hash % kSlots;; slot = (slot + 1) % kSlots) {
+    for (size_t slot = hash & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
       if (slots_[slot] == kEmpty) return nullptr;
       if (Same(entries_[slots_[slot]], hash, name)) return &entries_[slots_[slot]];
     }
   }
-  size_t FindOrAdd(std::string_view name) {
-    const uint32_t hash = Hash(name);
-    const size_t nameAt = static_cast<size_t>(name.data() - text_.data());
-    if (entries_.size() >= kSlots / 2) {
-      for (size_t i = 0; i < entries_.size(); ++i)
-        if (Same(entries_[i], hash, name)) return i;
-      entries_.push_back(Entry{hash, nameAt, name.size()});
-      return entries_.size() - 1;
-    }
-    size_t slot = hash % kSlots;
-    for (; slots_[slot] != kEmpty; slot = (slot + 1) % kSlots)
+  size_t FindOrAdd(std::string_view name, uint32_t hash) {
+    size_t slot = hash & (slots_.size() - 1);
+    for (; slots_[slot] != kEmpty; slot = (slot + 1) & (slots_.size() - 1))
       if (Same(entries_[slots_[slot]], hash, name)) return slots_[slot];
-    slots_[slot] = static_cast<uint16_t>(entries_.size());
+    const size_t nameAt = static_cast<size_t>(name.data() - text_.data());
+    slots_[slot] = static_cast<uint32_t>(entries_.size());
     entries_.push_back(Entry{hash, nameAt, name.size()});
+    if (entries_.size() * 2 > slots_.size()) Grow();
     return entries_.size() - 1;
+  }
+  // Keeps the table at most half full, so that probing stays short whatever the text holds.
+  void Grow() {
+    slots_.assign(slots_.size() * 2, kEmpty);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      size_t slot = entries_[i].hash & (slots_.size() - 1);
+      while (slots_[slot] != kEmpty) slot = (slot + 1) & (slots_.size() - 1);
+      slots_[slot] = static_cast<uint32_t>(i);
+    }
   }
 
   std::string text_;
   std::vector<Entry> entries_;
-  std::array<uint16_t, kSlots> slots_{};
+  std::vector<uint32_t> slots_ = std::vector<uint32_t>(kFirstSlots, kEmpty);
 };
 
 // One LerXml call: the document, its reader and the working state of the read.
