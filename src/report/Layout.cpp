@@ -384,7 +384,8 @@ class Layouter {
   }
 
   void Place(Band &band, BandInstance inst) {
-    if (pag_->NeedsNewPage(inst.height) && !(band.allowSplit && pag_->SpaceLeft() > kEpsilon)) {
+    if (pag_->NeedsNewPage(inst.height) &&
+        !(band.allowSplit && !band.atBottom && pag_->SpaceLeft() > kEpsilon)) {
       pag_->NewPage();
       // Page numbers (and what the callback decides) may differ on the new page.
       if (auto again = Measure(band)) {
@@ -392,6 +393,11 @@ class Layouter {
       } else {
         return;
       }
+    }
+    if (band.atBottom) {
+      Paginator::Slot slot = pag_->PlaceAtBottom(inst.height);
+      Emit(inst, slot.y);
+      return;
     }
     if (!band.allowSplit) {
       Paginator::Slot slot = pag_->Place(inst.height);
@@ -798,6 +804,16 @@ Paginator::Slot Paginator::Place(double height) {
   EnsurePage();
   Slot slot{currentPage(), cursor_};
   cursor_ += std::max(0.0, height);
+  hasContent_ = true;
+  return slot;
+}
+
+Paginator::Slot Paginator::PlaceAtBottom(double height) {
+  if (std::isinf(bodyHeight_)) return Place(height);
+  if (NeedsNewPage(height)) NewPage();
+  EnsurePage();
+  Slot slot{currentPage(), std::max(cursor_, Limit() - height)};
+  cursor_ = std::max(Limit(), slot.y + height);
   hasContent_ = true;
   return slot;
 }

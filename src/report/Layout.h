@@ -45,6 +45,9 @@ class Paginator {
   bool NeedsNewPage(double height);
   // Places a block: on a new page when NeedsNewPage, else below the cursor.
   Slot Place(double height);
+  // Places a block at the bottom of the body (above the footer), on a new page when it does not
+  // fit below the cursor; nothing more fits on that page. On a roll page it goes below the cursor.
+  Slot PlaceAtBottom(double height);
   // Space left below the cursor on the current page (opens the first page if needed).
   double SpaceLeft();
   bool AtPageTop();

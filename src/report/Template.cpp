@@ -78,10 +78,10 @@ const std::vector<ElementRule> &Rules() {
       {"pageHeader", Join(kBandAttributes, {"onFirstPage"})},
       {"masterData", Join(kBandAttributes, {"dataSet"})},
       {"header", Join(kBandAttributes, {"repeat"})},
-      {"footer", kBandAttributes},
+      {"footer", Join(kBandAttributes, {"atBottom"})},
       {"child", kBandAttributes},
       {"pageFooter", Join(kBandAttributes, {"onFirstPage"})},
-      {"reportSummary", kBandAttributes},
+      {"reportSummary", Join(kBandAttributes, {"atBottom"})},
       {"overlay", Join(kBandAttributes, {"front"})},
       {"text",
        Join(kObjectAttributes,
@@ -470,6 +470,7 @@ class TemplateReader : public NameResolver {
     band->onFirstPage = Bool(node, "onFirstPage", true);
     band->repeatOnNewPage = Bool(node, "repeat", true);
     band->inFront = Bool(node, "front", false);
+    band->atBottom = Bool(node, "atBottom", false);
     if (pugi::xml_attribute ds = node.attribute("dataSet")) {
       QString name = Text(ds).trimmed();
       if (!FindDataSet(dataSets_, name)) Fail(node, "dataSet", UnknownDataSet(name));

@@ -130,6 +130,7 @@ class Band : public ReportObject {
   bool onFirstPage = true;      // page header, page footer
   bool inFront = false;         // overlay: painted over the page's content
   bool allowSplit = false;      // a band taller than the space left continues on the next page
+  bool atBottom = false;        // summary, data footer: at the bottom of the page
   std::vector<std::unique_ptr<PlacedObject>> objects;
   std::vector<std::unique_ptr<Band>> children;  // child bands, printed after this one
   std::unique_ptr<Band> header, footer;         // master data: data header and footer

@@ -130,8 +130,14 @@ TEST(Layout, TextWrapsAndTheBandStretchesPushingObjectsBelow) {
     <reportSummary name="Resumo" height="5">
       <text name="ResumoTexto" x="0" y="0" width="40" height="5">resumo</text>
     </reportSummary>
+    <reportSummary name="Final" height="10" atBottom="true">
+      <text name="FinalTexto" x="0" y="0" width="40" height="5">no pé</text>
+    </reportSummary>
   </page></report>)T"));
   auto lines = RunsOf(r.pages[0], "Descricao");
+  // A summary at the bottom ends on the bottom margin: its top at 297 - 10 - 10.
+  const double ascent = lines.at(0).baseline - 10 - 0.3;
+  EXPECT_NEAR(RunsOf(r.pages[0], "FinalTexto").at(0).baseline, 277 + 0.3 + ascent, 1e-6);
   ASSERT_GT(lines.size(), 3u);
   QStringList joined;
   for (const auto &l : lines) {

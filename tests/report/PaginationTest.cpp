@@ -73,6 +73,21 @@ TEST(Paginator, ATitleAtTheTopCountsAsContent) {
   }
 }
 
+TEST(Paginator, BlocksAtTheBottomSitAboveTheFooter) {
+  std::vector<double> used;
+  Paginator p(100, [](int) { return PageFrame{10, 5}; }, [&](int, double u) { used.push_back(u); });
+  p.Place(40);
+  Paginator::Slot slot = p.PlaceAtBottom(20);
+  EXPECT_EQ(slot.page, 0);
+  EXPECT_DOUBLE_EQ(slot.y, 75);  // 100 - 5 footer - 20
+  EXPECT_EQ(p.Place(1).page, 1);  // nothing more fits on that page
+  slot = p.PlaceAtBottom(90);     // does not fit below the cursor: next page, below its header
+  EXPECT_EQ(slot.page, 2);
+  EXPECT_DOUBLE_EQ(slot.y, 10);
+  p.Finish();
+  EXPECT_EQ(used, (std::vector<double>{95, 11, 100}));
+}
+
 TEST(Paginator, FinishOpensOnePageWhenNothingWasPlaced) {
   int closes = 0;
   Paginator p(100, {}, [&](int, double) { ++closes; });
