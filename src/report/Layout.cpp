@@ -931,7 +931,7 @@ BrokenText BreakText(const QString &text, const FontSpec &spec, double widthMM, 
   auto &cache = BreakCache();
   BreakKey key{text, spec, widthMM, wrap};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  if (cache.size() > 20000) cache.clear();
+  if (cache.size() > 60000) cache.clear();
   BrokenText broken = BreakTextUncached(text, spec, widthMM, wrap);
   cache.emplace(std::move(key), broken);
   return broken;
