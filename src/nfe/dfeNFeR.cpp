@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -74,21 +75,32 @@ class GroupText {
     const char *const t = text_.data();
     const size_t size = text_.size();
     size_t lastOpen = kNone;  // the entry of the last opening tag, to pair it with its close
-    for (size_t at = 0; at < size; ++at) {
-      if (t[at] != '<') continue;
+    for (const char *lt = static_cast<const char *>(std::memchr(t, '<', size)); lt;
+         lt = static_cast<const char *>(std::memchr(lt + 1, '<', size - (lt + 1 - t)))) {
+      const size_t at = static_cast<size_t>(lt - t);
       const bool closing = at + 1 < size && t[at + 1] == '/';
       const size_t start = at + 1 + (closing ? 1 : 0);
       size_t end = start;
+      // Most closing tags close the tag opened just before: compare with it before hashing.
+      if (closing && lastOpen != kNone) {
+        const Entry &open = entries_[lastOpen];
+        size_t k = 0;
+        while (k < open.nameLength && start + k < size &&
+               Upper(t[start + k]) == Upper(t[open.nameAt + k]))
+          ++k;
+        if (k == open.nameLength && (start + k >= size || !IsNameChar(t[start + k]))) {
+          end = start + k;
+          if (end < size && t[end] == '>' && entries_[lastOpen].tag.close == npos)
+            entries_[lastOpen].tag.close = at;
+          lastOpen = kNone;
+          continue;
+        }
+      }
       uint32_t hash = kSeed;
       for (; end < size && IsNameChar(t[end]); ++end) hash = Mix(hash, t[end]);
       if (end == start) continue;
-      const std::string_view name(t + start, end - start);
       const bool bare = end < size && t[end] == '>';
-      size_t index;
-      if (closing && lastOpen != kNone && SameText(entries_[lastOpen], name))
-        index = lastOpen;
-      else
-        index = FindOrAdd(name, hash);
+      const size_t index = FindOrAdd(std::string_view(t + start, end - start), hash);
       Entry &entry = entries_[index];
       if (closing) {
         if (bare && entry.tag.close == npos) entry.tag.close = at;
@@ -98,7 +110,6 @@ class GroupText {
         if (bare && entry.tag.open == npos) entry.tag.open = at;
         lastOpen = index;
       }
-      at = end - 1;
     }
   }
   std::string_view Text() const { return text_; }
