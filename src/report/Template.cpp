@@ -663,10 +663,11 @@ DataSet *FindDataSet(const std::vector<DataSet *> &dataSets, const QString &name
 }
 
 ReportObject *Template::FindObject(const QString &name) const {
-  for (ReportObject *object : AllObjects()) {
-    if (object->name.compare(name, Qt::CaseInsensitive) == 0) return object;
+  // The before-print callback looks objects up for every object printed: keep an index.
+  if (byName_.isEmpty()) {
+    for (ReportObject *object : AllObjects()) byName_.insert(object->name.toLower(), object);
   }
-  return nullptr;
+  return byName_.value(name.toLower(), nullptr);
 }
 
 int Template::VariableIndex(const QString &name) const {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -178,6 +179,9 @@ class Template {
 
   // Every band and object in document order (bands before their objects and children).
   std::vector<ReportObject *> AllObjects() const;
+
+ private:
+  mutable QHash<QString, ReportObject *> byName_;  // lower-case name; built on first lookup
 };
 
 // Reads a template. `fileName` names it in error messages (empty: "(texto)"). Expressions are
