@@ -3,3 +3,8 @@ if(LUMIDOC_SANITIZE)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Coverage feedback for libFuzzer must come from the libraries too, not only the fuzz target.
+if(LUMIDOC_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
