@@ -1,5 +1,7 @@
 #include "UnitModulo.h"
 
+#include <utility>
+
 #include "TextoUtf8.h"
 
 namespace quorvel {
@@ -27,37 +29,71 @@ namespace {
   FalhaConversao(s, 0);  // not reached: the caller saw a bad character
 }
 
-// Weights 2 to kBase cycling from the right, for the bases known at compile time. No branch in
-// the loop (a bad character only sets a flag), so the compiler may vectorise it; the error is
-// raised afterwards, for the same character that a walk from the right would stop at.
+// Digit value of every byte, and the digit sum of twice it (12 counts 1 + 2); kNaoDigito for a
+// byte that is no digit. One lookup per character, and the flag collects in an OR.
+constexpr unsigned char kNaoDigito = 0x80;
+struct TTabelaDigitos {
+  unsigned char valor[256];
+  unsigned char dobro[256];
+};
+constexpr TTabelaDigitos kDigitos = [] {
+  TTabelaDigitos t{};
+  for (int c = 0; c < 256; ++c) {
+    const bool digito = c >= '0' && c <= '9';
+    const int d = c - '0';
+    t.valor[c] = digito ? static_cast<unsigned char>(d) : kNaoDigito;
+    t.dobro[c] = digito ? static_cast<unsigned char>(2 * d / 10 + 2 * d % 10) : kNaoDigito;
+  }
+  return t;
+}();
+
+// Weights 2 to kBase cycling from the right, for the bases known at compile time: whole
+// cycles with constant weights, then the rest. A bad character only sets a flag; the error is
+// raised afterwards for the character that a walk from the right stops at.
 template <unsigned kBase>
 int Modulo11ComBase(std::string_view Valor) {
+  constexpr size_t kCiclo = kBase - 1;
+  const auto *p = reinterpret_cast<const unsigned char *>(Valor.data());
+  size_t n = Valor.size();
   uint64_t soma = 0;  // at most 255 * kBase per character: no text in memory overflows it
-  unsigned ruim = 0;
-  const size_t n = Valor.size();
-  for (size_t k = 0; k < n; ++k) {
-    const unsigned d = static_cast<unsigned char>(Valor[n - 1 - k]) - unsigned('0');
-    ruim |= d > 9;
-    soma += d * (2 + k % (kBase - 1));
+  unsigned flags = 0;
+  for (; n >= kCiclo; n -= kCiclo) {
+    const unsigned char *fim = p + n;
+    [&]<size_t... j>(std::index_sequence<j...>) {  // unrolled: the weights are constants
+      ((flags |= kDigitos.valor[fim[-1 - int(j)]],
+        soma += kDigitos.valor[fim[-1 - int(j)]] * (2 + j)),
+       ...);
+    }
+    (std::make_index_sequence<kCiclo>());
   }
-  if (ruim) FalhaNoPrimeiroInvalido(Valor);
+  for (size_t j = 0; j < n; ++j) {
+    const unsigned v = kDigitos.valor[p[n - 1 - j]];
+    flags |= v;
+    soma += v * (2 + j);
+  }
+  if (flags & kNaoDigito) FalhaNoPrimeiroInvalido(Valor);
   return static_cast<int>(soma % 11);
 }
 
 }  // namespace
 
 int Modulo10Digito(std::string_view Conteudo) {
+  // From the right: weight 2, weight 1, weight 2...
+  const auto *p = reinterpret_cast<const unsigned char *>(Conteudo.data());
+  size_t n = Conteudo.size();
   uint64_t soma = 0;  // at most 255 per character: no text in memory overflows it
-  unsigned ruim = 0;
-  const size_t n = Conteudo.size();
-  for (size_t k = 0; k < n; ++k) {  // k: position from the right; even positions weigh 2
-    const unsigned d = static_cast<unsigned char>(Conteudo[n - 1 - k]) - unsigned('0');
-    ruim |= d > 9;
-    // The digits of the product added separately: 2d is 2d below 10, 1 + (2d - 10) from 10 on.
-    const unsigned dobro = 2 * d - (d >= 5 ? 9 : 0);
-    soma += (k & 1) ? d : dobro;
+  unsigned flags = 0;
+  for (; n >= 2; n -= 2) {
+    const unsigned dois = kDigitos.dobro[p[n - 1]], um = kDigitos.valor[p[n - 2]];
+    flags |= dois | um;
+    soma += dois + um;
   }
-  if (ruim) FalhaNoPrimeiroInvalido(Conteudo);
+  if (n == 1) {
+    const unsigned dois = kDigitos.dobro[p[0]];
+    flags |= dois;
+    soma += dois;
+  }
+  if (flags & kNaoDigito) FalhaNoPrimeiroInvalido(Conteudo);
   const unsigned r = static_cast<unsigned>(soma % 10);
   return r == 0 ? 0 : static_cast<int>(10 - r);
 }
