@@ -81,7 +81,12 @@ PreviewWindow::PreviewWindow(const PreparedReport &report, const PreviewOptions 
   view_->setFocus();
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow() {
+  // Children are destroyed after this body; a child giving up the focus on its way out (the
+  // zoom box emits "activated" then) must not call back into a half-destroyed window.
+  for (QObject *child : findChildren<QObject *>())
+    QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 QAction *PreviewWindow::AddAction(Action which, const QString &text, const QIcon &icon,
                                   const QList<QKeySequence> &keys) {
@@ -253,6 +258,7 @@ void PreviewWindow::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   if (initialZoomDone_) return;
   initialZoomDone_ = true;
+  view_->setFocus(Qt::OtherFocusReason);  // the keys scroll the pages, not the first box
   if (view_->fitWidthZoom() < 1.0)
     fitWidth();
   else
@@ -330,12 +336,13 @@ void PreviewWindow::UpdateNavigation() {
 
 void PreviewWindow::UpdateZoomBox() {
   const QSignalBlocker blocker(zoomBox_);
-  if (fitsWidth())
-    zoomBox_->setEditText(kFitWidthText);
-  else if (fitsPage())
-    zoomBox_->setEditText(kFitPageText);
-  else
-    zoomBox_->setEditText(PercentText(zoom()));
+  const QString text = fitsWidth()  ? kFitWidthText
+                       : fitsPage() ? kFitPageText
+                                    : PercentText(zoom());
+  // The current item follows the text, so that leaving the box does not choose it again.
+  const int item = zoomBox_->findText(text);
+  if (item >= 0) zoomBox_->setCurrentIndex(item);
+  zoomBox_->setEditText(text);
   action(Action::ZoomIn)->setEnabled(zoom() < PreviewPageView::kMaxZoom - 1e-9);
   action(Action::ZoomOut)->setEnabled(zoom() > PreviewPageView::kMinZoom + 1e-9);
 }

@@ -369,6 +369,25 @@ TEST(Search, BoxesCoverTheMatchedCharacters) {
   EXPECT_GT(second.left(), first.right());
 }
 
+// With a single page the page box is disabled and the focus moves on to the zoom box, which
+// reports "activated" when the closing window takes the focus away: that must not reach the
+// half-destroyed window.
+TEST(ShowPreviewCall, ReturnsForASinglePage) {
+  PreparedReport report;
+  report.pages.emplace_back();
+  bool closed = false;
+  PreviewOptions options;
+  options.onPreview = [&](QWidget &window) {
+    QTimer::singleShot(0, &window, [&] {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&window, &escape);
+      closed = true;
+    });
+  };
+  ShowPreview(report, options);
+  EXPECT_TRUE(closed);
+}
+
 TEST(ShowPreviewCall, CallsTheHookAndReturnsWhenTheUserCloses) {
   const PreparedReport report = FivePages();
   QTemporaryDir dir;
