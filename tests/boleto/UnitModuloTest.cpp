@@ -101,16 +101,19 @@ TEST_P(ConversaoTest, MensagemDaPlataforma) {
 
 INSTANTIATE_TEST_SUITE_P(
     Digitos, ConversaoTest,
-    ::testing::Values(CasoConversao{"Branco", "12 4", "' ' is not a valid integer value"},
-                      CasoConversao{"Hifen", "1234-5", "'-' is not a valid integer value"},
-                      CasoConversao{"Ponto", "1.5", "'.' is not a valid integer value"},
-                      CasoConversao{"Letra", "12a4", "'a' is not a valid integer value"},
-                      // The routines walk from the right: the rightmost bad character is named.
-                      CasoConversao{"MaisADireita", "a1b", "'b' is not a valid integer value"},
-                      CasoConversao{"Acentuada", "1é2", "'é' is not a valid integer value"},
-                      CasoConversao{"ByteInvalido", "1\xff",
-                                    "'\\xFF' is not a valid integer value"},
-                      CasoConversao{"Sinal", "+1", "'+' is not a valid integer value"}),
+    ::testing::Values(
+        CasoConversao{"Branco", "12 4", "' ' is not a valid integer value"},
+        CasoConversao{"Hifen", "1234-5", "'-' is not a valid integer value"},
+        CasoConversao{"Ponto", "1.5", "'.' is not a valid integer value"},
+        CasoConversao{"Letra", "12a4", "'a' is not a valid integer value"},
+        // The routines walk from the right: the rightmost bad character is named.
+        CasoConversao{"MaisADireita", "a1b", "'b' is not a valid integer value"},
+        CasoConversao{"Acentuada", "1é2", "'é' is not a valid integer value"},
+        CasoConversao{"ByteInvalido", "1\xff", "'\\xFF' is not a valid integer value"},
+        CasoConversao{"Utf8Truncado", "1\xc3", "'\\xC3' is not a valid integer value"},
+        CasoConversao{"QuatroBytes", "1\xf0\x9f\x98\x80",
+                      "'\xf0\x9f\x98\x80' is not a valid integer value"},
+        CasoConversao{"Sinal", "+1", "'+' is not a valid integer value"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(EConvertError, GuardaOTexto) {
