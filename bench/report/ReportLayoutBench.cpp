@@ -3,11 +3,11 @@
 // page header with "page x of y" (two passes) and page footer. Counters give pages per second
 // and seconds per page; the run also prints the peak resident memory. Runs headless.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 #include "Report.h"
 
@@ -54,7 +54,8 @@ struct Data {
     header.AddField(QStringLiteral("Chave"), FieldType::Text, 44);
     header.Append();
     header.SetValue(QStringLiteral("Nome"), QStringLiteral("INDÚSTRIA E COMÉRCIO EXEMPLO LTDA"));
-    header.SetValue(QStringLiteral("Chave"), QStringLiteral("35261214200166000187550010000000071123456780"));
+    header.SetValue(QStringLiteral("Chave"),
+                    QStringLiteral("35261214200166000187550010000000071123456780"));
     header.Post();
     items.AddField(QStringLiteral("Codigo"), FieldType::Text, 60);
     items.AddField(QStringLiteral("Descricao"), FieldType::Text, 2000);
@@ -79,7 +80,8 @@ QString TemplateText() { return QString::fromUtf8(kTemplate); }
 
 void PageCounters(benchmark::State &state, int pages) {
   state.counters["pages"] = pages;
-  state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pages/s"] =
+      benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["s/page"] = benchmark::Counter(
       pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

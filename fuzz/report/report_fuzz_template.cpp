@@ -41,7 +41,8 @@ struct Environment {
     for (int i = 0; i < 30; ++i) {
       itens.Append();
       itens.SetValue(QStringLiteral("Codigo"), qint32(i));
-      itens.SetValue(QStringLiteral("Descricao"), QStringLiteral("item %1 com texto que quebra").arg(i));
+      itens.SetValue(QStringLiteral("Descricao"),
+                     QStringLiteral("item %1 com texto que quebra").arg(i));
       itens.Post();
     }
   }

@@ -14,12 +14,18 @@ const Value kNull;
 
 QString TypeName(FieldType type) {
   switch (type) {
-    case FieldType::Text: return QStringLiteral("texto");
-    case FieldType::Integer: return QStringLiteral("inteiro");
-    case FieldType::Float: return QStringLiteral("número");
-    case FieldType::DateTime: return QStringLiteral("data e hora");
-    case FieldType::Blob: return QStringLiteral("binário");
-    case FieldType::Image: return QStringLiteral("imagem");
+    case FieldType::Text:
+      return QStringLiteral("texto");
+    case FieldType::Integer:
+      return QStringLiteral("inteiro");
+    case FieldType::Float:
+      return QStringLiteral("número");
+    case FieldType::DateTime:
+      return QStringLiteral("data e hora");
+    case FieldType::Blob:
+      return QStringLiteral("binário");
+    case FieldType::Image:
+      return QStringLiteral("imagem");
   }
   return {};
 }
@@ -111,9 +117,10 @@ Value DataSet::Converted(int fieldIndex, const Value &value) const {
   const FieldDef &def = fields_[fieldIndex];
   if (IsNull(value)) return value;
   auto fail = [&] {
-    return ReportError(QStringLiteral("Tabela \"%1\": valor \"%2\" inválido para o campo \"%3\" (%4)")
-                           .arg(userName_, DisplayText(value), def.name, TypeName(def.type))
-                           .toStdString());
+    return ReportError(
+        QStringLiteral("Tabela \"%1\": valor \"%2\" inválido para o campo \"%3\" (%4)")
+            .arg(userName_, DisplayText(value), def.name, TypeName(def.type))
+            .toStdString());
   };
   switch (def.type) {
     case FieldType::Text:

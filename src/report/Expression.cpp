@@ -9,9 +9,32 @@
 namespace lumidoc::report {
 
 enum class Op {
-  Literal, Field, Variable, Page, TotalPages, Line,
-  Not, And, Or, Eq, Ne, Lt, Le, Gt, Ge, Add, Sub, Mul, Div, Neg,
-  Empty, Trim, Upper, Lower, Len, Iif,
+  Literal,
+  Field,
+  Variable,
+  Page,
+  TotalPages,
+  Line,
+  Not,
+  And,
+  Or,
+  Eq,
+  Ne,
+  Lt,
+  Le,
+  Gt,
+  Ge,
+  Add,
+  Sub,
+  Mul,
+  Div,
+  Neg,
+  Empty,
+  Trim,
+  Upper,
+  Lower,
+  Len,
+  Iif,
 };
 
 struct ExprNode {
@@ -91,11 +114,25 @@ class Lexer {
     }
     ++pos_;
     switch (c.unicode()) {
-      case '(': t.kind = Tok::LParen; break;
-      case ')': t.kind = Tok::RParen; break;
-      case ',': t.kind = Tok::Comma; break;
-      case '.': t.kind = Tok::Dot; break;
-      case '+': case '-': case '*': case '/': t.kind = Tok::Op; t.text = c; break;
+      case '(':
+        t.kind = Tok::LParen;
+        break;
+      case ')':
+        t.kind = Tok::RParen;
+        break;
+      case ',':
+        t.kind = Tok::Comma;
+        break;
+      case '.':
+        t.kind = Tok::Dot;
+        break;
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+        t.kind = Tok::Op;
+        t.text = c;
+        break;
       case '=':
         t.kind = Tok::Op;
         t.text = QStringLiteral("=");
@@ -109,7 +146,8 @@ class Lexer {
           break;
         }
         throw ExpressionError(QStringLiteral("caractere inesperado '!'"), t.offset);
-      case '<': case '>':
+      case '<':
+      case '>':
         t.kind = Tok::Op;
         t.text = c;
         if (pos_ < text_.size() && (text_[pos_] == u'=' || (c == u'<' && text_[pos_] == u'>'))) {
@@ -145,14 +183,17 @@ class Parser {
   void Advance() { tok_ = lexer_.Next(); }
 
   bool IsKeyword(const char *word) const {
-    return tok_.kind == Tok::Ident && tok_.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return tok_.kind == Tok::Ident &&
+           tok_.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
   }
   bool IsOp(const char *op) const { return tok_.kind == Tok::Op && tok_.text == QLatin1String(op); }
 
   [[noreturn]] void Unexpected() const {
-    if (tok_.kind == Tok::End) throw ExpressionError(QStringLiteral("expressão incompleta"), tok_.offset);
+    if (tok_.kind == Tok::End)
+      throw ExpressionError(QStringLiteral("expressão incompleta"), tok_.offset);
     QString what = tok_.kind == Tok::String ? QStringLiteral("'") + tok_.text + QStringLiteral("'")
-                   : tok_.kind == Tok::Quoted ? QStringLiteral("\"") + tok_.text + QStringLiteral("\"")
+                   : tok_.kind == Tok::Quoted
+                       ? QStringLiteral("\"") + tok_.text + QStringLiteral("\"")
                    : tok_.kind == Tok::LParen ? QStringLiteral("(")
                    : tok_.kind == Tok::RParen ? QStringLiteral(")")
                    : tok_.kind == Tok::Comma  ? QStringLiteral(",")
@@ -215,8 +256,11 @@ class Parser {
 
   std::unique_ptr<ExprNode> ParseComparison() {
     auto left = ParseAdditive();
-    static const struct { const char *text; Op op; } kOps[] = {
-        {"=", Op::Eq}, {"<>", Op::Ne}, {"<", Op::Lt}, {"<=", Op::Le}, {">", Op::Gt}, {">=", Op::Ge}};
+    static const struct {
+      const char *text;
+      Op op;
+    } kOps[] = {{"=", Op::Eq},  {"<>", Op::Ne}, {"<", Op::Lt},
+                {"<=", Op::Le}, {">", Op::Gt},  {">=", Op::Ge}};
     for (const auto &entry : kOps) {
       if (IsOp(entry.text)) {
         Advance();
@@ -292,7 +336,8 @@ class Parser {
     if (tok_.kind == Tok::Dot) {
       Advance();
       if (tok_.kind != Tok::Ident && tok_.kind != Tok::Quoted) {
-        if (tok_.kind == Tok::End) throw ExpressionError(QStringLiteral("falta o nome do campo"), tok_.offset);
+        if (tok_.kind == Tok::End)
+          throw ExpressionError(QStringLiteral("falta o nome do campo"), tok_.offset);
         Unexpected();
       }
       Token field = tok_;
@@ -327,14 +372,19 @@ class Parser {
   }
 
   std::unique_ptr<ExprNode> ParseCall(const Token &name) {
-    static const struct { const char *name; Op op; int arity; } kFunctions[] = {
-        {"empty", Op::Empty, 1}, {"trim", Op::Trim, 1}, {"upper", Op::Upper, 1},
-        {"lower", Op::Lower, 1}, {"len", Op::Len, 1},   {"iif", Op::Iif, 3}};
-    const auto *found = std::find_if(std::begin(kFunctions), std::end(kFunctions), [&](const auto &f) {
-      return name.text.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0;
-    });
+    static const struct {
+      const char *name;
+      Op op;
+      int arity;
+    } kFunctions[] = {{"empty", Op::Empty, 1}, {"trim", Op::Trim, 1}, {"upper", Op::Upper, 1},
+                      {"lower", Op::Lower, 1}, {"len", Op::Len, 1},   {"iif", Op::Iif, 3}};
+    const auto *found =
+        std::find_if(std::begin(kFunctions), std::end(kFunctions), [&](const auto &f) {
+          return name.text.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0;
+        });
     if (found == std::end(kFunctions)) {
-      throw ExpressionError(QStringLiteral("função desconhecida \"%1\"").arg(name.text), name.offset);
+      throw ExpressionError(QStringLiteral("função desconhecida \"%1\"").arg(name.text),
+                            name.offset);
     }
     Advance();  // (
     auto n = Make(found->op);
@@ -343,7 +393,8 @@ class Parser {
         if (n->args.size() >= 3) Unexpected();  // no function takes more
         n->args.push_back(ParseOr());
         n->depth = std::max(n->depth, n->args.back()->depth + 1);
-        if (n->depth > kMaxDepth) throw ExpressionError(QStringLiteral("expressão aninhada demais"), tok_.offset);
+        if (n->depth > kMaxDepth)
+          throw ExpressionError(QStringLiteral("expressão aninhada demais"), tok_.offset);
         if (tok_.kind == Tok::Comma) {
           Advance();
           continue;
@@ -401,10 +452,14 @@ int Compare(const Value &a, const Value &b) {
   const auto *da = std::get_if<QDateTime>(&a);
   const auto *db = std::get_if<QDateTime>(&b);
   if (da || db) {
-    std::optional<QDateTime> x = da ? std::optional<QDateTime>(*da)
-                                    : (std::holds_alternative<QString>(a) ? ParseDateTime(std::get<QString>(a)) : std::nullopt);
-    std::optional<QDateTime> y = db ? std::optional<QDateTime>(*db)
-                                    : (std::holds_alternative<QString>(b) ? ParseDateTime(std::get<QString>(b)) : std::nullopt);
+    std::optional<QDateTime> x =
+        da ? std::optional<QDateTime>(*da)
+           : (std::holds_alternative<QString>(a) ? ParseDateTime(std::get<QString>(a))
+                                                 : std::nullopt);
+    std::optional<QDateTime> y =
+        db ? std::optional<QDateTime>(*db)
+           : (std::holds_alternative<QString>(b) ? ParseDateTime(std::get<QString>(b))
+                                                 : std::nullopt);
     if (x && y) return *x < *y ? -1 : (*x > *y ? 1 : 0);
   }
   int c = DisplayText(a).compare(DisplayText(b));
@@ -415,27 +470,41 @@ Value Bool(bool b) { return qint32(b ? 1 : 0); }
 
 Value Eval(const ExprNode &n, const EvalContext &ctx) {
   switch (n.op) {
-    case Op::Literal: return n.literal;
+    case Op::Literal:
+      return n.literal;
     case Op::Field: {
       if (!ctx.fields || n.index < 0 || n.index >= static_cast<int>(ctx.fields->size())) return {};
       const FieldSlot &slot = (*ctx.fields)[n.index];
       return slot.dataSet ? slot.dataSet->ValueAt(slot.fieldIndex) : Value();
     }
     case Op::Variable:
-      if (!ctx.variables || n.index < 0 || n.index >= static_cast<int>(ctx.variables->size())) return {};
+      if (!ctx.variables || n.index < 0 || n.index >= static_cast<int>(ctx.variables->size()))
+        return {};
       return (*ctx.variables)[n.index];
-    case Op::Page: return qint32(ctx.page);
-    case Op::TotalPages: return qint32(ctx.totalPages);
-    case Op::Line: return qint32(ctx.line);
-    case Op::Not: return Bool(!IsTruthy(Eval(*n.args[0], ctx)));
-    case Op::And: return Bool(IsTruthy(Eval(*n.args[0], ctx)) && IsTruthy(Eval(*n.args[1], ctx)));
-    case Op::Or: return Bool(IsTruthy(Eval(*n.args[0], ctx)) || IsTruthy(Eval(*n.args[1], ctx)));
-    case Op::Eq: return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) == 0);
-    case Op::Ne: return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) != 0);
-    case Op::Lt: return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) < 0);
-    case Op::Le: return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) <= 0);
-    case Op::Gt: return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) > 0);
-    case Op::Ge: return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) >= 0);
+    case Op::Page:
+      return qint32(ctx.page);
+    case Op::TotalPages:
+      return qint32(ctx.totalPages);
+    case Op::Line:
+      return qint32(ctx.line);
+    case Op::Not:
+      return Bool(!IsTruthy(Eval(*n.args[0], ctx)));
+    case Op::And:
+      return Bool(IsTruthy(Eval(*n.args[0], ctx)) && IsTruthy(Eval(*n.args[1], ctx)));
+    case Op::Or:
+      return Bool(IsTruthy(Eval(*n.args[0], ctx)) || IsTruthy(Eval(*n.args[1], ctx)));
+    case Op::Eq:
+      return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) == 0);
+    case Op::Ne:
+      return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) != 0);
+    case Op::Lt:
+      return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) < 0);
+    case Op::Le:
+      return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) <= 0);
+    case Op::Gt:
+      return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) > 0);
+    case Op::Ge:
+      return Bool(Compare(Eval(*n.args[0], ctx), Eval(*n.args[1], ctx)) >= 0);
     case Op::Add: {
       Value a = Eval(*n.args[0], ctx), b = Eval(*n.args[1], ctx);
       if ((IsNumeric(a) || IsNull(a)) && (IsNumeric(b) || IsNull(b))) {
@@ -444,20 +513,28 @@ Value Eval(const ExprNode &n, const EvalContext &ctx) {
       return DisplayText(a) + DisplayText(b);
     }
     case Op::Sub:
-      return AsNumber(Eval(*n.args[0], ctx)).value_or(0) - AsNumber(Eval(*n.args[1], ctx)).value_or(0);
+      return AsNumber(Eval(*n.args[0], ctx)).value_or(0) -
+             AsNumber(Eval(*n.args[1], ctx)).value_or(0);
     case Op::Mul:
-      return AsNumber(Eval(*n.args[0], ctx)).value_or(0) * AsNumber(Eval(*n.args[1], ctx)).value_or(0);
+      return AsNumber(Eval(*n.args[0], ctx)).value_or(0) *
+             AsNumber(Eval(*n.args[1], ctx)).value_or(0);
     case Op::Div: {
       double divisor = AsNumber(Eval(*n.args[1], ctx)).value_or(0);
       if (divisor == 0) return {};  // shown empty rather than as infinity
       return AsNumber(Eval(*n.args[0], ctx)).value_or(0) / divisor;
     }
-    case Op::Neg: return -AsNumber(Eval(*n.args[0], ctx)).value_or(0);
-    case Op::Empty: return Bool(IsEmptyValue(Eval(*n.args[0], ctx)));
-    case Op::Trim: return DisplayText(Eval(*n.args[0], ctx)).trimmed();
-    case Op::Upper: return DisplayText(Eval(*n.args[0], ctx)).toUpper();
-    case Op::Lower: return DisplayText(Eval(*n.args[0], ctx)).toLower();
-    case Op::Len: return qint32(DisplayText(Eval(*n.args[0], ctx)).size());
+    case Op::Neg:
+      return -AsNumber(Eval(*n.args[0], ctx)).value_or(0);
+    case Op::Empty:
+      return Bool(IsEmptyValue(Eval(*n.args[0], ctx)));
+    case Op::Trim:
+      return DisplayText(Eval(*n.args[0], ctx)).trimmed();
+    case Op::Upper:
+      return DisplayText(Eval(*n.args[0], ctx)).toUpper();
+    case Op::Lower:
+      return DisplayText(Eval(*n.args[0], ctx)).toLower();
+    case Op::Len:
+      return qint32(DisplayText(Eval(*n.args[0], ctx)).size());
     case Op::Iif:
       return IsTruthy(Eval(*n.args[0], ctx)) ? Eval(*n.args[1], ctx) : Eval(*n.args[2], ctx);
   }

@@ -74,14 +74,13 @@ bool IsPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
 QString TwoDigits(int v) { return QString::number(v).rightJustified(2, u'0'); }
 
 const char *const kWeekdaysShort[] = {"seg", "ter", "qua", "qui", "sex", "sáb", "dom"};
-const char *const kWeekdaysLong[] = {"segunda-feira", "terça-feira", "quarta-feira",
-                                     "quinta-feira",  "sexta-feira", "sábado",
-                                     "domingo"};
+const char *const kWeekdaysLong[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
+                                     "sexta-feira",   "sábado",      "domingo"};
 const char *const kMonthsShort[] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                     "jul", "ago", "set", "out", "nov", "dez"};
-const char *const kMonthsLong[] = {"janeiro", "fevereiro", "março",    "abril",
-                                   "maio",    "junho",     "julho",    "agosto",
-                                   "setembro", "outubro",  "novembro", "dezembro"};
+const char *const kMonthsLong[] = {"janeiro",  "fevereiro", "março",    "abril",
+                                   "maio",     "junho",     "julho",    "agosto",
+                                   "setembro", "outubro",   "novembro", "dezembro"};
 
 }  // namespace
 
@@ -200,10 +199,14 @@ QString FormatDateTime(const QDateTime &value, const QString &pattern) {
     bool token = true;
     switch (l.unicode()) {
       case 'd':
-        if (run == 1) out += QString::number(date.day());
-        else if (run == 2) out += TwoDigits(date.day());
-        else if (run == 3) out += QString::fromUtf8(kWeekdaysShort[date.dayOfWeek() - 1]);
-        else out += QString::fromUtf8(kWeekdaysLong[date.dayOfWeek() - 1]);
+        if (run == 1)
+          out += QString::number(date.day());
+        else if (run == 2)
+          out += TwoDigits(date.day());
+        else if (run == 3)
+          out += QString::fromUtf8(kWeekdaysShort[date.dayOfWeek() - 1]);
+        else
+          out += QString::fromUtf8(kWeekdaysLong[date.dayOfWeek() - 1]);
         afterHour = false;
         break;
       case 'm':
@@ -343,7 +346,7 @@ std::optional<double> ParseNumber(const QString &text) {
 std::optional<QDateTime> ParseDateTime(const QString &text) {
   const QString t = text.trimmed();
   static const char *const kFormats[] = {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",
-                                         "dd/MM/yyyy", "yyyy-MM-ddTHH:mm:ss",
+                                         "dd/MM/yyyy",          "yyyy-MM-ddTHH:mm:ss",
                                          "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"};
   for (const char *format : kFormats) {
     QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(format));

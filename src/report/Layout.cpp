@@ -85,7 +85,8 @@ std::vector<QString> Paragraphs(const QString &text) {
     if (c == u'\r' || c == u'\n') {
       out.push_back(current);
       current.clear();
-      if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c) {
+      if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') &&
+          text[i + 1] != c) {
         ++i;  // CR LF and LF CR are one break
       }
     } else if (c == u'\t') {
@@ -153,7 +154,8 @@ void Offset(PageItem &item, double dx, double dy) {
 
 // Cuts a splittable piece at `cut`: the part above stays, the part below goes to `rest` moved up
 // by `cut`.
-void SplitPiece(const Piece &piece, double cut, std::vector<Piece> &first, std::vector<Piece> &rest) {
+void SplitPiece(const Piece &piece, double cut, std::vector<Piece> &first,
+                std::vector<Piece> &rest) {
   Piece upper = piece, lower = piece;
   if (auto *r = std::get_if<RectItem>(&upper.item)) {
     auto &l = std::get<RectItem>(lower.item);
@@ -186,7 +188,7 @@ double RotatedY(double dx, double dy, double angle) {
 // What measuring an object found, kept until the band's final height is known.
 struct ObjectState {
   PlacedObject *object = nullptr;
-  RectMM rect;           // design rect, then shifted and grown
+  RectMM rect;  // design rect, then shifted and grown
   double designBottom = 0;
   double growth = 0;
   double shift = 0;
@@ -228,10 +230,18 @@ class Layouter {
     std::vector<Band *> body;
     for (auto &band : page.bands) {
       switch (band->bandKind) {
-        case BandKind::PageHeader: headers_.push_back(band.get()); break;
-        case BandKind::PageFooter: footers_.push_back(band.get()); break;
-        case BandKind::Overlay: overlays_.push_back(band.get()); break;
-        default: body.push_back(band.get()); break;
+        case BandKind::PageHeader:
+          headers_.push_back(band.get());
+          break;
+        case BandKind::PageFooter:
+          footers_.push_back(band.get());
+          break;
+        case BandKind::Overlay:
+          overlays_.push_back(band.get());
+          break;
+        default:
+          body.push_back(band.get());
+          break;
       }
     }
     const double bodyHeight =
@@ -475,8 +485,9 @@ class Layouter {
     // Objects below a grown object move down with it (when they overlap it horizontally).
     std::vector<ObjectState *> byTop;
     for (auto &s : states) byTop.push_back(&s);
-    std::stable_sort(byTop.begin(), byTop.end(),
-                     [](const ObjectState *a, const ObjectState *b) { return a->rect.y < b->rect.y; });
+    std::stable_sort(byTop.begin(), byTop.end(), [](const ObjectState *a, const ObjectState *b) {
+      return a->rect.y < b->rect.y;
+    });
     for (size_t j = 0; j < byTop.size(); ++j) {
       ObjectState &below = *byTop[j];
       for (size_t i = 0; i < j; ++i) {
@@ -502,11 +513,18 @@ class Layouter {
 
   void MeasureObject(ObjectState &s) {
     switch (s.object->kind()) {
-      case ObjectKind::Text: MeasureText(s); break;
-      case ObjectKind::Picture: LoadPicture(s); break;
+      case ObjectKind::Text:
+        MeasureText(s);
+        break;
+      case ObjectKind::Picture:
+        LoadPicture(s);
+        break;
       case ObjectKind::Barcode:
-      case ObjectKind::QrCode: EncodeBarcode(s); break;
-      default: break;
+      case ObjectKind::QrCode:
+        EncodeBarcode(s);
+        break;
+      default:
+        break;
     }
   }
 
@@ -547,7 +565,8 @@ class Layouter {
       }
     }
     if (t.grow && t.rotationDeg == 0) {
-      double needed = s.broken.lines.size() * s.broken.lineHeightMM + t.padding.top + t.padding.bottom;
+      double needed =
+          s.broken.lines.size() * s.broken.lineHeightMM + t.padding.top + t.padding.bottom;
       if (needed > s.rect.height) {
         s.growth = needed - s.rect.height;
         s.rect.height = needed;
@@ -596,9 +615,12 @@ class Layouter {
     }
     ModuleMatrix modules;
     try {
-      modules = b.kind() == ObjectKind::QrCode ? EncodeQrCode(value.toUtf8()) : EncodeCode128(value);
+      modules =
+          b.kind() == ObjectKind::QrCode ? EncodeQrCode(value.toUtf8()) : EncodeCode128(value);
     } catch (const ReportError &e) {
-      throw ReportError(QStringLiteral("Objeto \"%1\": %2").arg(b.name, QString::fromStdString(e.what())).toStdString());
+      throw ReportError(QStringLiteral("Objeto \"%1\": %2")
+                            .arg(b.name, QString::fromStdString(e.what()))
+                            .toStdString());
     }
     if (!entry) {
       barcodes_.push_back({&b, {}, {}});
@@ -616,7 +638,9 @@ class Layouter {
       inst.pieces.push_back({std::move(item), top, bottom, splittable});
     };
     switch (s.object->kind()) {
-      case ObjectKind::Text: EmitText(s, inst); break;
+      case ObjectKind::Text:
+        EmitText(s, inst);
+        break;
       case ObjectKind::Line: {
         auto &l = static_cast<LineObject &>(*s.object);
         LineItem line{r.x, r.y, r.x + r.width, r.y + r.height, l.widthMM, l.color};
@@ -632,8 +656,8 @@ class Layouter {
       case ObjectKind::Picture: {
         auto &p = static_cast<PictureObject &>(*s.object);
         if (!p.image.isNull()) {
-          add(ImageItem{r, std::make_shared<const QImage>(p.image), p.keepAspect}, r.y, r.y + r.height,
-              false);
+          add(ImageItem{r, std::make_shared<const QImage>(p.image), p.keepAspect}, r.y,
+              r.y + r.height, false);
         }
         break;
       }
@@ -660,7 +684,8 @@ class Layouter {
         add(item, r.y, r.y + r.height, false);
         break;
       }
-      case ObjectKind::Band: break;
+      case ObjectKind::Band:
+        break;
     }
   }
 
@@ -752,7 +777,8 @@ class Layouter {
     std::vector<double> xs = CursorPositions(text, font, starts);
     double extra = (innerW - line.widthMM) / (texts.size() - 1);
     if (extra < 0) extra = 0;
-    for (size_t k = 0; k < texts.size(); ++k) words.emplace_back(texts[k], left + xs[k] + extra * k);
+    for (size_t k = 0; k < texts.size(); ++k)
+      words.emplace_back(texts[k], left + xs[k] + extra * k);
   }
 
   struct CachedBarcode {

@@ -93,7 +93,7 @@ LayoutResult LayoutReport(Template &tpl, const std::vector<DataSet *> &dataSets,
 // Text broken into lines by the metrics of `font`, for a box `widthMM` wide.
 struct TextLine {
   QString text;
-  double widthMM = 0;       // natural width without trailing blanks
+  double widthMM = 0;  // natural width without trailing blanks
   bool lastOfParagraph = true;
 };
 

@@ -21,7 +21,11 @@ QString DisplayName(const QString &fileName) {
 }
 
 QString PositionMessage(const QString &fileName, int line, int column, const QString &problem) {
-  return QStringLiteral("%1:%2:%3: %4").arg(DisplayName(fileName)).arg(line).arg(column).arg(problem);
+  return QStringLiteral("%1:%2:%3: %4")
+      .arg(DisplayName(fileName))
+      .arg(line)
+      .arg(column)
+      .arg(problem);
 }
 
 QString UnknownDataSet(const QString &name) {
@@ -34,20 +38,32 @@ QString UnknownField(const QString &dataSet, const QString &field) {
 
 QString XmlProblem(pugi::xml_parse_status status) {
   switch (status) {
-    case pugi::status_out_of_memory: return QStringLiteral("memória insuficiente");
-    case pugi::status_unrecognized_tag: return QStringLiteral("marcação não reconhecida");
-    case pugi::status_bad_pi: return QStringLiteral("instrução de processamento malformada");
-    case pugi::status_bad_comment: return QStringLiteral("comentário malformado");
-    case pugi::status_bad_cdata: return QStringLiteral("seção CDATA malformada");
-    case pugi::status_bad_doctype: return QStringLiteral("declaração DOCTYPE malformada");
-    case pugi::status_bad_pcdata: return QStringLiteral("texto malformado");
-    case pugi::status_bad_start_element: return QStringLiteral("marca de abertura malformada");
-    case pugi::status_bad_attribute: return QStringLiteral("atributo malformado");
-    case pugi::status_bad_end_element: return QStringLiteral("marca de fechamento malformada");
+    case pugi::status_out_of_memory:
+      return QStringLiteral("memória insuficiente");
+    case pugi::status_unrecognized_tag:
+      return QStringLiteral("marcação não reconhecida");
+    case pugi::status_bad_pi:
+      return QStringLiteral("instrução de processamento malformada");
+    case pugi::status_bad_comment:
+      return QStringLiteral("comentário malformado");
+    case pugi::status_bad_cdata:
+      return QStringLiteral("seção CDATA malformada");
+    case pugi::status_bad_doctype:
+      return QStringLiteral("declaração DOCTYPE malformada");
+    case pugi::status_bad_pcdata:
+      return QStringLiteral("texto malformado");
+    case pugi::status_bad_start_element:
+      return QStringLiteral("marca de abertura malformada");
+    case pugi::status_bad_attribute:
+      return QStringLiteral("atributo malformado");
+    case pugi::status_bad_end_element:
+      return QStringLiteral("marca de fechamento malformada");
     case pugi::status_end_element_mismatch:
       return QStringLiteral("marca de fechamento não corresponde à de abertura");
-    case pugi::status_no_document_element: return QStringLiteral("documento sem elemento raiz");
-    default: return QStringLiteral("XML inválido");
+    case pugi::status_no_document_element:
+      return QStringLiteral("documento sem elemento raiz");
+    default:
+      return QStringLiteral("XML inválido");
   }
 }
 
@@ -56,8 +72,8 @@ struct ElementRule {
   std::vector<const char *> attributes;
 };
 
-const std::vector<const char *> kObjectAttributes = {"name", "x", "y", "width", "height",
-                                                     "visible", "visibleIf"};
+const std::vector<const char *> kObjectAttributes = {"name",   "x",       "y",        "width",
+                                                     "height", "visible", "visibleIf"};
 const std::vector<const char *> kBandAttributes = {"name", "height", "visible", "visibleIf",
                                                    "allowSplit"};
 
@@ -84,10 +100,9 @@ const std::vector<ElementRule> &Rules() {
       {"reportSummary", Join(kBandAttributes, {"atBottom"})},
       {"overlay", Join(kBandAttributes, {"front"})},
       {"text",
-       Join(kObjectAttributes,
-            {"font", "size", "bold", "italic", "color", "align", "valign", "wrap", "rotation",
-             "frame", "frameWidth", "frameColor", "fill", "padding", "grow", "shrink", "stretch",
-             "format"})},
+       Join(kObjectAttributes, {"font", "size", "bold", "italic", "color", "align", "valign",
+                                "wrap", "rotation", "frame", "frameWidth", "frameColor", "fill",
+                                "padding", "grow", "shrink", "stretch", "format"})},
       {"line", Join(kObjectAttributes, {"lineWidth", "color", "stretch"})},
       {"rect", Join(kObjectAttributes, {"fill", "lineWidth", "color", "stretch"})},
       {"picture", Join(kObjectAttributes, {"source", "file", "keepAspect", "stretch"})},
@@ -170,8 +185,8 @@ class TemplateReader : public NameResolver {
   int ResolveVariable(const QString &name, int offset) override {
     int index = tpl_.VariableIndex(name);
     if (index < 0) {
-      throw ExpressionError(QStringLiteral("variável \"%1\" não declarada em <variables>").arg(name),
-                            offset);
+      throw ExpressionError(
+          QStringLiteral("variável \"%1\" não declarada em <variables>").arg(name), offset);
     }
     return index;
   }
@@ -221,7 +236,9 @@ class TemplateReader : public NameResolver {
     for (int at = xml_.indexOf(key, start); at >= 0 && at < end; at = xml_.indexOf(key, at + 1)) {
       char before = at > 0 ? xml_[at - 1] : ' ';
       int after = at + key.size();
-      while (after < end && (xml_[after] == ' ' || xml_[after] == '\t' || xml_[after] == '\n' || xml_[after] == '\r')) ++after;
+      while (after < end && (xml_[after] == ' ' || xml_[after] == '\t' || xml_[after] == '\n' ||
+                             xml_[after] == '\r'))
+        ++after;
       if ((before == ' ' || before == '\t' || before == '\n' || before == '\r') && after < end &&
           xml_[after] == '=') {
         if (atName) return at;
@@ -254,8 +271,9 @@ class TemplateReader : public NameResolver {
   void CheckAttributes(pugi::xml_node node) const {
     const ElementRule *rule = RuleFor(node.name());
     for (pugi::xml_attribute a : node.attributes()) {
-      bool known = rule && std::any_of(rule->attributes.begin(), rule->attributes.end(),
-                                       [&](const char *n) { return std::strcmp(n, a.name()) == 0; });
+      bool known =
+          rule && std::any_of(rule->attributes.begin(), rule->attributes.end(),
+                              [&](const char *n) { return std::strcmp(n, a.name()) == 0; });
       if (!known) {
         Fail(AttributeOffset(node, a.name(), true),
              QStringLiteral("atributo desconhecido \"%1\" em <%2>")
@@ -271,11 +289,16 @@ class TemplateReader : public NameResolver {
     if (!a) return fallback;
     QString text = Text(a);
     std::optional<double> v = text.contains(u',') ? std::nullopt : ParseNumber(text);
-    if (!v) Fail(node, name, QStringLiteral("número inválido \"%1\" em %2").arg(text, QLatin1String(name)));
+    if (!v)
+      Fail(node, name,
+           QStringLiteral("número inválido \"%1\" em %2").arg(text, QLatin1String(name)));
     if (*v < min || *v > max) {
       Fail(node, name,
            QStringLiteral("%1 fora do intervalo de %2 a %3: \"%4\"")
-               .arg(QLatin1String(name)).arg(min).arg(max).arg(text));
+               .arg(QLatin1String(name))
+               .arg(min)
+               .arg(max)
+               .arg(text));
     }
     return *v;
   }
@@ -287,7 +310,8 @@ class TemplateReader : public NameResolver {
     if (text == u"true" || text == u"1") return true;
     if (text == u"false" || text == u"0") return false;
     Fail(node, name,
-         QStringLiteral("valor lógico inválido \"%1\" em %2 (use true ou false)").arg(text, QLatin1String(name)));
+         QStringLiteral("valor lógico inválido \"%1\" em %2 (use true ou false)")
+             .arg(text, QLatin1String(name)));
   }
 
   QColor Color(pugi::xml_node node, const char *name, QColor fallback) const {
@@ -325,9 +349,11 @@ class TemplateReader : public NameResolver {
       if (!v || *v < 0 || *v > 1000) break;
       values.push_back(*v);
     }
-    if (values.size() != static_cast<size_t>(parts.size()) || (values.size() != 1 && values.size() != 4)) {
+    if (values.size() != static_cast<size_t>(parts.size()) ||
+        (values.size() != 1 && values.size() != 4)) {
       Fail(node, name,
-           QStringLiteral("%1 deve ter 1 ou 4 números não negativos (esquerda topo direita base): \"%2\"")
+           QStringLiteral(
+               "%1 deve ter 1 ou 4 números não negativos (esquerda topo direita base): \"%2\"")
                .arg(QLatin1String(name), Text(a)));
     }
     if (values.size() == 1) return {values[0], values[0], values[0], values[0]};
@@ -356,7 +382,8 @@ class TemplateReader : public NameResolver {
     if (!a) return {};
     currentText_ = Text(a);
     currentBase_ = AttributeOffset(node, name);
-    if (currentText_.trimmed().isEmpty()) Fail(currentBase_, QStringLiteral("condição vazia em %1").arg(QLatin1String(name)));
+    if (currentText_.trimmed().isEmpty())
+      Fail(currentBase_, QStringLiteral("condição vazia em %1").arg(QLatin1String(name)));
     try {
       Expression e = Expression::Compile(currentText_, *this);
       if (e.usesTotalPages()) tpl_.usesTotalPages = true;
@@ -378,7 +405,8 @@ class TemplateReader : public NameResolver {
       CheckAttributes(child);
       QString name = Text(child.attribute("name")).trimmed();
       if (name.isEmpty()) Fail(child, QStringLiteral("<variable> sem o atributo name"));
-      if (tpl_.VariableIndex(name) >= 0) Fail(child, "name", QStringLiteral("variável \"%1\" repetida").arg(name));
+      if (tpl_.VariableIndex(name) >= 0)
+        Fail(child, "name", QStringLiteral("variável \"%1\" repetida").arg(name));
       tpl_.variables.push_back({name, Value(Text(child.attribute("value")))});
     }
   }
@@ -390,15 +418,21 @@ class TemplateReader : public NameResolver {
     page->name = Text(node.attribute("name"));
     double width = 210, height = 297;
     if (pugi::xml_attribute paper = node.attribute("paper")) {
-      static const struct { const char *name; double w, h; } kPapers[] = {
-          {"A3", 297, 420}, {"A4", 210, 297}, {"A5", 148, 210}, {"Letter", 215.9, 279.4},
-          {"Legal", 215.9, 355.6}};
+      static const struct {
+        const char *name;
+        double w, h;
+      } kPapers[] = {{"A3", 297, 420},
+                     {"A4", 210, 297},
+                     {"A5", 148, 210},
+                     {"Letter", 215.9, 279.4},
+                     {"Legal", 215.9, 355.6}};
       const auto *found = std::find_if(std::begin(kPapers), std::end(kPapers), [&](const auto &p) {
         return Text(paper).compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0;
       });
       if (found == std::end(kPapers)) {
         Fail(node, "paper",
-             QStringLiteral("papel desconhecido \"%1\" (esperado: A3, A4, A5, Letter, Legal)").arg(Text(paper)));
+             QStringLiteral("papel desconhecido \"%1\" (esperado: A3, A4, A5, Letter, Legal)")
+                 .arg(Text(paper)));
       }
       width = found->w;
       height = found->h;
@@ -417,7 +451,8 @@ class TemplateReader : public NameResolver {
     margins.top = Number(node, "marginTop", margins.top, 0, 1000);
     margins.right = Number(node, "marginRight", margins.right, 0, 1000);
     margins.bottom = Number(node, "marginBottom", margins.bottom, 0, 1000);
-    if (margins.left + margins.right >= width || (!page->roll && margins.top + margins.bottom >= height)) {
+    if (margins.left + margins.right >= width ||
+        (!page->roll && margins.top + margins.bottom >= height)) {
       Fail(node, QStringLiteral("as margens não deixam espaço na página"));
     }
     page->margins = margins;
@@ -426,13 +461,16 @@ class TemplateReader : public NameResolver {
         CheckNoText(child, node);
         continue;
       }
-      static const struct { const char *element; BandKind kind; } kPageBands[] = {
-          {"reportTitle", BandKind::ReportTitle}, {"pageHeader", BandKind::PageHeader},
-          {"masterData", BandKind::MasterData},   {"pageFooter", BandKind::PageFooter},
+      static const struct {
+        const char *element;
+        BandKind kind;
+      } kPageBands[] = {
+          {"reportTitle", BandKind::ReportTitle},     {"pageHeader", BandKind::PageHeader},
+          {"masterData", BandKind::MasterData},       {"pageFooter", BandKind::PageFooter},
           {"reportSummary", BandKind::ReportSummary}, {"overlay", BandKind::Overlay}};
-      const auto *found = std::find_if(std::begin(kPageBands), std::end(kPageBands), [&](const auto &b) {
-        return std::strcmp(b.element, child.name()) == 0;
-      });
+      const auto *found =
+          std::find_if(std::begin(kPageBands), std::end(kPageBands),
+                       [&](const auto &b) { return std::strcmp(b.element, child.name()) == 0; });
       if (found == std::end(kPageBands)) UnknownElement(child, node);
       page->bands.push_back(ReadBand(child, found->kind));
     }
@@ -442,11 +480,14 @@ class TemplateReader : public NameResolver {
   QString ReadName(pugi::xml_node node) {
     pugi::xml_attribute a = node.attribute("name");
     QString name = Text(a).trimmed();
-    if (!a || name.isEmpty()) Fail(node, QStringLiteral("<%1> sem o atributo name").arg(Name(node)));
+    if (!a || name.isEmpty())
+      Fail(node, QStringLiteral("<%1> sem o atributo name").arg(Name(node)));
     QString key = name.toLower();
-    auto it = std::find_if(names_.begin(), names_.end(), [&](const auto &n) { return n.first == key; });
+    auto it =
+        std::find_if(names_.begin(), names_.end(), [&](const auto &n) { return n.first == key; });
     if (it != names_.end()) {
-      Fail(node, "name", QStringLiteral("nome \"%1\" repetido (já usado na linha %2)").arg(name).arg(it->second));
+      Fail(node, "name",
+           QStringLiteral("nome \"%1\" repetido (já usado na linha %2)").arg(name).arg(it->second));
     }
     names_.emplace_back(key, LineColumn(NodeOffset(node)).first);
     return name;
@@ -464,7 +505,8 @@ class TemplateReader : public NameResolver {
     auto band = std::make_unique<Band>();
     band->bandKind = kind;
     ReadCommon(node, *band);
-    if (!node.attribute("height")) Fail(node, QStringLiteral("<%1> sem o atributo height").arg(Name(node)));
+    if (!node.attribute("height"))
+      Fail(node, QStringLiteral("<%1> sem o atributo height").arg(Name(node)));
     band->height = Number(node, "height", 0, 0, 10000);
     band->allowSplit = Bool(node, "allowSplit", false);
     band->onFirstPage = Bool(node, "onFirstPage", true);
@@ -552,7 +594,8 @@ class TemplateReader : public NameResolver {
       auto code = std::make_unique<BarcodeObject>(qr ? ObjectKind::QrCode : ObjectKind::Barcode);
       ReadCommon(node, *code);
       ReadGeometry(node, *code);
-      if (!node.attribute("value")) Fail(node, QStringLiteral("<%1> sem o atributo value").arg(Name(node)));
+      if (!node.attribute("value"))
+        Fail(node, QStringLiteral("<%1> sem o atributo value").arg(Name(node)));
       code->value = CompileText(Text(node.attribute("value")), AttributeOffset(node, "value"));
       code->color = Color(node, "color", code->color);
       CheckEmpty(node);
@@ -582,10 +625,13 @@ class TemplateReader : public NameResolver {
     text->font.italic = Bool(node, "italic", false);
     text->color = Color(node, "color", text->color);
     text->hAlign = Choice(node, "align", HAlign::Left,
-                          {{"left", HAlign::Left}, {"center", HAlign::Center},
-                           {"right", HAlign::Right}, {"justify", HAlign::Justify}});
-    text->vAlign = Choice(node, "valign", VAlign::Top,
-                          {{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
+                          {{"left", HAlign::Left},
+                           {"center", HAlign::Center},
+                           {"right", HAlign::Right},
+                           {"justify", HAlign::Justify}});
+    text->vAlign =
+        Choice(node, "valign", VAlign::Top,
+               {{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
     text->wordWrap = Bool(node, "wrap", true);
     text->rotationDeg = Number(node, "rotation", 0, -360, 360);
     ReadFrame(node, text->frame);
@@ -613,7 +659,8 @@ class TemplateReader : public NameResolver {
   void ReadFrame(pugi::xml_node node, FrameSpec &frame) const {
     pugi::xml_attribute a = node.attribute("frame");
     if (!a) return;
-    const QStringList parts = Text(a).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
+    const QStringList parts =
+        Text(a).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
       QString p = part.toLower();
       if (p == u"all") {
@@ -630,7 +677,9 @@ class TemplateReader : public NameResolver {
         frame.bottom = true;
       } else {
         Fail(node, "frame",
-             QStringLiteral("lado de moldura desconhecido \"%1\" (esperado: all, none, left, top, right, bottom)").arg(part));
+             QStringLiteral("lado de moldura desconhecido \"%1\" (esperado: all, none, left, top, "
+                            "right, bottom)")
+                 .arg(part));
       }
     }
   }
@@ -692,10 +741,10 @@ std::vector<FieldSlot> Template::BindFields(const std::vector<DataSet *> &dataSe
     DataSet *ds = FindDataSet(dataSets, ref.dataSet);
     int index = ds ? ds->FieldIndex(ref.field) : -1;
     if (index < 0) {
-      throw ReportError(PositionMessage(fileName, ref.line, ref.column,
-                                        ds ? UnknownField(ref.dataSet, ref.field)
-                                           : UnknownDataSet(ref.dataSet))
-                            .toStdString());
+      throw ReportError(
+          PositionMessage(fileName, ref.line, ref.column,
+                          ds ? UnknownField(ref.dataSet, ref.field) : UnknownDataSet(ref.dataSet))
+              .toStdString());
     }
     bound.push_back({ds, index});
   }
@@ -707,7 +756,8 @@ std::vector<DataSet *> Template::BindDataSets(const std::vector<DataSet *> &data
   for (const QString &name : dataSetRefs) {
     DataSet *ds = FindDataSet(dataSets, name);
     if (!ds) {
-      throw ReportError(QStringLiteral("%1: %2").arg(DisplayName(fileName), UnknownDataSet(name)).toStdString());
+      throw ReportError(
+          QStringLiteral("%1: %2").arg(DisplayName(fileName), UnknownDataSet(name)).toStdString());
     }
     out.push_back(ds);
   }

@@ -22,7 +22,14 @@ namespace lumidoc::report {
 enum class ObjectKind { Band, Text, Line, Rectangle, Picture, Barcode, QrCode };
 
 enum class BandKind {
-  ReportTitle, PageHeader, MasterData, DataHeader, DataFooter, Child, PageFooter, ReportSummary,
+  ReportTitle,
+  PageHeader,
+  MasterData,
+  DataHeader,
+  DataFooter,
+  Child,
+  PageFooter,
+  ReportSummary,
   Overlay
 };
 
@@ -109,7 +116,7 @@ class PictureObject : public PlacedObject {
   QImage image;
   TextExpression source;  // empty: no source
   bool hasSource = false;
-  QString file;           // resolved path, empty: none
+  QString file;  // resolved path, empty: none
   bool keepAspect = true;
 };
 
@@ -125,8 +132,8 @@ class Band : public ReportObject {
   Band() : ReportObject(ObjectKind::Band) {}
   BandKind bandKind = BandKind::MasterData;
   double height = 0;
-  QString dataSetName;  // master data: the data set it repeats over (empty: printed once)
-  int dataSetIndex = -1;  // index into Template::dataSetRefs
+  QString dataSetName;          // master data: the data set it repeats over (empty: printed once)
+  int dataSetIndex = -1;        // index into Template::dataSetRefs
   bool repeatOnNewPage = true;  // data header
   bool onFirstPage = true;      // page header, page footer
   bool inFront = false;         // overlay: painted over the page's content
@@ -141,7 +148,7 @@ struct TemplatePage {
   QString name;
   double widthMM = 210, heightMM = 297;
   Sides margins{10, 10, 10, 10};
-  bool roll = false;  // height follows the content (receipt printers)
+  bool roll = false;              // height follows the content (receipt printers)
   bool titleBeforeHeader = true;  // on the first page the report title comes above the header
   std::vector<std::unique_ptr<Band>> bands;  // in document order
   int sourceLine = 0;

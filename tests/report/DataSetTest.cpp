@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"longer", "abcdefgh", 5, "abcde"},
                       CutCase{"accents", "SÃO JOÃO", 4, "SÃO "},
                       // U+1F600 is two UTF-16 units and four UTF-8 bytes: one character.
-                      CutCase{"astral", "a\xF0\x9F\x98\x80" "bc", 2, "a\xF0\x9F\x98\x80"},
+                      CutCase{"astral",
+                              "a\xF0\x9F\x98\x80"
+                              "bc",
+                              2, "a\xF0\x9F\x98\x80"},
                       CutCase{"astral_at_end", "ab\xF0\x9F\x98\x80", 2, "ab"},
                       CutCase{"no_limit", "abcdefgh", 0, "abcdefgh"}),
     [](const auto &param) { return std::string(param.param.name); });
@@ -111,7 +114,8 @@ TEST(DataSet, ValuesAreConvertedToTheFieldType) {
   try {
     ds.SetValue(QStringLiteral("cUF"), QStringLiteral("x"));
   } catch (const ReportError &e) {
-    EXPECT_STREQ(e.what(), "Tabela \"Emitente\": valor \"x\" inválido para o campo \"cUF\" (inteiro)");
+    EXPECT_STREQ(e.what(),
+                 "Tabela \"Emitente\": valor \"x\" inválido para o campo \"cUF\" (inteiro)");
   }
 }
 

@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{1234567.891, "###,###,##0.00", "1.234.567,89"},
                       NumberCase{0, "#,##0.00", "0,00"}, NumberCase{0.5, "#,##0", "1"},
                       NumberCase{2.675, "0.00", "2,68"},  // 2.67499999... in binary
-                      NumberCase{1.005, "0.00", "1,01"}, NumberCase{-1234.5, "#,##0.00", "-1.234,50"},
+                      NumberCase{1.005, "0.00", "1,01"},
+                      NumberCase{-1234.5, "#,##0.00", "-1.234,50"},
                       NumberCase{-0.001, "0.00", "0,00"}, NumberCase{12.3, "0.0###", "12,3"},
                       NumberCase{12.34567, "0.0###", "12,3457"}, NumberCase{7, "000", "007"},
                       NumberCase{999.999, "#,##0.00", "1.000,00"}, NumberCase{0.25, "#.##", ",25"},
@@ -50,14 +51,14 @@ TEST_P(DateFormat, WritesDayMonthYear) {
             GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Format, DateFormat,
-                         ::testing::Values(DateCase{"dd/mm/yyyy", "05/03/2026"},
-                                           DateCase{"d/m/yy", "5/3/26"},
-                                           DateCase{"dd/mm/yyyy hh:nn:ss", "05/03/2026 07:08:09"},
-                                           DateCase{"hh:mm", "07:08"},  // mm after hours: minutes
-                                           DateCase{"h:n:s.zzz", "7:8:9.045"},
-                                           DateCase{"dd 'de' mmmm 'de' yyyy", "05 de março de 2026"},
-                                           DateCase{"ddd, dd mmm", "qui, 05 mar"}));
+INSTANTIATE_TEST_SUITE_P(
+    Format, DateFormat,
+    ::testing::Values(DateCase{"dd/mm/yyyy", "05/03/2026"}, DateCase{"d/m/yy", "5/3/26"},
+                      DateCase{"dd/mm/yyyy hh:nn:ss", "05/03/2026 07:08:09"},
+                      DateCase{"hh:mm", "07:08"},  // mm after hours: minutes
+                      DateCase{"h:n:s.zzz", "7:8:9.045"},
+                      DateCase{"dd 'de' mmmm 'de' yyyy", "05 de março de 2026"},
+                      DateCase{"ddd, dd mmm", "qui, 05 mar"}));
 
 struct ParseCase {
   const char *text;
@@ -66,16 +67,19 @@ struct ParseCase {
 
 class NumberParse : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(NumberParse, IsStrict) { EXPECT_EQ(ParseNumber(QString::fromUtf8(GetParam().text)), GetParam().expected); }
+TEST_P(NumberParse, IsStrict) {
+  EXPECT_EQ(ParseNumber(QString::fromUtf8(GetParam().text)), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Format, NumberParse,
-    ::testing::Values(ParseCase{"12", 12.0}, ParseCase{" -3.5 ", -3.5}, ParseCase{"1.234,56", 1234.56},
-                      ParseCase{"0,00", 0.0}, ParseCase{"+7", 7.0}, ParseCase{".5", 0.5},
-                      ParseCase{"12abc", std::nullopt}, ParseCase{"", std::nullopt},
-                      ParseCase{"1.23,4", std::nullopt}, ParseCase{"1,", std::nullopt},
-                      ParseCase{"1.2.3", std::nullopt}, ParseCase{"1e5", std::nullopt},
-                      ParseCase{"--1", std::nullopt}, ParseCase{"١٢", std::nullopt}));
+    ::testing::Values(ParseCase{"12", 12.0}, ParseCase{" -3.5 ", -3.5},
+                      ParseCase{"1.234,56", 1234.56}, ParseCase{"0,00", 0.0}, ParseCase{"+7", 7.0},
+                      ParseCase{".5", 0.5}, ParseCase{"12abc", std::nullopt},
+                      ParseCase{"", std::nullopt}, ParseCase{"1.23,4", std::nullopt},
+                      ParseCase{"1,", std::nullopt}, ParseCase{"1.2.3", std::nullopt},
+                      ParseCase{"1e5", std::nullopt}, ParseCase{"--1", std::nullopt},
+                      ParseCase{"١٢", std::nullopt}));
 
 TEST(Format, ValuesWithoutPattern) {
   EXPECT_EQ(DisplayText(Value()), "");
@@ -83,7 +87,8 @@ TEST(Format, ValuesWithoutPattern) {
   EXPECT_EQ(DisplayText(Value(1234.5)), "1234,5");
   EXPECT_EQ(DisplayText(Value(0.1 + 0.2)), "0,3");
   EXPECT_EQ(DisplayText(Value(QDateTime(QDate(2026, 1, 2), QTime(0, 0)))), "02/01/2026");
-  EXPECT_EQ(DisplayText(Value(QDateTime(QDate(2026, 1, 2), QTime(13, 0, 5)))), "02/01/2026 13:00:05");
+  EXPECT_EQ(DisplayText(Value(QDateTime(QDate(2026, 1, 2), QTime(13, 0, 5)))),
+            "02/01/2026 13:00:05");
   EXPECT_EQ(FormatValue(Value(QStringLiteral("1234,5")), QStringLiteral("#,##0.00")), "1.234,50");
   EXPECT_EQ(FormatValue(Value(QStringLiteral("abc")), QStringLiteral("#,##0.00")), "abc");
   EXPECT_EQ(FormatValue(Value(QStringLiteral("2026-01-02T10:00:00")), QStringLiteral("dd/mm/yyyy")),
@@ -197,10 +202,12 @@ TEST_P(Conditions, Evaluate) {
 INSTANTIATE_TEST_SUITE_P(
     Expression, Conditions,
     ::testing::Values(
-        ConditionCase{"Calculo.VTotTrib > 0", true}, ConditionCase{"Calculo.VTotTrib > 12.5", false},
+        ConditionCase{"Calculo.VTotTrib > 0", true},
+        ConditionCase{"Calculo.VTotTrib > 12.5", false},
         ConditionCase{"Calculo.VTotTrib >= 12.5", true}, ConditionCase{"Calculo.Valor > 0", false},
         ConditionCase{"Calculo.Valor = 0", true},  // "0,00" read as a number
-        ConditionCase{"empty(Calculo.Vazio)", true}, ConditionCase{"not empty(Calculo.Vazio)", false},
+        ConditionCase{"empty(Calculo.Vazio)", true},
+        ConditionCase{"not empty(Calculo.Vazio)", false},
         ConditionCase{"empty(Calculo.Texto)", false}, ConditionCase{"Calculo.Vazio = ''", true},
         ConditionCase{"Calculo.Vazio = 0", true}, ConditionCase{"PossuiNFe = 'S'", true},
         ConditionCase{"PossuiNFe <> 'S'", false}, ConditionCase{"PossuiNFe != 's'", true},

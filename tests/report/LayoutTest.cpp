@@ -25,7 +25,8 @@ struct ItemsFixture {
     for (int i = 1; i <= rows; ++i) {
       items.Append();
       items.SetValue(QStringLiteral("Codigo"), qint32(i));
-      items.SetValue(QStringLiteral("Descricao"), text.isEmpty() ? QStringLiteral("Item %1").arg(i) : text);
+      items.SetValue(QStringLiteral("Descricao"),
+                     text.isEmpty() ? QStringLiteral("Item %1").arg(i) : text);
       items.SetValue(QStringLiteral("Valor"), i * 1.5);
       items.Post();
     }
@@ -81,7 +82,8 @@ TEST(Layout, RowsFlowOntoNewPagesWithHeadersRepeated) {
   EXPECT_EQ(TextOf(r.pages[0], "CabecaTexto"), "Folha 1 de 2");
   EXPECT_EQ(TextOf(r.pages[1], "CabecaTexto"), "Folha 2 de 2");
   // The report title comes above the page header on the first page.
-  EXPECT_LT(RunsOf(r.pages[0], "TituloTexto")[0].baseline, RunsOf(r.pages[0], "CabecaTexto")[0].baseline);
+  EXPECT_LT(RunsOf(r.pages[0], "TituloTexto")[0].baseline,
+            RunsOf(r.pages[0], "CabecaTexto")[0].baseline);
   EXPECT_EQ(RunsOf(r.pages[0], "Codigo").size(), 23u);
   EXPECT_EQ(RunsOf(r.pages[1], "Codigo").size(), 17u);
   EXPECT_EQ(RunsOf(r.pages[1], "Codigo").front().text, "24");
@@ -167,7 +169,8 @@ TEST(Layout, TextWrapsAndTheBandStretchesPushingObjectsBelow) {
 
 TEST(Layout, ABandThatDoesNotFitMovesToTheNextPage) {
   ItemsFixture f(3);
-  const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="0">
+  const PreparedReport &r =
+      f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="0">
     <masterData name="Linha" dataSet="Itens" height="40">
       <text name="Codigo" x="0" y="0" width="20" height="5">[Itens.Codigo]</text>
       <child name="Filha" height="15">
@@ -256,7 +259,8 @@ TEST(Layout, PrepareAppendedAddsPagesAndNumbersEachDocument) {
 
 TEST(Layout, RollPageHeightFollowsItsContent) {
   ItemsFixture f(7);
-  const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report><page width="80" height="297" roll="true" margins="2">
+  const PreparedReport &r =
+      f.Prepare(QStringLiteral(R"T(<report><page width="80" height="297" roll="true" margins="2">
     <reportTitle name="Titulo" height="20"/>
     <masterData name="Linha" dataSet="Itens" height="10">
       <text name="Codigo" x="0" y="0" width="20" height="5">[Itens.Codigo]</text>
@@ -276,7 +280,8 @@ TEST(Layout, SplittableBandContinuesOnTheNextPageBetweenLines) {
   QString many;
   for (int i = 1; i <= 60; ++i) many += QStringLiteral("linha %1\r\n").arg(i);
   ItemsFixture f(1, many);
-  const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="5">
+  const PreparedReport &r =
+      f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="5">
     <pageHeader name="Cabeca" height="10"/>
     <masterData name="Obs" dataSet="Itens" height="10" allowSplit="true">
       <text name="ObsTexto" x="0" y="0" width="90" height="10" grow="true" frame="left right">[Itens.Descricao]</text>
@@ -287,8 +292,8 @@ TEST(Layout, SplittableBandContinuesOnTheNextPageBetweenLines) {
   for (const auto &page : r.pages) {
     for (const auto &run : RunsOf(page, "ObsTexto")) {
       all << run.text;
-      EXPECT_LT(run.baseline, 95.0);   // never below the bottom margin
-      EXPECT_GT(run.baseline, 15.0);   // never over the page header
+      EXPECT_LT(run.baseline, 95.0);  // never below the bottom margin
+      EXPECT_GT(run.baseline, 15.0);  // never over the page header
     }
     // The side lines are cut with the band: each page has its own pair, inside the body.
     for (const auto &line : ItemsOf<LineItem>(page)) {
@@ -388,7 +393,8 @@ TEST(Layout, OverlayIsPaintedBehindOrInFront) {
 
 TEST(Layout, DataHeaderStaysWithTheFirstRowAndRepeatsOnlyWhenAsked) {
   ItemsFixture f(7);
-  const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="0">
+  const PreparedReport &r =
+      f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="0">
     <pageHeader name="Cabeca" height="10" onFirstPage="false">
       <text name="CabecaTexto" x="0" y="0" width="50" height="5">continuação</text>
     </pageHeader>
@@ -404,14 +410,18 @@ TEST(Layout, DataHeaderStaysWithTheFirstRowAndRepeatsOnlyWhenAsked) {
   ASSERT_EQ(r.pages.size(), 3u);
   EXPECT_TRUE(RunsOf(r.pages[0], "ColunasTexto").empty());
   EXPECT_EQ(TextOf(r.pages[1], "ColunasTexto"), "colunas");
-  EXPECT_EQ(TextOf(r.pages[1], "Codigo"), "1|2|3|4|5");  // 10 + 10 + 5 * 15 = 95
+  EXPECT_EQ(TextOf(r.pages[1], "Codigo"), "1|2|3|4|5");     // 10 + 10 + 5 * 15 = 95
   EXPECT_TRUE(RunsOf(r.pages[2], "ColunasTexto").empty());  // repeat="false"
   EXPECT_EQ(TextOf(r.pages[2], "Codigo"), "6|7");
-  EXPECT_NEAR(RunsOf(r.pages[2], "Codigo")[0].baseline - RunsOf(r.pages[2], "CabecaTexto")[0].baseline, 10, 1e-6);
+  EXPECT_NEAR(
+      RunsOf(r.pages[2], "Codigo")[0].baseline - RunsOf(r.pages[2], "CabecaTexto")[0].baseline, 10,
+      1e-6);
   // The page header skips the first page.
   EXPECT_TRUE(RunsOf(r.pages[0], "CabecaTexto").empty());
   EXPECT_EQ(TextOf(r.pages[1], "CabecaTexto"), "continuação");
-  EXPECT_NEAR(RunsOf(r.pages[1], "ColunasTexto")[0].baseline - RunsOf(r.pages[1], "CabecaTexto")[0].baseline, 10, 1e-6);
+  EXPECT_NEAR(RunsOf(r.pages[1], "ColunasTexto")[0].baseline -
+                  RunsOf(r.pages[1], "CabecaTexto")[0].baseline,
+              10, 1e-6);
 }
 
 TEST(Layout, PicturesComeFromImageFieldsAndBlobs) {

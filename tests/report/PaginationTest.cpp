@@ -24,12 +24,17 @@ INSTANTIATE_TEST_SUITE_P(
     Layout, Pagination,
     ::testing::Values(
         PaginationCase{"exact_fit", {50, 50, 50}, 100, 0, 0, {0, 0, 1}},
-        PaginationCase{"header_and_footer", {10, 10, 10, 10, 10, 10, 10, 10}, 100, 20, 10,
+        PaginationCase{"header_and_footer",
+                       {10, 10, 10, 10, 10, 10, 10, 10},
+                       100,
+                       20,
+                       10,
                        {0, 0, 0, 0, 0, 0, 0, 1}},
         PaginationCase{"tall_block_on_empty_page_overflows", {30, 150, 10}, 100, 0, 0, {0, 1, 2}},
         PaginationCase{"tall_first_block", {150, 10}, 100, 0, 0, {0, 1}},
         PaginationCase{"zero_heights_never_break", {100, 0, 0}, 100, 0, 0, {0, 0, 0}},
-        PaginationCase{"rounding_tolerance", {33.3333333, 33.3333333, 33.3333334}, 100, 0, 0, {0, 0, 0}},
+        PaginationCase{
+            "rounding_tolerance", {33.3333333, 33.3333333, 33.3333334}, 100, 0, 0, {0, 0, 0}},
         PaginationCase{"roll", {1000, 1000, 1000}, Paginator::kRoll, 5, 5, {0, 0, 0}},
         PaginationCase{"empty", {}, 100, 0, 0, {}}),
     [](const auto &param) { return std::string(param.param.name); });
@@ -66,7 +71,9 @@ TEST(Paginator, ATitleAtTheTopCountsAsContent) {
   // First page: 80 of title; a block of 30 moves on. Without content the block would be placed
   // at 80 and overflow, as on an empty page.
   for (bool holdsContent : {true, false}) {
-    Paginator p(100, [&](int page) { return PageFrame{page == 0 ? 80.0 : 10.0, 0, page == 0 && holdsContent}; });
+    Paginator p(100, [&](int page) {
+      return PageFrame{page == 0 ? 80.0 : 10.0, 0, page == 0 && holdsContent};
+    });
     Paginator::Slot slot = p.Place(30);
     EXPECT_EQ(slot.page, holdsContent ? 1 : 0);
     EXPECT_DOUBLE_EQ(slot.y, holdsContent ? 10 : 80);
@@ -75,11 +82,16 @@ TEST(Paginator, ATitleAtTheTopCountsAsContent) {
 
 TEST(Paginator, BlocksAtTheBottomSitAboveTheFooter) {
   std::vector<double> used;
-  Paginator p(100, [](int) { return PageFrame{10, 5}; }, [&](int, double u) { used.push_back(u); });
+  Paginator p(
+      100,
+      [](int) {
+        return PageFrame{10, 5};
+      },
+      [&](int, double u) { used.push_back(u); });
   p.Place(40);
   Paginator::Slot slot = p.PlaceAtBottom(20);
   EXPECT_EQ(slot.page, 0);
-  EXPECT_DOUBLE_EQ(slot.y, 75);  // 100 - 5 footer - 20
+  EXPECT_DOUBLE_EQ(slot.y, 75);   // 100 - 5 footer - 20
   EXPECT_EQ(p.Place(1).page, 1);  // nothing more fits on that page
   slot = p.PlaceAtBottom(90);     // does not fit below the cursor: next page, below its header
   EXPECT_EQ(slot.page, 2);

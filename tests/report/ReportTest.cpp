@@ -32,7 +32,8 @@ struct ExampleData {
     emitente.SetValue(QStringLiteral("XNome"), QStringLiteral("COMÉRCIO DE AÇÚCAR SÃO JOÃO LTDA"));
     emitente.SetValue(QStringLiteral("CNPJ"), QStringLiteral("14.200.166/0001-87"));
     emitente.SetValue(QStringLiteral("DEmi"), QDateTime(QDate(2026, 12, 18), QTime(9, 30)));
-    emitente.SetValue(QStringLiteral("Chave"), QStringLiteral("35261214200166000187550010000000071123456780"));
+    emitente.SetValue(QStringLiteral("Chave"),
+                      QStringLiteral("35261214200166000187550010000000071123456780"));
     emitente.SetValue(QStringLiteral("Total"), 1234.5);
     emitente.SetValue(QStringLiteral("Obs"), obs);
     emitente.SetValue(QStringLiteral("Ambiente"), QStringLiteral("2"));
@@ -61,7 +62,8 @@ TEST(Report, PreparesTheExampleTemplate) {
   const PreparedReport &r = d.report.preparedReport();
   ASSERT_GE(r.pages.size(), 2u);
   EXPECT_EQ(TextOf(r.pages[0], "Titulo"), "PEDIDO DE VENDA");
-  EXPECT_EQ(TextOf(r.pages[0], "Emitente"), "COMÉRCIO DE AÇÚCAR SÃO JOÃO LTDA - CNPJ 14.200.166/0001-87");
+  EXPECT_EQ(TextOf(r.pages[0], "Emitente"),
+            "COMÉRCIO DE AÇÚCAR SÃO JOÃO LTDA - CNPJ 14.200.166/0001-87");
   EXPECT_EQ(TextOf(r.pages[0], "Emissao"), "Emissão: 18/12/2026 09:30");
   EXPECT_EQ(TextOf(r.pages[0], "Folha"), "FOLHA 1/" + std::to_string(r.pages.size()));
   EXPECT_EQ(RunsOf(r.pages[0], "Quantidade").front().text, "1,500");
@@ -184,11 +186,12 @@ TEST(Report, ExportedPdfHoldsTheTexts) {
   d.report.pdfOptions.title = QStringLiteral("Nota Fiscal Eletrônica");
   d.report.ExportPdf(path);
   QString info = RunTool(QStringLiteral("pdfinfo"), {path});
-  EXPECT_TRUE(info.contains(QRegularExpression(
-      QStringLiteral("Pages: +%1\n").arg(d.report.preparedPageCount()))))
+  EXPECT_TRUE(info.contains(
+      QRegularExpression(QStringLiteral("Pages: +%1\n").arg(d.report.preparedPageCount()))))
       << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("Nota Fiscal Eletrônica"))) << info.toStdString();
-  QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  QString text =
+      RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
   for (const char *expected : {"PEDIDO DE VENDA", "COMÉRCIO DE AÇÚCAR SÃO JOÃO LTDA", "P0060",
                                "TOTAL R$ 1.234,50", "SEGUNDO", "FOLHA 1/1"}) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;

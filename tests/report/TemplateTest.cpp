@@ -40,13 +40,15 @@ const BrokenTemplate kBroken[] = {
     {"not_xml", "isto não é XML", "modelo.fr3:1:15: documento sem elemento raiz"},
     {"unclosed", "<report>\n<page>\n</report>",
      "modelo.fr3:3:3: marca de fechamento não corresponde à de abertura"},
-    {"wrong_root", "<relatorio/>", "modelo.fr3:1:1: o elemento raiz deve ser <report>, não <relatorio>"},
+    {"wrong_root", "<relatorio/>",
+     "modelo.fr3:1:1: o elemento raiz deve ser <report>, não <relatorio>"},
     {"no_page", "<report/>", "modelo.fr3:1:1: o modelo não tem nenhuma página <page>"},
     {"bad_version", "<report version=\"2\"><page/></report>",
      "modelo.fr3:1:18: versão \"2\" não suportada"},
     {"unknown_element", "<report>\n  <page>\n    <tabela name=\"x\"/>\n  </page>\n</report>",
      "modelo.fr3:3:5: elemento desconhecido <tabela> em <page>"},
-    {"unknown_attribute", "<report><page>\n<reportTitle name=\"T\" height=\"5\" cor=\"red\"/></page></report>",
+    {"unknown_attribute",
+     "<report><page>\n<reportTitle name=\"T\" height=\"5\" cor=\"red\"/></page></report>",
      "modelo.fr3:2:34: atributo desconhecido \"cor\" em <reportTitle>"},
     {"object_in_page", "<report><page><text name=\"a\"/></page></report>",
      "modelo.fr3:1:15: elemento desconhecido <text> em <page>"},
@@ -71,63 +73,83 @@ const BrokenTemplate kBroken[] = {
     {"bad_orientation", "<report><page orientation=\"deitado\"/></report>",
      "modelo.fr3:1:28: valor \"deitado\" inválido em orientation (esperado: portrait, landscape)"},
     {"bad_margins", "<report><page margins=\"1 2\"/></report>",
-     "modelo.fr3:1:24: margins deve ter 1 ou 4 números não negativos (esquerda topo direita base): \"1 2\""},
+     "modelo.fr3:1:24: margins deve ter 1 ou 4 números não negativos (esquerda topo direita base): "
+     "\"1 2\""},
     {"margins_too_wide", "<report><page width=\"20\" margins=\"10\"/></report>",
      "modelo.fr3:1:9: as margens não deixam espaço na página"},
     {"bad_bool", "<report><page roll=\"sim\"/></report>",
      "modelo.fr3:1:21: valor lógico inválido \"sim\" em roll (use true ou false)"},
     {"bad_color",
-     "<report><page><reportTitle name=\"T\" height=\"5\"><rect name=\"r\" fill=\"verde\"/></reportTitle></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\"><rect name=\"r\" "
+     "fill=\"verde\"/></reportTitle></page></report>",
      "modelo.fr3:1:69: cor inválida \"verde\""},
     {"bad_frame",
-     "<report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\" frame=\"left diagonal\"/></reportTitle></page></report>",
-     "modelo.fr3:1:70: lado de moldura desconhecido \"diagonal\" (esperado: all, none, left, top, right, bottom)"},
+     "<report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\" frame=\"left "
+     "diagonal\"/></reportTitle></page></report>",
+     "modelo.fr3:1:70: lado de moldura desconhecido \"diagonal\" (esperado: all, none, left, top, "
+     "right, bottom)"},
     {"unknown_data_set",
-     "<report><page><reportTitle name=\"T\" height=\"5\">\n<text name=\"m\">Nome: [Destinatario.\"XNome\"]</text>\n</reportTitle></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\">\n<text name=\"m\">Nome: "
+     "[Destinatario.\"XNome\"]</text>\n</reportTitle></page></report>",
      "modelo.fr3:2:23: conjunto de dados \"Destinatario\" não existe"},
     {"unknown_field",
-     "<report><page><reportTitle name=\"T\" height=\"5\">\n<text name=\"m\">[Emitente.\"XNome\"] [Emitente.IE]</text>\n</reportTitle></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\">\n<text name=\"m\">[Emitente.\"XNome\"] "
+     "[Emitente.IE]</text>\n</reportTitle></page></report>",
      "modelo.fr3:2:36: campo \"IE\" não existe no conjunto de dados \"Emitente\""},
-    {"unknown_master_data_set", "<report><page><masterData name=\"M\" height=\"5\" dataSet=\"Itens\"/></page></report>",
+    {"unknown_master_data_set",
+     "<report><page><masterData name=\"M\" height=\"5\" dataSet=\"Itens\"/></page></report>",
      "modelo.fr3:1:56: conjunto de dados \"Itens\" não existe"},
     {"unknown_variable",
-     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"PossuiNFe = 'S'\"/></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"PossuiNFe = "
+     "'S'\"/></page></report>",
      "modelo.fr3:1:59: variável \"PossuiNFe\" não declarada em <variables>"},
     {"unclosed_bracket",
-     "<report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\">Total [Emitente.XNome</text></reportTitle></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\">Total "
+     "[Emitente.XNome</text></reportTitle></page></report>",
      "modelo.fr3:1:69: falta o fecho ] da expressão"},
     {"empty_expression",
-     "<report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\">a [ ] b</text></reportTitle></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\">a [ ] "
+     "b</text></reportTitle></page></report>",
      "modelo.fr3:1:65: expressão vazia"},
     {"bad_operator",
-     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"Emitente.XNome ! 'x'\"/></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"Emitente.XNome ! "
+     "'x'\"/></page></report>",
      "modelo.fr3:1:74: caractere inesperado '!'"},
     {"unknown_function",
-     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"vazio(Emitente.XNome)\"/></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\" "
+     "visibleIf=\"vazio(Emitente.XNome)\"/></page></report>",
      "modelo.fr3:1:59: função desconhecida \"vazio\""},
     {"wrong_arity",
-     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"empty(Emitente.XNome, 1)\"/></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"empty(Emitente.XNome, "
+     "1)\"/></page></report>",
      "modelo.fr3:1:59: a função \"empty\" recebe 1 argumento(s)"},
     {"incomplete_condition",
-     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"Emitente.XNome =\"/></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"Emitente.XNome "
+     "=\"/></page></report>",
      "modelo.fr3:1:75: expressão incompleta"},
     {"unterminated_string",
-     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"Emitente.XNome = 'x\"/></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"Emitente.XNome = "
+     "'x\"/></page></report>",
      "modelo.fr3:1:76: texto entre apóstrofos sem o fecho '"},
     {"barcode_without_value",
-     "<report><page><reportTitle name=\"T\" height=\"5\"><barcode name=\"b\"/></reportTitle></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\"><barcode "
+     "name=\"b\"/></reportTitle></page></report>",
      "modelo.fr3:1:48: <barcode> sem o atributo value"},
     {"after_a_comparison",
-     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"1 > 0\" cor=\"x\"/></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\" visibleIf=\"1 > 0\" "
+     "cor=\"x\"/></page></report>",
      "modelo.fr3:1:66: atributo desconhecido \"cor\" em <reportTitle>"},
     {"two_headers",
-     "<report><page><masterData name=\"M\" height=\"5\"><header name=\"h1\" height=\"1\"/><header name=\"h2\" height=\"1\"/></masterData></page></report>",
+     "<report><page><masterData name=\"M\" height=\"5\"><header name=\"h1\" height=\"1\"/><header "
+     "name=\"h2\" height=\"1\"/></masterData></page></report>",
      "modelo.fr3:1:77: <masterData> com mais de um <header>"},
     {"header_outside_master",
-     "<report><page><reportTitle name=\"T\" height=\"5\"><header name=\"h\" height=\"1\"/></reportTitle></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\"><header name=\"h\" "
+     "height=\"1\"/></reportTitle></page></report>",
      "modelo.fr3:1:48: elemento desconhecido <header> em <reportTitle>"},
     {"element_in_line",
-     "<report><page><reportTitle name=\"T\" height=\"5\"><line name=\"l\"><b/></line></reportTitle></page></report>",
+     "<report><page><reportTitle name=\"T\" height=\"5\"><line "
+     "name=\"l\"><b/></line></reportTitle></page></report>",
      "modelo.fr3:1:63: elemento desconhecido <b> em <line>"},
 };
 
@@ -135,7 +157,8 @@ class BrokenTemplates : public ::testing::TestWithParam<BrokenTemplate> {};
 
 TEST_P(BrokenTemplates, GiveTheirExactMessage) {
   TemplateData data;
-  EXPECT_EQ(ErrorOf(QString::fromUtf8(GetParam().xml), data.list).toStdString(), GetParam().message);
+  EXPECT_EQ(ErrorOf(QString::fromUtf8(GetParam().xml), data.list).toStdString(),
+            GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Template, BrokenTemplates, ::testing::ValuesIn(kBroken),
@@ -159,7 +182,8 @@ TEST(Template, MissingFileIsAnError) {
 
 TEST(Template, FailedLoadKeepsThePreviousTemplate) {
   Report report;
-  report.LoadFromText(QStringLiteral("<report><page><reportTitle name=\"T\" height=\"5\"/></page></report>"));
+  report.LoadFromText(
+      QStringLiteral("<report><page><reportTitle name=\"T\" height=\"5\"/></page></report>"));
   EXPECT_THROW(report.LoadFromText(QStringLiteral("<report>")), ReportError);
   EXPECT_NE(report.FindObject(QStringLiteral("t")), nullptr);
 }
@@ -205,9 +229,9 @@ TEST(Template, FieldsAreCheckedAgainAtPreparation) {
   TemplateData data;
   Report report;
   report.AddDataSet(&data.emitente);
-  report.LoadFromText(QStringLiteral(
-      "<report><page><reportTitle name=\"T\" height=\"5\">\n"
-      "<text name=\"m\">[Emitente.XNome]</text></reportTitle></page></report>"));
+  report.LoadFromText(
+      QStringLiteral("<report><page><reportTitle name=\"T\" height=\"5\">\n"
+                     "<text name=\"m\">[Emitente.XNome]</text></reportTitle></page></report>"));
   report.ClearDataSets();
   EXPECT_FALSE(report.PrepareReport());
   EXPECT_EQ(report.lastError(), "(texto):2:17: conjunto de dados \"Emitente\" não existe");
@@ -228,8 +252,13 @@ TEST(Template, EncodingsOfTheFile) {
     const char *name;
     QByteArray bytes;
   } cases[] = {
-      {"utf8_bom", QByteArray("\xEF\xBB\xBF<report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\">S\xC3\x83O</text></reportTitle></page></report>")},
-      {"latin1_declared", QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\">S\xC3O</text></reportTitle></page></report>")},
+      {"utf8_bom",
+       QByteArray("\xEF\xBB\xBF<report><page><reportTitle name=\"T\" height=\"5\"><text "
+                  "name=\"m\">S\xC3\x83O</text></reportTitle></page></report>")},
+      {"latin1_declared",
+       QByteArray(
+           "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><report><page><reportTitle name=\"T\" "
+           "height=\"5\"><text name=\"m\">S\xC3O</text></reportTitle></page></report>")},
   };
   for (const Case &c : cases) {
     auto tpl = ParseTemplate(c.bytes, QStringLiteral("modelo.fr3"), data.list);
