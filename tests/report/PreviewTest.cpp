@@ -127,6 +127,13 @@ TEST_F(PreviewWindowTest, ZoomsInStepsAndWithinLimits) {
   EXPECT_DOUBLE_EQ(window->zoom(), 0.75);
   window->setZoom(100);
   EXPECT_DOUBLE_EQ(window->zoom(), PreviewPageView::kMaxZoom);
+  // Too large to keep as an image: painted straight into the view.
+  const QImage shot = view().viewport()->grab().toImage();
+  int white = 0;
+  for (int y = 0; y < shot.height(); y += 7)
+    for (int x = 0; x < shot.width(); x += 7)
+      white += QColor(shot.pixel(x, y)) == QColor(Qt::white);
+  EXPECT_GT(white, (shot.width() / 7) * (shot.height() / 7) * 8 / 10);  // mostly paper
   EXPECT_FALSE(window->action(PreviewWindow::Action::ZoomIn)->isEnabled());
   window->setZoom(0);
   EXPECT_DOUBLE_EQ(window->zoom(), PreviewPageView::kMinZoom);

@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
@@ -223,6 +224,37 @@ TEST_F(PdfExport, PutsWordsWhereTheDesignMetricsSay) {
       QFontMetricsF(font).horizontalAdvance(QStringLiteral("Documento")) / 1000 * 7;
   EXPECT_NEAR(word.captured(1).toDouble(), Points(20), 0.05);
   EXPECT_NEAR(word.captured(2).toDouble() - word.captured(1).toDouble(), advancePt, 0.05);
+}
+
+// A picture shared by several pages (a logo) is stored once; a module picture is stored at its
+// own size, one pixel a module.
+TEST_F(PdfExport, StoresASharedPictureOnce) {
+  REQUIRE_TOOL("pdfimages");
+  auto logo = std::make_shared<QImage>(21, 21, QImage::Format_RGB32);
+  logo->fill(Qt::white);
+  logo->setPixel(3, 3, qRgb(0, 0, 0));
+  PreparedReport report;
+  for (int i = 0; i < 3; ++i) {
+    PreparedPage page;
+    page.items.push_back(ImageItem{{10, 10, 30, 30}, logo, true});
+    report.pages.push_back(page);
+  }
+  const QString path = Path(QStringLiteral("images.pdf"));
+  ExportPdf(report, path, {});
+  const ToolResult list = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+  ASSERT_EQ(list.exitCode, 0);
+  QSet<QString> objects;
+  int uses = 0;
+  for (const QString &line : list.output.split(QLatin1Char('\n')).mid(2)) {
+    const QStringList columns = line.simplified().split(QLatin1Char(' '));
+    if (columns.size() < 12) continue;
+    ++uses;
+    EXPECT_EQ(columns[3], QStringLiteral("21"));  // width
+    EXPECT_EQ(columns[4], QStringLiteral("21"));  // height
+    objects.insert(columns[10]);                  // object number
+  }
+  EXPECT_EQ(uses, 3);
+  EXPECT_EQ(objects.size(), 1);
 }
 
 TEST_F(PdfExport, ReplacesAnExistingFile) {
