@@ -385,7 +385,24 @@ class Layouter {
   void PrintBand(Band &band) {
     auto inst = Measure(band);
     if (!inst) return;
+    if (band.keepChildren && !band.children.empty()) {
+      // A band and its children start on one page when they fit on one.
+      double together = inst->height + ChildrenHeight(band);
+      if (pag_->NeedsNewPage(together)) {
+        pag_->NewPage();
+        inst = Measure(band);
+        if (!inst) return;
+      }
+    }
     PlaceAndChildren(band, std::move(*inst));
+  }
+
+  double ChildrenHeight(Band &band) {
+    double height = 0;
+    for (auto &child : band.children) {
+      if (auto inst = Measure(*child)) height += inst->height + ChildrenHeight(*child);
+    }
+    return height;
   }
 
   void PlaceAndChildren(Band &band, BandInstance inst) {

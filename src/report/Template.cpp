@@ -74,8 +74,8 @@ struct ElementRule {
 
 const std::vector<const char *> kObjectAttributes = {"name",   "x",       "y",        "width",
                                                      "height", "visible", "visibleIf"};
-const std::vector<const char *> kBandAttributes = {"name", "height", "visible", "visibleIf",
-                                                   "allowSplit"};
+const std::vector<const char *> kBandAttributes = {"name",      "height",     "visible",
+                                                   "visibleIf", "allowSplit", "keepChildren"};
 
 std::vector<const char *> Join(std::vector<const char *> a, std::initializer_list<const char *> b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -513,6 +513,7 @@ class TemplateReader : public NameResolver {
     band->repeatOnNewPage = Bool(node, "repeat", true);
     band->inFront = Bool(node, "front", false);
     band->atBottom = Bool(node, "atBottom", false);
+    band->keepChildren = Bool(node, "keepChildren", false);
     if (pugi::xml_attribute ds = node.attribute("dataSet")) {
       QString name = Text(ds).trimmed();
       if (!FindDataSet(dataSets_, name)) Fail(node, "dataSet", UnknownDataSet(name));

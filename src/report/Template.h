@@ -139,6 +139,7 @@ class Band : public ReportObject {
   bool inFront = false;         // overlay: painted over the page's content
   bool allowSplit = false;      // a band taller than the space left continues on the next page
   bool atBottom = false;        // summary, data footer: at the bottom of the page
+  bool keepChildren = false;    // starts a new page unless the band and its children fit
   std::vector<std::unique_ptr<PlacedObject>> objects;
   std::vector<std::unique_ptr<Band>> children;  // child bands, printed after this one
   std::unique_ptr<Band> header, footer;         // master data: data header and footer

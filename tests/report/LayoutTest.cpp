@@ -188,6 +188,24 @@ TEST(Layout, ABandThatDoesNotFitMovesToTheNextPage) {
   EXPECT_LT(RunsOf(r.pages[1], "FilhaTexto")[0].baseline, 5);
 }
 
+TEST(Layout, KeepChildrenMovesTheParentWithThem) {
+  ItemsFixture f(1);
+  const PreparedReport &r =
+      f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="0">
+    <reportTitle name="Titulo" height="60"/>
+    <masterData name="Bloco" height="10" keepChildren="true">
+      <text name="Rotulo" x="0" y="0" width="50" height="5">CÁLCULO DO IMPOSTO</text>
+      <child name="Conteudo" height="20"><text name="Valores" x="0" y="0" width="50" height="5">valores</text>
+        <child name="Mais" height="15"/>
+      </child>
+    </masterData>
+  </page></report>)T"));
+  // 60 + 10 + 20 + 15 > 100: the label does not stay alone at the foot of the first page.
+  ASSERT_EQ(r.pages.size(), 2u);
+  EXPECT_EQ(PagesWith(r, "Rotulo"), std::vector<int>{1});
+  EXPECT_EQ(PagesWith(r, "Valores"), std::vector<int>{1});
+}
+
 TEST(Layout, BeforePrintChangesVisibilityHeightAndPicture) {
   ItemsFixture f(4);
   std::vector<QString> seen;
