@@ -280,10 +280,13 @@ bool Cabecalho(const std::vector<std::string> &campos) {
 }
 
 int Lote(std::istream &in, bool json, char separador) {
-  if (!json)
-    std::cout << "linha,codigo_barras,linha_digitavel,dig_nosso_num,dig_banco,dig_agencia,"
-                 "dig_cod_barras,erro\n";
   const std::string sep(1, separador);
+  if (!json) {
+    const char *colunas[] = {"linha",     "codigo_barras", "linha_digitavel", "dig_nosso_num",
+                             "dig_banco", "dig_agencia",   "dig_cod_barras",  "erro"};
+    for (size_t i = 0; i < std::size(colunas); ++i) std::cout << (i ? sep : "") << colunas[i];
+    std::cout << '\n';
+  }
   std::string linha;
   long numero = 0;
   bool primeira = true;

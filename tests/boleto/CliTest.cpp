@@ -209,6 +209,17 @@ TEST(Cli, Lote) {
             "nosso_numero,convenio,vencimento,valor), encontradas 2\n");
 }
 
+TEST(Cli, LoteCsvUsaOSeparadorEscolhidoTambemNoCabecalho) {
+  const std::string entrada = "237;1234-5;0012345-6;09;00000012345;;2020-05-15;150,75\n";
+  const auto e = Executar({"--lote", "--separador=;"}, &entrada);
+  EXPECT_EQ(e.status, 0) << e.erros;
+  EXPECT_EQ(e.saida,
+            "linha;codigo_barras;linha_digitavel;dig_nosso_num;dig_banco;dig_agencia;"
+            "dig_cod_barras;erro\n"
+            "1;23791825600000150751234090000001234500123450;"
+            "23791.23405 90000.001231 45001.234504 1 82560000015075;8;2;5;1;\n");
+}
+
 TEST(Cli, LoteJsonComPontoEVirgula) {
   const std::string entrada =
       "237;1234-5;0012345-6;09;00000012345;;2020-05-15;150,75\n"
