@@ -29,6 +29,12 @@ class EFOpenError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The common error of the document components (NF-e, CT-e) and their printing components.
+class ELmdDFeException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A decimal with four fractional digits, held as the value times 10,000 in 64 bits.
 class Currency {
  public:

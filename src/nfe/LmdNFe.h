@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LmdNFeNotasFiscais.h"
+#include "LmdTypes.h"
 #include "dfeConversao.h"
 #include "dfeConversaoNFe.h"
 
@@ -15,9 +16,9 @@ namespace lumidoc {
 class TLmdNFeDANFEClassBase;
 
 // Errors raised by the NF-e component, its document list and the DANFE settings.
-class ELmdNFeException : public std::runtime_error {
+class ELmdNFeException : public ELmdDFeException {
  public:
-  using std::runtime_error::runtime_error;
+  using ELmdDFeException::ELmdDFeException;
 };
 
 // The settings that loading reads; the values below are those of a component whose owner
