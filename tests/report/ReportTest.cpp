@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include "Report.h"
 #include "ReportError.h"
@@ -160,6 +162,22 @@ TEST(Report, LongSummaryContinuesOnTheNextPage) {
   EXPECT_EQ(lines.front(), "OBSERVAÇÕES: Observação 1;");
   EXPECT_EQ(lines.back(), "Observação 120;");
   EXPECT_EQ(lines.size(), 120);  // the empty line after the last break draws nothing
+}
+
+TEST(Report, PreviewCallsOnPreviewAndReturnsWhenClosed) {
+  ExampleData d(3);
+  ASSERT_TRUE(d.report.PrepareReport());
+  int calls = 0;
+  QString title;
+  d.report.previewTitle = QStringLiteral("DANFE");
+  d.report.SetOnPreview([&](QWidget &window) {
+    ++calls;
+    title = window.windowTitle();
+    QTimer::singleShot(0, &window, &QWidget::close);
+  });
+  d.report.ShowPreparedReport();  // modal: returns once the window is closed
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(title, "DANFE");
 }
 
 QString RunTool(const QString &program, const QStringList &args) {
