@@ -109,6 +109,44 @@ TEST(Layout, RowsFlowOntoNewPagesWithHeadersRepeated) {
   EXPECT_LT(footer[0].baseline, 287);
 }
 
+struct BreakCase {
+  const char *name;
+  const char *text;
+  bool wrap;
+  const char *lines;  // joined by "|"
+};
+
+class LineBreaks : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(LineBreaks, FollowTheDataAndTheWidth) {
+  BrokenText broken =
+      BreakText(QString::fromUtf8(GetParam().text), FontSpec{}, 30, GetParam().wrap);
+  QStringList lines;
+  for (const TextLine &line : broken.lines) {
+    lines << line.text;
+    if (GetParam().wrap) {
+      EXPECT_LE(line.widthMM, 30 + 1e-6) << line.text.toStdString();
+    }
+  }
+  EXPECT_EQ(lines.join(u'|').toStdString(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, LineBreaks,
+    ::testing::Values(BreakCase{"crlf", "um\r\ndois", true, "um|dois"},
+                      BreakCase{"lfcr", "NFe sem Valor Fiscal\n\rmarca", true,
+                                "NFe sem Valor Fiscal|marca"},
+                      BreakCase{"lf_cr_lf", "a\n\r\nb", true, "a||b"},
+                      BreakCase{"trailing_break", "linha;\r\n", true, "linha;|"},
+                      BreakCase{"wrap_at_words", "palavras que passam da largura da caixa", true,
+                                "palavras que passam|da largura da caixa"},
+                      BreakCase{"long_word", "35261214200166000187550010000000071123456780", true,
+                                "3526121420016600018|7550010000000071123|456780"},
+                      BreakCase{"no_wrap", "palavras que passam da largura da caixa", false,
+                                "palavras que passam da largura da caixa"},
+                      BreakCase{"tab_and_trailing_blanks", "a\tb   ", true, "a b"}),
+    [](const auto &param) { return std::string(param.param.name); });
+
 TEST(Layout, RightAlignedTextEndsAtThePaddedEdge) {
   ItemsFixture f(1);
   const PreparedReport &r = f.Prepare(kListTemplate);
