@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "Barcode.h"
+#include "Format.h"
 #include "ReportError.h"
 
 namespace lumidoc::report {
@@ -360,9 +361,14 @@ class Layouter {
     if (rows == 0) return;
     int saved = ds ? ds->currentRow() : -1;
     Band *previousRepeat = repeatHeader_;
+    const int rowsPerPage = RowsPerPage(band);
+    int countedPage = -1, rowsOnPage = 0;
     for (int row = 0; row < rows; ++row) {
       if (ds) ds->MoveTo(row);
       ctx_.line = row + 1;
+      if (rowsPerPage > 0 && rowsOnPage >= rowsPerPage && pag_->currentPage() == countedPage) {
+        pag_->NewPage();
+      }
       if (row == 0 && band.header) {
         auto header = Measure(*band.header);
         auto first = Measure(band);
@@ -374,7 +380,13 @@ class Layouter {
         }
         if (band.header->repeatOnNewPage) repeatHeader_ = band.header.get();
       }
-      PrintBand(band);
+      if (PrintBand(band)) {
+        if (pag_->currentPage() != countedPage) {
+          countedPage = pag_->currentPage();
+          rowsOnPage = 0;
+        }
+        ++rowsOnPage;
+      }
     }
     repeatHeader_ = previousRepeat;
     if (band.footer) PrintBand(*band.footer);
@@ -382,19 +394,35 @@ class Layouter {
     ctx_.line = 0;
   }
 
-  void PrintBand(Band &band) {
+  // The most rows of a master-data band on one page (0: no limit), evaluated at its start.
+  int RowsPerPage(Band &band) {
+    if (!band.hasRowsPerPage) return 0;
+    Value v = band.rowsPerPage.EvaluateValue(ctx_);
+    double n = 0;
+    if (const auto *i = std::get_if<qint32>(&v))
+      n = *i;
+    else if (const auto *d = std::get_if<double>(&v))
+      n = *d;
+    else if (const auto *t = std::get_if<QString>(&v))
+      n = ParseNumber(*t).value_or(0);
+    return n >= 1 && n < 1e6 ? static_cast<int>(n) : 0;
+  }
+
+  // Returns whether the band was printed.
+  bool PrintBand(Band &band) {
     auto inst = Measure(band);
-    if (!inst) return;
+    if (!inst) return false;
     if (band.keepChildren && !band.children.empty()) {
       // A band and its children start on one page when they fit on one.
       double together = inst->height + ChildrenHeight(band);
       if (pag_->NeedsNewPage(together)) {
         pag_->NewPage();
         inst = Measure(band);
-        if (!inst) return;
+        if (!inst) return false;
       }
     }
     PlaceAndChildren(band, std::move(*inst));
+    return true;
   }
 
   double ChildrenHeight(Band &band) {

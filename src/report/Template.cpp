@@ -92,7 +92,7 @@ const std::vector<ElementRule> &Rules() {
         "marginRight", "marginBottom", "roll", "titleBeforeHeader"}},
       {"reportTitle", kBandAttributes},
       {"pageHeader", Join(kBandAttributes, {"onFirstPage"})},
-      {"masterData", Join(kBandAttributes, {"dataSet"})},
+      {"masterData", Join(kBandAttributes, {"dataSet", "rowsPerPage"})},
       {"header", Join(kBandAttributes, {"repeat"})},
       {"footer", Join(kBandAttributes, {"atBottom"})},
       {"child", kBandAttributes},
@@ -514,6 +514,10 @@ class TemplateReader : public NameResolver {
     band->inFront = Bool(node, "front", false);
     band->atBottom = Bool(node, "atBottom", false);
     band->keepChildren = Bool(node, "keepChildren", false);
+    if (pugi::xml_attribute rows = node.attribute("rowsPerPage")) {
+      band->rowsPerPage = CompileText(Text(rows), AttributeOffset(node, "rowsPerPage"));
+      band->hasRowsPerPage = true;
+    }
     if (pugi::xml_attribute ds = node.attribute("dataSet")) {
       QString name = Text(ds).trimmed();
       if (!FindDataSet(dataSets_, name)) Fail(node, "dataSet", UnknownDataSet(name));

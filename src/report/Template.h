@@ -132,8 +132,10 @@ class Band : public ReportObject {
   Band() : ReportObject(ObjectKind::Band) {}
   BandKind bandKind = BandKind::MasterData;
   double height = 0;
-  QString dataSetName;          // master data: the data set it repeats over (empty: printed once)
-  int dataSetIndex = -1;        // index into Template::dataSetRefs
+  QString dataSetName;         // master data: the data set it repeats over (empty: printed once)
+  int dataSetIndex = -1;       // index into Template::dataSetRefs
+  TextExpression rowsPerPage;  // master data: the most rows on one page
+  bool hasRowsPerPage = false;
   bool repeatOnNewPage = true;  // data header
   bool onFirstPage = true;      // page header, page footer
   bool inFront = false;         // overlay: painted over the page's content

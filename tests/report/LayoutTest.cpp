@@ -226,6 +226,21 @@ TEST(Layout, ABandThatDoesNotFitMovesToTheNextPage) {
   EXPECT_LT(RunsOf(r.pages[1], "FilhaTexto")[0].baseline, 5);
 }
 
+TEST(Layout, RowsPerPageLimitsTheRowsOfAPage) {
+  ItemsFixture f(7);
+  const PreparedReport &r =
+      f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="0">
+    <masterData name="Linha" dataSet="Itens" height="10" rowsPerPage="[len(Cabecalho.Nome) - 15]"
+                visibleIf="Itens.Codigo &lt;&gt; 2">
+      <text name="Codigo" x="0" y="0" width="20" height="5">[Itens.Codigo]</text>
+    </masterData>
+  </page></report>)T"));
+  // len("EMPRESA TESTE LTDA") - 15 = 3 rows a page; the hidden row 2 does not count.
+  ASSERT_EQ(r.pages.size(), 2u);
+  EXPECT_EQ(TextOf(r.pages[0], "Codigo"), "1|3|4");
+  EXPECT_EQ(TextOf(r.pages[1], "Codigo"), "5|6|7");
+}
+
 TEST(Layout, KeepChildrenMovesTheParentWithThem) {
   ItemsFixture f(1);
   const PreparedReport &r =
