@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "LmdTypes.h"
 #include "Windows1252.h"
 
@@ -53,26 +57,70 @@ std::string LowerCase(std::string_view s) {
   return out;
 }
 
-size_t FindIgnoringCase(std::string_view haystack, std::string_view needle, size_t from) {
-  if (needle.empty() || from > haystack.size() || needle.size() > haystack.size() - from)
-    return std::string_view::npos;
-  const char first = ToUpperAscii(needle[0]);
-  const char firstOther = ToLowerAscii(needle[0]);
-  const size_t lastStart = haystack.size() - needle.size();
-  for (size_t i = from; i <= lastStart; ++i) {
-    // Tags start with "<", so scanning for the first character is the usual fast path.
-    const void *hit = std::memchr(haystack.data() + i, first, lastStart - i + 1);
-    if (first != firstOther) {
-      const void *other = std::memchr(haystack.data() + i, firstOther, lastStart - i + 1);
-      if (!hit || (other && other < hit)) hit = other;
-    }
-    if (!hit) return std::string_view::npos;
-    i = static_cast<size_t>(static_cast<const char *>(hit) - haystack.data());
-    size_t k = 1;
-    while (k < needle.size() && ToUpperAscii(haystack[i + k]) == ToUpperAscii(needle[k])) ++k;
-    if (k == needle.size()) return i;
+namespace {
+
+// Both searches test two bytes of the needle, its first and its last, at sixteen starting
+// positions at once, and compare the rest only where both match: tags begin with "<" and end
+// with ">", so most positions fall at the first test. Letters match either case when
+// ignoreCase (a letter's two cases differ only in bit 0x20).
+template <bool ignoreCase>
+bool SameBytes(const char *text, const char *needle, size_t count) {
+  for (size_t k = 0; k < count; ++k)
+    if (ignoreCase ? ToUpperAscii(text[k]) != ToUpperAscii(needle[k]) : text[k] != needle[k])
+      return false;
+  return true;
+}
+
+constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+template <bool ignoreCase>
+size_t FindBytes(std::string_view haystack, std::string_view needle, size_t from) {
+  const size_t m = needle.size();
+  if (from > haystack.size() || m > haystack.size() - from) return std::string_view::npos;
+  if (m == 0) return from;
+  const char *const s = haystack.data();
+  if (m == 1 && !(ignoreCase && IsAsciiLetter(needle[0]))) {
+    const void *hit = std::memchr(s + from, needle[0], haystack.size() - from);
+    return hit ? static_cast<size_t>(static_cast<const char *>(hit) - s) : std::string_view::npos;
   }
+  const size_t lastStart = haystack.size() - m;
+  size_t i = from;
+#if defined(__SSE2__)
+  if (m >= 2) {
+    const char first = needle[0], last = needle[m - 1];
+    const bool foldFirst = ignoreCase && IsAsciiLetter(first);
+    const bool foldLast = ignoreCase && IsAsciiLetter(last);
+    const __m128i fold = _mm_set1_epi8(0x20);
+    const __m128i firstBytes = _mm_set1_epi8(foldFirst ? char(first | 0x20) : first);
+    const __m128i lastBytes = _mm_set1_epi8(foldLast ? char(last | 0x20) : last);
+    for (; i + 15 <= lastStart; i += 16) {
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + m - 1));
+      if (foldFirst) a = _mm_or_si128(a, fold);
+      if (foldLast) b = _mm_or_si128(b, fold);
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_and_si128(_mm_cmpeq_epi8(a, firstBytes), _mm_cmpeq_epi8(b, lastBytes))));
+      for (; mask != 0; mask &= mask - 1) {
+        const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+        if (SameBytes<ignoreCase>(s + at + 1, needle.data() + 1, m - 2)) return at;
+      }
+    }
+  }
+#endif
+  for (; i <= lastStart; ++i)
+    if (SameBytes<ignoreCase>(s + i, needle.data(), m)) return i;
   return std::string_view::npos;
+}
+
+}  // namespace
+
+size_t FindText(std::string_view haystack, std::string_view needle, size_t from) {
+  return FindBytes<false>(haystack, needle, from);
+}
+
+size_t FindIgnoringCase(std::string_view haystack, std::string_view needle, size_t from) {
+  if (needle.empty()) return std::string_view::npos;
+  return FindBytes<true>(haystack, needle, from);
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
@@ -92,9 +140,9 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // ---- XML file bytes and encodings -----------------------------------------------------------
 
 std::string ObtemDeclaracaoXML(std::string_view xml) {
-  const size_t p = xml.find("<?");
+  const size_t p = FindText(xml, "<?");
   if (p == std::string_view::npos) return "";
-  const size_t q = xml.find("?>", p + 2);
+  const size_t q = FindText(xml, "?>", p + 2);
   if (q == std::string_view::npos) return "";
   return std::string(xml.substr(p, q + 2 - p));
 }
@@ -213,9 +261,15 @@ constexpr std::array<Entity, 32> kEntities = {{
 
 std::string ParseNativeText(std::string_view text) {
   std::string out(text);
-  if (out.find('&') == std::string::npos) return out;
-  for (const auto &e : kEntities)
-    if (out.find(e.entity) != std::string::npos) out = ReplaceAll(out, e.entity, e.text);
+  // No replacement puts an "&" before the first one, so the searches start there.
+  const size_t firstAmpersand = out.find('&');
+  if (firstAmpersand == std::string::npos) return out;
+  for (const auto &e : kEntities) {
+    if (out.find(e.entity, firstAmpersand) == std::string::npos) continue;
+    std::string replaced = out.substr(0, firstAmpersand);
+    replaced += ReplaceAll(std::string_view(out).substr(firstAmpersand), e.entity, e.text);
+    out = std::move(replaced);
+  }
   return out;
 }
 
@@ -280,12 +334,33 @@ bool NormaliseDecimal(std::string_view s, std::string &out) {
   return i == s.size();
 }
 
+// An optional "-", digits (at least one) and at most one ".": what NormaliseDecimal gives back
+// unchanged.
+bool IsPlainDecimal(std::string_view s) {
+  size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+  bool digits = false, point = false;
+  for (; i < s.size(); ++i) {
+    if (IsDigit(s[i]))
+      digits = true;
+    else if (s[i] == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digits;
+}
+
 }  // namespace
 
 double StringToFloat(std::string_view numString) {
   const std::string_view text = TrimView(numString);
-  std::string normalised;
   double value = 0;
+  if (IsPlainDecimal(text)) {
+    // Already in the form that from_chars reads.
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && ptr == text.data() + text.size()) return value;
+  }
+  std::string normalised;
   if (NormaliseDecimal(text, normalised)) {
     const char *first = normalised.data();
     const char *last = first + normalised.size();

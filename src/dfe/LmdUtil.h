@@ -26,6 +26,8 @@ std::string LowerCase(std::string_view s);
 // Position (from 0) of needle in haystack comparing ASCII letters without regard to case;
 // npos when absent or when needle is empty.
 size_t FindIgnoringCase(std::string_view haystack, std::string_view needle, size_t from = 0);
+// haystack.find(needle, from), faster on long texts.
+size_t FindText(std::string_view haystack, std::string_view needle, size_t from = 0);
 // Every occurrence of from replaced by to, left to right, without rescanning replaced text.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 

@@ -1,6 +1,8 @@
 #include "Windows1252.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace lumidoc {
 
@@ -88,13 +90,27 @@ bool NextUtf8CodePoint(std::string_view s, size_t &i, char32_t &cp) {
   return true;
 }
 
+namespace {
+
+// The position of the first byte at or after i that is not ASCII, found eight bytes at a time.
+size_t SkipAscii(std::string_view bytes, size_t i) {
+  for (uint64_t word = 0; i + sizeof word <= bytes.size(); i += sizeof word) {
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  while (i < bytes.size() && static_cast<uint8_t>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
 bool IsValidUtf8(std::string_view bytes) {
   size_t i = 0;
   char32_t cp = 0;
   while (i < bytes.size()) {
     // Runs of ASCII are the common case; skip them without decoding.
     if (static_cast<uint8_t>(bytes[i]) < 0x80) {
-      ++i;
+      i = SkipAscii(bytes, i + 1);
       continue;
     }
     if (!NextUtf8CodePoint(bytes, i, cp)) return false;

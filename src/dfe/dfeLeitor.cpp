@@ -1,6 +1,8 @@
 #include "dfeLeitor.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,12 +18,58 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-// "<" + tag + ">" and the like, built in one buffer.
-std::string Concat(std::string_view a, std::string_view b, std::string_view c) {
-  std::string out;
-  out.reserve(a.size() + b.size() + c.size());
-  out.append(a).append(b).append(c);
-  return out;
+// "<" + tag + ">" and the like, on the stack unless the tag is unusually long.
+class TagText {
+ public:
+  TagText(std::string_view prefix, std::string_view name, std::string_view suffix) {
+    const size_t size = prefix.size() + name.size() + suffix.size();
+    char *out = inline_;
+    if (size > sizeof inline_) {
+      heap_.resize(size);
+      out = heap_.data();
+    }
+    char *next = out;
+    for (std::string_view part : {prefix, name, suffix}) next = std::copy(part.begin(), part.end(), next);
+    text_ = std::string_view(out, size);
+  }
+  TagText(const TagText &) = delete;
+  TagText &operator=(const TagText &) = delete;
+  operator std::string_view() const { return text_; }
+
+ private:
+  char inline_[64];
+  std::string heap_;
+  std::string_view text_;
+};
+
+// The first "<S>" of the text, else its first "<S ", else its first "<S:", in one pass over
+// the occurrences of "<S".
+size_t FindOpeningTag(std::string_view text, std::string_view start) {
+  const TagText head("<", start, "");
+  const std::string_view h = head;
+  size_t space = npos, colon = npos;
+  for (size_t at = FindText(text, h); at != npos; at = FindText(text, h, at + 1)) {
+    const size_t next = at + h.size();
+    if (next >= text.size()) break;
+    if (text[next] == '>') return at;
+    if (text[next] == ' ' && space == npos) space = at;
+    if (text[next] == ':' && colon == npos) colon = at;
+  }
+  return space != npos ? space : colon;
+}
+
+// The value of the decimal digits of the text, in order and ignoring everything else; 0 when
+// there are none or when the value does not fit in 32 bits.
+int32_t DigitsValue(std::string_view text) {
+  int64_t value = 0;
+  bool digits = false;
+  for (char c : text) {
+    if (c < '0' || c > '9') continue;
+    digits = true;
+    value = value * 10 + (c - '0');
+    if (value > INT32_MAX) return 0;
+  }
+  return digits ? static_cast<int32_t>(value) : 0;
 }
 
 // Copy(s, position, count) of the platform: 1-based, clamped to the text.
@@ -119,7 +167,7 @@ std::string_view TLeitor::Nivel(int n) const {
 }
 
 TLeitor::SkipPoint &TLeitor::FindSkipPoint(int nivel, const TextRef &parent,
-                                           const std::string &closeTag) {
+                                           std::string_view closeTag) {
   auto &points = skipPoints_[static_cast<size_t>(nivel)];
   for (size_t i = 0; i < points.size(); ++i) {
     SkipPoint &p = points[i];
@@ -134,14 +182,14 @@ TLeitor::SkipPoint &TLeitor::FindSkipPoint(int nivel, const TextRef &parent,
   SkipPoint fresh;
   fresh.buffer = parent.buffer;
   fresh.parent = parent.text;
-  fresh.closeTag = closeTag;
+  fresh.closeTag = std::string(closeTag);
   points.insert(points.begin(), std::move(fresh));
   return points[0];
 }
 
 size_t TLeitor::FindClose(SkipPoint &point, size_t from) {
   if (from >= point.closeAbsentFrom) return npos;
-  const size_t hit = point.parent.find(point.closeTag, from);
+  const size_t hit = FindText(point.parent, point.closeTag, from);
   if (hit == npos) point.closeAbsentFrom = from;
   return hit;
 }
@@ -156,16 +204,16 @@ std::string_view TLeitor::rExtrai(int nivel, std::string_view tagInicio, std::st
                                   int item) {
   if (nivel < 1 || nivel > 10)
     throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
-  nivel_[0] = {arquivo_, *arquivo_};
+  if (nivel_[0].buffer != arquivo_) nivel_[0] = {arquivo_, *arquivo_};
   const std::string_view start = TrimView(tagInicio);
   std::string_view end = TrimView(tagFim);
   if (end.empty()) end = start;
   const size_t L = end.size();
-  const TextRef parent = nivel_[static_cast<size_t>(nivel - 1)];
+  const TextRef &parent = nivel_[static_cast<size_t>(nivel - 1)];
   const std::string_view P = parent.text;
   grupo_ = {};
 
-  const std::string closeTag = Concat("</", end, ">");
+  const TagText closeTag("</", end, ">");
   SkipPoint &point = FindSkipPoint(nivel, parent, closeTag);
   const int toSkip = item > 1 ? item - 1 : 0;
   if (point.skipped > toSkip) point.skipped = 0, point.offset = 0;
@@ -183,21 +231,26 @@ std::string_view TLeitor::rExtrai(int nivel, std::string_view tagInicio, std::st
     ++point.skipped;
   }
 
-  const std::string colonTag = Concat("</", end, ":");
+  const TagText colonTag("</", end, ":");
   const std::string_view T = P.substr(point.offset);
   size_t j = FindClose(point, point.offset);
   if (j != npos) j -= point.offset;
-  if (j == npos) j = T.find(colonTag);
+  if (j == npos) j = FindText(T, colonTag);
   const std::string_view cut = T.substr(0, j == npos ? L + 3 : j + L + 4);
 
-  size_t i = cut.find(Concat("<", start, ">"));
-  if (i == npos) i = cut.find(Concat("<", start, " "));
-  if (i == npos) i = cut.find(Concat("<", start, ":"));
+  const size_t i = FindOpeningTag(cut, start);
   if (i == npos) return {};
 
   const std::string_view group = cut.substr(i);
-  size_t k = group.find(closeTag);
-  if (k == npos) k = group.find(colonTag);
+  // The group ends at the first closing tag after its start, which is the one that ended the
+  // cut unless the opening tag was found inside it (possible only with odd tag names).
+  size_t k = npos;
+  if (j != npos && i <= j) {
+    k = j - i;
+  } else if (j != npos) {
+    k = FindText(group, closeTag);
+    if (k == npos) k = FindText(group, colonTag);
+  }
   const std::string_view result = TrimRightView(group.substr(0, k == npos ? L + 2 : k + L + 3));
   nivel_[static_cast<size_t>(nivel)] = {parent.buffer, result};
   grupo_ = nivel_[static_cast<size_t>(nivel)];
@@ -206,47 +259,50 @@ std::string_view TLeitor::rExtrai(int nivel, std::string_view tagInicio, std::st
 
 // The content between "<TAG>" and the first "</TAG>" of the group, both found without regard
 // to letter case; empty when the tag is absent or when the stop tag stands before it.
-std::string TLeitor::ConteudoTag(std::string_view tagUpper, std::string_view tagParada) const {
+std::string_view TLeitor::ConteudoTag(std::string_view tag, std::string_view tagParada) const {
   const std::string_view g = grupo_.text;
-  const std::string tag(tagUpper);
-  const size_t inicio = FindIgnoringCase(g, Concat("<", tag, ">"));
-  if (inicio == npos) return "";
+  const size_t inicio = FindIgnoringCase(g, TagText("<", tag, ">"));
+  if (inicio == npos) return {};
   size_t parada = inicio;
   const std::string_view stop = TrimView(tagParada);
   if (!stop.empty()) {
-    parada = FindIgnoringCase(g, Concat("<", UpperCase(stop), ">"));
+    parada = FindIgnoringCase(g, TagText("<", stop, ">"));
     if (parada == npos) parada = inicio;
   }
-  if (parada < inicio) return "";
+  if (parada < inicio) return {};
   const size_t first = inicio + tag.size() + 2;
-  const size_t close = FindIgnoringCase(g, Concat("</", tag, ">"));
-  if (close == npos || close <= first) return "";
-  return Trim(g.substr(first, close - first));
+  const size_t close = FindIgnoringCase(g, TagText("</", tag, ">"));
+  if (close == npos || close <= first) return {};
+  return g.substr(first, close - first);
 }
 
 TLeitorValor TLeitor::rCampo(TdfeTipoCampo tipo, std::string_view tag, std::string_view tagParada) {
+  const std::string_view name = TrimView(tag);
+  return ValorCampo(tipo, name, ConteudoTag(name, tagParada));
+}
+
+TLeitorValor TLeitor::ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
+                                 std::string_view conteudo) {
   using enum TdfeTipoCampo;
-  const std::string tagUpper = UpperCase(TrimView(tag));
-  const std::string content = ConteudoTag(tagUpper, tagParada);
+  const std::string_view c = TrimView(conteudo);
   switch (tipo) {
     case tcStr:
-      return ReverterFiltroTextoXML(content);
+      // Entities are decoded only where there are some.
+      return c.find('&') == npos ? std::string(c) : ReverterFiltroTextoXML(c);
     case tcEsp:
-      return content;
+      return std::string(c);
     case tcBoolStr:
     case tcStrOrig:
     case tcNumStr:
-      throw std::runtime_error("Tag <" + tagUpper + "> com conteúdo inválido. " + content);
+      throw std::runtime_error("Tag <" + UpperCase(TrimView(tag)) + "> com conteúdo inválido. " +
+                               std::string(c));
     default:
       break;
   }
-  if (content.empty()) return int32_t{0};
-  const std::string_view c = content;
+  if (c.empty()) return int32_t{0};
   switch (tipo) {
-    case tcInt: {
-      int32_t value = 0;
-      return TryStrToInt(Trim(OnlyNumber(c)), value) ? value : int32_t{0};
-    }
+    case tcInt:
+      return DigitsValue(c);
     case tcDe2:
     case tcDe3:
     case tcDe4:

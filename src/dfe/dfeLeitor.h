@@ -53,6 +53,10 @@ class TLeitor {
   std::string_view rExtrai(int nivel, std::string_view tagInicio, std::string_view tagFim = {},
                            int item = 1);
   TLeitorValor rCampo(TdfeTipoCampo tipo, std::string_view tag, std::string_view tagParada = {});
+  // What rCampo gives for a tag whose text between <tag> and </tag> is conteudo (empty for
+  // an absent tag): for readers that find the tags themselves.
+  static TLeitorValor ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
+                                 std::string_view conteudo);
   std::string rCampoCNPJCPF(std::string_view tagParada = {});
   TLeitorValor rAtributo(std::string_view atributo, std::string_view tag = {});
 
@@ -81,9 +85,9 @@ class TLeitor {
   };
   static constexpr size_t kSkipPointsPerLevel = 4;
 
-  SkipPoint &FindSkipPoint(int nivel, const TextRef &parent, const std::string &closeTag);
+  SkipPoint &FindSkipPoint(int nivel, const TextRef &parent, std::string_view closeTag);
   static size_t FindClose(SkipPoint &point, size_t from);
-  std::string ConteudoTag(std::string_view tagUpper, std::string_view tagParada) const;
+  std::string_view ConteudoTag(std::string_view tag, std::string_view tagParada) const;
 
   Buffer arquivo_;
   TextRef grupo_;

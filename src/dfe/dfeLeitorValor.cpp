@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace lumidoc {
 
@@ -27,7 +28,12 @@ double TextToDouble(const std::string &s) {
 
 }  // namespace
 
-std::string TLeitorValor::AsString() const {
+std::string TLeitorValor::AsString() && {
+  if (auto s = std::get_if<std::string>(&v_)) return std::move(*s);
+  return std::as_const(*this).AsString();
+}
+
+std::string TLeitorValor::AsString() const & {
   if (auto s = std::get_if<std::string>(&v_)) return *s;
   if (auto i = std::get_if<int32_t>(&v_)) return std::to_string(*i);
   if (auto d = std::get_if<double>(&v_)) return DoubleToText(*d);

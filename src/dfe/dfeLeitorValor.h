@@ -27,8 +27,9 @@ class TLeitorValor {
   bool IsDouble() const { return std::holds_alternative<double>(v_); }
   bool IsDateTime() const { return std::holds_alternative<DateTimeValue>(v_); }
 
-  // A text as is; a number by its decimal form.
-  std::string AsString() const;
+  // A text as is; a number by its decimal form. A temporary gives its text away.
+  std::string AsString() const &;
+  std::string AsString() &&;
   // An integer as is; a double or date-time truncated; a text read strictly, 0 when empty
   // (raises EConvertError on other text, as the platform's variant conversion does).
   int32_t AsInteger() const;

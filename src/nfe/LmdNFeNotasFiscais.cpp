@@ -30,7 +30,8 @@ constexpr Envelope kEnvelopes[] = {{"<nfeProc", "</nfeProc>"}, {"<procNFe", "</p
 bool EndsTagName(char c) { return c == '>' || c == '/' || static_cast<unsigned char>(c) <= ' '; }
 
 bool HasOpeningTag(std::string_view text, std::string_view open) {
-  for (size_t at = text.find(open); at != std::string_view::npos; at = text.find(open, at + 1)) {
+  for (size_t at = FindText(text, open); at != std::string_view::npos;
+       at = FindText(text, open, at + 1)) {
     const size_t next = at + open.size();
     if (next >= text.size() || EndsTagName(text[next])) return true;
   }
@@ -49,7 +50,7 @@ class DocumentCutter {
   explicit DocumentCutter(std::string_view text) : text_(text), end_(text.size()) {}
 
   bool Next(std::string_view &document) {
-    const size_t nfeClose = text_.find(kNFeClose, start_);
+    const size_t nfeClose = FindText(text_, kNFeClose, start_);
     if (nfeClose == std::string_view::npos || nfeClose >= end_) return false;
     const size_t close = DocumentEnd(nfeClose);
     document = text_.substr(start_, std::min(close + 1, end_) - start_);
@@ -67,7 +68,7 @@ class DocumentCutter {
 
   size_t DocumentEnd(size_t nfeClose) {
     const std::string_view before = text_.substr(start_, nfeClose - start_);
-    const size_t head = before.find("<NFe");  // the envelope opens before the document
+    const size_t head = FindText(before, "<NFe");  // the envelope opens before the document
     const std::string_view prefix = head == npos ? before : before.substr(0, head);
     for (size_t e = 0; e < std::size(kEnvelopes); ++e) {
       if (!HasOpeningTag(prefix, kEnvelopes[e].open)) continue;
@@ -83,7 +84,7 @@ class DocumentCutter {
     if (search.from != npos && from >= search.from && (search.found == npos || search.found >= from))
       return search.found;
     search.from = from;
-    search.found = text_.find(kEnvelopes[e].close, from);
+    search.found = FindText(text_, kEnvelopes[e].close, from);
     return search.found;
   }
 

@@ -1,5 +1,6 @@
 #include "dfeNFeR.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "LmdUtil.h"
 #include "dfeConversao.h"
@@ -36,13 +41,13 @@ bool HasDigit(std::string_view s) {
 std::string RemoveCRLF(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
-      ++i;
-      continue;
-    }
-    out.push_back(s[i]);
+  size_t done = 0;
+  for (size_t at = FindText(s, "\r\n"); at != std::string_view::npos;
+       at = FindText(s, "\r\n", done)) {
+    out.append(s, done, at - done);
+    done = at + 2;
   }
+  out.append(s, done);
   return out;
 }
 
@@ -52,92 +57,113 @@ void RemoveFirst(std::string &s, std::string_view what) {
   if (at != std::string::npos) s.erase(at, what.size());
 }
 
-// A copy of a group text with an index of its tags, built in one pass: for every tag name
-// (compared without regard to case), whether some "<name" is followed by a character that
-// cannot be part of a name, and where the first "<name>" and the first "</name>" stand.
+// The tags of the text the tag reader holds as Arquivo, built in one pass: every "<" or "</"
+// followed by a name, where it stands, and whether ">" follows the name; and for every name
+// (compared without regard to case) its opening tags, bare ("<name>") or not, and its bare
+// closing tags, each in text order.
 //
 // The reader looks for every tag of the layout in every group, and most are absent. With the
-// index it skips the searches that would find nothing, and hands the tag reader only the
-// part of the group from the first "<name>" through the first "</name>", which gives the
-// same value as the whole group does.
-class GroupText {
+// index it skips the cuts that would find nothing and reads a tag's content from the positions
+// of its tags in the group, not from the group's text. A group that is not a part of the
+// indexed text (a level left over from an earlier Arquivo) gets no index, and the tag reader's
+// own search.
+class TagIndex {
  public:
   static constexpr size_t npos = std::string_view::npos;
-  struct Tag {
-    size_t open = npos;   // first "<name>"
-    size_t close = npos;  // first "</name>"
+  // A part of the text and the tags whose "<" stands in it.
+  struct Part {
+    std::string_view text;
+    size_t first = 0, last = 0;  // tokens first to last - 1
+    bool indexed = false;
   };
 
-  void Assign(std::string_view text) {
-    text_.assign(text);
-    entries_.clear();
+  void Build(std::string_view text) {
+    text_ = text;
+    tokens_.clear();
+    names_.clear();
     slots_.assign(kFirstSlots, kEmpty);
-    const char *const t = text_.data();
-    const size_t size = text_.size();
-    size_t lastOpen = kNone;  // the entry of the last opening tag, to pair it with its close
-    for (const char *lt = static_cast<const char *>(std::memchr(t, '<', size)); lt;
-         lt = static_cast<const char *>(std::memchr(lt + 1, '<', size - (lt + 1 - t)))) {
-      const size_t at = static_cast<size_t>(lt - t);
-      const bool closing = at + 1 < size && t[at + 1] == '/';
-      const size_t start = at + 1 + (closing ? 1 : 0);
-      size_t end = start;
-      // Most closing tags close the tag opened just before: compare with it before hashing.
-      if (closing && lastOpen != kNone) {
-        const Entry &open = entries_[lastOpen];
-        size_t k = 0;
-        while (k < open.nameLength && start + k < size &&
-               Upper(t[start + k]) == Upper(t[open.nameAt + k]))
-          ++k;
-        if (k == open.nameLength && (start + k >= size || !IsNameChar(t[start + k]))) {
-          end = start + k;
-          if (end < size && t[end] == '>' && entries_[lastOpen].tag.close == npos)
-            entries_[lastOpen].tag.close = at;
-          lastOpen = kNone;
-          continue;
-        }
-      }
-      uint32_t hash = kSeed;
-      for (; end < size && IsNameChar(t[end]); ++end) hash = Mix(hash, t[end]);
-      if (end == start) continue;
-      const bool bare = end < size && t[end] == '>';
-      const size_t index = FindOrAdd(std::string_view(t + start, end - start), hash);
-      Entry &entry = entries_[index];
-      if (closing) {
-        if (bare && entry.tag.close == npos) entry.tag.close = at;
-        lastOpen = kNone;
-      } else {
-        entry.opens = true;
-        if (bare && entry.tag.open == npos) entry.tag.open = at;
-        lastOpen = index;
-      }
+    const char *const t = text.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    for (; i + 16 <= text.size(); i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
+      for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lt)));
+           mask != 0; mask &= mask - 1)
+        AddToken(i + static_cast<size_t>(__builtin_ctz(mask)));
     }
+#endif
+    for (; i < text.size(); ++i)
+      if (t[i] == '<') AddToken(i);
+    SortByKey();
   }
-  std::string_view Text() const { return text_; }
-  // False when no "<name>", "<name " or "<name:" occurs in the text.
-  bool MayOpen(std::string_view name) const {
-    const Entry *entry = Find(name);
-    return entry && entry->opens;
+  // Points the index at another copy of the same text.
+  void Rebind(std::string_view sameText) { text_ = sameText; }
+
+  Part PartOf(std::string_view part) const {
+    const auto begin = reinterpret_cast<uintptr_t>(text_.data());
+    const auto at = reinterpret_cast<uintptr_t>(part.data());
+    if (at < begin || at - begin > text_.size() || part.size() > text_.size() - (at - begin))
+      return Part{part};
+    const size_t from = at - begin, to = from + part.size();
+    const auto byPosition = [](const Token &token, size_t position) { return token.at < position; };
+    const auto first = std::lower_bound(tokens_.begin(), tokens_.end(), from, byPosition);
+    const auto last = std::lower_bound(first, tokens_.end(), to, byPosition);
+    return Part{part, static_cast<size_t>(first - tokens_.begin()),
+                static_cast<size_t>(last - tokens_.begin()), true};
   }
-  Tag Positions(std::string_view name) const {
-    const Entry *entry = Find(name);
-    return entry ? entry->tag : Tag{};
+  Part Whole() const { return Part{text_, 0, tokens_.size(), true}; }
+
+  // False when no "<name>", "<name " or "<name:" occurs in the part (compared without regard to
+  // case, so it may say true for a tag that the case-sensitive cut does not find).
+  static bool MayOpen(const TagIndex *index, const Part &part, std::string_view name) {
+    if (!index || !part.indexed) return true;
+    const uint32_t id = index->NameId(name);
+    if (id == kEmpty) return false;
+    return index->FirstOfKind(id, kOpenBare, part) != nullptr ||
+           index->FirstOfKind(id, kOpenOther, part) != nullptr;
+  }
+  // The text between the part's first "<name>" and its first "</name>" (compared without
+  // regard to case), as the tag reader finds it: empty when either is absent or the closing
+  // tag comes first. name must be made of name characters.
+  static std::string_view Content(const TagIndex &index, const Part &part, std::string_view name) {
+    const uint32_t id = index.NameId(name);
+    if (id == kEmpty) return {};
+    const Token *open = index.FirstOfKind(id, kOpenBare, part);
+    const Token *close = index.FirstOfKind(id, kCloseBare, part);
+    if (!open || !close || close->at < open->at) return {};
+    const size_t end = part.text.size() + static_cast<size_t>(part.text.data() - index.text_.data());
+    // A tag that runs past the end of the part is not in it; nor is any later one.
+    if (open->at + name.size() + 2 > end || close->at + name.size() + 3 > end) return {};
+    const size_t first = open->at + name.size() + 2;
+    return index.text_.substr(first, close->at - first);
   }
 
  private:
-  struct Entry {
-    uint32_t hash;
-    size_t nameAt, nameLength;
-    bool opens = false;
-    Tag tag;
+  enum Kind : uint32_t { kOpenBare, kOpenOther, kCloseBare, kKinds };
+  struct Token {
+    size_t at;     // the "<"
+    uint32_t key;  // name id * kKinds + kind; kEmpty for a closing tag without ">"
+  };
+  struct Name {
+    uint32_t hash;  // of the upper-cased name
+    size_t at, length;
   };
   static constexpr uint32_t kSeed = 2166136261u;
   static constexpr uint32_t kEmpty = 0xFFFFFFFF;
-  static constexpr size_t kFirstSlots = 128;  // a power of two
+  static constexpr size_t kFirstSlots = 64;  // a power of two
 
-  static bool IsNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '.';
-  }
+  // For every byte: 0 when it cannot be part of a name, else the byte upper-cased.
+  static constexpr std::array<unsigned char, 256> kNameChars = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+      const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+      if (name) table[static_cast<size_t>(c)] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+    return table;
+  }();
+  static unsigned char NameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
   static char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
   static uint32_t Mix(uint32_t hash, char c) {
     return (hash ^ static_cast<unsigned char>(Upper(c))) * 16777619u;
@@ -147,46 +173,82 @@ class GroupText {
     for (char c : name) hash = Mix(hash, c);
     return hash;
   }
-  static constexpr size_t kNone = ~size_t{0};
-  bool SameText(const Entry &entry, std::string_view name) const {
-    if (entry.nameLength != name.size()) return false;
+
+  void AddToken(size_t at) {
+    const std::string_view t = text_;
+    const bool closing = at + 1 < t.size() && t[at + 1] == '/';
+    const size_t start = at + 1 + (closing ? 1 : 0);
+    size_t end = start;
+    uint32_t hash = kSeed;
+    for (unsigned char upper; end < t.size() && (upper = NameChar(t[end])) != 0; ++end)
+      hash = (hash ^ upper) * 16777619u;
+    if (end == start) return;
+    const bool bare = end < t.size() && t[end] == '>';
+    if (closing && !bare) return;
+    const uint32_t id = FindOrAddName(t.substr(start, end - start), hash);
+    const Kind kind = closing ? kCloseBare : bare ? kOpenBare : kOpenOther;
+    tokens_.push_back(Token{at, id * kKinds + kind});
+  }
+
+  bool Same(const Name &entry, uint32_t hash, std::string_view name) const {
+    if (entry.hash != hash || entry.length != name.size()) return false;
+    if (text_.compare(entry.at, name.size(), name) == 0) return true;  // the usual, same case
     for (size_t i = 0; i < name.size(); ++i)
-      if (Upper(text_[entry.nameAt + i]) != Upper(name[i])) return false;
+      if (Upper(text_[entry.at + i]) != Upper(name[i])) return false;
     return true;
   }
-  bool Same(const Entry &entry, uint32_t hash, std::string_view name) const {
-    return entry.hash == hash && SameText(entry, name);
-  }
-  const Entry *Find(std::string_view name) const {
+  uint32_t NameId(std::string_view name) const {
     const uint32_t hash = Hash(name);
     for (size_t slot = hash & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
-      if (slots_[slot] == kEmpty) return nullptr;
-      if (Same(entries_[slots_[slot]], hash, name)) return &entries_[slots_[slot]];
+      if (slots_[slot] == kEmpty) return kEmpty;
+      if (Same(names_[slots_[slot]], hash, name)) return slots_[slot];
     }
   }
-  size_t FindOrAdd(std::string_view name, uint32_t hash) {
+  uint32_t FindOrAddName(std::string_view name, uint32_t hash) {
     size_t slot = hash & (slots_.size() - 1);
     for (; slots_[slot] != kEmpty; slot = (slot + 1) & (slots_.size() - 1))
-      if (Same(entries_[slots_[slot]], hash, name)) return slots_[slot];
-    const size_t nameAt = static_cast<size_t>(name.data() - text_.data());
-    slots_[slot] = static_cast<uint32_t>(entries_.size());
-    entries_.push_back(Entry{hash, nameAt, name.size()});
-    if (entries_.size() * 2 > slots_.size()) Grow();
-    return entries_.size() - 1;
+      if (Same(names_[slots_[slot]], hash, name)) return slots_[slot];
+    const auto id = static_cast<uint32_t>(names_.size());
+    slots_[slot] = id;
+    names_.push_back(Name{hash, static_cast<size_t>(name.data() - text_.data()), name.size()});
+    if (names_.size() * 2 > slots_.size()) Grow();
+    return id;
   }
   // Keeps the table at most half full, so that probing stays short whatever the text holds.
   void Grow() {
     slots_.assign(slots_.size() * 2, kEmpty);
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      size_t slot = entries_[i].hash & (slots_.size() - 1);
+    for (size_t i = 0; i < names_.size(); ++i) {
+      size_t slot = names_[i].hash & (slots_.size() - 1);
       while (slots_[slot] != kEmpty) slot = (slot + 1) & (slots_.size() - 1);
       slots_[slot] = static_cast<uint32_t>(i);
     }
   }
 
-  std::string text_;
-  std::vector<Entry> entries_;
+  // byKey_: the token numbers grouped by key, in text order within a key (a counting sort);
+  // keyStart_[key] is where the key's tokens begin.
+  void SortByKey() {
+    keyStart_.assign(names_.size() * kKinds + 1, 0);
+    for (const Token &token : tokens_) ++keyStart_[token.key + 1];
+    for (size_t k = 1; k < keyStart_.size(); ++k) keyStart_[k] += keyStart_[k - 1];
+    byKey_.resize(tokens_.size());
+    fill_.assign(keyStart_.begin(), keyStart_.end() - 1);
+    for (size_t i = 0; i < tokens_.size(); ++i) byKey_[fill_[tokens_[i].key]++] = i;
+  }
+  // The first token of the name and kind among the tokens of the part, if any.
+  const Token *FirstOfKind(uint32_t id, Kind kind, const Part &part) const {
+    const size_t key = size_t{id} * kKinds + kind;
+    const auto begin = byKey_.begin() + static_cast<std::ptrdiff_t>(keyStart_[key]);
+    const auto end = byKey_.begin() + static_cast<std::ptrdiff_t>(keyStart_[key + 1]);
+    const auto hit = std::lower_bound(begin, end, part.first);
+    if (hit == end || *hit >= part.last) return nullptr;
+    return &tokens_[*hit];
+  }
+
+  std::string_view text_;
+  std::vector<Token> tokens_;
+  std::vector<Name> names_;
   std::vector<uint32_t> slots_ = std::vector<uint32_t>(kFirstSlots, kEmpty);
+  std::vector<size_t> keyStart_, fill_, byKey_;
 };
 
 // One LerXml call: the document, its reader and the working state of the read.
@@ -204,15 +266,16 @@ class NFeReading {
   // for them from running through every item.
   void Run() {
     std::string whole = L.Arquivo();
-    quote_ = whole.find("versao=\"") != std::string::npos ? '"' : '\'';
-    const size_t first = whole.find("<det nItem=");
-    const size_t total = whole.find("<total");
+    quote_ = FindText(whole, "versao=\"") != std::string::npos ? '"' : '\'';
+    const size_t first = FindText(whole, "<det nItem=");
+    const size_t total = FindText(whole, "<total");
     const bool hasItems = first != std::string::npos && total != std::string::npos && total > first;
     std::string header = hasItems ? whole.substr(0, first) + whole.substr(total) : whole;
     const std::string itemText =
         hasItems ? RemoveCRLF(std::string_view(whole).substr(first, total - first)) : "";
-    SetArquivo(header);
-    const GroupText headerText = levels_[0];
+    L.SetArquivo(header);
+    header_.Build(L.Arquivo());
+    UseIndex(header_);
     SetGrupoArquivo();
     ReadIdentity();
     ReadIde();
@@ -223,7 +286,9 @@ class NFeReading {
     ReadEntrega();
     ReadAutXML();
     ReadItems(itemText);
-    SetArquivo(std::move(header), &headerText);
+    L.SetArquivo(std::move(header));
+    header_.Rebind(L.Arquivo());
+    UseIndex(header_);
     ReadTotal();
     ReadTransp();
     ReadCobr();
@@ -244,63 +309,50 @@ class NFeReading {
   double versao_ = 2.0;
   char quote_ = '"';
 
-  // The level texts that the reader cut, indexed (0 is the current Arquivo), and the one that
-  // is the current Grupo (nullptr: Grupo is empty). sliced_: the tag reader's Grupo holds a
-  // part of it (see Campo).
-  std::array<GroupText, 11> levels_;
-  const GroupText *grupo_ = nullptr;
-  bool sliced_ = false;
+  // The indexes of the header (the text without its items) and of the current item, and the
+  // one of the tag reader's Arquivo.
+  TagIndex header_, item_;
+  const TagIndex *index_ = nullptr;
+  // The level texts that the reader cut (0 is the current Arquivo) and the current Grupo
+  // (hasGrupo_ false: Grupo is empty).
+  std::array<TagIndex::Part, 11> levels_{};
+  TagIndex::Part grupo_;
+  bool hasGrupo_ = false;
 
-  void SetArquivo(std::string text, const GroupText *indexed = nullptr) {
-    L.SetArquivo(std::move(text));
-    if (indexed)
-      levels_[0] = *indexed;
-    else
-      levels_[0].Assign(L.Arquivo());
-    grupo_ = nullptr;
+  // After a new Arquivo: level texts cut before it are not parts of it, so they lose their index.
+  void UseIndex(const TagIndex &index) {
+    index_ = &index;
+    for (TagIndex::Part &level : levels_) level.indexed = false;
+    levels_[0] = index.Whole();
+    hasGrupo_ = false;
   }
   void SetGrupoArquivo() {
     L.SetGrupoArquivo();
-    grupo_ = &levels_[0];
-    sliced_ = false;
+    grupo_ = levels_[0];
+    hasGrupo_ = true;
   }
   // Cuts a group at nivel from the text of nivel - 1, which the reader cut itself.
   bool Group(int nivel, std::string_view tag, int item = 1) {
-    return Cut(nivel, tag, {}, item, !levels_[nivel - 1].MayOpen(tag));
+    const bool absent = !TagIndex::MayOpen(index_, levels_[static_cast<size_t>(nivel - 1)], tag);
+    return Cut(nivel, tag, {}, item, absent);
   }
   bool Cut(int nivel, std::string_view tagInicio, std::string_view tagFim, int item, bool absent) {
     const std::string_view group =
         absent ? std::string_view() : L.rExtrai(nivel, tagInicio, tagFim, item);
-    sliced_ = false;
-    if (group.empty()) {
-      grupo_ = nullptr;
-      return false;
-    }
-    levels_[nivel].Assign(group);
-    grupo_ = &levels_[nivel];
+    hasGrupo_ = !group.empty();
+    if (!hasGrupo_) return false;
+    levels_[static_cast<size_t>(nivel)] = index_->PartOf(group);
+    grupo_ = levels_[static_cast<size_t>(nivel)];
     return true;
   }
   // rCampo of the current Grupo.
   TLeitorValor Campo(TdfeTipoCampo tipo, std::string_view tag) {
-    const GroupText::Tag at = grupo_ ? grupo_->Positions(tag) : GroupText::Tag{};
-    if (at.open == GroupText::npos)  // what rCampo gives for an absent tag
-      return tipo == tcStr || tipo == tcEsp ? TLeitorValor() : TLeitorValor(int32_t{0});
-    if (at.close != GroupText::npos && at.close > at.open) {
-      L.SetGrupo(std::string(grupo_->Text().substr(at.open, at.close + tag.size() + 3 - at.open)));
-      sliced_ = true;
-    } else {
-      RestoreGrupo();
-    }
-    return L.rCampo(tipo, tag);
-  }
-  // The tag reader's Grupo as the whole current group again, for the calls that read it.
-  void RestoreGrupo() {
-    if (!sliced_) return;
-    L.SetGrupo(grupo_ ? std::string(grupo_->Text()) : std::string());
-    sliced_ = false;
+    if (hasGrupo_ && !grupo_.indexed) return L.rCampo(tipo, tag);
+    const std::string_view content =
+        hasGrupo_ ? TagIndex::Content(*index_, grupo_, tag) : std::string_view();
+    return TLeitor::ValorCampo(tipo, tag, content);
   }
   TLeitorValor Atributo(std::string_view atributo, std::string_view tag) {
-    RestoreGrupo();
     return L.rAtributo(atributo, tag);
   }
   // The group's CNPJ, else its CPF.
@@ -511,8 +563,8 @@ class NFeReading {
     N.Det.Clear();
     size_t cursor = 0;
     for (;;) {
-      const size_t start = itemText.find("<det nItem=", cursor);
-      const size_t end = itemText.find("</det>", cursor);
+      const size_t start = FindText(itemText, "<det nItem=", cursor);
+      const size_t end = FindText(itemText, "</det>", cursor);
       if (start == std::string::npos || end == std::string::npos || end < start) break;
       cursor = end + 6;
       ReadItem(itemText.substr(start, cursor - start));
@@ -536,6 +588,8 @@ class NFeReading {
     std::string arquivo = "Item ";
     arquivo.append(item);
     L.SetArquivo(std::move(arquivo));
+    item_.Build(L.Arquivo());
+    UseIndex(item_);
     const std::string number = std::to_string(ItemNumber(item));
     const std::string q(1, quote_);
     const bool found = Cut(1, "det nItem=" + q + number + q, "det", 1, false);
