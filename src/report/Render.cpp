@@ -1,24 +1,21 @@
 #include "Render.h"
 
-#include <QBuffer>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <deque>
 #include <utility>
 
+#include "PdfEngine.h"
 #include "ReportError.h"
 
 namespace lumidoc::report {
@@ -27,9 +24,6 @@ namespace {
 
 constexpr double kMMPerPoint = 25.4 / 72.0;
 constexpr double kTextScale = 10;  // font pixels a point, as layout measures (Layout.cpp)
-// QPdfWriter's device units per inch: at 720, one point is kTextScale units, so fonts have
-// exactly the pixel size layout measures at and text needs no scaling transform.
-constexpr int kPdfResolution = 720;
 constexpr double kMinPageMM = 1.0;
 
 [[noreturn]] void Fail(const QString &message) { throw ReportError(message.toStdString()); }
@@ -267,72 +261,6 @@ QPageLayout LayoutFor(const PreparedPage &page, QPageSize::SizeMatchPolicy polic
                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
-// A PDF text string: literal when printable ASCII, else UTF-16BE with a byte-order mark.
-QByteArray PdfString(const QString &text) {
-  bool ascii = true;
-  for (QChar c : text)
-    if (c.unicode() < 0x20 || c.unicode() > 0x7e) ascii = false;
-  if (ascii) {
-    QByteArray literal = text.toLatin1();
-    literal.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
-    return '(' + literal + ')';
-  }
-  QByteArray hex = "<FEFF";
-  for (QChar c : text) hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-  return hex + '>';
-}
-
-QByteArray PdfDate(const QDateTime &when) {
-  const QDateTime utc = when.toUTC();
-  return "(D:" + utc.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
-}
-
-// Qt's PDF writer sets only the title and creator of the document information. An incremental
-// update (ISO 32000-1, 7.5.6) gives the Info object its full content: a new version of the same
-// object, a cross-reference section for it and a trailer pointing back at Qt's.
-void AppendDocumentInfo(QByteArray &pdf, const PdfOptions &options) {
-  const qsizetype trailerAt = pdf.lastIndexOf("trailer");
-  const qsizetype startxrefAt = pdf.lastIndexOf("startxref");
-  if (trailerAt < 0 || startxrefAt < trailerAt) Fail(QStringLiteral("estrutura do PDF inesperada"));
-  const QString trailer = QString::fromLatin1(pdf.mid(trailerAt, startxrefAt - trailerAt));
-  const QString tail = QString::fromLatin1(pdf.mid(startxrefAt));
-  const auto info =
-      QRegularExpression(QStringLiteral(R"(/Info\s+(\d+)\s+(\d+)\s+R)")).match(trailer);
-  const auto root =
-      QRegularExpression(QStringLiteral(R"(/Root\s+(\d+)\s+(\d+)\s+R)")).match(trailer);
-  const auto size = QRegularExpression(QStringLiteral(R"(/Size\s+(\d+))")).match(trailer);
-  const auto previous = QRegularExpression(QStringLiteral(R"(startxref\s+(\d+))")).match(tail);
-  if (!info.hasMatch() || !root.hasMatch() || !size.hasMatch() || !previous.hasMatch())
-    Fail(QStringLiteral("estrutura do PDF inesperada"));
-
-  QByteArray dictionary = "<<";
-  auto add = [&](const char *key, const QString &value) {
-    if (!value.isEmpty()) dictionary += " /" + QByteArray(key) + ' ' + PdfString(value);
-  };
-  add("Title", options.title);
-  add("Author", options.author);
-  add("Subject", options.subject);
-  add("Keywords", options.keywords);
-  add("Creator", options.creator);
-  add("Producer", options.producer.isEmpty()
-                      ? QStringLiteral("Qt ") + QString::fromLatin1(qVersion())
-                      : options.producer);
-  dictionary += " /CreationDate " + PdfDate(QDateTime::currentDateTime()) + " >>";
-
-  if (!pdf.endsWith('\n')) pdf += '\n';
-  const QByteArray objectNumber = info.captured(1).toLatin1();
-  const QByteArray generation = info.captured(2).toLatin1();
-  const qsizetype objectAt = pdf.size();
-  pdf += objectNumber + ' ' + generation + " obj\n" + dictionary + "\nendobj\n";
-  const qsizetype xrefAt = pdf.size();
-  pdf += "xref\n" + objectNumber + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') +
-         ' ' + generation.rightJustified(5, '0') + " n\r\n";
-  pdf += "trailer\n<< /Size " + size.captured(1).toLatin1() + " /Root " +
-         root.captured(1).toLatin1() + ' ' + root.captured(2).toLatin1() + " R /Info " +
-         objectNumber + ' ' + generation + " R /Prev " + previous.captured(1).toLatin1() +
-         " >>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
-}
-
 }  // namespace
 
 void PaintPage(const PreparedPage &page, QPainter &painter, double dotsPerMM) {
@@ -353,32 +281,23 @@ void ExportPdf(const PreparedReport &report, const QString &path, const PdfOptio
   if (path.isEmpty())
     Fail(QStringLiteral("Não foi possível gravar o arquivo PDF: nome do arquivo vazio"));
 
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfResolution);
-    writer.setTitle(options.title);
-    writer.setCreator(options.creator);
-    writer.setPageLayout(LayoutFor(report.pages.front(), QPageSize::ExactMatch));
-    QPainter painter;
-    if (!painter.begin(&writer)) Fail(failure);
-    const double dotsPerMM = kPdfResolution / 25.4;
-    for (size_t i = 0; i < report.pages.size(); ++i) {
-      if (i > 0) {
-        writer.setPageLayout(LayoutFor(report.pages[i], QPageSize::ExactMatch));
-        writer.newPage();
-      }
-      PaintPage(report.pages[i], painter, dotsPerMM);
+  // Our PDF device is 720 units an inch: one point is kTextScale units, so fonts have exactly
+  // the pixel size layout measures at and text needs no scaling transform.
+  PdfDevice device(options);
+  device.setPageSizeMM(report.pages.front().widthMM, report.pages.front().heightMM);
+  QPainter painter;
+  if (!painter.begin(&device)) Fail(failure);
+  const double dotsPerMM = PdfDevice::kResolution / 25.4;
+  for (size_t i = 0; i < report.pages.size() && device.error().isEmpty(); ++i) {
+    if (i > 0) {
+      device.setPageSizeMM(report.pages[i].widthMM, report.pages[i].heightMM);
+      device.newPage();
     }
-    painter.end();
+    PaintPage(report.pages[i], painter, dotsPerMM);
   }
-  QByteArray pdf = buffer.data();
-  try {
-    AppendDocumentInfo(pdf, options);
-  } catch (const ReportError &error) {
-    Fail(failure + QStringLiteral(" (") + QString::fromStdString(error.what()) + ')');
-  }
+  painter.end();
+  if (!device.error().isEmpty()) Fail(failure + QStringLiteral(" (") + device.error() + ')');
+  const QByteArray pdf = device.document();
 
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {

@@ -1,0 +1,386 @@
+#include "PdfFont.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <climits>
+#include <cmath>
+#include <map>
+
+namespace lumidoc::report::pdf {
+
+void AppendNumber(std::string &out, double value, int decimals) {
+  if (!std::isfinite(value)) value = 0;
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::fixed, decimals);
+  if (error != std::errc()) {
+    out += '0';
+    return;
+  }
+  char *last = end;
+  if (std::find(buffer, end, '.') != end) {
+    while (last > buffer && last[-1] == '0') --last;
+    if (last > buffer && last[-1] == '.') --last;
+  }
+  if (last - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {  // "-0.001" rounded
+    out += '0';
+    return;
+  }
+  out.append(buffer, size_t(last - buffer));
+}
+
+namespace {
+
+constexpr quint16 kUnknown = 0xffff;
+
+quint32 U16(const QByteArray &data, qsizetype at) {
+  if (at < 0 || at + 2 > data.size()) return 0;
+  return quint32(quint8(data[at])) << 8 | quint8(data[at + 1]);
+}
+qint32 S16(const QByteArray &data, qsizetype at) { return qint16(quint16(U16(data, at))); }
+quint32 U32(const QByteArray &data, qsizetype at) { return U16(data, at) << 16 | U16(data, at + 2); }
+
+void Put16(QByteArray &data, qsizetype at, quint32 value) {
+  if (at < 0 || at + 2 > data.size()) return;
+  data[at] = char(value >> 8);
+  data[at + 1] = char(value);
+}
+void Put32(QByteArray &data, qsizetype at, quint32 value) {
+  Put16(data, at, value >> 16);
+  Put16(data, at + 2, value & 0xffff);
+}
+void Append32(QByteArray &data, quint32 value) {
+  data.append(char(value >> 24)).append(char(value >> 16)).append(char(value >> 8)).append(char(value));
+}
+
+quint32 CheckSum(const QByteArray &data) {
+  quint32 sum = 0;
+  for (qsizetype i = 0; i < data.size(); i += 4) {
+    quint32 word = 0;
+    for (int b = 0; b < 4; ++b)
+      word = word << 8 | (i + b < data.size() ? quint8(data[i + b]) : 0u);
+    sum += word;
+  }
+  return sum;
+}
+
+QByteArray Table(const QRawFont &font, const char *tag) {
+  return font.fontTable(tag);
+}
+
+// An sfnt file from its tables (ISO/IEC 14496-22, 5.2): directory sorted by tag, tables padded
+// to four bytes, and the head table's checkSumAdjustment over the whole file.
+QByteArray AssembleSfnt(std::map<std::string, QByteArray> tables) {
+  for (auto it = tables.begin(); it != tables.end();)
+    it = it->second.isEmpty() ? tables.erase(it) : std::next(it);
+  auto head = tables.find("head");
+  if (head == tables.end() || head->second.size() < 54) return {};
+  Put32(head->second, 8, 0);
+  const quint32 count = quint32(tables.size());
+  quint32 power = 1, log2 = 0;
+  while (power * 2 <= count) power *= 2, ++log2;
+  QByteArray out;
+  Append32(out, 0x00010000);
+  out.append(char(count >> 8)).append(char(count));
+  const quint32 searchRange = power * 16;
+  out.append(char(searchRange >> 8)).append(char(searchRange));
+  out.append(char(log2 >> 8)).append(char(log2));
+  const quint32 rangeShift = count * 16 - searchRange;
+  out.append(char(rangeShift >> 8)).append(char(rangeShift));
+  quint32 offset = 12 + 16 * count;
+  qsizetype headAt = 0;
+  for (const auto &[tag, data] : tables) {
+    out.append(tag.c_str(), 4);
+    Append32(out, CheckSum(data));
+    Append32(out, offset);
+    Append32(out, quint32(data.size()));
+    if (tag == "head") headAt = offset;
+    offset += (quint32(data.size()) + 3) & ~3u;
+  }
+  for (const auto &[tag, data] : tables) {
+    out += data;
+    while (out.size() % 4) out.append('\0');
+  }
+  Put32(out, headAt + 8, 0xB1B0AFBAu - CheckSum(out));
+  return out;
+}
+
+// The tables a viewer needs besides glyf and loca. post is cut to version 3 (no glyph names).
+std::map<std::string, QByteArray> CommonTables(const QRawFont &font) {
+  std::map<std::string, QByteArray> tables;
+  for (const char *tag : {"head", "hhea", "maxp", "hmtx", "cvt ", "fpgm", "prep", "name", "OS/2"})
+    tables[tag] = Table(font, tag);
+  QByteArray post = Table(font, "post");
+  if (post.size() >= 32) {
+    post.truncate(32);
+    Put32(post, 0, 0x00030000);
+    tables["post"] = post;
+  }
+  return tables;
+}
+
+}  // namespace
+
+QByteArray SubsetTrueType(const QRawFont &font, const std::vector<bool> &used) {
+  const QByteArray head = Table(font, "head"), maxp = Table(font, "maxp");
+  const QByteArray loca = Table(font, "loca"), glyf = Table(font, "glyf");
+  if (head.size() < 54 || maxp.size() < 6 || glyf.isEmpty()) return {};
+  const quint32 glyphs = U16(maxp, 4);
+  const bool longOffsets = S16(head, 50) == 1;
+  if (loca.size() < qsizetype(glyphs + 1) * (longOffsets ? 4 : 2)) return {};
+  auto offset = [&](quint32 glyph) -> qsizetype {
+    return longOffsets ? qsizetype(U32(loca, glyph * 4)) : qsizetype(U16(loca, glyph * 2)) * 2;
+  };
+  auto range = [&](quint32 glyph, qsizetype &from, qsizetype &to) {
+    from = offset(glyph);
+    to = offset(glyph + 1);
+    return from <= to && to <= glyf.size();
+  };
+
+  // Glyph 0 always, and the components of composite glyphs, however deep.
+  std::vector<bool> keep(glyphs, false);
+  std::vector<quint32> pending;
+  auto want = [&](quint32 glyph) {
+    if (glyph < glyphs && !keep[glyph]) {
+      keep[glyph] = true;
+      pending.push_back(glyph);
+    }
+  };
+  want(0);
+  for (quint32 g = 0; g < glyphs && g < used.size(); ++g)
+    if (used[g]) want(g);
+  while (!pending.empty()) {
+    const quint32 glyph = pending.back();
+    pending.pop_back();
+    qsizetype from = 0, to = 0;
+    if (!range(glyph, from, to)) return {};
+    if (to - from < 10 || S16(glyf, from) >= 0) continue;
+    qsizetype at = from + 10;
+    for (int guard = 0; guard < 1000 && at + 4 <= to; ++guard) {
+      const quint32 flags = U16(glyf, at);
+      want(U16(glyf, at + 2));
+      at += 4 + ((flags & 0x0001) ? 4 : 2);
+      if (flags & 0x0008) at += 2;
+      else if (flags & 0x0040) at += 4;
+      else if (flags & 0x0080) at += 8;
+      if (!(flags & 0x0020)) break;
+    }
+  }
+
+  QByteArray newGlyf, newLoca;
+  for (quint32 g = 0; g < glyphs; ++g) {
+    Append32(newLoca, quint32(newGlyf.size()));
+    qsizetype from = 0, to = 0;
+    if (!keep[g]) continue;
+    if (!range(g, from, to)) return {};
+    newGlyf += glyf.mid(from, to - from);
+    while (newGlyf.size() % 4) newGlyf.append('\0');
+  }
+  Append32(newLoca, quint32(newGlyf.size()));
+
+  std::map<std::string, QByteArray> tables = CommonTables(font);
+  Put16(tables["head"], 50, 1);  // long loca offsets
+  tables["glyf"] = newGlyf;
+  tables["loca"] = newLoca;
+  return AssembleSfnt(std::move(tables));
+}
+
+QString FontFace::Check(const QRawFont &font) {
+  if (!font.isValid()) return QStringLiteral("fonte inválida");
+  if (Table(font, "glyf").isEmpty() || Table(font, "loca").isEmpty())
+    return QStringLiteral("a fonte \"%1\" não tem contornos TrueType").arg(font.familyName());
+  const QByteArray head = Table(font, "head"), maxp = Table(font, "maxp");
+  const QByteArray hhea = Table(font, "hhea"), hmtx = Table(font, "hmtx");
+  if (head.size() < 54 || maxp.size() < 6 || hhea.size() < 36 || hmtx.size() < 4 ||
+      U16(head, 18) == 0 || U16(hhea, 34) == 0 || U16(maxp, 4) == 0)
+    return QStringLiteral("a fonte \"%1\" está incompleta").arg(font.familyName());
+  return {};
+}
+
+FontFace::FontFace(const QRawFont &font) : raw_(font) {
+  const QByteArray head = Table(font, "head"), maxp = Table(font, "maxp");
+  const QByteArray hhea = Table(font, "hhea"), hmtx = Table(font, "hmtx");
+  const QByteArray post = Table(font, "post"), os2 = Table(font, "OS/2");
+  unitsPerEm_ = U16(head, 18);
+  raw_.setPixelSize(unitsPerEm_);
+  const quint32 glyphs = U16(maxp, 4);
+  const quint32 metrics = std::min<quint32>(U16(hhea, 34), quint32(hmtx.size() / 4));
+  widths_.resize(glyphs);
+  for (quint32 g = 0; g < glyphs; ++g) {
+    const quint32 advance = U16(hmtx, qsizetype(std::min(g, metrics - 1)) * 4);
+    widths_[g] = std::round(advance * 1000.0 / unitsPerEm_ * 1000) / 1000;
+  }
+  used_.assign(glyphs, false);
+  unicode_.resize(glyphs);
+  bmpGlyphs_.assign(0x10000, kUnknown);
+
+  // Horizontal format 0 subtables of a version 0 kern table, as Qt's font engine reads them.
+  const QByteArray kern = Table(font, "kern");
+  if (U16(kern, 0) == 0) {
+    qsizetype at = 4;
+    for (quint32 t = 0, tables = U16(kern, 2); t < tables && at + 6 <= kern.size(); ++t) {
+      const quint32 version = U16(kern, at), length = U16(kern, at + 2);
+      const quint32 coverage = U16(kern, at + 4);
+      if (version != 0 || length < 6) break;
+      if (coverage == 0x0001 && at + qsizetype(length) <= kern.size()) {
+        const quint32 pairs = U16(kern, at + 6);
+        for (quint32 p = 0; p < pairs && at + 14 + qsizetype(p + 1) * 6 <= at + qsizetype(length);
+             ++p) {
+          const qsizetype pair = at + 14 + qsizetype(p) * 6;
+          kerning_.emplace_back(U16(kern, pair) << 16 | U16(kern, pair + 2), S16(kern, pair + 4));
+        }
+      }
+      at += length;
+    }
+    std::stable_sort(kerning_.begin(), kerning_.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+  }
+  kernsLeft_.assign(glyphs, false);
+  for (const auto &pair : kerning_)
+    if ((pair.first >> 16) < glyphs) kernsLeft_[pair.first >> 16] = true;
+  auto scaled = [&](double v) { return int(std::lround(v * 1000 / unitsPerEm_)); };
+  bbox_[0] = scaled(S16(head, 36));
+  bbox_[1] = scaled(S16(head, 38));
+  bbox_[2] = scaled(S16(head, 40));
+  bbox_[3] = scaled(S16(head, 42));
+  ascent_ = scaled(S16(hhea, 4));
+  descent_ = scaled(S16(hhea, 6));
+  capHeight_ = os2.size() >= 90 && U16(os2, 0) >= 2 ? scaled(S16(os2, 88)) : ascent_;
+  if (post.size() >= 16) {
+    italicAngle_ = qint32(U32(post, 4)) / 65536.0;
+    fixedPitch_ = U32(post, 12) != 0;
+  }
+  if (os2.size() >= 34) serif_ = quint8(os2[33]) >= 2 && quint8(os2[33]) <= 10;
+
+  // PostScript name (name ID 6), Windows Unicode or Macintosh Roman.
+  const QByteArray name = Table(font, "name");
+  const quint32 count = U16(name, 2), strings = U16(name, 4);
+  for (quint32 i = 0; i < count && postScriptName_.empty(); ++i) {
+    const qsizetype record = 6 + qsizetype(i) * 12;
+    const quint32 platform = U16(name, record), nameId = U16(name, record + 6);
+    const quint32 length = U16(name, record + 8), at = strings + U16(name, record + 10);
+    if (nameId != 6 || qsizetype(at + length) > name.size()) continue;
+    std::string value;
+    if (platform == 3 || platform == 0) {
+      for (quint32 c = 0; c + 1 < length; c += 2) value += char(U16(name, at + c) & 0x7f);
+    } else if (platform == 1) {
+      value = name.mid(at, length).toStdString();
+    }
+    postScriptName_ = value;
+  }
+  if (postScriptName_.empty())
+    postScriptName_ = (font.familyName() + QLatin1Char('-') + font.styleName()).toStdString();
+  std::string clean;
+  for (char c : postScriptName_)
+    if (c > ' ' && c < 127 && !std::strchr("()<>[]{}/%#", c)) clean += c;
+  postScriptName_ = clean.empty() ? std::string("Font") : clean;
+}
+
+quint32 FontFace::Glyph(char32_t character) {
+  if (character < bmpGlyphs_.size() && bmpGlyphs_[character] != kUnknown)
+    return bmpGlyphs_[character];
+  const char32_t ucs4[1] = {character};
+  const QList<quint32> glyphs = raw_.glyphIndexesForString(QString::fromUcs4(ucs4, 1));
+  const quint32 glyph = glyphs.size() == 1 && glyphs[0] < used_.size() ? glyphs[0] : 0;
+  if (character < bmpGlyphs_.size() && glyph < kUnknown) bmpGlyphs_[character] = quint16(glyph);
+  return glyph;
+}
+
+int FontFace::Kerning(quint32 left, quint32 right) const {
+  if (left >= kernsLeft_.size() || !kernsLeft_[left]) return 0;
+  const quint32 key = left << 16 | right;
+  auto it = std::lower_bound(kerning_.begin(), kerning_.end(), std::pair<quint32, int>(key, INT_MIN));
+  return it != kerning_.end() && it->first == key ? it->second : 0;
+}
+
+std::string FontFace::BaseFontName() const {
+  // The subset tag: six capitals that change with the set of glyphs (ISO 32000-1, 9.6.4).
+  quint64 hash = 1469598103934665603ull;
+  for (size_t g = 0; g < used_.size(); ++g)
+    if (used_[g]) hash = (hash ^ g) * 1099511628211ull;
+  std::string tag;
+  for (int i = 0; i < 6; ++i, hash /= 26) tag += char('A' + hash % 26);
+  return tag + '+' + postScriptName_;
+}
+
+std::string FontFace::Type0(int descendant, int toUnicode) const {
+  return "<< /Type /Font /Subtype /Type0 /BaseFont /" + BaseFontName() +
+         " /Encoding /Identity-H /DescendantFonts [" + std::to_string(descendant) +
+         " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>";
+}
+
+std::string FontFace::CidFont(int descriptor) const {
+  std::string out = "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + BaseFontName() +
+                    " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                    " /FontDescriptor " +
+                    std::to_string(descriptor) + " 0 R /CIDToGIDMap /Identity /W [";
+  for (size_t g = 0; g < used_.size();) {
+    if (!used_[g]) {
+      ++g;
+      continue;
+    }
+    out += std::to_string(g) + " [";
+    for (bool first = true; g < used_.size() && used_[g]; ++g, first = false) {
+      if (!first) out += ' ';
+      AppendNumber(out, widths_[g], 3);
+    }
+    out += "] ";
+  }
+  out += "] >>";
+  return out;
+}
+
+std::string FontFace::Descriptor(int fontFile) const {
+  const int flags = (fixedPitch_ ? 1 : 0) | (serif_ ? 2 : 0) | 4 | (italicAngle_ != 0 ? 64 : 0);
+  std::string out = "<< /Type /FontDescriptor /FontName /" + BaseFontName() +
+                    " /Flags " + std::to_string(flags) + " /FontBBox [";
+  for (int i = 0; i < 4; ++i) out += std::to_string(bbox_[i]) + (i < 3 ? " " : "");
+  out += "] /ItalicAngle ";
+  AppendNumber(out, italicAngle_, 2);
+  out += " /Ascent " + std::to_string(ascent_) + " /Descent " + std::to_string(descent_) +
+         " /CapHeight " + std::to_string(capHeight_) + " /StemV 80 /FontFile2 " +
+         std::to_string(fontFile) + " 0 R >>";
+  return out;
+}
+
+std::string FontFace::ToUnicode() const {
+  std::string out =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  std::vector<size_t> mapped;
+  for (size_t g = 0; g < used_.size(); ++g)
+    if (used_[g] && !unicode_[g].isEmpty()) mapped.push_back(g);
+  static const char kHex[] = "0123456789ABCDEF";
+  auto hex4 = [&](unsigned value) {
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xf];
+  };
+  for (size_t i = 0; i < mapped.size(); i += 100) {
+    const size_t n = std::min<size_t>(100, mapped.size() - i);
+    out += std::to_string(n) + " beginbfchar\n";
+    for (size_t k = i; k < i + n; ++k) {
+      out += '<';
+      hex4(unsigned(mapped[k]));
+      out += "> <";
+      for (QChar c : unicode_[mapped[k]]) hex4(c.unicode());
+      out += ">\n";
+    }
+    out += "endbfchar\n";
+  }
+  out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return out;
+}
+
+QByteArray FontFace::Program() const {
+  QByteArray subset = SubsetTrueType(raw_, used_);
+  if (!subset.isEmpty()) return subset;
+  std::map<std::string, QByteArray> tables = CommonTables(raw_);
+  tables["glyf"] = Table(raw_, "glyf");
+  tables["loca"] = Table(raw_, "loca");
+  return AssembleSfnt(std::move(tables));
+}
+
+}  // namespace lumidoc::report::pdf

@@ -1,0 +1,72 @@
+// A TrueType face as our PDF writer embeds it: a Type0 font with Identity-H encoding over a
+// CIDFontType2 whose CIDs are the glyph IDs, a width array, a ToUnicode map, and the font program
+// reduced to the glyphs a document uses.
+#pragma once
+
+#include <QByteArray>
+#include <QRawFont>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace lumidoc::report::pdf {
+
+// Appends `value` with at most `decimals` decimals and no trailing zeros, as PDF numbers are
+// written ("12.5", "-3", "0").
+void AppendNumber(std::string &out, double value, int decimals = 2);
+
+// The glyphs of `tables` (sfnt tables by tag, as QRawFont::fontTable gives them) reduced to
+// `used` (glyph IDs; glyph 0 and the components of composite glyphs are kept too). Glyph IDs stay
+// the same: unused glyphs become empty. Returns an empty array when the tables are not a glyf
+// based TrueType font or are malformed.
+QByteArray SubsetTrueType(const QRawFont &font, const std::vector<bool> &used);
+
+class FontFace {
+ public:
+  // Empty message on success; otherwise why the face cannot go into a PDF.
+  static QString Check(const QRawFont &font);
+  explicit FontFace(const QRawFont &font);
+
+  const QRawFont &raw() const { return raw_; }
+  double unitsPerEm() const { return unitsPerEm_; }
+  int glyphCount() const { return int(widths_.size()); }
+  // The advance of a glyph in thousandths of an em, as the width array states it.
+  double Width(quint32 glyph) const { return glyph < widths_.size() ? widths_[glyph] : 0; }
+  // The glyph of a character (0: the face has none), from the face's character map.
+  quint32 Glyph(char32_t character);
+  // The kerning between two glyphs in font units, from the kern table as Qt applies it.
+  int Kerning(quint32 left, quint32 right) const;
+  // Records that `glyph` is drawn for the UTF-16 text at `unicode` (`length` units).
+  void Use(quint32 glyph, const QChar *unicode, qsizetype length) {
+    if (glyph < used_.size() && !used_[glyph]) {
+      used_[glyph] = true;
+      unicode_[glyph] = QString(unicode, length);
+    }
+  }
+
+  // The objects of the font: a Type0 dictionary referring to `descendant`, and so on.
+  std::string BaseFontName() const;  // subset tag + PostScript name
+  std::string Type0(int descendant, int toUnicode) const;
+  std::string CidFont(int descriptor) const;
+  std::string Descriptor(int fontFile) const;
+  std::string ToUnicode() const;
+  // The subset font program; the whole font when it cannot be subset.
+  QByteArray Program() const;
+
+ private:
+  QRawFont raw_;
+  double unitsPerEm_ = 1000;
+  std::vector<double> widths_;     // per glyph, thousandths of an em (rounded as written)
+  std::vector<bool> used_;         // per glyph
+  std::vector<QString> unicode_;   // per glyph
+  std::vector<quint16> bmpGlyphs_;  // per character of the basic plane; kUnknown: not looked up
+  std::vector<std::pair<quint32, int>> kerning_;  // (left << 16 | right, value), sorted
+  std::vector<bool> kernsLeft_;  // per glyph: whether it starts any pair (most do not)
+  std::string postScriptName_;
+  int bbox_[4] = {0, 0, 0, 0};
+  int ascent_ = 800, descent_ = -200, capHeight_ = 700;
+  double italicAngle_ = 0;
+  bool fixedPitch_ = false, serif_ = false;
+};
+
+}  // namespace lumidoc::report::pdf
