@@ -59,9 +59,9 @@ std::string LowerCase(std::string_view s) {
 
 namespace {
 
-// Both searches test two bytes of the needle, its first and its last, at sixteen starting
-// positions at once, and compare the rest only where both match: tags begin with "<" and end
-// with ">", so most positions fall at the first test. Letters match either case when
+// Both searches test three bytes of the needle, its first, middle and last, at sixteen
+// starting positions at once, and compare the rest only where all match: tags begin with "<"
+// and end with ">", so the middle byte is what sets most positions apart. Letters match either case when
 // ignoreCase (a letter's two cases differ only in bit 0x20).
 template <bool ignoreCase>
 bool SameBytes(const char *text, const char *needle, size_t count) {
@@ -72,6 +72,24 @@ bool SameBytes(const char *text, const char *needle, size_t count) {
 }
 
 constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+#if defined(__SSE2__)
+// Tests sixteen bytes at once against one byte of the needle.
+class ByteTest {
+ public:
+  ByteTest(char c, bool ignoreCase)
+      : fold_(ignoreCase && IsAsciiLetter(c)), byte_(_mm_set1_epi8(fold_ ? char(c | 0x20) : c)) {}
+  __m128i Matches(const char *at) const {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    if (fold_) block = _mm_or_si128(block, _mm_set1_epi8(0x20));
+    return _mm_cmpeq_epi8(block, byte_);
+  }
+
+ private:
+  bool fold_;
+  __m128i byte_;
+};
+#endif
 
 template <bool ignoreCase>
 size_t FindBytes(std::string_view haystack, std::string_view needle, size_t from) {
@@ -87,19 +105,13 @@ size_t FindBytes(std::string_view haystack, std::string_view needle, size_t from
   size_t i = from;
 #if defined(__SSE2__)
   if (m >= 2) {
-    const char first = needle[0], last = needle[m - 1];
-    const bool foldFirst = ignoreCase && IsAsciiLetter(first);
-    const bool foldLast = ignoreCase && IsAsciiLetter(last);
-    const __m128i fold = _mm_set1_epi8(0x20);
-    const __m128i firstBytes = _mm_set1_epi8(foldFirst ? char(first | 0x20) : first);
-    const __m128i lastBytes = _mm_set1_epi8(foldLast ? char(last | 0x20) : last);
+    const size_t middle = (m - 1) / 2;
+    const ByteTest first(needle[0], ignoreCase), mid(needle[middle], ignoreCase),
+        last(needle[m - 1], ignoreCase);
     for (; i + 15 <= lastStart; i += 16) {
-      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + m - 1));
-      if (foldFirst) a = _mm_or_si128(a, fold);
-      if (foldLast) b = _mm_or_si128(b, fold);
       unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_and_si128(_mm_cmpeq_epi8(a, firstBytes), _mm_cmpeq_epi8(b, lastBytes))));
+          _mm_and_si128(_mm_and_si128(first.Matches(s + i), last.Matches(s + i + m - 1)),
+                        mid.Matches(s + i + middle))));
       for (; mask != 0; mask &= mask - 1) {
         const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
         if (SameBytes<ignoreCase>(s + at + 1, needle.data() + 1, m - 2)) return at;
@@ -266,9 +278,8 @@ std::string ParseNativeText(std::string_view text) {
   if (firstAmpersand == std::string::npos) return out;
   for (const auto &e : kEntities) {
     if (out.find(e.entity, firstAmpersand) == std::string::npos) continue;
-    std::string replaced = out.substr(0, firstAmpersand);
-    replaced += ReplaceAll(std::string_view(out).substr(firstAmpersand), e.entity, e.text);
-    out = std::move(replaced);
+    out.replace(firstAmpersand, std::string::npos,
+                ReplaceAll(std::string_view(out).substr(firstAmpersand), e.entity, e.text));
   }
   return out;
 }
@@ -350,12 +361,39 @@ bool IsPlainDecimal(std::string_view s) {
   return digits;
 }
 
+// The value of a plain decimal of at most 15 significant digits and 22 decimals, as from_chars
+// gives it: its digits and the power of ten are exact doubles, so the one rounding of the
+// division is the correct rounding of the decimal. False for longer decimals.
+bool ShortDecimalValue(std::string_view s, double &out) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = !s.empty() && s[0] == '-';
+  uint64_t digits = 0;
+  int significant = 0, decimals = 0;
+  bool point = false;
+  for (size_t i = negative ? 1 : 0; i < s.size(); ++i) {
+    if (s[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (significant > 0 || s[i] != '0') ++significant;
+    if (significant > 15) return false;
+    digits = digits * 10 + static_cast<uint64_t>(s[i] - '0');
+    if (point && ++decimals > 22) return false;
+  }
+  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  out = negative ? -value : value;
+  return true;
+}
+
 }  // namespace
 
 double StringToFloat(std::string_view numString) {
   const std::string_view text = TrimView(numString);
   double value = 0;
   if (IsPlainDecimal(text)) {
+    if (ShortDecimalValue(text, value)) return value;
     // Already in the form that from_chars reads.
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc() && ptr == text.data() + text.size()) return value;

@@ -148,13 +148,13 @@ NotaFiscal::NotaFiscal(TNotasFiscais &owner)
 
 NotaFiscal::~NotaFiscal() = default;
 
-void NotaFiscal::SetXMLOriginal(const std::string &AValue) {
+void NotaFiscal::SetXMLOriginal(std::string_view AValue) {
   XMLOriginal = ConverteXMLtoUTF8(AValue);
   XMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : std::string();
 }
 
 // AXML is native (UTF-8) text, as the loaders hand it over; only its entities are decoded.
-bool NotaFiscal::LerXML(const std::string &AXML) {
+bool NotaFiscal::LerXML(std::string_view AXML) {
   SetXMLOriginal(AXML);
   FNFeR->Leitor().SetArquivo(ParseNativeText(AXML));
   FNFeR->LerXml();
@@ -225,7 +225,7 @@ bool TNotasFiscais::LoadFromStream(std::istream &AStream, bool AGerarNFe) {
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe*/) {
   const std::string native = ConverteXMLtoNativeString(AXMLString);
   DocumentCutter cutter(native);
-  for (std::string_view document; cutter.Next(document);) Add().LerXML(std::string(document));
+  for (std::string_view document; cutter.Next(document);) Add().LerXML(document);
   return Count() > 0;
 }
 

@@ -36,11 +36,11 @@ class NotaFiscal {
 
   // Keeps the XML (as UTF-8 with a UTF-8 declaration), decodes its character entities and
   // reads it into NFe. Raises what the reader raises; NFe keeps what was read before.
-  bool LerXML(const std::string &AXML);
+  bool LerXML(std::string_view AXML);
 
   const std::string &XML() const { return XMLOriginal; }
   void SetXML(const std::string &value) { LerXML(value); }
-  void SetXMLOriginal(const std::string &AValue);
+  void SetXMLOriginal(std::string_view AValue);
 
   // Derived from the loaded authorisation protocol.
   int32_t cStat() const;

@@ -164,13 +164,11 @@ class TagIndex {
     return table;
   }();
   static unsigned char NameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
-  static char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-  static uint32_t Mix(uint32_t hash, char c) {
-    return (hash ^ static_cast<unsigned char>(Upper(c))) * 16777619u;
-  }
+  static uint32_t Mix(uint32_t hash, unsigned char upper) { return (hash ^ upper) * 16777619u; }
+  // A name with other characters gets a hash of its own, but no token has such a name.
   static uint32_t Hash(std::string_view name) {
     uint32_t hash = kSeed;
-    for (char c : name) hash = Mix(hash, c);
+    for (char c : name) hash = Mix(hash, NameChar(c));
     return hash;
   }
 
@@ -181,7 +179,7 @@ class TagIndex {
     size_t end = start;
     uint32_t hash = kSeed;
     for (unsigned char upper; end < t.size() && (upper = NameChar(t[end])) != 0; ++end)
-      hash = (hash ^ upper) * 16777619u;
+      hash = Mix(hash, upper);
     if (end == start) return;
     const bool bare = end < t.size() && t[end] == '>';
     if (closing && !bare) return;
@@ -192,9 +190,9 @@ class TagIndex {
 
   bool Same(const Name &entry, uint32_t hash, std::string_view name) const {
     if (entry.hash != hash || entry.length != name.size()) return false;
-    if (text_.compare(entry.at, name.size(), name) == 0) return true;  // the usual, same case
+    const char *const text = text_.data() + entry.at;
     for (size_t i = 0; i < name.size(); ++i)
-      if (Upper(text_[entry.at + i]) != Upper(name[i])) return false;
+      if (text[i] != name[i] && NameChar(text[i]) != NameChar(name[i])) return false;
     return true;
   }
   uint32_t NameId(std::string_view name) const {
@@ -271,8 +269,10 @@ class NFeReading {
     const size_t total = FindText(whole, "<total");
     const bool hasItems = first != std::string::npos && total != std::string::npos && total > first;
     std::string header = hasItems ? whole.substr(0, first) + whole.substr(total) : whole;
-    const std::string itemText =
-        hasItems ? RemoveCRLF(std::string_view(whole).substr(first, total - first)) : "";
+    const std::string_view items =
+        hasItems ? std::string_view(whole).substr(first, total - first) : std::string_view();
+    const bool itemsHaveCRLF = FindText(items, "\r\n") != std::string_view::npos;
+    const std::string itemsWithoutCRLF = itemsHaveCRLF ? RemoveCRLF(items) : std::string();
     L.SetArquivo(header);
     header_.Build(L.Arquivo());
     UseIndex(header_);
@@ -285,7 +285,7 @@ class NFeReading {
     ReadRetirada();
     ReadEntrega();
     ReadAutXML();
-    ReadItems(itemText);
+    ReadItems(itemsHaveCRLF ? std::string_view(itemsWithoutCRLF) : items);
     L.SetArquivo(std::move(header));
     header_.Rebind(L.Arquivo());
     UseIndex(header_);

@@ -1,6 +1,8 @@
 // Decoding of XML file bytes into UTF-8 text, the Windows-1252 table and entity decoding.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <optional>
 #include <random>
 
@@ -192,6 +194,48 @@ TEST(Search, PositionsFromOne) {
   EXPECT_TRUE(XmlEstaAssinado("<NFe><Signature xmlns=\"x\">"));
   EXPECT_TRUE(XmlEstaAssinado("<SIGNATURE>"));
   EXPECT_FALSE(XmlEstaAssinado("<NFe><signatur>"));
+}
+
+// The block-wise searches against the plain ones, on texts of every length around the block
+// size, needles cut from the text or made up, letters in both cases.
+TEST(FindText, SameAsThePlainSearch) {
+  const std::string alphabet = "<>/aAbB x";
+  std::mt19937 random(7);
+  const auto upper = [](std::string s) {
+    for (char &c : s) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    return s;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    std::string text(random() % 70, ' ');
+    for (char &c : text) c = alphabet[random() % alphabet.size()];
+    std::string needle(1 + random() % 6, ' ');
+    for (char &c : needle) c = alphabet[random() % alphabet.size()];
+    if (round % 2 && !text.empty()) {
+      const size_t at = random() % text.size();
+      needle = text.substr(at, 1 + random() % 8);
+    }
+    const size_t from = random() % (text.size() + 2);
+    EXPECT_EQ(FindText(text, needle, from), text.find(needle, from)) << text << " / " << needle;
+    const size_t plain = from > text.size() ? std::string::npos : upper(text).find(upper(needle), from);
+    EXPECT_EQ(FindIgnoringCase(text, needle, from), plain) << text << " / " << needle;
+  }
+}
+
+// Short decimals are computed without from_chars: the value must be the same to the last bit.
+TEST(StringToFloat, ShortDecimalsAsFromChars) {
+  std::mt19937_64 random(11);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = round % 3 ? "" : "-";
+    const int whole = static_cast<int>(random() % 9), decimals = static_cast<int>(random() % 12);
+    for (int k = 0; k < whole; ++k) text += static_cast<char>('0' + random() % 10);
+    if (decimals > 0 || whole == 0) text += '.';
+    for (int k = 0; k < decimals || text.back() == '.'; ++k)
+      text += static_cast<char>('0' + random() % 10);
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    const double got = StringToFloat(text);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+  }
 }
 
 }  // namespace

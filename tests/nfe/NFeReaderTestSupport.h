@@ -49,7 +49,8 @@ inline std::string Txt(Currency c) {
 template <typename E>
   requires std::is_enum_v<E>
 std::string Txt(E e) {
-  return "#" + std::to_string(static_cast<int>(e));
+  std::string text = "#";  // appended, not "#" + ...: GCC 12 warns wrongly about that at -O3
+  return text.append(std::to_string(static_cast<int>(e)));
 }
 // Date-times as "YYYY-MM-DD hh:mm:ss"; 0 (no date read) as "0".
 inline std::string When(TDateTime t) {
