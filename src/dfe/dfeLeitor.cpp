@@ -169,22 +169,25 @@ std::string_view TLeitor::Nivel(int n) const {
 TLeitor::SkipPoint &TLeitor::FindSkipPoint(int nivel, const TextRef &parent,
                                            std::string_view closeTag) {
   auto &points = skipPoints_[static_cast<size_t>(nivel)];
-  for (size_t i = 0; i < points.size(); ++i) {
-    SkipPoint &p = points[i];
+  SkipPoint *oldest = &points[0];
+  for (SkipPoint &p : points) {
     // The point holds its buffer, so equal pointers mean the same, unchanged text.
-    if (p.buffer == parent.buffer && p.parent.data() == parent.text.data() &&
+    if (p.lastUse != 0 && p.buffer == parent.buffer && p.parent.data() == parent.text.data() &&
         p.parent.size() == parent.text.size() && p.closeTag == closeTag) {
-      if (i != 0) std::swap(points[0], points[i]);
-      return points[0];
+      p.lastUse = ++uses_;
+      return p;
     }
+    if (p.lastUse < oldest->lastUse) oldest = &p;
   }
-  if (points.size() == kSkipPointsPerLevel) points.pop_back();
-  SkipPoint fresh;
+  SkipPoint &fresh = *oldest;
   fresh.buffer = parent.buffer;
   fresh.parent = parent.text;
-  fresh.closeTag = std::string(closeTag);
-  points.insert(points.begin(), std::move(fresh));
-  return points[0];
+  fresh.closeTag.assign(closeTag);
+  fresh.skipped = 0;
+  fresh.offset = 0;
+  fresh.closeAbsentFrom = npos;
+  fresh.lastUse = ++uses_;
+  return fresh;
 }
 
 size_t TLeitor::FindClose(SkipPoint &point, size_t from) {

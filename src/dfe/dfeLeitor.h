@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
@@ -82,6 +83,7 @@ class TLeitor {
     int skipped = 0;                                  // groups skipped so far
     size_t offset = 0;                                // start of the remaining text within parent
     size_t closeAbsentFrom = std::string_view::npos;  // closeTag known absent from here on
+    uint64_t lastUse = 0;                             // 0: never used
   };
   static constexpr size_t kSkipPointsPerLevel = 4;
 
@@ -92,7 +94,9 @@ class TLeitor {
   Buffer arquivo_;
   TextRef grupo_;
   std::array<TextRef, 11> nivel_{};
-  std::array<std::vector<SkipPoint>, 11> skipPoints_{};
+  // The points of each level; the one used longest ago gives way to a new one.
+  std::array<std::array<SkipPoint, kSkipPointsPerLevel>, 11> skipPoints_{};
+  uint64_t uses_ = 0;
 };
 
 }  // namespace lumidoc

@@ -57,6 +57,65 @@ void RemoveFirst(std::string &s, std::string_view what) {
   if (at != std::string::npos) s.erase(at, what.size());
 }
 
+// Tag names compared without regard to case. A name's key: its first 16 bytes with bit 0x20
+// cleared (which gives the two cases of a letter one value and every other name character a
+// value of its own), its length and a hash of both. Longer names compare their other bytes as
+// well.
+struct NameKey {
+  uint64_t low = 0, high = 0;
+  size_t length = 0;
+  uint32_t hash = 0;
+  constexpr bool operator==(const NameKey &) const = default;
+};
+
+constexpr bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.';
+}
+
+constexpr uint32_t KeyHash(uint64_t low, uint64_t high, size_t length) {
+  uint64_t h = (low * 0x9E3779B97F4A7C15ull) ^ (high * 0xC2B2AE3D27D4EB4Full) ^ length;
+  h ^= h >> 29;
+  return static_cast<uint32_t>(h * 0xBF58476D1CE4E5B9ull >> 32);
+}
+
+constexpr NameKey KeyOfBytes(std::string_view name) {
+  NameKey key;
+  key.length = name.size();
+  for (size_t i = 0; i < name.size() && i < 16; ++i) {
+    const uint64_t byte = static_cast<unsigned char>(name[i]) & 0xDF;
+    (i < 8 ? key.low : key.high) |= byte << (8 * (i % 8));
+  }
+  key.hash = KeyHash(key.low, key.high, key.length);
+  return key;
+}
+
+// A tag name of the layout with its key, worked out by the compiler for the names written in
+// the reader.
+class TagName {
+ public:
+  template <size_t N>
+  consteval TagName(const char (&text)[N]) : TagName(std::string_view(text, N - 1)) {}
+  constexpr explicit TagName(std::string_view text)
+      : text_(text), key_(KeyOfBytes(text)), valid_(AllNameChars(text)) {}
+
+  constexpr operator std::string_view() const { return text_; }
+  constexpr std::string_view Text() const { return text_; }
+  constexpr const NameKey &Key() const { return key_; }
+  // False when the name holds a character that no tag name has.
+  constexpr bool Valid() const { return valid_; }
+
+ private:
+  static constexpr bool AllNameChars(std::string_view text) {
+    for (char c : text)
+      if (!IsNameChar(c)) return false;
+    return true;
+  }
+  std::string_view text_;
+  NameKey key_;
+  bool valid_;
+};
+
 // The tags of the text the tag reader holds as Arquivo, built in one pass: every "<" or "</"
 // followed by a name, where it stands, and whether ">" follows the name; and for every name
 // (compared without regard to case) its opening tags, bare ("<name>") or not, and its bare
@@ -69,7 +128,6 @@ void RemoveFirst(std::string &s, std::string_view what) {
 // own search.
 class TagIndex {
  public:
-  static constexpr size_t npos = std::string_view::npos;
   // A part of the text and the tags whose "<" stands in it.
   struct Part {
     std::string_view text;
@@ -116,7 +174,7 @@ class TagIndex {
 
   // False when no "<name>", "<name " or "<name:" occurs in the part (compared without regard to
   // case, so it may say true for a tag that the case-sensitive cut does not find).
-  static bool MayOpen(const TagIndex *index, const Part &part, std::string_view name) {
+  static bool MayOpen(const TagIndex *index, const Part &part, const TagName &name) {
     if (!index || !part.indexed) return true;
     const uint32_t id = index->NameId(name);
     if (id == kEmpty) return false;
@@ -126,7 +184,7 @@ class TagIndex {
   // The text between the part's first "<name>" and its first "</name>" (compared without
   // regard to case), as the tag reader finds it: empty when either is absent or the closing
   // tag comes first. name must be made of name characters.
-  static std::string_view Content(const TagIndex &index, const Part &part, std::string_view name) {
+  static std::string_view Content(const TagIndex &index, const Part &part, const TagName &name) {
     const uint32_t id = index.NameId(name);
     if (id == kEmpty) return {};
     const Token *open = index.FirstOfKind(id, kOpenBare, part);
@@ -134,8 +192,9 @@ class TagIndex {
     if (!open || !close || close->at < open->at) return {};
     const size_t end = part.text.size() + static_cast<size_t>(part.text.data() - index.text_.data());
     // A tag that runs past the end of the part is not in it; nor is any later one.
-    if (open->at + name.size() + 2 > end || close->at + name.size() + 3 > end) return {};
-    const size_t first = open->at + name.size() + 2;
+    const size_t length = name.Text().size();
+    if (open->at + length + 2 > end || close->at + length + 3 > end) return {};
+    const size_t first = open->at + length + 2;
     return index.text_.substr(first, close->at - first);
   }
 
@@ -146,30 +205,37 @@ class TagIndex {
     uint32_t key;  // name id * kKinds + kind; kEmpty for a closing tag without ">"
   };
   struct Name {
-    uint32_t hash;  // of the upper-cased name
-    size_t at, length;
+    NameKey key;
+    size_t at;  // in the text
   };
-  static constexpr uint32_t kSeed = 2166136261u;
+  static constexpr uint64_t kFold = ~0x2020202020202020ull;
   static constexpr uint32_t kEmpty = 0xFFFFFFFF;
-  static constexpr size_t kFirstSlots = 64;  // a power of two
+  static constexpr size_t kFirstSlots = 128;  // a power of two
 
-  // For every byte: 0 when it cannot be part of a name, else the byte upper-cased.
-  static constexpr std::array<unsigned char, 256> kNameChars = [] {
-    std::array<unsigned char, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-      const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-      if (name) table[static_cast<size_t>(c)] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    }
+  static constexpr std::array<bool, 256> kNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = IsNameChar(static_cast<char>(c));
     return table;
   }();
-  static unsigned char NameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
-  static uint32_t Mix(uint32_t hash, unsigned char upper) { return (hash ^ upper) * 16777619u; }
-  // A name with other characters gets a hash of its own, but no token has such a name.
-  static uint32_t Hash(std::string_view name) {
-    uint32_t hash = kSeed;
-    for (char c : name) hash = Mix(hash, NameChar(c));
-    return hash;
+  static bool NameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
+  static uint64_t Word(const char *bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  // The first count (up to 8) bytes of a word read from the text.
+  static uint64_t Low(uint64_t word, size_t count) {
+    return count >= 8 ? word : word & ((uint64_t{1} << (8 * count)) - 1);
+  }
+  // The key of a name in the text, from 16 bytes read at once when the text has them.
+  NameKey TextKey(size_t at, size_t length) const {
+    if (at + 16 > text_.size()) return KeyOfBytes(text_.substr(at, length));
+    NameKey key;
+    key.length = length;
+    key.low = Low(Word(text_.data() + at), length) & kFold;
+    key.high = (length > 8 ? Low(Word(text_.data() + at + 8), length - 8) : 0) & kFold;
+    key.hash = KeyHash(key.low, key.high, length);
+    return key;
   }
 
   void AddToken(size_t at) {
@@ -177,38 +243,38 @@ class TagIndex {
     const bool closing = at + 1 < t.size() && t[at + 1] == '/';
     const size_t start = at + 1 + (closing ? 1 : 0);
     size_t end = start;
-    uint32_t hash = kSeed;
-    for (unsigned char upper; end < t.size() && (upper = NameChar(t[end])) != 0; ++end)
-      hash = Mix(hash, upper);
+    while (end < t.size() && NameChar(t[end])) ++end;
     if (end == start) return;
     const bool bare = end < t.size() && t[end] == '>';
     if (closing && !bare) return;
-    const uint32_t id = FindOrAddName(t.substr(start, end - start), hash);
+    const uint32_t id = FindOrAddName(TextKey(start, end - start), start);
     const Kind kind = closing ? kCloseBare : bare ? kOpenBare : kOpenOther;
     tokens_.push_back(Token{at, id * kKinds + kind});
   }
 
-  bool Same(const Name &entry, uint32_t hash, std::string_view name) const {
-    if (entry.hash != hash || entry.length != name.size()) return false;
-    const char *const text = text_.data() + entry.at;
-    for (size_t i = 0; i < name.size(); ++i)
-      if (text[i] != name[i] && NameChar(text[i]) != NameChar(name[i])) return false;
+  // Whether the name at `at` in the text, whose key is key, is the one of the entry.
+  bool Same(const Name &entry, const NameKey &key, std::string_view text) const {
+    if (!(entry.key == key)) return false;
+    for (size_t i = 16; i < key.length; ++i)
+      if ((text_[entry.at + i] & 0xDF) != (text[i] & 0xDF)) return false;
     return true;
   }
-  uint32_t NameId(std::string_view name) const {
-    const uint32_t hash = Hash(name);
-    for (size_t slot = hash & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
+  uint32_t NameId(const TagName &name) const {
+    if (!name.Valid()) return kEmpty;  // no tag has such a name
+    const NameKey &key = name.Key();
+    for (size_t slot = key.hash & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
       if (slots_[slot] == kEmpty) return kEmpty;
-      if (Same(names_[slots_[slot]], hash, name)) return slots_[slot];
+      if (Same(names_[slots_[slot]], key, name.Text())) return slots_[slot];
     }
   }
-  uint32_t FindOrAddName(std::string_view name, uint32_t hash) {
-    size_t slot = hash & (slots_.size() - 1);
+  uint32_t FindOrAddName(const NameKey &key, size_t at) {
+    const std::string_view text = text_.substr(at, key.length);
+    size_t slot = key.hash & (slots_.size() - 1);
     for (; slots_[slot] != kEmpty; slot = (slot + 1) & (slots_.size() - 1))
-      if (Same(names_[slots_[slot]], hash, name)) return slots_[slot];
+      if (Same(names_[slots_[slot]], key, text)) return slots_[slot];
     const auto id = static_cast<uint32_t>(names_.size());
     slots_[slot] = id;
-    names_.push_back(Name{hash, static_cast<size_t>(name.data() - text_.data()), name.size()});
+    names_.push_back(Name{key, at});
     if (names_.size() * 2 > slots_.size()) Grow();
     return id;
   }
@@ -216,7 +282,7 @@ class TagIndex {
   void Grow() {
     slots_.assign(slots_.size() * 2, kEmpty);
     for (size_t i = 0; i < names_.size(); ++i) {
-      size_t slot = names_[i].hash & (slots_.size() - 1);
+      size_t slot = names_[i].key.hash & (slots_.size() - 1);
       while (slots_[slot] != kEmpty) slot = (slot + 1) & (slots_.size() - 1);
       slots_[slot] = static_cast<uint32_t>(i);
     }
@@ -332,7 +398,7 @@ class NFeReading {
     hasGrupo_ = true;
   }
   // Cuts a group at nivel from the text of nivel - 1, which the reader cut itself.
-  bool Group(int nivel, std::string_view tag, int item = 1) {
+  bool Group(int nivel, const TagName &tag, int item = 1) {
     const bool absent = !TagIndex::MayOpen(index_, levels_[static_cast<size_t>(nivel - 1)], tag);
     return Cut(nivel, tag, {}, item, absent);
   }
@@ -346,7 +412,7 @@ class NFeReading {
     return true;
   }
   // rCampo of the current Grupo.
-  TLeitorValor Campo(TdfeTipoCampo tipo, std::string_view tag) {
+  TLeitorValor Campo(TdfeTipoCampo tipo, const TagName &tag) {
     if (hasGrupo_ && !grupo_.indexed) return L.rCampo(tipo, tag);
     const std::string_view content =
         hasGrupo_ ? TagIndex::Content(*index_, grupo_, tag) : std::string_view();
@@ -360,16 +426,16 @@ class NFeReading {
     std::string cnpj = Str("CNPJ");
     return TrimView(cnpj).empty() ? Str("CPF") : cnpj;
   }
-  std::string Str(std::string_view tag) { return Campo(tcStr, tag).AsString(); }
-  std::string Esp(std::string_view tag) { return Campo(tcEsp, tag).AsString(); }
-  int32_t Int(std::string_view tag) { return Campo(tcInt, tag).AsInteger(); }
+  std::string Str(const TagName &tag) { return Campo(tcStr, tag).AsString(); }
+  std::string Esp(const TagName &tag) { return Campo(tcEsp, tag).AsString(); }
+  int32_t Int(const TagName &tag) { return Campo(tcInt, tag).AsInteger(); }
   // An integer kind written back as decimal text, for the tables keyed by such text.
-  std::string IntText(std::string_view tag) { return Campo(tcInt, tag).AsString(); }
-  Currency Cur(std::string_view tag, TdfeTipoCampo tipo = tcDe2) {
+  std::string IntText(const TagName &tag) { return Campo(tcInt, tag).AsString(); }
+  Currency Cur(const TagName &tag, TdfeTipoCampo tipo = tcDe2) {
     return Campo(tipo, tag).AsCurrency();
   }
-  double Dbl(std::string_view tag, TdfeTipoCampo tipo) { return Campo(tipo, tag).AsDouble(); }
-  TDateTime Dat(std::string_view tag, TdfeTipoCampo tipo = tcDat) {
+  double Dbl(const TagName &tag, TdfeTipoCampo tipo) { return Campo(tipo, tag).AsDouble(); }
+  TDateTime Dat(const TagName &tag, TdfeTipoCampo tipo = tcDat) {
     return Campo(tipo, tag).AsDateTime();
   }
 
@@ -1079,7 +1145,7 @@ class NFeReading {
   void ReadPag() {
     if (versao_ < 3) return;
     if (versao_ >= 4 && Group(1, "pag")) N.pag.vTroco = Cur("vTroco");
-    const std::string_view tag = versao_ >= 4 ? "detPag" : "pag";
+    const TagName tag = versao_ >= 4 ? TagName("detPag") : TagName("pag");
     N.pag.Clear();
     for (int i = 1; Group(1, tag, i); ++i) {
       TpagCollectionItem &pag = N.pag.Add();
