@@ -135,21 +135,49 @@ class PdfPaintEngine : public QPaintEngine {
   void drawPath(const QPainterPath &path) override {
     if (!Paintable(true)) return;
     const bool translate = BeginGeometry();
-    for (int i = 0; i < path.elementCount(); ++i) {
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
       const QPainterPath::Element e = path.elementAt(i);
       if (e.isMoveTo()) {
+        if (i + 4 < count && Rectangle(path, i)) {  // addRect: far shorter as re
+          const QPainterPath::Element &far = path.elementAt(i + 2);
+          Point(std::min(e.x, far.x), std::min(e.y, far.y));
+          Number(std::abs(far.x - e.x));
+          content_ += ' ';
+          Number(std::abs(far.y - e.y));
+          content_ += " re\n";
+          i += 4;
+          continue;
+        }
         Point(e.x, e.y);
         content_ += "m\n";
       } else if (e.isLineTo()) {
         Point(e.x, e.y);
         content_ += "l\n";
-      } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+      } else if (e.isCurveTo() && i + 2 < count) {
         for (int k = 0; k < 3; ++k) Point(path.elementAt(i + k).x, path.elementAt(i + k).y);
         content_ += "c\n";
         i += 2;
       }
     }
     EndGeometry(translate, true, path.fillRule());
+  }
+
+  // Whether elements at..at+4 are an axis-aligned rectangle drawn corner to corner and closed,
+  // with nothing joining it to what follows.
+  static bool Rectangle(const QPainterPath &path, int at) {
+    QPointF p[5];
+    for (int k = 0; k < 5; ++k) {
+      const QPainterPath::Element &e = path.elementAt(at + k);
+      if (k > 0 && !e.isLineTo()) return false;
+      p[k] = QPointF(e.x, e.y);
+    }
+    if (at + 5 < path.elementCount() && !path.elementAt(at + 5).isMoveTo()) return false;
+    const bool horizontalFirst = p[0].y() == p[1].y() && p[1].x() == p[2].x() &&
+                                 p[2].y() == p[3].y() && p[3].x() == p[0].x();
+    const bool verticalFirst = p[0].x() == p[1].x() && p[1].y() == p[2].y() &&
+                               p[2].x() == p[3].x() && p[3].y() == p[0].y();
+    return p[4] == p[0] && (horizontalFirst || verticalFirst);
   }
 
   void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override {
@@ -666,7 +694,9 @@ class PdfPaintEngine : public QPaintEngine {
     double actual = 0;
     for (size_t i = 0; i < glyphs_.size(); ++i) {
       const quint32 g = glyphs_[i];
-      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(g >> shift) & 0xf];
+      const char hex[4] = {kHex[(g >> 12) & 0xf], kHex[(g >> 8) & 0xf], kHex[(g >> 4) & 0xf],
+                           kHex[g & 0xf]};
+      out.append(hex, 4);
       actual += face.Width(g);
       const double diff = positions_[i + 1] - actual;
       if (std::abs(diff) > 0.05 && i + 1 < glyphs_.size()) {
@@ -692,10 +722,12 @@ class PdfPaintEngine : public QPaintEngine {
     if (shareable) {
       if (auto it = imagesByKey_.find(image.cacheKey()); it != imagesByKey_.end()) return *it;
     }
-    const size_t hash =
-        qHashMulti(0, image.width(), image.height(), int(image.format()),
-                   QByteArrayView(reinterpret_cast<const char *>(image.constBits()),
-                                  image.sizeInBytes()));
+    // Row by row: the padding at the end of a scan line is not part of the picture.
+    size_t hash = qHashMulti(0, image.width(), image.height(), int(image.format()));
+    const qsizetype rowBytes = (qsizetype(image.width()) * image.depth() + 7) / 8;
+    for (int y = 0; y < image.height(); ++y)
+      hash = qHashMulti(hash, QByteArrayView(reinterpret_cast<const char *>(image.constScanLine(y)),
+                                             rowBytes));
     for (auto it = imagesByContent_.find(hash); it != imagesByContent_.end() && it.key() == hash;
          ++it)
       if (it->first == image) {

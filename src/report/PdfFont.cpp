@@ -12,6 +12,30 @@ namespace lumidoc::report::pdf {
 
 void AppendNumber(std::string &out, double value, int decimals) {
   if (!std::isfinite(value)) value = 0;
+  static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  decimals = std::clamp(decimals, 0, 6);
+  if (std::abs(value) < 1e12) {
+    // Integer arithmetic: much faster than general formatting, and numbers are most of a page.
+    long long scaled = std::llround(std::abs(value) * kScale[decimals]);
+    if (scaled == 0) {
+      out += '0';
+      return;
+    }
+    if (value < 0) out += '-';
+    const long long whole = scaled / (long long)kScale[decimals];
+    long long fraction = scaled % (long long)kScale[decimals];
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, whole).ptr;
+    out.append(buffer, size_t(end - buffer));
+    if (fraction == 0) return;
+    int digits = decimals;
+    while (fraction % 10 == 0) fraction /= 10, --digits;
+    char fractionDigits[8];
+    for (int i = digits - 1; i >= 0; --i, fraction /= 10) fractionDigits[i] = char('0' + fraction % 10);
+    out += '.';
+    out.append(fractionDigits, size_t(digits));
+    return;
+  }
   char buffer[64];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
                                     std::chars_format::fixed, decimals);
@@ -19,16 +43,11 @@ void AppendNumber(std::string &out, double value, int decimals) {
     out += '0';
     return;
   }
-  char *last = end;
   if (std::find(buffer, end, '.') != end) {
-    while (last > buffer && last[-1] == '0') --last;
-    if (last > buffer && last[-1] == '.') --last;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
   }
-  if (last - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {  // "-0.001" rounded
-    out += '0';
-    return;
-  }
-  out.append(buffer, size_t(last - buffer));
+  out.append(buffer, size_t(end - buffer));
 }
 
 namespace {

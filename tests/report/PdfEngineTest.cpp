@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "PdfEngine.h"
+#include "PdfFont.h"
 #include "Render.h"
 #include "ReportError.h"
 
@@ -108,6 +109,24 @@ int Disagreements(const QImage &a, const QImage &b, const QRect &area) {
       if (Dark(b.pixel(x, y)) && lightAround(a, x, y)) ++count;
     }
   return count;
+}
+
+// Numbers of a content stream: shortest form, rounded half away from zero, never "-0".
+TEST(PdfNumber, IsWrittenInItsShortestForm) {
+  struct Case {
+    double value;
+    int decimals;
+    const char *text;
+  };
+  for (const Case &c : {Case{12.5, 2, "12.5"}, Case{-3, 2, "-3"}, Case{0, 2, "0"},
+                        Case{-0.001, 2, "0"}, Case{0.125, 2, "0.13"}, Case{-0.125, 2, "-0.13"},
+                        Case{841.88976, 4, "841.8898"}, Case{0.1, 5, "0.1"},
+                        Case{1.999999, 3, "2"}, Case{-1e15, 2, "-1000000000000000"},
+                        Case{std::nan(""), 2, "0"}, Case{0.00005, 5, "0.00005"}}) {
+    std::string out;
+    pdf::AppendNumber(out, c.value, c.decimals);
+    EXPECT_EQ(out, c.text) << c.value;
+  }
 }
 
 // The file's own structure: every cross-reference entry points at its object, and the trailer
