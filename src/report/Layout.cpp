@@ -13,6 +13,7 @@
 #include "Barcode.h"
 #include "Format.h"
 #include "ReportError.h"
+#include "TextMeasure.h"
 
 namespace lumidoc::report {
 
@@ -42,6 +43,7 @@ struct FontEntry {
   FontSpec spec;
   QFont font;
   std::unique_ptr<QFontMetricsF> metrics;
+  std::unique_ptr<TextMeasure> measure;
   double ascentMM = 0;
   double lineHeightMM = 0;
 };
@@ -66,6 +68,7 @@ const FontEntry &FontFor(const FontSpec &spec) {
   entry->font.setHintingPreference(QFont::PreferNoHinting);
   entry->font.setKerning(true);
   entry->metrics = std::make_unique<QFontMetricsF>(entry->font, &MeasureDevice());
+  entry->measure = std::make_unique<TextMeasure>(entry->font, &MeasureDevice());
   entry->ascentMM = entry->metrics->ascent() * kMMPerPixel;
   entry->lineHeightMM = entry->metrics->lineSpacing() * kMMPerPixel;
   return *cache.emplace(spec, std::move(entry)).first->second;
@@ -935,12 +938,25 @@ BrokenText BreakTextUncached(const QString &text, const FontSpec &spec, double w
     }
     // Most texts are one line that fits: measure it without breaking.
     const int trimmed = TrimmedLength(paragraph, 0, static_cast<int>(paragraph.size()));
-    const double naturalPx = entry.metrics->horizontalAdvance(paragraph.left(trimmed));
+    const bool simple = entry.measure->IsSimple(paragraph);
+    const double naturalPx = simple ? entry.measure->Width(paragraph, 0, trimmed, false)
+                                    : entry.metrics->horizontalAdvance(paragraph.left(trimmed));
     if (!wrap || naturalPx <= widthPx) {
       TextLine line{paragraph.left(trimmed), naturalPx * kMMPerPixel, true};
       out.maxWidthMM = std::max(out.maxWidthMM, line.widthMM);
       out.lines.push_back(std::move(line));
       continue;
+    }
+    if (simple) {
+      if (auto broken = entry.measure->Break(paragraph, widthPx)) {
+        for (const TextMeasure::Line &l : *broken) {
+          TextLine line{paragraph.mid(l.start, l.length), l.widthPx * kMMPerPixel, false};
+          out.maxWidthMM = std::max(out.maxWidthMM, line.widthMM);
+          out.lines.push_back(std::move(line));
+        }
+        out.lines.back().lastOfParagraph = true;
+        continue;
+      }
     }
     QTextLayout layout(paragraph, entry.font, &MeasureDevice());
     layout.setTextOption(MeasureOption(wrap));

@@ -1,0 +1,281 @@
+#include "TextMeasure.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace lumidoc::report {
+
+namespace {
+
+constexpr int kPairRows = 256;
+
+// Tags of the features in the feature list of a GSUB or GPOS table.
+std::vector<QByteArray> SubstitutionFeatures(const QByteArray &gsub) {
+  std::vector<QByteArray> tags;
+  auto u16 = [&](qsizetype at) -> int {
+    if (at < 0 || at + 2 > gsub.size()) return -1;
+    return (static_cast<unsigned char>(gsub[at]) << 8) | static_cast<unsigned char>(gsub[at + 1]);
+  };
+  const int list = u16(6);
+  const int count = list < 0 ? -1 : u16(list);
+  for (int i = 0; i < count; ++i) {
+    const qsizetype record = list + 2 + i * 6;
+    if (record + 4 > gsub.size()) break;
+    tags.push_back(gsub.mid(record, 4));
+  }
+  return tags;
+}
+
+}  // namespace
+
+TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device)
+    : font_(font), device_(device), raw_(QRawFont::fromFont(font)), chars_(kTableSize) {
+  const QByteArray gsub = raw_.fontTable("GSUB");
+  for (const QByteArray &tag : SubstitutionFeatures(gsub)) {
+    // Forms chosen from longer contexts cannot be told from pairs.
+    if (tag == "calt" || tag == "rclt" || tag == "rlig") fontComplex_ = true;
+    if (tag == "liga" || tag == "clig" || tag == "ccmp" || tag == "locl") shapingSubstitutes_ = true;
+  }
+  for (const QByteArray &tag : SubstitutionFeatures(raw_.fontTable("GPOS"))) {
+    if (tag == "kern") positionedKerning_ = true;
+  }
+  if (!raw_.isValid()) fontComplex_ = true;
+  pairs_.assign(kPairRows * kPairRows, Pair{});
+  const double minBearing = QFontMetricsF(font_, device_).minRightBearing();
+  minRightBearing64_ = static_cast<std::int32_t>(std::floor(std::min(0.0, minBearing) * 64));
+}
+
+double TextMeasure::AdvanceOfString(const QString &text) const {
+  return QFontMetricsF(font_, device_).horizontalAdvance(text);
+}
+
+const TextMeasure::CharInfo &TextMeasure::Info(char16_t c) {
+  static const CharInfo complex{kComplex, 0, 0};
+  if (c >= kTableSize || fontComplex_) return complex;
+  CharInfo &info = chars_[c];
+  if (info.advance != kUnknown) return info;
+  info.advance = kComplex;
+  const QChar ch(c);
+  bool plain = c == u' ';
+  if (!plain) {
+    switch (ch.category()) {
+      case QChar::Letter_Uppercase:
+      case QChar::Letter_Lowercase:
+      case QChar::Letter_Titlecase:
+      case QChar::Letter_Other:
+      case QChar::Number_DecimalDigit:
+      case QChar::Number_Letter:
+      case QChar::Number_Other:
+      case QChar::Punctuation_Connector:
+      case QChar::Punctuation_Dash:
+      case QChar::Punctuation_Open:
+      case QChar::Punctuation_Close:
+      case QChar::Punctuation_InitialQuote:
+      case QChar::Punctuation_FinalQuote:
+      case QChar::Punctuation_Other:
+      case QChar::Symbol_Math:
+      case QChar::Symbol_Currency:
+      case QChar::Symbol_Other:
+        plain = true;
+        break;
+      default:  // marks, controls, format characters, other blanks, modifiers
+        break;
+    }
+    const auto dir = ch.direction();
+    plain = plain && (ch.script() == QChar::Script_Latin || ch.script() == QChar::Script_Common) &&
+            dir != QChar::DirR && dir != QChar::DirAL && dir != QChar::DirAN && dir != QChar::DirNSM;
+  }
+  if (!plain || !raw_.supportsCharacter(ch)) return info;
+  const QString single(ch);
+  if (raw_.glyphIndexesForString(single).size() != 1) return info;
+  const double advance = AdvanceOfString(single) * 64;
+  if (std::fabs(advance - std::round(advance)) > 1e-6 || std::fabs(advance) > 1e8) return info;
+  const double bearing = QFontMetricsF(font_, device_).rightBearing(ch);
+  info.negativeRightBearing = bearing < 0 ? static_cast<std::int32_t>(std::ceil(-bearing * 64)) : 0;
+  info.advance = static_cast<std::int32_t>(std::lround(advance));
+  if (nextIndex_ < kPairRows) info.index = static_cast<std::uint8_t>(nextIndex_++);
+  return info;
+}
+
+bool TextMeasure::IsSimple(QStringView text) {
+  for (QChar c : text) {
+    if (Info(c.unicode()).advance == kComplex) return false;
+  }
+  for (qsizetype i = 1; i < text.size(); ++i) {
+    if (Kern(text[i - 1].unicode(), text[i].unicode()).first == kComplex) return false;
+  }
+  return true;
+}
+
+TextMeasure::Pair TextMeasure::MeasureKern(char16_t a, char16_t b) {
+  constexpr Pair complex{kComplex, 0};
+  QString pair = QChar(a);
+  pair += QChar(b);
+  const double both = AdvanceOfString(pair) * 64;
+  if (std::fabs(both - std::round(both)) > 1e-6) return complex;
+  const std::int32_t kern =
+      static_cast<std::int32_t>(std::lround(both)) - Info(a).advance - Info(b).advance;
+  if (kern == 0 && !shapingSubstitutes_) return {0, 0};
+  QTextLayout layout(pair, font_, device_);
+  QTextOption option;
+  option.setUseDesignMetrics(true);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (shapingSubstitutes_) {
+    // Two characters must stay the two glyphs they are alone (no ligature).
+    QList<quint32> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns()) glyphs += run.glyphIndexes();
+    const QList<quint32> alone = raw_.glyphIndexesForString(QString(QChar(a))) +
+                                 raw_.glyphIndexesForString(QString(QChar(b)));
+    if (glyphs != alone) return complex;
+  }
+  if (kern == 0) return {0, 0};
+  // Kerning from a kern table is shared between the two glyphs; a positioning table may move
+  // the second glyph too, and then the next pair is not looked at: left to QTextLayout.
+  const double first = line.isValid() ? line.cursorToX(1) * 64 : 0;
+  if (std::fabs(first - std::round(first)) > 1e-6) return complex;
+  const std::int32_t toFirst = static_cast<std::int32_t>(std::lround(first)) - Info(a).advance;
+  if (positionedKerning_ && toFirst != kern) return complex;
+  return {toFirst, kern - toFirst};
+}
+
+TextMeasure::Pair TextMeasure::Kern(char16_t a, char16_t b) {
+  constexpr Pair complex{kComplex, 0};
+  const CharInfo &ia = Info(a);
+  const CharInfo &ib = Info(b);
+  if (ia.advance == kComplex || ib.advance == kComplex) return complex;
+  if (ia.index && ib.index) {
+    Pair &slot = pairs_[ia.index * kPairRows + ib.index];
+    if (slot.first == kUnknown) slot = MeasureKern(a, b);
+    return slot;
+  }
+  const std::uint32_t key = (std::uint32_t(a) << 16) | b;
+  if (auto it = otherPairs_.find(key); it != otherPairs_.end()) return it->second;
+  if (otherPairs_.size() > 100000) otherPairs_.clear();
+  return otherPairs_.emplace(key, MeasureKern(a, b)).first->second;
+}
+
+double TextMeasure::Width(QStringView text, int from, int to, bool inParagraph) {
+  std::int64_t sum = 0;
+  if (inParagraph && from > 0 && from < to)
+    sum += Kern(text[from - 1].unicode(), text[from].unicode()).second;
+  for (int i = from; i < to; ++i) {
+    sum += Info(text[i].unicode()).advance;
+    if (i + 1 < to) {
+      const Pair k = Kern(text[i].unicode(), text[i + 1].unicode());
+      sum += k.first + k.second;
+    } else if (inParagraph && i + 1 < text.size()) {
+      sum += Kern(text[i].unicode(), text[i + 1].unicode()).first;
+    }
+  }
+  return static_cast<double>(sum) / 64.0;
+}
+
+std::optional<std::vector<TextMeasure::Line>> TextMeasure::Break(QStringView paragraph,
+                                                                 double widthPx) {
+  const int n = static_cast<int>(paragraph.size());
+  if (n == 0 || !(widthPx >= 0) || widthPx * 64 > 1e9) return std::nullopt;
+  // QTextLine keeps the width in 1/64 px; whether it rounds or truncates, the edge lies here.
+  const std::int64_t edge = static_cast<std::int64_t>(widthPx * 64);
+  // Per character: its advance and its kerning with the next one.
+  advances_.assign(n, 0);
+  std::int32_t margin = 0;  // the largest ink past an advance: Qt may add it to a line's width
+  for (int i = 0; i < n; ++i) {
+    const CharInfo &info = Info(paragraph[i].unicode());
+    advances_[i] += info.advance;
+    if (i + 1 < n) {
+      const Pair k = Kern(paragraph[i].unicode(), paragraph[i + 1].unicode());
+      advances_[i] += k.first;
+      advances_[i + 1] = k.second;
+    }
+    margin = std::max(margin, info.negativeRightBearing);
+  }
+  // Break opportunities by Qt's own rules (QTextLayout uses the same ones).
+  std::vector<bool> opportunity(n + 1, false);
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph.data(), n);
+  for (qsizetype p = finder.toNextBoundary(); p > 0 && p <= n; p = finder.toNextBoundary())
+    opportunity[p] = true;
+
+  // Qt adds the ink of the last glyph past its advance (its negative right bearing) when it
+  // decides whether a word still fits; it looks the bearing up whenever the word ends within the
+  // font's largest such ink of the edge, so below that the bearing of the word's last character
+  // decides. Fonts that report a smaller largest ink than their glyphs have are not followed.
+  const bool exact = -minRightBearing64_ >= margin;
+  enum class Fit { Yes, No, Unsure };
+  auto fits = [&](std::int64_t width, std::int32_t ink) {
+    if (exact) return width + ink > edge ? Fit::No : Fit::Yes;
+    if (width > edge) return Fit::No;
+    return width + margin > edge ? Fit::Unsure : Fit::Yes;
+  };
+  auto inkOf = [&](int i) { return Info(paragraph[i].unicode()).negativeRightBearing; };
+  struct Laid {
+    int end = 0;        // where the next line starts
+    int length = 0;     // without trailing blanks
+    std::int64_t width = 0;
+    // The ink past the line's end that decides whether its only word overflows: that of the
+    // glyph before the word that did not fit, or of the last glyph; unknown after final blanks.
+    std::optional<std::int32_t> ink;
+  };
+  // One line from `start`: whole words (or, when `anywhere`, single characters) while they fit.
+  auto layLine = [&](int start, bool anywhere) -> std::optional<Laid> {
+    std::int64_t committed = 0, spaces = 0;
+    int length = 0, spaceCount = 0;
+    int pos = start;
+    while (pos < n) {
+      if (paragraph[pos] == u' ') {
+        while (pos < n && paragraph[pos] == u' ') {
+          spaces += advances_[pos++];
+          ++spaceCount;
+        }
+        if (spaces + margin >= edge) return std::nullopt;  // blanks as wide as the line
+        continue;
+      }
+      int end = pos + 1;
+      if (!anywhere) {
+        while (end < n && paragraph[end] != u' ' && !opportunity[end]) ++end;
+      }
+      std::int64_t unit = 0;
+      for (int i = pos; i < end; ++i) unit += advances_[i];
+      const std::int64_t width = committed + spaces + unit;
+      if (length > 0) {
+        const Fit fit = fits(width, inkOf(end - 1));
+        if (fit == Fit::Unsure) return std::nullopt;
+        if (fit == Fit::No) return Laid{pos, length, committed, inkOf(pos - 1)};
+      }
+      committed = width;
+      length += spaceCount + (end - pos);
+      spaces = 0;
+      spaceCount = 0;
+      pos = end;
+    }
+    if (length == 0) return std::nullopt;
+    if (spaceCount > 0) return Laid{n, length, committed, std::nullopt};
+    return Laid{n, length, committed, inkOf(n - 1)};
+  };
+
+  std::vector<Line> lines;
+  for (int start = 0; start < n;) {
+    std::optional<Laid> laid = layLine(start, false);
+    if (!laid) return std::nullopt;
+    // A word wider than the line is broken between characters, as WrapAnywhere would.
+    Fit fit = laid->ink ? fits(laid->width, *laid->ink) : fits(laid->width, margin);
+    if (!laid->ink && fit == Fit::No && laid->width <= edge) fit = Fit::Unsure;
+    if (fit == Fit::Unsure) return std::nullopt;
+    if (fit == Fit::No) {
+      laid = layLine(start, true);
+      if (!laid) return std::nullopt;
+    }
+    // A line's cursor positions stop at its width (a first character wider than the line).
+    lines.push_back({start, laid->length, static_cast<double>(std::min(laid->width, edge)) / 64.0});
+    start = laid->end;
+  }
+  return lines;
+}
+
+}  // namespace lumidoc::report

@@ -1,0 +1,83 @@
+// Fast measuring and line breaking of plain text for one font.
+//
+// Shaping every text with QTextLayout is most of the cost of layout. For text that shaping does
+// not change beyond pair kerning (one left-to-right script item, characters of the font itself,
+// no marks, ligatures or contextual forms), the width of a run is the sum of the advances of its
+// characters plus the kerning of each pair (shared between its two glyphs as shaping shares it),
+// all in the 1/64 pixel units that Qt sums, so the
+// result is exact. Each advance and pair is measured once through Qt and kept. The line
+// breaker repeats the choices QTextLayout makes with WrapAtWordBoundaryOrAnywhere; where a choice
+// lies so close to the edge that a glyph's right bearing could decide it, it gives up and the
+// caller asks QTextLayout.
+#pragma once
+
+#include <QFont>
+#include <QRawFont>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QPaintDevice;
+
+namespace lumidoc::report {
+
+class TextMeasure {
+ public:
+  // `font` and `device` as given to QTextLayout; both must outlive the measure.
+  TextMeasure(const QFont &font, QPaintDevice *device);
+
+  // True when every character of `text` can be measured here.
+  bool IsSimple(QStringView text);
+
+  // Width, in pixels, of text[from, to) of a simple text: shaped alone, or, when `inParagraph`,
+  // as part of the whole text (kerning with the characters around it counts, as in a line).
+  double Width(QStringView text, int from, int to, bool inParagraph);
+
+  struct Line {
+    int start = 0;
+    int length = 0;  // without trailing blanks
+    double widthPx = 0;
+  };
+  // The lines QTextLayout (WrapAtWordBoundaryOrAnywhere, design metrics) makes of a simple
+  // paragraph of one line's text per line `widthPx` wide; nothing when it cannot be sure.
+  std::optional<std::vector<Line>> Break(QStringView paragraph, double widthPx);
+
+ private:
+  static constexpr int kTableSize = 0x3000;  // Latin, punctuation, currency and symbols
+  static constexpr std::int32_t kUnknown = INT32_MIN;
+  static constexpr std::int32_t kComplex = INT32_MIN + 1;
+
+  struct CharInfo {
+    std::int32_t advance = kUnknown;  // 1/64 px; kComplex: needs full shaping
+    std::int32_t negativeRightBearing = 0;
+    std::uint8_t index = 0;  // row in the pair table, 0: none
+  };
+
+  const CharInfo &Info(char16_t c);
+  // The kerning of a pair as added to the advance of the first and of the second glyph.
+  struct Pair {
+    std::int32_t first = kUnknown;  // kComplex: needs full shaping
+    std::int32_t second = 0;
+  };
+  Pair Kern(char16_t a, char16_t b);
+  Pair MeasureKern(char16_t a, char16_t b);
+  double AdvanceOfString(const QString &text) const;
+
+  QFont font_;
+  QPaintDevice *device_;
+  QRawFont raw_;
+  bool shapingSubstitutes_ = false;  // the font has ligatures: pairs are checked by glyph
+  bool fontComplex_ = false;         // contextual forms: nothing is simple
+  std::int32_t minRightBearing64_ = 0;
+  std::vector<CharInfo> chars_;
+  int nextIndex_ = 1;
+  bool positionedKerning_ = false;  // kerning from GPOS rather than a kern table
+  std::vector<Pair> pairs_;  // 256 x 256 by index
+  std::unordered_map<std::uint32_t, Pair> otherPairs_;
+  std::vector<std::int32_t> advances_;  // scratch: per character, kerning included
+};
+
+}  // namespace lumidoc::report

@@ -1,0 +1,216 @@
+// The fast measuring and line breaking must give the lines QTextLayout gives: same texts, same
+// widths to the last bit. The reference below is the plain QTextLayout breaking that layout
+// used before, with the same font set-up (ten times the size at 72 dpi, no hinting, kerning,
+// design metrics).
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextLayout>
+#include <vector>
+
+#include "Layout.h"
+#include "TextMeasure.h"
+
+using namespace lumidoc::report;
+
+namespace {
+
+constexpr double kScale = 10;
+constexpr double kMMPerPixel = 25.4 / 72.0 / kScale;
+
+QImage &Device() {
+  static QImage image = [] {
+    QImage i(1, 1, QImage::Format_RGB32);
+    i.setDotsPerMeterX(2835);
+    i.setDotsPerMeterY(2835);
+    return i;
+  }();
+  return image;
+}
+
+QFont FontOf(const FontSpec &spec) {
+  QFont font(spec.family);
+  font.setPointSizeF(spec.sizePt * kScale);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setKerning(true);
+  return font;
+}
+
+std::vector<QString> Paragraphs(const QString &text) {
+  std::vector<QString> out(1);
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      out.emplace_back();
+      if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') &&
+          text[i + 1] != c)
+        ++i;
+    } else {
+      out.back() += c == u'\t' ? QChar(u' ') : c;
+    }
+  }
+  return out;
+}
+
+int Trimmed(const QString &text, int start, int length) {
+  while (length > 0 && text[start + length - 1].isSpace()) --length;
+  return length;
+}
+
+struct RefLine {
+  QString text;
+  double widthMM;
+};
+
+// Every line through QTextLayout, as layout did before it had its own breaking.
+std::vector<RefLine> ReferenceBreak(const QString &text, const FontSpec &spec, double widthMM) {
+  const QFont font = FontOf(spec);
+  const QFontMetricsF metrics(font, &Device());
+  const double widthPx = std::max(0.0, widthMM) / kMMPerPixel;
+  std::vector<RefLine> out;
+  for (const QString &paragraph : Paragraphs(text)) {
+    if (paragraph.isEmpty()) {
+      out.push_back({});
+      continue;
+    }
+    const int trimmed = Trimmed(paragraph, 0, static_cast<int>(paragraph.size()));
+    const double natural = metrics.horizontalAdvance(paragraph.left(trimmed));
+    if (natural <= widthPx) {
+      out.push_back({paragraph.left(trimmed), natural * kMMPerPixel});
+      continue;
+    }
+    QTextLayout layout(paragraph, font, &Device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(widthPx);
+      const int start = line.textStart();
+      const int length = Trimmed(paragraph, start, line.textLength());
+      out.push_back({paragraph.mid(start, length),
+                     (line.cursorToX(start + length) - line.cursorToX(start)) * kMMPerPixel});
+    }
+    layout.endLayout();
+  }
+  return out;
+}
+
+const FontSpec kFonts[] = {
+    {QStringLiteral("Liberation Sans"), 6.5, false, false},
+    {QStringLiteral("Liberation Sans"), 8, true, false},
+    {QStringLiteral("Liberation Sans"), 7, false, true},
+    {QStringLiteral("Liberation Serif"), 9, false, true},
+    {QStringLiteral("DejaVu Sans"), 8, false, false},
+};
+
+const char *const kTexts[] = {
+    "",
+    " ",
+    "Parafuso sextavado de aço inoxidável com porca e arruela lisa, embalagem com cem unidades, "
+    "lote de fabricação conferido, validade indeterminada",
+    "Pneumoultramicroscopicossilicovulcanoconiótico e mais",
+    "35261214200166000187550010000000071123456780",
+    "a    b     c      d        e",
+    "   começa com espaços e termina com eles    ",
+    "auto-peças meio-fio anti-inflamatório 10-20 -5 x--y a - b — c – d",
+    "AÇÃO ÉÉÉ ÕES àèìòù ñ ü Ç ã õ ê â ô í ú",
+    "AVATAR Tâ Yo WAVE LT TY To Vo Ay fi ff ffi fl AV AT",
+    "R$ 1.234,56 (unid.) [cx/12] 50% \"q\" 'x' a/b/c http://x.y/z?a=1&b=2 #12 * + = < >",
+    "Zł € “aspas” — travessão • ‰ Œuvre ŠŽ ő Ł ĳ ẞ №",
+    "αβγ δεζ ηθι κλμ νξο",            // Greek: another script item
+    "中文字 日本語 한국어",           // not in these fonts: fallback fonts
+    "مرحبا بالعالم abc",              // right to left
+    "e\u0301 cafe\u0301 na\u0303o",   // combining marks
+    "soft\u00adhyphen non\u00a0breaking zero\u200bwidth",
+    "emoji \U0001F600 fora do plano básico",
+    "primeira linha\nsegunda linha\r\nterceira\r\rquinta\n\rsexta\n",
+    "\n\n",
+    "colunas\tcom\ttabulação",
+};
+
+// Widths around every position where a line could end: the width of each prefix of the text,
+// a hair below and above it, and a plain sweep.
+std::vector<double> WidthsFor(const QString &text, const FontSpec &spec) {
+  std::vector<double> widths;
+  for (double w = 0; w < 90; w += 1.37) widths.push_back(w);
+  const QFontMetricsF metrics(FontOf(spec), &Device());
+  for (int i = 1; i <= text.size() && i < 400; i += (i < 60 ? 1 : 7)) {
+    const double px = metrics.horizontalAdvance(text.left(i));
+    // Within a pixel or two past the edge the ink of the last glyph decides.
+    for (double d : {-1.0 / 64, -1e-9, 0.0, 1e-9, 1.0 / 64, 0.5, 1.0, 1.0 + 1.0 / 64, 2.0, 3.0})
+      widths.push_back((px + d) * kMMPerPixel);
+  }
+  return widths;
+}
+
+TEST(TextMeasureTest, BreaksAsQTextLayoutOnTextsAndWidths) {
+  for (const FontSpec &font : kFonts) {
+    for (const char *utf8 : kTexts) {
+      const QString text = QString::fromUtf8(utf8);
+      for (double width : WidthsFor(text, font)) {
+        const std::vector<RefLine> expected = ReferenceBreak(text, font, width);
+        const BrokenText got = BreakText(text, font, width, true);
+        const auto context = [&] {
+          return ::testing::Message() << font.family.toStdString() << " " << font.sizePt
+                                      << (font.bold ? " bold" : "") << (font.italic ? " italic" : "")
+                                      << " width " << width << " text \"" << utf8 << "\"";
+        };
+        ASSERT_EQ(got.lines.size(), expected.size()) << context();
+        for (size_t i = 0; i < expected.size(); ++i) {
+          ASSERT_EQ(got.lines[i].text, expected[i].text) << context() << " line " << i;
+          ASSERT_EQ(got.lines[i].widthMM, expected[i].widthMM) << context() << " line " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(TextMeasureTest, WidthIsTheShapedWidth) {
+  for (const FontSpec &spec : kFonts) {
+    const QFont font = FontOf(spec);
+    const QFontMetricsF metrics(font, &Device());
+    TextMeasure measure(font, &Device());
+    for (const char *utf8 : kTexts) {
+      const QString text = QString::fromUtf8(utf8);
+      if (!measure.IsSimple(text)) continue;
+      for (int length = 0; length <= text.size(); ++length) {
+        EXPECT_EQ(measure.Width(text, 0, length, false), metrics.horizontalAdvance(text.left(length)))
+            << spec.family.toStdString() << " \"" << utf8 << "\" length " << length;
+      }
+    }
+  }
+}
+
+// Text that shaping changes beyond kerning is left to QTextLayout.
+TEST(TextMeasureTest, ComplexTextIsNotSimple) {
+  const QFont font = FontOf(kFonts[0]);
+  TextMeasure measure(font, &Device());
+  for (const char *utf8 : {"αβγ", "中文", "مرحبا", "cafe\u0301", "soft\u00adhyphen",
+                           "non\u00a0breaking", "zero\u200bwidth", "\U0001F600", "tab\there"}) {
+    EXPECT_FALSE(measure.IsSimple(QString::fromUtf8(utf8))) << utf8;
+  }
+  for (const char *utf8 : {"", "Parafuso de aço", "R$ 1.234,56", "“Œuvre” — €"}) {
+    EXPECT_TRUE(measure.IsSimple(QString::fromUtf8(utf8))) << utf8;
+  }
+}
+
+// The fast breaking must actually answer for ordinary text, or layout silently loses its speed.
+TEST(TextMeasureTest, BreaksOrdinaryTextItself) {
+  const QFont font = FontOf(kFonts[0]);
+  TextMeasure measure(font, &Device());
+  const QString text = QString::fromUtf8(kTexts[2]);
+  for (double widthPx : {310.0, 1000.0, 2500.0}) {
+    auto lines = measure.Break(text, widthPx);
+    ASSERT_TRUE(lines.has_value()) << widthPx;
+    EXPECT_GT(lines->size(), 1u);
+  }
+}
+
+}  // namespace
