@@ -175,7 +175,7 @@ class TagIndex {
   // False when no "<name>", "<name " or "<name:" occurs in the part (compared without regard to
   // case, so it may say true for a tag that the case-sensitive cut does not find).
   static bool MayOpen(const TagIndex *index, const Part &part, const TagName &name) {
-    if (!index || !part.indexed) return true;
+    if (!index || !part.indexed || !name.Valid()) return true;
     const uint32_t id = index->NameId(name);
     if (id == kEmpty) return false;
     return index->FirstOfKind(id, kOpenBare, part) != nullptr ||
@@ -413,7 +413,7 @@ class NFeReading {
   }
   // rCampo of the current Grupo.
   TLeitorValor Campo(TdfeTipoCampo tipo, const TagName &tag) {
-    if (hasGrupo_ && !grupo_.indexed) return L.rCampo(tipo, tag);
+    if (hasGrupo_ && (!grupo_.indexed || !tag.Valid())) return L.rCampo(tipo, tag);
     const std::string_view content =
         hasGrupo_ ? TagIndex::Content(*index_, grupo_, tag) : std::string_view();
     return TLeitor::ValorCampo(tipo, tag, content);
