@@ -890,8 +890,10 @@ PdfDevice::PdfDevice(const PdfOptions &options)
 PdfDevice::~PdfDevice() = default;
 
 void PdfDevice::setPageSizeMM(double widthMM, double heightMM) {
-  widthMM_ = std::max(1.0, widthMM);
-  heightMM_ = std::max(1.0, heightMM);
+  // Not a number counts as the smallest page; a hundred metres is more than any roll.
+  auto sane = [](double mm) { return mm >= 1 ? std::min(mm, 1e5) : 1.0; };
+  widthMM_ = sane(widthMM);
+  heightMM_ = sane(heightMM);
   engine_->SetPageSize(widthMM_, heightMM_);
 }
 
@@ -902,11 +904,12 @@ QPaintEngine *PdfDevice::paintEngine() const { return engine_.get(); }
 
 int PdfDevice::metric(PaintDeviceMetric metric) const {
   const double unitsPerMM = kResolution / kMMPerInch;
+  auto whole = [](double v) { return int(std::min(v, double(INT_MAX / 2))); };
   switch (metric) {
-    case PdmWidth: return int(std::lround(widthMM_ * unitsPerMM));
-    case PdmHeight: return int(std::lround(heightMM_ * unitsPerMM));
-    case PdmWidthMM: return int(std::lround(widthMM_));
-    case PdmHeightMM: return int(std::lround(heightMM_));
+    case PdmWidth: return whole(std::round(widthMM_ * unitsPerMM));
+    case PdmHeight: return whole(std::round(heightMM_ * unitsPerMM));
+    case PdmWidthMM: return whole(std::round(widthMM_));
+    case PdmHeightMM: return whole(std::round(heightMM_));
     case PdmNumColors: return INT_MAX;
     case PdmDepth: return 32;
     case PdmDpiX:

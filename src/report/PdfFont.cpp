@@ -188,8 +188,11 @@ QByteArray SubsetTrueType(const QRawFont &font, const std::vector<bool> &used) {
     }
   }
 
+  // Glyphs after the last one kept are dropped altogether, with their metrics.
+  quint32 count = glyphs;
+  while (count > 1 && !keep[count - 1]) --count;
   QByteArray newGlyf, newLoca;
-  for (quint32 g = 0; g < glyphs; ++g) {
+  for (quint32 g = 0; g < count; ++g) {
     Append32(newLoca, quint32(newGlyf.size()));
     qsizetype from = 0, to = 0;
     if (!keep[g]) continue;
@@ -200,6 +203,17 @@ QByteArray SubsetTrueType(const QRawFont &font, const std::vector<bool> &used) {
   Append32(newLoca, quint32(newGlyf.size()));
 
   std::map<std::string, QByteArray> tables = CommonTables(font);
+  QByteArray &hhea = tables["hhea"], &hmtx = tables["hmtx"];
+  const quint32 metrics = U16(hhea, 34);
+  if (hhea.size() < 36 || metrics == 0 || hmtx.size() < qsizetype(metrics) * 4) return {};
+  if (metrics >= count) {
+    Put16(hhea, 34, count);
+    hmtx.truncate(qsizetype(count) * 4);
+  } else {
+    hmtx.truncate(qsizetype(metrics) * 4 + qsizetype(count - metrics) * 2);
+    while (hmtx.size() < qsizetype(metrics) * 4 + qsizetype(count - metrics) * 2) hmtx.append('\0');
+  }
+  Put16(tables["maxp"], 4, count);
   Put16(tables["head"], 50, 1);  // long loca offsets
   tables["glyf"] = newGlyf;
   tables["loca"] = newLoca;

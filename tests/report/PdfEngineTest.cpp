@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -111,6 +112,36 @@ int Disagreements(const QImage &a, const QImage &b, const QRect &area) {
   return count;
 }
 
+// Sizes no page can have still give a file every reader opens: at least a millimetre, at most
+// a hundred metres.
+TEST_F(PdfFile, KeepsPageSizesWithinBounds) {
+  NEED("pdfinfo");
+  struct Case {
+    double mm, points;
+  };
+  const Case cases[] = {{0, 72 / 25.4}, {-5, 72 / 25.4}, {std::nan(""), 72 / 25.4},
+                        {HUGE_VAL, 1e5 / 25.4 * 72}, {80, 80 / 25.4 * 72}};
+  PreparedReport report;
+  for (const Case &c : cases) {
+    PreparedPage page;
+    page.widthMM = c.mm;
+    page.heightMM = 100;
+    page.items.push_back(Text(0.5, 0.5, QStringLiteral("x")));
+    report.pages.push_back(page);
+  }
+  const Tool info = Invoke(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                       QStringLiteral("-l"), QStringLiteral("5"),
+                                                       Export(report)});
+  ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+  for (int i = 0; i < 5; ++i) {
+    const auto match = QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s*([\\d.]+) x").arg(i + 1))
+                           .match(info.out);
+    ASSERT_TRUE(match.hasMatch()) << info.out.toStdString();
+    EXPECT_NEAR(match.captured(1).toDouble(), cases[i].points, 0.01 + cases[i].points * 1e-5)
+        << cases[i].mm;  // pdfinfo prints six digits
+  }
+}
+
 // Numbers of a content stream: shortest form, rounded half away from zero, never "-0".
 TEST(PdfNumber, IsWrittenInItsShortestForm) {
   struct Case {
@@ -173,6 +204,8 @@ TEST_F(PdfFile, OpensWithoutComplaintsInPoppler) {
   const Tool fonts = Invoke(QStringLiteral("pdffonts"), {path});
   EXPECT_TRUE(fonts.err.isEmpty()) << fonts.err.toStdString();
   EXPECT_TRUE(fonts.out.contains(QStringLiteral("CID TrueType"))) << fonts.out.toStdString();
+  // Six glyphs of a font of 370 kB: only a true subset keeps the file this small.
+  EXPECT_LT(QFileInfo(path).size(), 30000);
   EXPECT_TRUE(fonts.out.contains(QRegularExpression(QStringLiteral("yes\\s+yes\\s+yes"))))
       << "embedded, subset, with a ToUnicode map\n"
       << fonts.out.toStdString();
