@@ -36,6 +36,9 @@ struct BrokenTemplate {
   const char *message;
 };
 
+// Test names carry the case's name; print only that instead of the struct's bytes.
+void PrintTo(const BrokenTemplate &c, std::ostream *os) { *os << c.name; }
+
 const BrokenTemplate kBroken[] = {
     {"not_xml", "isto não é XML", "modelo.fr3:1:15: documento sem elemento raiz"},
     {"unclosed", "<report>\n<page>\n</report>",
