@@ -256,8 +256,10 @@ class PdfPaintEngine : public QPaintEngine {
       Fail(QStringLiteral("espaçamento ou caixa de letras da fonte"));
       return;
     }
-    const int faceIndex = FaceForFont(font);
-    if (faceIndex < 0) return;
+    const FontUse use = FaceForFont(font);
+    if (use.face < 0) return;
+    const int faceIndex = use.face;
+    synthetic_ = use;
     const double size = font.pixelSize() > 0
                             ? font.pixelSize()
                             : font.pointSizeF() * PdfDevice::kResolution / 72.0;
@@ -307,6 +309,7 @@ class PdfPaintEngine : public QPaintEngine {
     int face = -1;  // -1: nothing to draw
     quint32 glyph = 0;
     double advance = 0;  // thousandths of an em
+    bool slanted = false;
   };
 
   void Fail(const QString &what) {
@@ -562,15 +565,15 @@ class PdfPaintEngine : public QPaintEngine {
     cap_ = join_ = -1;
     dash_ = "unknown";
     alpha_ = {-1, -1};
+    textFace_ = -1;
   }
 
   // Text
 
   int FaceFor(const QRawFont &raw) {
+    // The face itself, not how it is asked for: a synthetic bold of a face is the same program.
     const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName() +
-                        QLatin1Char('\n') + QString::number(raw.weight()) + QLatin1Char('\n') +
-                        QString::number(int(raw.style())) + QLatin1Char('\n') +
-                        QString::fromLatin1(raw.fontTable("head").toHex());
+                        QLatin1Char('\n') + QString::fromLatin1(raw.fontTable("head").toHex());
     if (auto it = faceKeys_.find(key); it != faceKeys_.end()) return it->second;
     const QString problem = FontFace::Check(raw);
     if (!problem.isEmpty()) {
@@ -584,7 +587,12 @@ class PdfPaintEngine : public QPaintEngine {
     return index;
   }
 
-  int FaceForFont(const QFont &font) {
+  struct FontUse {
+    int face = -1;
+    bool slanted = false;  // an italic the face lacks: Qt shears the upright glyphs
+  };
+
+  FontUse FaceForFont(const QFont &font) {
     if (lastFont_ >= 0 && fontFaces_[size_t(lastFont_)].first == font)
       return fontFaces_[size_t(lastFont_)].second;
     for (size_t i = 0; i < fontFaces_.size(); ++i)
@@ -595,13 +603,16 @@ class PdfPaintEngine : public QPaintEngine {
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid()) {
       Fail(QStringLiteral("a fonte \"%1\" não pôde ser carregada").arg(font.family()));
-      return -1;
+      return {};
     }
-    const int face = FaceFor(raw);
-    if (face < 0) return -1;
-    fontFaces_.emplace_back(font, face);
+    FontUse use;
+    use.face = FaceFor(raw);
+    if (use.face < 0) return {};
+    const FontFace &face = *faces_[size_t(use.face)];
+    use.slanted = raw.style() != QFont::StyleNormal && !face.italic();
+    fontFaces_.emplace_back(font, use);
     lastFont_ = int(fontFaces_.size() - 1);
-    return face;
+    return use;
   }
 
   // A character the face lacks, drawn as Qt would: in the font its fallback chooses. Returns
@@ -623,6 +634,8 @@ class PdfPaintEngine : public QPaintEngine {
         fallback.face = FaceFor(run.rawFont());
         fallback.glyph = run.glyphIndexes().front();
         if (fallback.face < 0) return 0;
+        fallback.slanted = run.rawFont().style() != QFont::StyleNormal &&
+                           !faces_[size_t(fallback.face)]->italic();
         fallback.advance =
             faces_[size_t(fallback.face)]
                 ->raw()
@@ -639,7 +652,10 @@ class PdfPaintEngine : public QPaintEngine {
     faces_[size_t(fallback.face)]->Use(fallback.glyph, character.constData(), character.size());
     glyphs_.assign(1, fallback.glyph);
     positions_ = {0, fallback.advance};
+    const FontUse own = synthetic_;
+    synthetic_ = {fallback.face, fallback.slanted};
     EmitGlyphs(fallback.face, size, origin);
+    synthetic_ = own;
     return fallback.advance * size / 1000;
   }
 
@@ -663,7 +679,11 @@ class PdfPaintEngine : public QPaintEngine {
       AppendNumber(content_, size, 3);
       content_ += " Tf\n";
     }
-    const QTransform m = QTransform(1, 0, 0, -1, origin.x(), origin.y()) * transform_;
+    // Qt's synthetic oblique shears by FreeType's 0.2126. (A bold the face lacks is drawn as
+    // the regular face here: Qt's raster engine does not embolden it either.)
+    const QTransform m = QTransform(1, 0, synthetic_.slanted ? 0.2126 : 0, 1, 0, 0) *
+                         QTransform(1, 0, 0, -1, origin.x(), origin.y()) * transform_;
+
     const double want[6] = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
     auto rounded = [](double v, double scale) { return std::round(v * scale) / scale; };
     if (tmValid_ && want[1] == 0 && want[2] == 0 && tm_[0] == want[0] && tm_[1] == 0 &&
@@ -868,7 +888,8 @@ class PdfPaintEngine : public QPaintEngine {
   // fonts and images of the document
   std::vector<std::unique_ptr<FontFace>> faces_;
   std::vector<int> faceObjects_;
-  std::vector<std::pair<QFont, int>> fontFaces_;
+  std::vector<std::pair<QFont, FontUse>> fontFaces_;
+  FontUse synthetic_;  // of the text item being written
   int lastFont_ = -1;
   std::map<QString, int> faceKeys_;
   QHash<QString, Fallback> fallbacks_;

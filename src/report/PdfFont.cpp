@@ -286,6 +286,9 @@ FontFace::FontFace(const QRawFont &font) : raw_(font) {
     fixedPitch_ = U32(post, 12) != 0;
   }
   if (os2.size() >= 34) serif_ = quint8(os2[33]) >= 2 && quint8(os2[33]) <= 10;
+  const quint32 macStyle = U16(head, 44);
+  const quint32 selection = U16(os2, 62);
+  italic_ = (macStyle & 2) || (selection & 0x0201);
 
   // PostScript name (name ID 6), Windows Unicode or Macintosh Roman.
   const QByteArray name = Table(font, "name");

@@ -30,6 +30,8 @@ class FontFace {
   const QRawFont &raw() const { return raw_; }
   double unitsPerEm() const { return unitsPerEm_; }
   int glyphCount() const { return int(widths_.size()); }
+  // Whether the face is an italic design; an italic asked of an upright face is sheared.
+  bool italic() const { return italic_; }
   // The advance of a glyph in thousandths of an em, as the width array states it.
   double Width(quint32 glyph) const { return glyph < widths_.size() ? widths_[glyph] : 0; }
   // The glyph of a character (0: the face has none), from the face's character map.
@@ -66,7 +68,7 @@ class FontFace {
   int bbox_[4] = {0, 0, 0, 0};
   int ascent_ = 800, descent_ = -200, capHeight_ = 700;
   double italicAngle_ = 0;
-  bool fixedPitch_ = false, serif_ = false;
+  bool fixedPitch_ = false, serif_ = false, italic_ = false;
 };
 
 }  // namespace lumidoc::report::pdf

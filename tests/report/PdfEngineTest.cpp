@@ -304,6 +304,34 @@ TEST_F(PdfFile, SubsetFontsDrawWhatTheFontsDraw) {
   EXPECT_NEAR(DarkIn(pdf, accents), ownAccents, ownAccents * 0.15);
 }
 
+// A family without bold or italic faces: Qt's engine shears its upright glyphs for italic (and
+// draws bold as regular); the PDF shows the same shapes.
+TEST_F(PdfFile, DrawsStylesTheFamilyLacksAsQtDoes) {
+  NEED("pdftoppm");
+  const char *family = "DejaVu Math TeX Gyre";  // one regular face only
+  const QRawFont regular = QRawFont::fromFont(QFont(QString::fromLatin1(family)));
+  if (regular.familyName() != QString::fromLatin1(family)) GTEST_SKIP() << family << " is missing";
+  PreparedPage page;
+  page.widthMM = 120;
+  page.heightMM = 60;
+  page.items.push_back(Text(10, 15, QStringLiteral("Nota Fiscal"), family, 18));
+  page.items.push_back(Text(10, 35, QStringLiteral("Nota Fiscal"), family, 18, true));
+  page.items.push_back(Text(10, 55, QStringLiteral("Nota Fiscal"), family, 18, true, true));
+  const QImage pdf = Raster(Export(page));
+  const QImage own = RenderPageImage(page, 254);
+  const QRect lines[] = {{80, 60, 1000, 130}, {80, 260, 1000, 130}, {80, 460, 1000, 130}};
+  const int plain = DarkIn(own, lines[0]);
+  ASSERT_GT(plain, 1000);
+  // The sheared line is not the upright one moved: compare their shapes.
+  const QImage upright = own.copy(lines[0]), sheared = own.copy(lines[2]);
+  ASSERT_GT(Disagreements(upright, sheared, upright.rect()), plain / 10);
+  for (const QRect &area : lines) {
+    const int dark = DarkIn(own, area);
+    EXPECT_NEAR(DarkIn(pdf, area), dark, dark * 0.08) << area.y();
+    EXPECT_LT(Disagreements(pdf, own, area), dark * 0.03) << area.y();
+  }
+}
+
 // A character the template's font lacks comes from the font Qt falls back to, in both outputs.
 TEST_F(PdfFile, DrawsCharactersTheFontLacksInTheFallbackFont) {
   NEED("pdffonts");
