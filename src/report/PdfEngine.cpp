@@ -90,8 +90,7 @@ class PdfPaintEngine : public QPaintEngine {
   const QString &error() const { return error_; }
   QByteArray document() const { return finished_ ? QByteArray::fromStdString(out_) : QByteArray(); }
 
-  bool begin(QPaintDevice *device) override {
-    device_ = device;
+  bool begin(QPaintDevice *) override {
     out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     offsets_.assign(1, 0);
     catalog_ = Reserve();
@@ -127,9 +126,6 @@ class PdfPaintEngine : public QPaintEngine {
       Fail(QStringLiteral("modo de composição"));
     if (dirty & (DirtyClipPath | DirtyClipRegion) && state.clipOperation() != Qt::NoClip)
       Fail(QStringLiteral("recorte"));
-    if (dirty & DirtyClipEnabled && state.isClipEnabled() && clipSet_)
-      Fail(QStringLiteral("recorte"));
-    if (dirty & (DirtyClipPath | DirtyClipRegion)) clipSet_ = state.clipOperation() != Qt::NoClip;
   }
 
   void drawPath(const QPainterPath &path) override {
@@ -851,7 +847,6 @@ class PdfPaintEngine : public QPaintEngine {
   }
 
   const PdfOptions options_;
-  QPaintDevice *device_ = nullptr;
   QString error_;
   bool finished_ = false;
   std::string out_;
@@ -867,7 +862,6 @@ class PdfPaintEngine : public QPaintEngine {
   QTransform transform_;
   double opacity_ = 1;
   bool smooth_ = false;
-  bool clipSet_ = false;
 
   // the page being written and the state its content stream has set
   std::string content_;
