@@ -61,8 +61,8 @@ namespace {
 
 // Both searches test three bytes of the needle, its first, middle and last, at sixteen
 // starting positions at once, and compare the rest only where all match: tags begin with "<"
-// and end with ">", so the middle byte is what sets most positions apart. Letters match either case when
-// ignoreCase (a letter's two cases differ only in bit 0x20).
+// and end with ">", so the middle byte is what sets most positions apart. Letters match either case
+// when ignoreCase (a letter's two cases differ only in bit 0x20).
 template <bool ignoreCase>
 bool SameBytes(const char *text, const char *needle, size_t count) {
   for (size_t k = 0; k < count; ++k)

@@ -29,7 +29,8 @@ class TagText {
       out = heap_.data();
     }
     char *next = out;
-    for (std::string_view part : {prefix, name, suffix}) next = std::copy(part.begin(), part.end(), next);
+    for (std::string_view part : {prefix, name, suffix})
+      next = std::copy(part.begin(), part.end(), next);
     text_ = std::string_view(out, size);
   }
   TagText(const TagText &) = delete;

@@ -21,7 +21,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dfeConversao.h"
 #include "dfeLeitorValor.h"

@@ -190,7 +190,8 @@ class TagIndex {
     const Token *open = index.FirstOfKind(id, kOpenBare, part);
     const Token *close = index.FirstOfKind(id, kCloseBare, part);
     if (!open || !close || close->at < open->at) return {};
-    const size_t end = part.text.size() + static_cast<size_t>(part.text.data() - index.text_.data());
+    const size_t end =
+        part.text.size() + static_cast<size_t>(part.text.data() - index.text_.data());
     // A tag that runs past the end of the part is not in it; nor is any later one.
     const size_t length = name.Text().size();
     if (open->at + length + 2 > end || close->at + length + 3 > end) return {};

@@ -216,7 +216,8 @@ TEST(FindText, SameAsThePlainSearch) {
     }
     const size_t from = random() % (text.size() + 2);
     EXPECT_EQ(FindText(text, needle, from), text.find(needle, from)) << text << " / " << needle;
-    const size_t plain = from > text.size() ? std::string::npos : upper(text).find(upper(needle), from);
+    const size_t plain =
+        from > text.size() ? std::string::npos : upper(text).find(upper(needle), from);
     EXPECT_EQ(FindIgnoringCase(text, needle, from), plain) << text << " / " << needle;
   }
 }
