@@ -87,8 +87,18 @@ const char *const kMonthsLong[] = {"janeiro",  "fevereiro", "março",    "abril"
 
 }  // namespace
 
-QString FormatNumber(double value, const QString &pattern) {
-  if (!std::isfinite(value)) return {};
+namespace {
+
+// A number pattern taken apart: what FormatNumber needs of it.
+struct NumberPattern {
+  bool hasNumber = false;  // no placeholder: the pattern is literal text
+  QString prefix, suffix;  // quotes removed
+  bool grouping = false;
+  int minInt = 0, minFrac = 0, maxFrac = 0;
+};
+
+NumberPattern ParsePattern(const QString &pattern) {
+  NumberPattern out;
   // Split the pattern into prefix, number part and suffix (quoted text stays literal).
   int first = -1, last = -1;
   bool quoted = false;
@@ -100,39 +110,74 @@ QString FormatNumber(double value, const QString &pattern) {
       last = i;
     }
   }
-  auto literal = [](const QString &part) {
-    QString out;
+  auto literal = [](QStringView part) {
+    QString text;
     for (QChar c : part) {
-      if (c != u'\'' && c != u'"') out += c;
+      if (c != u'\'' && c != u'"') text += c;
     }
-    return out;
+    return text;
   };
-  if (first < 0) return literal(pattern);
+  if (first < 0) {
+    out.prefix = literal(pattern);
+    return out;
+  }
+  out.hasNumber = true;
   // A decimal point right after the last placeholder belongs to the number ("0." is "0").
   QString number = pattern.mid(first, last - first + 1);
-  QString prefix = literal(pattern.left(first));
-  QString suffix = literal(pattern.mid(last + 1));
+  out.prefix = literal(QStringView(pattern).left(first));
+  out.suffix = literal(QStringView(pattern).mid(last + 1));
 
   int point = number.indexOf(u'.');
   QString intPart = point < 0 ? number : number.left(point);
   QString fracPart = point < 0 ? QString() : number.mid(point + 1);
-  bool grouping = intPart.contains(u',');
+  out.grouping = intPart.contains(u',');
   int firstZero = intPart.indexOf(u'0');
-  int minInt = 0;
   if (firstZero >= 0) {
     for (int i = firstZero; i < intPart.size(); ++i) {
-      if (intPart[i] == u'0' || intPart[i] == u'#') ++minInt;
+      if (intPart[i] == u'0' || intPart[i] == u'#') ++out.minInt;
     }
   }
-  int minFrac = 0, maxFrac = 0;
   for (QChar c : fracPart) {
     if (c == u'0') {
-      ++maxFrac;
-      minFrac = maxFrac;
+      ++out.maxFrac;
+      out.minFrac = out.maxFrac;
     } else if (c == u'#') {
-      ++maxFrac;
+      ++out.maxFrac;
     }
   }
+  return out;
+}
+
+// Reports format the same few patterns over and over: the last ones are kept parsed.
+const NumberPattern &CachedPattern(const QString &pattern) {
+  struct Entry {
+    bool used = false;
+    QString pattern;
+    NumberPattern parsed;
+  };
+  thread_local Entry entries[8];
+  thread_local int next = 0;
+  for (Entry &e : entries) {
+    if (e.used && e.pattern == pattern) return e.parsed;
+  }
+  Entry &e = entries[next];
+  next = (next + 1) % 8;
+  e.pattern = pattern;
+  e.parsed = ParsePattern(pattern);
+  e.used = true;
+  return e.parsed;
+}
+
+}  // namespace
+
+QString FormatNumber(double value, const QString &pattern) {
+  if (!std::isfinite(value)) return {};
+  const NumberPattern &p = CachedPattern(pattern);
+  if (!p.hasNumber) return p.prefix;
+  const QString &prefix = p.prefix;
+  const QString &suffix = p.suffix;
+  const bool grouping = p.grouping;
+  const int minInt = p.minInt, minFrac = p.minFrac, maxFrac = p.maxFrac;
 
   DecimalDigits d = RoundedDigits(value, maxFrac);
   std::string frac = d.fraction;
@@ -147,6 +192,7 @@ QString FormatNumber(double value, const QString &pattern) {
 
   bool isZero = d.integer == "0" && d.fraction.find_first_not_of('0') == std::string::npos;
   QString out;
+  out.reserve(prefix.size() + suffix.size() + integer.size() * 4 / 3 + frac.size() + 3);
   if (value < 0 && !isZero) out += u'-';
   out += prefix;
   if (grouping) {

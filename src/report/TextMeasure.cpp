@@ -97,16 +97,27 @@ const TextMeasure::CharInfo &TextMeasure::Info(char16_t c) {
   const double bearing = QFontMetricsF(font_, device_).rightBearing(ch);
   info.negativeRightBearing = bearing < 0 ? static_cast<std::int32_t>(std::ceil(-bearing * 64)) : 0;
   info.advance = static_cast<std::int32_t>(std::lround(advance));
+  info.latin = ch.script() == QChar::Script_Latin;
   if (nextIndex_ < kPairRows) info.index = static_cast<std::uint8_t>(nextIndex_++);
   return info;
 }
 
+bool TextMeasure::LatinText(QStringView text) {
+  for (QChar c : text) {
+    if (Info(c.unicode()).latin) return true;
+  }
+  return false;
+}
+
 bool TextMeasure::IsSimple(QStringView text) {
+  // Qt cuts longer texts into several shaping items.
+  if (text.size() > kMaxLength) return false;
   for (QChar c : text) {
     if (Info(c.unicode()).advance == kComplex) return false;
   }
+  const bool latin = LatinText(text);
   for (qsizetype i = 1; i < text.size(); ++i) {
-    if (Kern(text[i - 1].unicode(), text[i].unicode()).first == kComplex) return false;
+    if (Kern(text[i - 1].unicode(), text[i].unicode(), latin).first == kComplex) return false;
   }
   return true;
 }
@@ -141,37 +152,82 @@ TextMeasure::Pair TextMeasure::MeasureKern(char16_t a, char16_t b) {
   const double first = line.isValid() ? line.cursorToX(1) * 64 : 0;
   if (std::fabs(first - std::round(first)) > 1e-6) return complex;
   const std::int32_t toFirst = static_cast<std::int32_t>(std::lround(first)) - Info(a).advance;
+  // Characters common to all scripts shaped on their own get the kern table, shared as
+  // kern / 2 rounded down to the first glyph.
+  const bool shared = !Info(a).latin && !Info(b).latin && toFirst == (kern >> 1);
+  if (positionedKerning_ && toFirst != kern && !shared) return complex;
+  return {toFirst, kern - toFirst};
+}
+
+TextMeasure::Pair TextMeasure::MeasureKernInLatin(char16_t a, char16_t b) {
+  constexpr Pair complex{kComplex, 0};
+  // Between two letters the pair is shaped as part of Latin text, as it is in a line.
+  constexpr char16_t letter = u'n';
+  const Pair before = Kern(letter, a, true);
+  const Pair after = Kern(b, letter, true);
+  if (Info(letter).advance == kComplex || before.first == kComplex || after.first == kComplex)
+    return complex;
+  QString text = QChar(letter);
+  text += QChar(a);
+  text += QChar(b);
+  text += QChar(letter);
+  const double all = AdvanceOfString(text) * 64;
+  if (std::fabs(all - std::round(all)) > 1e-6) return complex;
+  const std::int32_t kern = static_cast<std::int32_t>(std::lround(all)) -
+                            2 * Info(letter).advance - Info(a).advance - Info(b).advance -
+                            before.first - before.second - after.first - after.second;
+  if (kern == 0) return {0, 0};
+  QTextLayout layout(text, font_, device_);
+  QTextOption option;
+  option.setUseDesignMetrics(true);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (!line.isValid()) return complex;
+  const double first = (line.cursorToX(2) - line.cursorToX(1)) * 64;
+  if (std::fabs(first - std::round(first)) > 1e-6) return complex;
+  const std::int32_t toFirst =
+      static_cast<std::int32_t>(std::lround(first)) - Info(a).advance - before.second;
   if (positionedKerning_ && toFirst != kern) return complex;
   return {toFirst, kern - toFirst};
 }
 
-TextMeasure::Pair TextMeasure::Kern(char16_t a, char16_t b) {
+TextMeasure::Pair TextMeasure::Kern(char16_t a, char16_t b, bool latinText) {
   constexpr Pair complex{kComplex, 0};
   const CharInfo &ia = Info(a);
   const CharInfo &ib = Info(b);
   if (ia.advance == kComplex || ib.advance == kComplex) return complex;
+  const std::uint32_t key = (std::uint32_t(a) << 16) | b;
+  if (latinText && !ia.latin && !ib.latin) {
+    if (auto it = commonInLatin_.find(key); it != commonInLatin_.end()) return it->second;
+    if (commonInLatin_.size() > 100000) commonInLatin_.clear();
+    const Pair k = MeasureKernInLatin(a, b);
+    return commonInLatin_.emplace(key, k).first->second;
+  }
   if (ia.index && ib.index) {
     Pair &slot = pairs_[ia.index * kPairRows + ib.index];
     if (slot.first == kUnknown) slot = MeasureKern(a, b);
     return slot;
   }
-  const std::uint32_t key = (std::uint32_t(a) << 16) | b;
   if (auto it = otherPairs_.find(key); it != otherPairs_.end()) return it->second;
   if (otherPairs_.size() > 100000) otherPairs_.clear();
-  return otherPairs_.emplace(key, MeasureKern(a, b)).first->second;
+  const Pair k = MeasureKern(a, b);
+  return otherPairs_.emplace(key, k).first->second;
 }
 
 double TextMeasure::Width(QStringView text, int from, int to, bool inParagraph) {
+  const bool latin = LatinText(inParagraph ? text : text.mid(from, to - from));
   std::int64_t sum = 0;
   if (inParagraph && from > 0 && from < to)
-    sum += Kern(text[from - 1].unicode(), text[from].unicode()).second;
+    sum += Kern(text[from - 1].unicode(), text[from].unicode(), latin).second;
   for (int i = from; i < to; ++i) {
     sum += Info(text[i].unicode()).advance;
     if (i + 1 < to) {
-      const Pair k = Kern(text[i].unicode(), text[i + 1].unicode());
+      const Pair k = Kern(text[i].unicode(), text[i + 1].unicode(), latin);
       sum += k.first + k.second;
     } else if (inParagraph && i + 1 < text.size()) {
-      sum += Kern(text[i].unicode(), text[i + 1].unicode()).first;
+      sum += Kern(text[i].unicode(), text[i + 1].unicode(), latin).first;
     }
   }
   return static_cast<double>(sum) / 64.0;
@@ -180,7 +236,8 @@ double TextMeasure::Width(QStringView text, int from, int to, bool inParagraph) 
 std::optional<std::vector<TextMeasure::Line>> TextMeasure::Break(QStringView paragraph,
                                                                  double widthPx) {
   const int n = static_cast<int>(paragraph.size());
-  if (n == 0 || !(widthPx >= 0) || widthPx * 64 > 1e9) return std::nullopt;
+  if (n == 0 || n > kMaxLength || !(widthPx >= 0) || widthPx * 64 > 1e9) return std::nullopt;
+  const bool latin = LatinText(paragraph);
   // QTextLine keeps the width in 1/64 px; whether it rounds or truncates, the edge lies here.
   const std::int64_t edge = static_cast<std::int64_t>(widthPx * 64);
   // Per character: its advance and its kerning with the next one.
@@ -190,7 +247,7 @@ std::optional<std::vector<TextMeasure::Line>> TextMeasure::Break(QStringView par
     const CharInfo &info = Info(paragraph[i].unicode());
     advances_[i] += info.advance;
     if (i + 1 < n) {
-      const Pair k = Kern(paragraph[i].unicode(), paragraph[i + 1].unicode());
+      const Pair k = Kern(paragraph[i].unicode(), paragraph[i + 1].unicode(), latin);
       advances_[i] += k.first;
       advances_[i + 1] = k.second;
     }

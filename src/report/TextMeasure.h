@@ -47,6 +47,7 @@ class TextMeasure {
 
  private:
   static constexpr int kTableSize = 0x3000;  // Latin, punctuation, currency and symbols
+  static constexpr int kMaxLength = 4000;    // Qt shapes longer texts in several pieces
   static constexpr std::int32_t kUnknown = INT32_MIN;
   static constexpr std::int32_t kComplex = INT32_MIN + 1;
 
@@ -54,6 +55,7 @@ class TextMeasure {
     std::int32_t advance = kUnknown;  // 1/64 px; kComplex: needs full shaping
     std::int32_t negativeRightBearing = 0;
     std::uint8_t index = 0;  // row in the pair table, 0: none
+    bool latin = false;      // else common to all scripts (digits, punctuation, blanks)
   };
 
   const CharInfo &Info(char16_t c);
@@ -62,8 +64,12 @@ class TextMeasure {
     std::int32_t first = kUnknown;  // kComplex: needs full shaping
     std::int32_t second = 0;
   };
-  Pair Kern(char16_t a, char16_t b);
+  // A text with a Latin letter is shaped as Latin, one without as common characters; pairs of
+  // common characters may kern differently in the two.
+  Pair Kern(char16_t a, char16_t b, bool latinText);
   Pair MeasureKern(char16_t a, char16_t b);
+  Pair MeasureKernInLatin(char16_t a, char16_t b);
+  bool LatinText(QStringView text);
   double AdvanceOfString(const QString &text) const;
 
   QFont font_;
@@ -77,6 +83,7 @@ class TextMeasure {
   bool positionedKerning_ = false;  // kerning from GPOS rather than a kern table
   std::vector<Pair> pairs_;  // 256 x 256 by index
   std::unordered_map<std::uint32_t, Pair> otherPairs_;
+  std::unordered_map<std::uint32_t, Pair> commonInLatin_;
   std::vector<std::int32_t> advances_;  // scratch: per character, kerning included
 };
 

@@ -117,6 +117,8 @@ const char *const kTexts[] = {
     "lote de fabricação conferido, validade indeterminada",
     "Pneumoultramicroscopicossilicovulcanoconiótico e mais",
     "35261214200166000187550010000000071123456780",
+    "11111111111111111111 começa com algarismos",
+    "Lote 1111111111111111111111 e 11,11 ou 1.111 (11) T.1 “11” 'A' \"V\" A1.1T.T",
     "a    b     c      d        e",
     "   começa com espaços e termina com eles    ",
     "auto-peças meio-fio anti-inflamatório 10-20 -5 x--y a - b — c – d",
