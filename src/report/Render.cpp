@@ -69,6 +69,7 @@ class PagePainter {
       : painter_(painter), mm_(dotsPerMM), snap_(painter), base_(painter.worldTransform()) {
     const QPaintDevice *device = painter.device();
     deviceDpi_ = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72;
+    ownGlyphPositions_ = dynamic_cast<const PdfDevice *>(device) != nullptr;
     textScale_ = kMMPerPoint * mm_ / kTextScale;
     if (std::abs(textScale_ - 1) < 1e-9) textScale_ = 1;
   }
@@ -236,6 +237,9 @@ class PagePainter {
     font.setItalic(spec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
+    // Our PDF engine places glyphs from the font's own advances and kerning, so Qt's shaping
+    // step before it would be work thrown away (most of the export's time).
+    if (ownGlyphPositions_) font.setStyleStrategy(QFont::PreferNoShaping);
     fonts_.emplace_back(spec, font);
     return fonts_.back().second;
   }
@@ -245,6 +249,7 @@ class PagePainter {
   Snapper snap_;
   QTransform base_;
   int deviceDpi_ = 72;
+  bool ownGlyphPositions_ = false;  // painting onto our PDF device
   double textScale_ = 1;
   std::deque<std::pair<FontSpec, QFont>> fonts_;  // a deque: references stay valid
   const QFont *currentFont_ = nullptr;

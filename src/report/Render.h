@@ -30,11 +30,11 @@ void PaintPage(const PreparedPage &page, QPainter &painter, double dotsPerMM);
 
 struct PdfOptions {
   QString title, author, subject, keywords, creator;
-  // Qt's PDF engine embeds (a subset of) every TrueType font it uses, whatever this says: a PDF
-  // of ours always shows the fonts of the template. The flag is kept for callers that mirror an
+  // Our PDF engine embeds a subset of every font it uses, whatever this says: a PDF of ours
+  // always shows the fonts of the template. The flag is kept for callers that mirror an
   // export filter's settings.
   bool embedFonts = true;
-  QString producer;  // empty: "Qt <version>" as Qt writes it
+  QString producer;  // empty: "Lumidoc"
 };
 
 // Writes all pages to a PDF file, each page with its own size and orientation, with the document
