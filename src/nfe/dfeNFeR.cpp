@@ -534,22 +534,7 @@ class NFeReading {
       emit.CNAE = Str("CNAE");
       emit.CRT = Code(StrToCRT, Str("CRT"));
     }
-    if (Group(1, "emit") && Group(2, "enderEmit")) {
-      TenderEmit &ender = N.Emit.EnderEmit;
-      ender.xLgr = Str("xLgr");
-      ender.nro = Str("nro");
-      ender.xCpl = Str("xCpl");
-      ender.xBairro = Str("xBairro");
-      ender.cMun = Int("cMun");
-      ender.xMun = Str("xMun");
-      ender.UF = Str("UF");
-      ender.CEP = Int("CEP");
-      ender.cPais = Int("cPais");
-      if (ender.cPais == 0) ender.cPais = 1058;
-      ender.xPais = Str("xPais");
-      if (ender.xPais.empty()) ender.xPais = "BRASIL";
-      ender.fone = Str("fone");
-    }
+    if (Group(1, "emit") && Group(2, "enderEmit")) ReadEndereco(N.Emit.EnderEmit);
   }
 
   void ReadAvulsa() {
@@ -582,22 +567,26 @@ class NFeReading {
     dest.ISUF = Str("ISUF");
     if (versao_ >= 3) dest.IM = Str("IM");
     dest.Email = Str("email");
-    if (Group(1, "dest") && Group(2, "enderDest")) {
-      TenderDest &ender = dest.EnderDest;
-      ender.xLgr = Str("xLgr");
-      ender.nro = Str("nro");
-      ender.xCpl = Str("xCpl");
-      ender.xBairro = Str("xBairro");
-      ender.cMun = Int("cMun");
-      ender.xMun = Str("xMun");
-      ender.UF = Str("UF");
-      ender.CEP = Int("CEP");
-      ender.cPais = Int("cPais");
-      if (ender.cPais == 0) ender.cPais = 1058;
-      ender.xPais = Str("xPais");
-      if (ender.xPais.empty()) ender.xPais = "BRASIL";
-      ender.fone = Str("fone");
-    }
+    if (Group(1, "dest") && Group(2, "enderDest")) ReadEndereco(dest.EnderDest);
+  }
+
+  // The issuer's and the recipient's addresses have the same tags; an absent country keeps
+  // Brazil, as the pre-filled model has it.
+  template <typename Endereco>
+  void ReadEndereco(Endereco &ender) {
+    ender.xLgr = Str("xLgr");
+    ender.nro = Str("nro");
+    ender.xCpl = Str("xCpl");
+    ender.xBairro = Str("xBairro");
+    ender.cMun = Int("cMun");
+    ender.xMun = Str("xMun");
+    ender.UF = Str("UF");
+    ender.CEP = Int("CEP");
+    ender.cPais = Int("cPais");
+    if (ender.cPais == 0) ender.cPais = 1058;
+    ender.xPais = Str("xPais");
+    if (ender.xPais.empty()) ender.xPais = "BRASIL";
+    ender.fone = Str("fone");
   }
 
   template <typename Local>
