@@ -122,6 +122,9 @@ std::vector<double> CursorPositions(const QString &text, const FontSpec &spec,
   return out;
 }
 
+std::shared_ptr<const BrokenText> SharedBreak(const QString &text, const FontSpec &spec,
+                                              double widthMM, bool wrap);
+
 // ---------------------------------------------------------------------------------------------
 // Pieces of a laid-out band: display items relative to the band's top-left corner, each with
 // the vertical extent that decides where a band may be split.
@@ -197,7 +200,7 @@ struct ObjectState {
   double growth = 0;
   double shift = 0;
   // text
-  BrokenText broken;
+  std::shared_ptr<const BrokenText> broken;
   FontSpec font;
   bool quarterTurn = false;
   // picture
@@ -210,8 +213,8 @@ class Layouter {
  public:
   Layouter(Template &tpl, const std::vector<DataSet *> &dataSets,
            const std::vector<Value> &variables, const BeforePrintCallback &beforePrint,
-           int totalPages, LayoutResult &out)
-      : tpl_(tpl), beforePrint_(beforePrint), out_(out) {
+           int totalPages, LayoutResult &out, bool countOnly = false)
+      : tpl_(tpl), beforePrint_(beforePrint), out_(out), countOnly_(countOnly) {
     fields_ = tpl.BindFields(dataSets);
     boundDataSets_ = tpl.BindDataSets(dataSets);
     variables_ = variables;
@@ -279,6 +282,8 @@ class Layouter {
     PreparedPage prepared;
     prepared.widthMM = page_->widthMM;
     prepared.heightMM = page_->heightMM;
+    // Pages of one template hold about as many items each: no regrowing the list.
+    if (!countOnly_ && !out_.pages.empty()) prepared.items.reserve(out_.pages.back().items.size());
     out_.pages.push_back(std::move(prepared));
     out_.margins.push_back(page_->margins);
     ctx_.page = static_cast<int>(out_.pages.size());
@@ -349,6 +354,11 @@ class Layouter {
   }
 
   void Emit(BandInstance &inst, double yBody) {
+    if (countOnly_) {
+      // The first of two passes only counts pages: its items are never shown.
+      inst.pieces.clear();
+      return;
+    }
     auto &items = out_.pages.back().items;
     for (Piece &piece : inst.pieces) {
       Offset(piece.item, page_->margins.left, page_->margins.top + yBody);
@@ -551,6 +561,7 @@ class Layouter {
     for (const auto &s : states) extension = std::max(extension, s.shift + s.growth);
     BandInstance inst;
     inst.height = band.height + extension;
+    inst.pieces.reserve(states.size() * 4);  // a text: its lines and up to four frame lines
     for (auto &s : states) {
       s.rect.y += s.shift;
       if (s.object->stretchToBand) s.rect.height = std::max(0.0, inst.height - s.rect.y);
@@ -586,13 +597,13 @@ class Layouter {
     double innerW = std::max(0.0, boxW - t.padding.left - t.padding.right);
     double innerH = std::max(0.0, boxH - t.padding.top - t.padding.bottom);
     s.font = t.font;
-    s.broken = BreakText(text, s.font, innerW, t.wordWrap);
+    s.broken = SharedBreak(text, s.font, innerW, t.wordWrap);
     if (t.shrink) {
       auto fits = [&](const BrokenText &b) {
         return b.lines.size() * b.lineHeightMM <= innerH + kEpsilon &&
                (t.wordWrap || b.maxWidthMM <= innerW + kEpsilon);
       };
-      if (!fits(s.broken)) {
+      if (!fits(*s.broken)) {
         // The largest size in quarter points, from 1 pt up, at which the text fits.
         int low = 4, high = static_cast<int>(std::floor(t.font.sizePt * 4)) - 1;
         FontSpec best = t.font;
@@ -601,7 +612,7 @@ class Layouter {
           int mid = (low + high) / 2;
           FontSpec trial = t.font;
           trial.sizePt = mid / 4.0;
-          if (fits(BreakText(text, trial, innerW, t.wordWrap))) {
+          if (fits(*SharedBreak(text, trial, innerW, t.wordWrap))) {
             best = trial;
             low = mid + 1;
           } else {
@@ -609,12 +620,12 @@ class Layouter {
           }
         }
         s.font = best;
-        s.broken = BreakText(text, s.font, innerW, t.wordWrap);
+        s.broken = SharedBreak(text, s.font, innerW, t.wordWrap);
       }
     }
     if (t.grow && t.rotationDeg == 0) {
       double needed =
-          s.broken.lines.size() * s.broken.lineHeightMM + t.padding.top + t.padding.bottom;
+          s.broken->lines.size() * s.broken->lineHeightMM + t.padding.top + t.padding.bottom;
       if (needed > s.rect.height) {
         s.growth = needed - s.rect.height;
         s.rect.height = needed;
@@ -748,7 +759,7 @@ class Layouter {
     const double boxH = s.quarterTurn ? r.width : r.height;
     const double innerW = std::max(0.0, boxW - t.padding.left - t.padding.right);
     const double innerBottom = boxH - t.padding.bottom;
-    const BrokenText &b = s.broken;
+    const BrokenText &b = *s.broken;
     const double textH = b.lines.size() * b.lineHeightMM;
     double top = t.padding.top;
     double innerH = boxH - t.padding.top - t.padding.bottom;
@@ -850,6 +861,7 @@ class Layouter {
   double pendingFooterHeight_ = 0;
   std::vector<std::pair<QString, QImage>> files_;
   std::deque<CachedBarcode> barcodes_;
+  bool countOnly_ = false;
 };
 
 }  // namespace
@@ -1004,24 +1016,31 @@ struct BreakKeyHash {
   }
 };
 
-std::unordered_map<BreakKey, BrokenText, BreakKeyHash> &BreakCache() {
-  static std::unordered_map<BreakKey, BrokenText, BreakKeyHash> cache;
+using BreakMap = std::unordered_map<BreakKey, std::shared_ptr<const BrokenText>, BreakKeyHash>;
+
+BreakMap &BreakCache() {
+  static BreakMap cache;
   return cache;
 }
 
-}  // namespace
-
 // Texts repeat (column titles on every page, the second pass for the page count, equal item
-// descriptions), so broken texts are kept during one preparation; the cache is dropped when it
-// grows large.
-BrokenText BreakText(const QString &text, const FontSpec &spec, double widthMM, bool wrap) {
+// descriptions), so broken texts are kept during one preparation and shared, not copied; the
+// cache is dropped when it grows large.
+std::shared_ptr<const BrokenText> SharedBreak(const QString &text, const FontSpec &spec,
+                                              double widthMM, bool wrap) {
   auto &cache = BreakCache();
   BreakKey key{text, spec, widthMM, wrap};
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() > 60000) cache.clear();
-  BrokenText broken = BreakTextUncached(text, spec, widthMM, wrap);
+  auto broken = std::make_shared<const BrokenText>(BreakTextUncached(text, spec, widthMM, wrap));
   cache.emplace(std::move(key), broken);
   return broken;
+}
+
+}  // namespace
+
+BrokenText BreakText(const QString &text, const FontSpec &spec, double widthMM, bool wrap) {
+  return *SharedBreak(text, spec, widthMM, wrap);
 }
 
 double TextWidthMM(const QString &text, const FontSpec &font) {
@@ -1041,7 +1060,7 @@ LayoutResult LayoutReport(Template &tpl, const std::vector<DataSet *> &dataSets,
   BreakCache().clear();
   LayoutResult result;
   {
-    Layouter first(tpl, dataSets, variables, beforePrint, 0, result);
+    Layouter first(tpl, dataSets, variables, beforePrint, 0, result, tpl.usesTotalPages);
     first.Run();
   }
   if (tpl.usesTotalPages) {
