@@ -1,7 +1,8 @@
 // Layout: a template and its data sets into prepared pages. Pure apart from the before-print
 // callback: the same template, data and fonts give the same pages. Text is measured with the
-// real metrics of its font (QTextLayout), so a QGuiApplication must exist. Runs on the thread
-// of the application (fonts and broken texts are cached for it).
+// real metrics of its font (QTextLayout, or TextMeasure with the same results for plain text),
+// so a QGuiApplication must exist. Runs on the thread of the application (fonts, advances and
+// broken texts are cached for it).
 #pragma once
 
 #include <functional>

@@ -11,7 +11,10 @@ namespace lumidoc::report {
 
 namespace {
 
-constexpr int kPairRows = 256;
+// Fonts are many (shrink-to-fit tries sizes), so tables stay small: the
+// characters met first get a row of the pair table, the others go to hash maps.
+constexpr int kPairRows = 96;
+constexpr char16_t kDenseChars = 0x250;  // Latin-1 and Latin Extended-A and -B
 
 // Tags of the features in the feature list of a GSUB or GPOS table.
 std::vector<QByteArray> SubstitutionFeatures(const QByteArray &gsub) {
@@ -33,7 +36,7 @@ std::vector<QByteArray> SubstitutionFeatures(const QByteArray &gsub) {
 }  // namespace
 
 TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device)
-    : font_(font), device_(device), raw_(QRawFont::fromFont(font)), chars_(kTableSize) {
+    : font_(font), device_(device), raw_(QRawFont::fromFont(font)), chars_(kDenseChars) {
   const QByteArray gsub = raw_.fontTable("GSUB");
   for (const QByteArray &tag : SubstitutionFeatures(gsub)) {
     // Forms chosen from longer contexts cannot be told from pairs.
@@ -44,7 +47,6 @@ TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device)
     if (tag == "kern") positionedKerning_ = true;
   }
   if (!raw_.isValid()) fontComplex_ = true;
-  pairs_.assign(kPairRows * kPairRows, Pair{});
   const double minBearing = QFontMetricsF(font_, device_).minRightBearing();
   minRightBearing64_ = static_cast<std::int32_t>(std::floor(std::min(0.0, minBearing) * 64));
 }
@@ -56,7 +58,7 @@ double TextMeasure::AdvanceOfString(const QString &text) const {
 const TextMeasure::CharInfo &TextMeasure::Info(char16_t c) {
   static const CharInfo complex{kComplex, 0, 0};
   if (c >= kTableSize || fontComplex_) return complex;
-  CharInfo &info = chars_[c];
+  CharInfo &info = c < kDenseChars ? chars_[c] : otherChars_[c];
   if (info.advance != kUnknown) return info;
   info.advance = kComplex;
   const QChar ch(c);
@@ -206,6 +208,7 @@ TextMeasure::Pair TextMeasure::Kern(char16_t a, char16_t b, bool latinText) {
     return commonInLatin_.emplace(key, k).first->second;
   }
   if (ia.index && ib.index) {
+    if (pairs_.empty()) pairs_.assign(kPairRows * kPairRows, Pair{});
     Pair &slot = pairs_[ia.index * kPairRows + ib.index];
     if (slot.first == kUnknown) slot = MeasureKern(a, b);
     return slot;
