@@ -543,9 +543,13 @@ class Layouter {
     // Objects below a grown object move down with it (when they overlap it horizontally).
     std::vector<ObjectState *> byTop;
     for (auto &s : states) byTop.push_back(&s);
-    std::stable_sort(byTop.begin(), byTop.end(), [](const ObjectState *a, const ObjectState *b) {
-      return a->rect.y < b->rect.y;
-    });
+    // Stable insertion sort: bands hold few objects, and it needs no buffer.
+    for (size_t j = 1; j < byTop.size(); ++j) {
+      ObjectState *moving = byTop[j];
+      size_t i = j;
+      for (; i > 0 && moving->rect.y < byTop[i - 1]->rect.y; --i) byTop[i] = byTop[i - 1];
+      byTop[i] = moving;
+    }
     for (size_t j = 0; j < byTop.size(); ++j) {
       ObjectState &below = *byTop[j];
       for (size_t i = 0; i < j; ++i) {
@@ -950,9 +954,10 @@ BrokenText BreakTextUncached(const QString &text, const FontSpec &spec, double w
     }
     // Most texts are one line that fits: measure it without breaking.
     const int trimmed = TrimmedLength(paragraph, 0, static_cast<int>(paragraph.size()));
-    const bool simple = entry.measure->IsSimple(paragraph);
-    const double naturalPx = simple ? entry.measure->Width(paragraph, 0, trimmed, false)
-                                    : entry.metrics->horizontalAdvance(paragraph.left(trimmed));
+    const std::optional<double> plain = entry.measure->PlainWidth(paragraph, trimmed);
+    const bool simple = plain.has_value();
+    const double naturalPx =
+        simple ? *plain : entry.metrics->horizontalAdvance(paragraph.left(trimmed));
     if (!wrap || naturalPx <= widthPx) {
       TextLine line{paragraph.left(trimmed), naturalPx * kMMPerPixel, true};
       out.maxWidthMM = std::max(out.maxWidthMM, line.widthMM);

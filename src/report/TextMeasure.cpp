@@ -124,6 +124,26 @@ bool TextMeasure::IsSimple(QStringView text) {
   return true;
 }
 
+std::optional<double> TextMeasure::PlainWidth(QStringView text, int length) {
+  if (text.size() > kMaxLength) return std::nullopt;
+  bool latin = false;
+  for (QChar c : text) {
+    const CharInfo &info = Info(c.unicode());
+    if (info.advance == kComplex) return std::nullopt;
+    latin = latin || info.latin;
+  }
+  std::int64_t sum = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (i < length) sum += Info(text[i].unicode()).advance;
+    if (i + 1 < text.size()) {
+      const Pair k = Kern(text[i].unicode(), text[i + 1].unicode(), latin);
+      if (k.first == kComplex) return std::nullopt;
+      if (i + 1 < length) sum += k.first + k.second;
+    }
+  }
+  return static_cast<double>(sum) / 64.0;
+}
+
 TextMeasure::Pair TextMeasure::MeasureKern(char16_t a, char16_t b) {
   constexpr Pair complex{kComplex, 0};
   QString pair = QChar(a);

@@ -36,6 +36,9 @@ class TextMeasure {
   // as part of the whole text (kerning with the characters around it counts, as in a line).
   double Width(QStringView text, int from, int to, bool inParagraph);
 
+  // Width(text, 0, length, false) when the whole of `text` is simple, in one pass.
+  std::optional<double> PlainWidth(QStringView text, int length);
+
   struct Line {
     int start = 0;
     int length = 0;  // without trailing blanks

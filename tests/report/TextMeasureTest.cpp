@@ -181,9 +181,13 @@ TEST(TextMeasureTest, WidthIsTheShapedWidth) {
     TextMeasure measure(font, &Device());
     for (const char *utf8 : kTexts) {
       const QString text = QString::fromUtf8(utf8);
+      EXPECT_EQ(measure.PlainWidth(text, 0).has_value(), measure.IsSimple(text)) << utf8;
       if (!measure.IsSimple(text)) continue;
       for (int length = 0; length <= text.size(); ++length) {
-        EXPECT_EQ(measure.Width(text, 0, length, false), metrics.horizontalAdvance(text.left(length)))
+        const double shaped = metrics.horizontalAdvance(text.left(length));
+        EXPECT_EQ(measure.Width(text, 0, length, false), shaped)
+            << spec.family.toStdString() << " \"" << utf8 << "\" length " << length;
+        EXPECT_EQ(measure.PlainWidth(text, length), shaped)
             << spec.family.toStdString() << " \"" << utf8 << "\" length " << length;
       }
     }
