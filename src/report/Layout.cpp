@@ -57,8 +57,13 @@ struct FontSpecHash {
 
 const FontEntry &FontFor(const FontSpec &spec) {
   static std::unordered_map<FontSpec, std::unique_ptr<FontEntry>, FontSpecHash> cache;
-  if (auto it = cache.find(spec); it != cache.end()) return *it->second;
-  if (cache.size() > 5000) cache.clear();  // sizes come from templates: bounded in practice
+  static const FontEntry *last = nullptr;  // texts in a row mostly share their font
+  if (last && last->spec == spec) return *last;
+  if (auto it = cache.find(spec); it != cache.end()) return *(last = it->second.get());
+  if (cache.size() > 5000) {
+    cache.clear();
+    last = nullptr;
+  }  // sizes come from templates: bounded in practice
   auto entry = std::make_unique<FontEntry>();
   entry->spec = spec;
   entry->font = QFont(spec.family);
@@ -71,6 +76,7 @@ const FontEntry &FontFor(const FontSpec &spec) {
   entry->measure = std::make_unique<TextMeasure>(entry->font, &MeasureDevice());
   entry->ascentMM = entry->metrics->ascent() * kMMPerPixel;
   entry->lineHeightMM = entry->metrics->lineSpacing() * kMMPerPixel;
+  last = entry.get();
   return *cache.emplace(spec, std::move(entry)).first->second;
 }
 
