@@ -145,25 +145,6 @@ struct BandInstance {
   std::vector<Piece> pieces;
 };
 
-void Offset(PageItem &item, double dx, double dy) {
-  std::visit(
-      [&](auto &v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, TextRun>) {
-          v.x += dx;
-          v.baseline += dy;
-        } else if constexpr (std::is_same_v<T, LineItem>) {
-          v.x1 += dx;
-          v.x2 += dx;
-          v.y1 += dy;
-          v.y2 += dy;
-        } else {
-          v.rect.x += dx;
-          v.rect.y += dy;
-        }
-      },
-      item);
-}
 
 // Cuts a splittable piece at `cut`: the part above stays, the part below goes to `rest` moved up
 // by `cut`.
@@ -367,7 +348,7 @@ class Layouter {
     }
     auto &items = out_.pages.back().items;
     for (Piece &piece : inst.pieces) {
-      Offset(piece.item, page_->margins.left, page_->margins.top + yBody);
+      OffsetItem(piece.item, page_->margins.left, page_->margins.top + yBody);
       items.push_back(std::move(piece.item));
     }
     inst.pieces.clear();
@@ -494,7 +475,7 @@ class Layouter {
         if (piece.bottom <= cut + kEpsilon) {
           first.push_back(std::move(piece));
         } else if (piece.top >= cut - kEpsilon) {
-          Offset(piece.item, 0, -cut);
+          OffsetItem(piece.item, 0, -cut);
           piece.top -= cut;
           piece.bottom -= cut;
           rest.pieces.push_back(std::move(piece));

@@ -79,4 +79,7 @@ struct PreparedReport {
   std::vector<PreparedPage> pages;
 };
 
+// Moves an item by (dx, dy) millimetres.
+void OffsetItem(PageItem &item, double dx, double dy);
+
 }  // namespace lumidoc::report

@@ -5,30 +5,6 @@
 
 namespace lumidoc::report {
 
-namespace {
-
-void ShiftItem(PageItem &item, double dx, double dy) {
-  std::visit(
-      [&](auto &v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, TextRun>) {
-          v.x += dx;
-          v.baseline += dy;
-        } else if constexpr (std::is_same_v<T, LineItem>) {
-          v.x1 += dx;
-          v.x2 += dx;
-          v.y1 += dy;
-          v.y2 += dy;
-        } else {
-          v.rect.x += dx;
-          v.rect.y += dy;
-        }
-      },
-      item);
-}
-
-}  // namespace
-
 Report::Report() = default;
 Report::~Report() = default;
 
@@ -112,7 +88,7 @@ void Report::SetPageMargins(int page, const Sides &margins) {
   double dx = margins.left - margins_[page].left;
   double dy = margins.top - margins_[page].top;
   if (dx != 0 || dy != 0) {
-    for (PageItem &item : prepared_.pages[page].items) ShiftItem(item, dx, dy);
+    for (PageItem &item : prepared_.pages[page].items) OffsetItem(item, dx, dy);
   }
   margins_[page] = margins;
 }
