@@ -35,7 +35,7 @@ inline std::string_view Prefixo(std::string_view s, size_t n) {
 // The character at position pos (0-based); empty when s is shorter.
 std::string_view CaractereEm(std::string_view s, size_t pos);
 
-// Delphi's Copy over characters: `count` characters from position `pos1` (1-based).
+// The classic 1-based Copy over characters: `count` characters from position `pos1`.
 std::string_view Copiar(std::string_view s, size_t pos1, size_t count);
 
 // Everything but the last n characters (empty when s has n or fewer).
