@@ -10,8 +10,8 @@ TEST(DecidirLado, LettersCTEInARowAnywhereInThePathMeanCTe) {
     const char *caminho;
     LadoDocumento lado;
   } const cases[] = {
-      {"/dados/35180834128745000152550010000476491552806942-nfe.xml", LadoDocumento::NFe},
-      {"/dados/35180834128745000152570010000476491552806942-cte.xml", LadoDocumento::CTe},
+      {"/dados/35261212345678000195550010000012341876543219-nfe.xml", LadoDocumento::NFe},
+      {"/dados/35261212345678000195570010000012341876543219-cte.xml", LadoDocumento::CTe},
       {"/dados/CTE.XML", LadoDocumento::CTe},
       {"/dados/nota-cTe.xml", LadoDocumento::CTe},
       {"/home/ana/CTe/nota-fiscal.xml", LadoDocumento::CTe},  // a folder decides too
