@@ -113,8 +113,8 @@ const FontSpec kFonts[] = {
 const char *const kTexts[] = {
     "",
     " ",
-    "Parafuso sextavado de aço inoxidável com porca e arruela lisa, embalagem com cem unidades, "
-    "lote de fabricação conferido, validade indeterminada",
+    ("Parafuso sextavado de aço inoxidável com porca e arruela lisa, embalagem com cem unidades, "
+     "lote de fabricação conferido, validade indeterminada"),
     "Pneumoultramicroscopicossilicovulcanoconiótico e mais",
     "35261214200166000187550010000000071123456780",
     "11111111111111111111 começa com algarismos",
