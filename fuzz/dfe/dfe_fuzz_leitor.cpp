@@ -12,6 +12,7 @@
 #include "LmdTypes.h"
 #include "LmdUtil.h"
 #include "LmdValidador.h"
+#include "ReferenceLeitor.h"
 #include "Windows1252.h"
 #include "dfeAuxiliar.h"
 #include "dfeLeitor.h"
@@ -24,41 +25,7 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-size_t Pos(const std::string &sub, const std::string &s) {
-  const size_t p = sub.empty() ? std::string::npos : s.find(sub);
-  return p == std::string::npos ? 0 : p + 1;
-}
-
-std::string Copy(const std::string &s, long long position, long long count) {
-  if (count <= 0) return "";
-  if (position < 1) position = 1;
-  if (static_cast<size_t>(position) > s.size()) return "";
-  return s.substr(static_cast<size_t>(position - 1), static_cast<size_t>(count));
-}
-
-// The cutting rule as written: copies and a re-scan from the start for every item.
-struct ReferenceReader {
-  std::string nivel[11];
-  std::string Extrai(const std::string &arquivo, int n, const std::string &tag, int item) {
-    nivel[0] = arquivo;
-    const std::string F = Trim(tag);
-    const long long L = static_cast<long long>(F.size());
-    std::string T = nivel[n - 1];
-    for (int k = 1; k <= item - 1; ++k)
-      T = Copy(T, static_cast<long long>(Pos("</" + F + ">", T)) + L + 3, 1LL << 60);
-    long long j = static_cast<long long>(Pos("</" + F + ">", T));
-    if (j == 0) j = static_cast<long long>(Pos("</" + F + ":", T));
-    T = Copy(T, 1, j + L + 3);
-    long long i = static_cast<long long>(Pos("<" + F + ">", T));
-    if (i == 0) i = static_cast<long long>(Pos("<" + F + " ", T));
-    if (i == 0) i = static_cast<long long>(Pos("<" + F + ":", T));
-    if (i == 0) return "";
-    T = Copy(T, i, 1LL << 60);
-    j = static_cast<long long>(Pos("</" + F + ">", T));
-    if (j == 0) j = static_cast<long long>(Pos("</" + F + ":", T));
-    return nivel[n] = TrimRight(Copy(T, 1, j + L + 2));
-  }
-};
+using reference::ReferenceReader;
 
 // Reads the tag as text, integer and decimal, and as one of the date and time kinds (they
 // raise often, and exceptions are slow under the sanitizers, so one per call).
@@ -99,13 +66,14 @@ void FuzzReader(const std::string &text) {
   static const std::string_view kTags[] = {"a", "det", "b", "infNFe", "ns", "x"};
   TLeitor leitor;
   ReferenceReader reference;
+  reference.arquivo = text;
   leitor.SetArquivo(text);
   for (std::string_view tag : kTags) {
     for (int nivel = 1; nivel <= 3; ++nivel) {
       // The reference costs item squared copies: a dozen items is enough.
       for (int item = 1; item <= 12; ++item) {
         const std::string_view got = leitor.rExtrai(nivel, tag, "", item);
-        Require(got == reference.Extrai(text, nivel, std::string(tag), item));
+        Require(got == reference.rExtrai(nivel, std::string(tag), "", item));
         if (got.empty()) break;
         ReadKinds(leitor, tag, item);
         ReadKinds(leitor, "x", item + nivel);
