@@ -33,6 +33,17 @@ std::vector<QByteArray> SubstitutionFeatures(const QByteArray &gsub) {
   return tags;
 }
 
+// One unbroken line with design metrics, as layout measures text.
+QTextLine LayOutOneLine(QTextLayout &layout) {
+  QTextOption option;
+  option.setUseDesignMetrics(true);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  return line;
+}
+
 }  // namespace
 
 TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device)
@@ -154,12 +165,7 @@ TextMeasure::Pair TextMeasure::MeasureKern(char16_t a, char16_t b) {
       static_cast<std::int32_t>(std::lround(both)) - Info(a).advance - Info(b).advance;
   if (kern == 0 && !shapingSubstitutes_) return {0, 0};
   QTextLayout layout(pair, font_, device_);
-  QTextOption option;
-  option.setUseDesignMetrics(true);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  const QTextLine line = LayOutOneLine(layout);
   if (shapingSubstitutes_) {
     // Two characters must stay the two glyphs they are alone (no ligature).
     QList<quint32> glyphs;
@@ -200,12 +206,7 @@ TextMeasure::Pair TextMeasure::MeasureKernInLatin(char16_t a, char16_t b) {
                             before.first - before.second - after.first - after.second;
   if (kern == 0) return {0, 0};
   QTextLayout layout(text, font_, device_);
-  QTextOption option;
-  option.setUseDesignMetrics(true);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  const QTextLine line = LayOutOneLine(layout);
   if (!line.isValid()) return complex;
   const double first = (line.cursorToX(2) - line.cursorToX(1)) * 64;
   if (std::fabs(first - std::round(first)) > 1e-6) return complex;

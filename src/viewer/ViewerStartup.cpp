@@ -3,21 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "LmdUtil.h"
+
 namespace lumidoc::viewer {
 
-namespace {
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-}  // namespace
-
 LadoDocumento DecidirLado(std::string_view caminho) {
-  for (size_t i = 0; i + 3 <= caminho.size(); ++i) {
-    if (AsciiUpper(caminho[i]) == 'C' && AsciiUpper(caminho[i + 1]) == 'T' &&
-        AsciiUpper(caminho[i + 2]) == 'E')
-      return LadoDocumento::CTe;
-  }
-  return LadoDocumento::NFe;
+  // ASCII-only upper-casing, so the path keeps its length and other letters stay as they are.
+  return UpperCase(caminho).find("CTE") != std::string::npos ? LadoDocumento::CTe
+                                                             : LadoDocumento::NFe;
 }
 
 std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma) {
