@@ -1,0 +1,45 @@
+// Writing DANFE data-set fields from the model's values: texts (UTF-8), numbers and the two
+// conventions of the filling rules, "decimal" (plain integer text) and "amount" (Brazilian
+// money pattern).
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "DataSet.h"
+#include "LmdTypes.h"
+#include "LmdUtil.h"
+
+namespace lumidoc::danfe {
+
+inline QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline void Texto(report::DataSet &tabela, const char *campo, std::string_view valor) {
+  tabela.SetValue(QString::fromLatin1(campo), Q(valor));
+}
+inline void Numero(report::DataSet &tabela, const char *campo, double valor) {
+  tabela.SetValue(QString::fromLatin1(campo), valor);
+}
+inline void Numero(report::DataSet &tabela, const char *campo, Currency valor) {
+  Numero(tabela, campo, valor.ToDouble());
+}
+inline void Inteiro(report::DataSet &tabela, const char *campo, int32_t valor) {
+  tabela.SetValue(QString::fromLatin1(campo), static_cast<qint32>(valor));
+}
+
+// The text a field holds now (pending or current row), as UTF-8; "" when null.
+inline std::string Lido(const report::DataSet &tabela, const char *campo) {
+  const report::Value &v = tabela.ValueOf(QString::fromLatin1(campo));
+  if (const QString *s = std::get_if<QString>(&v)) return s->toStdString();
+  return {};
+}
+
+inline std::string Decimal(int64_t valor) { return std::to_string(valor); }
+
+inline std::string Montante(double valor) { return FormatFloatBr(valor, "###,###,##0.00"); }
+inline std::string Montante(Currency valor) { return Montante(valor.ToDouble()); }
+
+}  // namespace lumidoc::danfe

@@ -1,0 +1,105 @@
+// The DANFE drawn by our report engine: the template settings, the data provider it owns and
+// the report run (template checks, preparation of one or all documents, margins, preview,
+// print and PDF export).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "LmdNFeDANFEClass.h"
+
+class QWidget;
+
+namespace lumidoc {
+
+namespace report {
+class Report;
+}
+
+class TLmdNFeFRClass;
+
+// Failures of the report run.
+class ELmdNFeDANFEFR : public ELmdNFeException {
+ public:
+  using ELmdNFeException::ELmdNFeException;
+};
+
+// Print mode of the engine's print options (kept for stored settings).
+enum class TfrxPrintMode : uint8_t { pmDefault, pmSplit, pmJoin, pmScale };
+
+// Border icons of the preview window.
+struct TBorderIcons {
+  bool biSystemMenu = true;
+  bool biMinimize = true;
+  bool biMaximize = true;
+  bool biHelp = false;
+};
+
+class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
+ public:
+  TLmdNFeDANFEFR();
+  ~TLmdNFeDANFEFR() override;
+
+  std::string ClassName() const override { return "TLmdNFeDANFEFR"; }
+
+  void ImprimirDANFE(const TNFe *NFE = nullptr) override;
+  void ImprimirDANFEResumido(const TNFe *NFE = nullptr) override;
+  void ImprimirDANFEPDF(const TNFe *NFE = nullptr) override;
+  void ImprimirEVENTO(const TNFe *NFE = nullptr) override;
+  void ImprimirEVENTOPDF(const TNFe *NFE = nullptr) override;
+  void ImprimirINUTILIZACAO(const TNFe *NFE = nullptr) override;
+  void ImprimirINUTILIZACAOPDF(const TNFe *NFE = nullptr) override;
+
+  // Fills the data sets and prepares the pages of NFE, or of every loaded document (appended,
+  // in list order) when NFE is nullptr. Returns whether the engine prepared the pages; raises
+  // ELmdNFeDANFEFR for a missing template or NF-e component.
+  bool PrepareReport(const TNFe *NFE = nullptr);
+  // The prepared report of all loaded documents, or nullptr when FastFile is blank or the
+  // preparation fails.
+  report::Report *GetPreparedReport();
+
+  // Called with the preview window once it is built: applies BorderIcon.
+  void frxReportPreview(QWidget &preview) const;
+
+  TLmdNFeFRClass &dmDanfe() { return *FdmDanfe; }
+  const TLmdNFeFRClass &dmDanfe() const { return *FdmDanfe; }
+
+  TdfePercentualTributos TributosPercentual() const { return FTributosPercentual; }
+  // Any value but ptPersonalizado also sets TributosPercentualPersonalizado to 0.
+  void SetTributosPercentual(TdfePercentualTributos value);
+  double TributosPercentualPersonalizado() const { return FTributosPercentualPersonalizado; }
+  // Stores 0 unless TributosPercentual is ptPersonalizado.
+  void SetTributosPercentualPersonalizado(double value);
+
+  // Settings (class defaults).
+  std::string FastFile;
+  std::string FastFileEvento;
+  std::string FastFileInutilizacao;
+  int EspessuraBorda = 1;
+  bool ShowDialog = false;
+  bool ExibirTotalTributosItem = false;
+  bool ExibeCampoFatura = true;
+  std::string TributosFonte;
+  std::string MarcaDaguaMSG;
+  TImprimirUnidQtdeValor ImprimirUnQtVlComercial = TImprimirUnidQtdeValor::iuComercial;
+  bool Detalhado = false;
+  std::string URLConsultaPublica;
+  std::string DescricaoViaEstabelec = "Via do Consumidor";
+  bool ExpandirDadosAdicionaisAuto = false;
+  bool ImprimirDadosArma = true;
+  bool QuebraLinhaEmDetalhamentoEspecifico = true;
+  bool IncorporarFontesPdf = true;      // no effect: our PDF always embeds its fonts
+  bool IncorporarBackgroundPdf = true;  // no effect
+  bool ImprimirDadosDocReferenciados = true;
+  TfrxPrintMode PrintMode = TfrxPrintMode::pmDefault;
+  int PrintOnSheet = 0;
+  TBorderIcons BorderIcon;
+  bool ExibeCaptionButton = false;
+
+ private:
+  std::unique_ptr<TLmdNFeFRClass> FdmDanfe;
+  TdfePercentualTributos FTributosPercentual = TdfePercentualTributos::ptValorProdutos;
+  double FTributosPercentualPersonalizado = 0;
+};
+
+}  // namespace lumidoc

@@ -1,0 +1,278 @@
+// Field definitions of the eighteen DANFE data sets. Names, types and sizes are what every
+// template binds to; the order is the order of definition.
+#include <initializer_list>
+
+#include "LmdNFeDANFEFRDM.h"
+
+namespace lumidoc {
+
+namespace {
+
+using report::FieldType;
+constexpr FieldType Text = FieldType::Text;
+constexpr FieldType Integer = FieldType::Integer;
+constexpr FieldType Float = FieldType::Float;
+constexpr FieldType DateTime = FieldType::DateTime;
+constexpr FieldType Blob = FieldType::Blob;
+constexpr FieldType Image = FieldType::Image;
+
+struct Campo {
+  const char *nome;
+  FieldType tipo;
+  int tamanho = 0;
+};
+
+void DefinirTabela(report::DataSet &tabela, std::initializer_list<Campo> campos) {
+  for (const Campo &campo : campos)
+    tabela.AddField(QString::fromUtf8(campo.nome), campo.tipo, campo.tamanho);
+}
+
+}  // namespace
+
+// Eventos and Inutilizacao belong to print-outs that define their own fields.
+void TLmdNFeFRClass::DefinirCampos() {
+  DefinirTabela(cdsIdentificacao, {
+      {"Id", Text, 44},
+      {"Chave", Text, 60},
+      {"cUF", Text, 2},
+      {"cNF", Text, 9},
+      {"NatOp", Text, 60},
+      {"IndPag", Text, 1},
+      {"Mod_", Text, 2},
+      {"Serie", Text, 3},
+      {"NNF", Text, 11},
+      {"DEmi", Text, 19},
+      {"DSaiEnt", Text, 10},
+      {"TpNF", Text, 1},
+      {"CMunFG", Text, 7},
+      {"TpImp", Text, 1},
+      {"TpEmis", Text, 1},
+      {"CDV", Text, 1},
+      {"TpAmb", Text, 1},
+      {"FinNFe", Text, 1},
+      {"ProcEmi", Text, 1},
+      {"VerProc", Text, 6},
+      {"HoraSaida", Text, 10},
+      {"MensagemFiscal", Text, 200},
+      {"URL", Text, 1000},
+  });
+  DefinirTabela(cdsEmitente, {
+      {"CNPJ", Text, 18},
+      {"XNome", Text, 60},
+      {"XFant", Text, 60},
+      {"XLgr", Text, 60},
+      {"Nro", Text, 60},
+      {"XCpl", Text, 60},
+      {"XBairro", Text, 60},
+      {"CMun", Text, 7},
+      {"XMun", Text, 60},
+      {"UF", Text, 2},
+      {"CEP", Text, 9},
+      {"CPais", Text, 4},
+      {"XPais", Text, 60},
+      {"Fone", Text, 15},
+      {"IE", Text, 15},
+      {"IM", Text, 15},
+      {"IEST", Text, 15},
+      {"CRT", Text, 1},
+      {"DESCR_CST", Text, 30},
+      {"DADOS_ENDERECO", Text, 1000},
+  });
+  DefinirTabela(cdsDestinatario, {
+      {"CNPJCPF", Text, 18},
+      {"XNome", Text, 60},
+      {"XLgr", Text, 60},
+      {"Nro", Text, 60},
+      {"XCpl", Text, 60},
+      {"XBairro", Text, 60},
+      {"CMun", Text, 7},
+      {"XMun", Text, 60},
+      {"UF", Text, 2},
+      {"CEP", Text, 9},
+      {"CPais", Text, 4},
+      {"XPais", Text, 60},
+      {"Fone", Text, 15},
+      {"IE", Text, 18},
+      {"Consumidor", Text, 150},
+  });
+  DefinirTabela(cdsDadosProdutos, {
+      {"CProd", Text, 60},
+      {"cEAN", Text, 60},
+      {"XProd", Text, 120},
+      {"infAdProd", Text, 1000},
+      {"NCM", Text, 9},
+      {"EXTIPI", Text, 8},
+      {"genero", Text, 8},
+      {"CFOP", Text, 4},
+      {"UCom", Text, 6},
+      {"QCom", Float},
+      {"VUnCom", Float},
+      {"VProd", Text, 18},
+      {"cEANTrib", Text, 60},
+      {"UTrib", Text, 6},
+      {"QTrib", Float},
+      {"vUnTrib", Float},
+      {"vFrete", Text, 18},
+      {"vOutro", Text, 18},
+      {"vSeg", Text, 18},
+      {"vDesc", Text, 18},
+      {"ORIGEM", Text, 1},
+      {"CST", Text, 3},
+      {"vBC", Text, 18},
+      {"pICMS", Text, 18},
+      {"vICMS", Text, 18},
+      {"vIPI", Text, 18},
+      {"pIPI", Text, 18},
+      {"VTotTrib", Text, 18},
+      {"ChaveNFe", Text, 50},
+      {"vISSQN", Text, 18},
+      {"vBcISSQN", Text, 18},
+      {"vBcST", Text, 18},
+      {"vICMSST", Text, 18},
+      {"nLote", Text, 20},
+      {"qLote", Float},
+      {"dFab", DateTime},
+      {"dVal", DateTime},
+      {"DescricaoProduto", Text, 2000},
+      {"Unidade", Text, 14},
+      {"Quantidade", Text, 18},
+      {"ValorUnitario", Text, 50},
+      {"Valorliquido", Text, 18},
+      {"ValorAcrescimos", Text, 18},
+  });
+  DefinirTabela(cdsParametros, {
+      {"poscanhoto", Text, 1},
+      {"ResumoCanhoto", Text, 200},
+      // Widened from 60: a status text with the watermark appended is longer.
+      {"Mensagem0", Text, 300},
+      {"Imagem", Text, 256},
+      {"Sistema", Text, 150},
+      {"Usuario", Text, 60},
+      {"Fax", Text, 60},
+      {"Site", Text, 60},
+      {"Email", Text, 60},
+      {"Desconto", Text, 60},
+      {"TotalLiquido", Text, 60},
+      {"ChaveAcesso_Descricao", Text, 90},
+      {"Contingencia_ID", Text, 36},
+      {"Contingencia_Descricao", Text, 60},
+      {"Contingencia_Valor", Text, 60},
+      {"LinhasPorPagina", Integer},
+      {"LogoExpandido", Text, 1},
+      {"DESCR_CST", Text, 30},
+      {"ConsultaAutenticidade", Text, 300},
+      {"sDisplayFormat", Text, 25},
+      {"iFormato", Integer},
+      {"Casas_qCom", Integer},
+      {"Casas_vUnCom", Integer},
+      {"Mask_qCom", Text, 30},
+      {"Mask_vUnCom", Text, 30},
+      {"LogoCarregado", Blob},
+      {"QrCodeCarregado", Image},
+      {"DescricaoViaEstabelec", Text, 30},
+      {"QtdeItens", Integer},
+      {"ExpandirDadosAdicionaisAuto", Text, 1},
+      {"ImprimeDescAcrescItem", Integer},
+      {"nProt", Text, 30},
+      {"dhRecbto", DateTime},
+  });
+  DefinirTabela(cdsDuplicatas, {
+      {"NDup", Text, 60},
+      {"DVenc", Text, 10},
+      {"VDup", Float},
+      {"ChaveNFe", Text, 50},
+  });
+  DefinirTabela(cdsCalculoImposto, {
+      {"VBC", Float},
+      {"VICMS", Float},
+      {"VBCST", Float},
+      {"VST", Float},
+      {"VProd", Float},
+      {"VFrete", Float},
+      {"VSeg", Float},
+      {"VDesc", Float},
+      {"VII", Float},
+      {"VIPI", Float},
+      {"VPIS", Float},
+      {"VCOFINS", Float},
+      {"VOutro", Float},
+      {"VNF", Float},
+      {"VTotTrib", Float},
+      {"VTribPerc", Float},
+      {"VTribFonte", Text, 100},
+      {"vTotPago", Float},
+      {"vTroco", Float},
+      {"ValorApagar", Float},
+  });
+  DefinirTabela(cdsTransportador, {
+      {"ModFrete", Text, 20},
+      {"CNPJCPF", Text, 18},
+      {"XNome", Text, 60},
+      {"IE", Text, 15},
+      {"XEnder", Text, 60},
+      {"XMun", Text, 60},
+      {"UF", Text, 2},
+  });
+  DefinirTabela(cdsVeiculo, {
+      {"PLACA", Text, 8},
+      {"UF", Text, 2},
+      {"RNTC", Text, 20},
+  });
+  DefinirTabela(cdsVolumes, {
+      {"QVol", Float},
+      {"Esp", Text, 60},
+      {"Marca", Text, 60},
+      {"NVol", Text, 60},
+      {"PesoL", Float},
+      {"PesoB", Float},
+  });
+  DefinirTabela(cdsISSQN, {
+      {"vSERV", Float},
+      {"vBC", Float},
+      {"vISS", Float},
+      {"vDescIncond", Float},
+      {"vISSRet", Float},
+  });
+  DefinirTabela(cdsFatura, {
+      {"iForma", Integer},
+      {"Pagamento", Text, 20},
+      {"nFat", Text, 60},
+      {"vOrig", Float},
+      {"vDesc", Float},
+      {"vLiq", Float},
+  });
+  DefinirTabela(cdsLocalRetirada, {
+      {"CNPJ", Text, 18},
+      {"XLgr", Text, 60},
+      {"Nro", Text, 60},
+      {"XCpl", Text, 60},
+      {"XBairro", Text, 60},
+      {"CMun", Text, 7},
+      {"XMun", Text, 60},
+      {"UF", Text, 2},
+  });
+  DefinirTabela(cdsLocalEntrega, {
+      {"CNPJ", Text, 18},
+      {"XLgr", Text, 60},
+      {"Nro", Text, 60},
+      {"XCpl", Text, 60},
+      {"XBairro", Text, 60},
+      {"CMun", Text, 7},
+      {"XMun", Text, 60},
+      {"UF", Text, 2},
+  });
+  DefinirTabela(cdsInformacoesAdicionais, {
+      {"OBS", Text, 6900},
+      {"LinhasOBS", Integer},
+  });
+  DefinirTabela(cdsPagamento, {
+      {"tPag", Text, 50},
+      {"vPag", Float},
+      {"vTroco", Float},
+      {"CNPJ", Text, 50},
+      {"tBand", Text, 50},
+      {"cAut", Text, 20},
+  });
+}
+
+}  // namespace lumidoc

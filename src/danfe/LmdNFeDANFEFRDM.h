@@ -1,0 +1,147 @@
+// The DANFE data provider: the eighteen data sets that the template reads, filled from one
+// NF-e document and the DANFE settings, and the report object and PDF export settings of the
+// run. The data-set names, field names, types and sizes are the template's interface.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <string>
+
+#include "DataSet.h"
+#include "LmdTypes.h"
+#include "Report.h"
+#include "dfeConversao.h"
+#include "dfeNFe.h"
+
+namespace lumidoc {
+
+class TLmdNFeDANFEFR;
+class TLmdNFe;
+
+// Settings of the PDF export filter, applied to the report's PDF options at export time.
+struct TfrxPDFExport {
+  std::string Author, Creator, Producer, Title, Subject, Keywords, FileName;
+  bool ShowDialog = false;
+  bool EmbeddedFonts = false;
+  bool Background = false;
+  bool ShowProgress = false;
+};
+
+class TLmdNFeFRClass {
+ public:
+  // Creates the report object, the export filter and the eighteen data sets with their field
+  // definitions (all empty). `owner` is the DANFE component whose settings the filling reads;
+  // it may be nullptr for a provider used only for its definitions.
+  explicit TLmdNFeFRClass(TLmdNFeDANFEFR *owner);
+  ~TLmdNFeFRClass();
+  TLmdNFeFRClass(const TLmdNFeFRClass &) = delete;
+  TLmdNFeFRClass &operator=(const TLmdNFeFRClass &) = delete;
+
+  // Fills every data set from FNFe, in the template's order of dependence.
+  void CarregaDadosNFe();
+
+  // Filling operations, one per data set; each empties its table first.
+  void CarregaParametros();
+  void CarregaIdentificacao();
+  void CarregaEmitente();
+  void CarregaDestinatario();
+  void CarregaDadosProdutos();
+  void CarregaCalculoImposto();
+  void CarregaTransportador();
+  void CarregaVeiculo();
+  void CarregaVolumes();
+  void CarregaDuplicatas();
+  void CarregaISSQN();
+  void CarregaLocalRetirada();
+  void CarregaLocalEntrega();
+  void CarregaFatura();
+  void CarregaPagamento();
+  void CarregaInformacoesAdicionais();
+
+  // Clears the report's own list of data sets and adds the eighteen, in the run's order.
+  void SetDataSetsToFrxReport();
+  // Before-print rules by object name (logo, NFC-e title, QR code, contingency, tax values).
+  void frxReportBeforePrint(report::ReportObject &Sender);
+  // The QR symbol of `QRCodeData` (byte mode, UTF-8, quiet zone of one module), one pixel per
+  // module, assigned to `APict`.
+  static void PintarQRCode(const std::string &QRCodeData, QImage &APict);
+
+  // Item text helpers (inItem: 0-based index in FNFe->Det).
+  std::string ManterVprod(double dvDesc, double dVProd) const;
+  std::string ManterdvTotTrib(double dvTotTrib) const;
+  double ManterVDesc(double dvDesc, double dVUnCom, double dQCom) const;
+  std::string ManterCst(TdfeCRT dCRT, TdfeCSOSNIcms dCSOSN, TdfeCSTIcms dCST) const;
+  std::string ManterInfAProd(int inItem, const std::string &sinfAdProd);
+  std::string ManterValAprox(int inItem) const;
+  std::string ManterVeiculos(int inItem) const;
+  std::string ManterMedicamentos(int inItem) const;
+  std::string ManterRastro(int inItem) const;
+  std::string ManterArma(int inItem) const;
+  std::string ManterCombustivel(int inItem) const;
+  std::string ManterDescricaoProduto(const std::string &sXProd,
+                                     const std::string &sinfAdProd) const;
+  // Read the number format back from the Parametros row.
+  std::string FormatQuantidade(double dValor) const;
+  std::string FormatValorUnitario(double dValor) const;
+  std::string QuebraLinha() const;
+  // Municipality names in plain upper case, one output character per input character.
+  static std::string CollateBr(const std::string &Str);
+
+  // Helpers of the other data sets.
+  std::string ManterInfAdi(const std::string &swObs) const;
+  std::string ManterContingencia(const std::string &swObs) const;
+  double ManterVTribPerc(double dVNF, double dVProd, double dVTotTrib) const;
+
+  // The 36-digit key of a document printed in contingency.
+  static std::string GerarChaveContingencia(const TNFe &NFe);
+
+  TLmdNFeDANFEFR *FDANFEClassOwner;
+  const TNFe *FNFe = nullptr;
+
+  // Copies of DANFE settings, refreshed before every preparation.
+  bool FExibirTotalTributosItem = false;
+  bool FExibeCampoFatura = true;
+  std::string FTributosFonte;
+  TdfePercentualTributos FTributosPercentual = TdfePercentualTributos::ptValorProdutos;
+  double FTributosPercentualPersonalizado = 0;
+  std::string FMarcaDaguaMSG;
+  Currency FvTroco;
+  bool FDetalhado = false;
+  std::string FURLConsultaPublica;
+  std::string FDescricaoViaEstabelec = "Via do Consumidor";
+  TImprimirUnidQtdeValor FImprimirUnQtVlComercial = TImprimirUnidQtdeValor::iuComercial;
+  bool FExpandirDadosAdicionaisAuto = false;
+  bool FImprimirDadosArma = true;
+  bool fQuebraLinhaEmDetalhamentoEspecifico = true;
+  bool FImprimirDadosDocReferenciados = true;
+
+  std::string fsQuebraLinha = ";";
+
+  report::Report FfrxReport;
+  TfrxPDFExport FfrxPDFExport;
+
+  // The data sets, under the template's names.
+  report::DataSet cdsIdentificacao{"Identificacao"};
+  report::DataSet cdsEmitente{"Emitente"};
+  report::DataSet cdsDestinatario{"Destinatario"};
+  report::DataSet cdsDadosProdutos{"DadosProdutos"};
+  report::DataSet cdsParametros{"Parametros"};
+  report::DataSet cdsDuplicatas{"Duplicatas"};
+  report::DataSet cdsCalculoImposto{"CalculoImposto"};
+  report::DataSet cdsTransportador{"Transportador"};
+  report::DataSet cdsVeiculo{"Veiculo"};
+  report::DataSet cdsVolumes{"Volumes"};
+  report::DataSet cdsEventos{"Eventos"};
+  report::DataSet cdsISSQN{"ISSQN"};
+  report::DataSet cdsFatura{"Fatura"};
+  report::DataSet cdsLocalRetirada{"LocalRetirada"};
+  report::DataSet cdsLocalEntrega{"LocalEntrega"};
+  report::DataSet cdsInformacoesAdicionais{"InformacoesAdicionais"};
+  report::DataSet cdsPagamento{"Pagamento"};
+  report::DataSet cdsInutilizacao{"Inutilizacao"};
+
+ private:
+  void DefinirCampos();
+};
+
+}  // namespace lumidoc
