@@ -45,14 +45,14 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   void ImprimirDANFE(const TNFe *NFE = nullptr) override;
   void ImprimirDANFEResumido(const TNFe *NFE = nullptr) override;
   void ImprimirDANFEPDF(const TNFe *NFE = nullptr) override;
-  void ImprimirEVENTO(const TNFe *NFE = nullptr) override;
-  void ImprimirEVENTOPDF(const TNFe *NFE = nullptr) override;
-  void ImprimirINUTILIZACAO(const TNFe *NFE = nullptr) override;
-  void ImprimirINUTILIZACAOPDF(const TNFe *NFE = nullptr) override;
+  // The event and number-voiding print-outs need documents this program does not load; they
+  // keep the base class's "não implementado" error.
 
   // Fills the data sets and prepares the pages of NFE, or of every loaded document (appended,
-  // in list order) when NFE is nullptr. Returns whether the engine prepared the pages; raises
-  // ELmdNFeDANFEFR for a missing template or NF-e component.
+  // in list order) when NFE is nullptr. Returns whether the engine prepared the pages (false
+  // with no document); raises ELmdNFeDANFEFR for a missing template or NF-e component, and the
+  // engine's ReportError for a template it cannot read. After a false result with documents,
+  // the engine's message is in dmDanfe().FfrxReport.lastError().
   bool PrepareReport(const TNFe *NFE = nullptr);
   // The prepared report of all loaded documents, or nullptr when FastFile is blank or the
   // preparation fails.
@@ -97,6 +97,13 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   bool ExibeCaptionButton = false;
 
  private:
+  void CopiarConfiguracoes();
+  void CarregarModelo();
+  bool PrepararDocumento(const TNFe &nfe, bool novasPaginas);
+  void AplicarMargens();
+  bool PrepararOuFalhar(const TNFe *NFE);
+  void MostrarOuImprimir();
+
   std::unique_ptr<TLmdNFeFRClass> FdmDanfe;
   TdfePercentualTributos FTributosPercentual = TdfePercentualTributos::ptValorProdutos;
   double FTributosPercentualPersonalizado = 0;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -745,6 +747,15 @@ std::string PathWithDelim(std::string_view aPath) {
   std::string path = Trim(aPath);
   if (!path.empty() && path.back() != '/') path += '/';
   return path;
+}
+
+std::string PastaDoPrograma() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "./";
+  std::string pasta = exe.parent_path().string();
+  if (pasta.empty() || pasta.back() != '/') pasta += '/';
+  return pasta;
 }
 
 int AddDelimitedTextToList(std::string_view aText, char aDelimiter,

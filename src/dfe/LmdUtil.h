@@ -137,6 +137,8 @@ double StringToDateTimeDef(std::string_view dateTimeString, double defaultValue,
 
 // Trimmed, with a trailing "/" when not empty.
 std::string PathWithDelim(std::string_view aPath);
+// The folder of the running executable, with its trailing "/" ("./" when it cannot be read).
+std::string PastaDoPrograma();
 using TSplitResult = std::vector<std::string>;
 // Splits aText at every delimiter (blanks do not split); an item that begins with the quote
 // character runs to the closing quote and may hold the delimiter (a doubled quote inside is one

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <exception>
 
+#include "LmdUtil.h"
+
 namespace lumidoc::viewer {
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {

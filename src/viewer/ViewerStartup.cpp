@@ -1,8 +1,5 @@
 #include "ViewerStartup.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "LmdUtil.h"
 
 namespace lumidoc::viewer {
@@ -17,15 +14,6 @@ std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma) 
   std::string caminho(pastaPrograma);
   caminho += lado == LadoDocumento::CTe ? kTemplateDACTE : kTemplateDANFE;
   return caminho;
-}
-
-std::string PastaDoPrograma() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "./";
-  std::string pasta = exe.parent_path().string();
-  if (pasta.empty() || pasta.back() != '/') pasta += '/';
-  return pasta;
 }
 
 }  // namespace lumidoc::viewer

@@ -22,7 +22,4 @@ LadoDocumento DecidirLado(std::string_view caminho);
 // The template of the side, in the program's folder (which must end with "/" or be empty).
 std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma);
 
-// The folder of the running executable, with its trailing "/".
-std::string PastaDoPrograma();
-
 }  // namespace lumidoc::viewer

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LmdUtil.h"
+
 namespace lumidoc::viewer {
 namespace {
 

@@ -1,0 +1,190 @@
+// The DANFE report run: template checks, filling and preparation of one or all documents,
+// margins, and the three outputs (preview, printer, PDF file).
+#include "LmdNFeDANFEFR.h"
+
+#include <QFileInfo>
+#include <QWidget>
+#include <filesystem>
+#include <system_error>
+
+#include "LmdNFeDANFEFRDM.h"
+#include "LmdUtil.h"
+#include "ReportError.h"
+
+namespace lumidoc {
+
+namespace {
+
+QString Q(const std::string &text) { return QString::fromStdString(text); }
+
+bool TerminaComFr3(const std::string &fastFile) {
+  return fastFile.size() >= 4 && UpperCase(fastFile.substr(fastFile.size() - 4)) == ".FR3";
+}
+
+}  // namespace
+
+TLmdNFeDANFEFR::TLmdNFeDANFEFR() : FdmDanfe(std::make_unique<TLmdNFeFRClass>(this)) {}
+
+// The provider goes first: it holds the report whose callbacks point back here.
+TLmdNFeDANFEFR::~TLmdNFeDANFEFR() { FdmDanfe.reset(); }
+
+void TLmdNFeDANFEFR::SetTributosPercentual(TdfePercentualTributos value) {
+  FTributosPercentual = value;
+  if (value != TdfePercentualTributos::ptPersonalizado) FTributosPercentualPersonalizado = 0;
+}
+
+void TLmdNFeDANFEFR::SetTributosPercentualPersonalizado(double value) {
+  FTributosPercentualPersonalizado =
+      FTributosPercentual == TdfePercentualTributos::ptPersonalizado ? value : 0;
+}
+
+void TLmdNFeDANFEFR::CopiarConfiguracoes() {
+  TLmdNFeFRClass &dm = *FdmDanfe;
+  dm.FExibirTotalTributosItem = ExibirTotalTributosItem;
+  dm.FExibeCampoFatura = ExibeCampoFatura;
+  dm.FTributosFonte = TributosFonte;
+  dm.FTributosPercentual = FTributosPercentual;
+  dm.FTributosPercentualPersonalizado = FTributosPercentualPersonalizado;
+  dm.FMarcaDaguaMSG = MarcaDaguaMSG;
+  dm.FImprimirUnQtVlComercial = ImprimirUnQtVlComercial;
+  dm.FExpandirDadosAdicionaisAuto = ExpandirDadosAdicionaisAuto;
+  dm.FvTroco = vTroco;
+  dm.FDetalhado = Detalhado;
+  dm.FDescricaoViaEstabelec = DescricaoViaEstabelec;
+  dm.FURLConsultaPublica = URLConsultaPublica;
+  dm.FImprimirDadosArma = ImprimirDadosArma;
+  dm.fQuebraLinhaEmDetalhamentoEspecifico = QuebraLinhaEmDetalhamentoEspecifico;
+  dm.FImprimirDadosDocReferenciados = ImprimirDadosDocReferenciados;
+}
+
+void TLmdNFeDANFEFR::CarregarModelo() {
+  report::Report &rel = FdmDanfe->FfrxReport;
+  if (Trim(FastFile).empty())
+    throw ELmdNFeDANFEFR("Caminho do arquivo de impressão do DANFE não assinalado.");
+  if (!TerminaComFr3(FastFile)) {
+    // Not a file name: the setting holds the template itself.
+    rel.ClearFileName();
+    rel.LoadFromText(Q(FastFile));
+  } else {
+    if (!QFileInfo(Q(FastFile)).isFile())
+      throw ELmdNFeDANFEFR("Caminho do arquivo de impressão do DANFE \"" + FastFile +
+                           "\" inválido.");
+    rel.LoadFromFile(Q(FastFile));
+  }
+  rel.printOptions.copies = NumCopias;
+  rel.printOptions.showDialog = ShowDialog;
+  if (!Impressora.empty()) rel.printOptions.printerName = Q(Impressora);
+  rel.SetOnPreview([this](QWidget &preview) { frxReportPreview(preview); });
+}
+
+bool TLmdNFeDANFEFR::PrepararDocumento(const TNFe &nfe, bool novasPaginas) {
+  TLmdNFeFRClass &dm = *FdmDanfe;
+  dm.FNFe = &nfe;
+  dm.CarregaDadosNFe();
+  return dm.FfrxReport.PrepareReport(novasPaginas);
+}
+
+void TLmdNFeDANFEFR::AplicarMargens() {
+  report::Report &rel = FdmDanfe->FfrxReport;
+  const TNFe *ultimo = FdmDanfe->FNFe;
+  if (ultimo == nullptr || ultimo->Ide.modelo != 55) return;
+  for (int pagina = 0; pagina < rel.preparedPageCount(); ++pagina) {
+    report::Sides margens = rel.PageMargins(pagina);
+    if (MargemSuperior > 0) margens.top = MargemSuperior * 10;
+    if (MargemInferior > 0) margens.bottom = MargemInferior * 10;
+    if (MargemEsquerda > 0) margens.left = MargemEsquerda * 10;
+    if (MargemDireita > 0) margens.right = MargemDireita * 10;
+    rel.SetPageMargins(pagina, margens);
+  }
+}
+
+bool TLmdNFeDANFEFR::PrepareReport(const TNFe *NFE) {
+  DescricaoViaEstabelec = ViaConsumidor ? "Via Consumidor" : "Via Estabelecimento";
+  CopiarConfiguracoes();
+  FdmDanfe->SetDataSetsToFrxReport();
+  CarregarModelo();
+
+  bool preparado = false;
+  if (NFE != nullptr) {
+    preparado = PrepararDocumento(*NFE, true);
+  } else {
+    if (LmdNFe() == nullptr) throw ELmdNFeDANFEFR("Propriedade LmdNFe não assinalada.");
+    const TNotasFiscais &notas = LmdNFe()->NotasFiscais();
+    for (int i = 0; i < notas.Count(); ++i) preparado = PrepararDocumento(notas[i].NFe(), i == 0);
+  }
+  if (preparado) AplicarMargens();
+  return preparado;
+}
+
+// A preparation that failed with documents to print is an error the user must see; only
+// "no document" stays silent.
+bool TLmdNFeDANFEFR::PrepararOuFalhar(const TNFe *NFE) {
+  if (PrepareReport(NFE)) return true;
+  const QString &erro = FdmDanfe->FfrxReport.lastError();
+  if (!erro.isEmpty()) throw ELmdNFeDANFEFR(erro.toStdString());
+  return false;
+}
+
+void TLmdNFeDANFEFR::MostrarOuImprimir() {
+  report::Report &rel = FdmDanfe->FfrxReport;
+  if (MostrarPreview)
+    rel.ShowPreparedReport();
+  else
+    rel.Print();
+}
+
+void TLmdNFeDANFEFR::ImprimirDANFE(const TNFe *NFE) {
+  Detalhado = true;
+  if (PrepararOuFalhar(NFE)) MostrarOuImprimir();
+}
+
+void TLmdNFeDANFEFR::ImprimirDANFEResumido(const TNFe *NFE) {
+  Detalhado = false;
+  if (PrepararOuFalhar(NFE)) MostrarOuImprimir();
+}
+
+void TLmdNFeDANFEFR::ImprimirDANFEPDF(const TNFe *NFE) {
+  if (!PrepararOuFalhar(NFE)) return;
+  TLmdNFeFRClass &dm = *FdmDanfe;
+  TfrxPDFExport &filtro = dm.FfrxPDFExport;
+  const bool mostrarDialogo = filtro.ShowDialog;
+  filtro.Author = filtro.Creator = filtro.Producer = Sistema;
+  filtro.Title = filtro.Subject = filtro.Keywords = "Nota Fiscal Eletrônica";
+  filtro.ShowDialog = false;
+  filtro.EmbeddedFonts = false;
+  filtro.Background = false;
+  filtro.FileName = PathWithDelim(PathPDF()) + OnlyNumber(dm.FNFe->infNFe.ID) + "-nfe.pdf";
+  FArquivoPDF = filtro.FileName;
+
+  std::error_code erro;
+  std::filesystem::create_directories(PathPDF(), erro);  // a failure shows in the export's error
+
+  report::PdfOptions &pdf = dm.FfrxReport.pdfOptions;
+  pdf.author = Q(filtro.Author);
+  pdf.creator = Q(filtro.Creator);
+  pdf.producer = Q(filtro.Producer);
+  pdf.title = Q(filtro.Title);
+  pdf.subject = Q(filtro.Subject);
+  pdf.keywords = Q(filtro.Keywords);
+  try {
+    dm.FfrxReport.ExportPdf(Q(filtro.FileName));
+  } catch (...) {
+    filtro.ShowDialog = mostrarDialogo;
+    throw;
+  }
+  filtro.ShowDialog = mostrarDialogo;
+}
+
+report::Report *TLmdNFeDANFEFR::GetPreparedReport() {
+  if (Trim(FastFile).empty() || !PrepareReport()) return nullptr;
+  return &FdmDanfe->FfrxReport;
+}
+
+void TLmdNFeDANFEFR::frxReportPreview(QWidget &preview) const {
+  preview.setWindowFlag(Qt::WindowSystemMenuHint, BorderIcon.biSystemMenu);
+  preview.setWindowFlag(Qt::WindowMinimizeButtonHint, BorderIcon.biMinimize);
+  preview.setWindowFlag(Qt::WindowMaximizeButtonHint, BorderIcon.biMaximize);
+  preview.setWindowFlag(Qt::WindowContextHelpButtonHint, BorderIcon.biHelp);
+}
+
+}  // namespace lumidoc
