@@ -1,6 +1,7 @@
 #include "LmdNFe.h"
 
 #include "LmdNFeDANFEClassBase.h"
+#include "LmdUtil.h"
 
 namespace lumidoc {
 
@@ -21,6 +22,32 @@ void TLmdNFe::SetDANFE(TLmdNFeDANFEClassBase *value) {
     if (value->FLmdNFe && value->FLmdNFe != this) value->FLmdNFe->FDANFE = nullptr;
     value->FLmdNFe = this;
   }
+}
+
+namespace {
+
+const TEnderecoNFCe *EnderecoNFCe(const TConfiguracoesNFe &configuracoes, int32_t cUF,
+                                  TdfeTipoAmbiente tpAmb) {
+  for (const TEnderecoNFCe &endereco : configuracoes.WebServices.EnderecosNFCe)
+    if (endereco.cUF == cUF && endereco.tpAmb == tpAmb) return &endereco;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string TLmdNFe::GetURLConsultaNFCe(int32_t cUF, TdfeTipoAmbiente tpAmb, double) const {
+  const TEnderecoNFCe *endereco = EnderecoNFCe(FConfiguracoes, cUF, tpAmb);
+  return endereco ? endereco->URLConsulta : std::string();
+}
+
+std::string TLmdNFe::GetURLQRCode(int32_t cUF, TdfeTipoAmbiente tpAmb, const std::string &chNFe,
+                                  const std::string &, TDateTime, Currency, Currency,
+                                  const std::string &, double) const {
+  const TEnderecoNFCe *endereco = EnderecoNFCe(FConfiguracoes, cUF, tpAmb);
+  if (endereco == nullptr || endereco->URLQRCode.empty()) return {};
+  const char separador = endereco->URLQRCode.find('?') == std::string::npos ? '?' : '&';
+  return endereco->URLQRCode + separador + "chNFe=" + OnlyNumber(chNFe) +
+         "&tpAmb=" + TpAmbToStr(tpAmb);
 }
 
 TLmdNFeDANFEClassBase::~TLmdNFeDANFEClassBase() { SetLmdNFe(nullptr); }

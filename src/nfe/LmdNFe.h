@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "LmdNFeNotasFiscais.h"
 #include "LmdTypes.h"
@@ -29,8 +30,18 @@ struct TConfiguracoesGeralNFe {
   TdfeTipoEmissao FormaEmissao = TdfeTipoEmissao::teNormal;
 };
 
+// The NFC-e addresses of one state and environment. They are published by each state's tax
+// office and change over time, so the program ships none: the owner fills the ones it needs.
+struct TEnderecoNFCe {
+  int32_t cUF = 0;
+  TdfeTipoAmbiente tpAmb = TdfeTipoAmbiente::taProducao;
+  std::string URLConsulta;  // the public query page printed on the NFC-e
+  std::string URLQRCode;    // the page the QR code leads to
+};
+
 struct TConfiguracoesWebServicesNFe {
   TdfeTipoAmbiente Ambiente = TdfeTipoAmbiente::taHomologacao;
+  std::vector<TEnderecoNFCe> EnderecosNFCe;  // empty by default
 };
 
 struct TConfiguracoesNFe {
@@ -56,6 +67,18 @@ class TLmdNFe {
   TLmdNFeDANFEClassBase *DANFE() const { return FDANFE; }
   // Links both ways; nullptr unlinks. The old DANFE, if any, loses its NF-e component.
   void SetDANFE(TLmdNFeDANFEClassBase *value);
+
+  // The NFC-e query page configured for the state and environment; "" when none is. The
+  // addresses do not depend on the layout version, which is accepted for the callers' sake.
+  std::string GetURLConsultaNFCe(int32_t cUF, TdfeTipoAmbiente tpAmb, double versao) const;
+  // The QR-code content of an NFC-e whose document carries none: "" unless a QR-code address is
+  // configured for the state and environment; then that address with the access key and the
+  // environment as query parameters. The signed hash that the tax offices also ask for needs
+  // the taxpayer's security code, which this program does not hold, so it is not built; the
+  // other values are accepted for the callers' sake.
+  std::string GetURLQRCode(int32_t cUF, TdfeTipoAmbiente tpAmb, const std::string &chNFe,
+                           const std::string &destinatario, TDateTime dEmi, Currency vNF,
+                           Currency vICMS, const std::string &digestValue, double versao) const;
 
  private:
   friend class TLmdNFeDANFEClassBase;
