@@ -211,7 +211,20 @@ class Layouter {
   }
 
   void Run() {
-    for (auto &page : tpl_.pages) RunPage(*page);
+    // Page conditions read the data as the preparation starts, before any band moves a cursor.
+    std::vector<int> prepared;
+    for (size_t i = 0; i < tpl_.pages.size(); ++i) {
+      const Expression &condition = tpl_.pages[i]->visibleIf;
+      if (condition.empty() || condition.IsTrue(ctx_)) prepared.push_back(static_cast<int>(i));
+    }
+    struct ActivePage {
+      Template &tpl;
+      ~ActivePage() { tpl.activePage = -1; }
+    } active{tpl_};
+    for (int index : prepared) {
+      tpl_.activePage = index;
+      RunPage(*tpl_.pages[index]);
+    }
   }
 
  private:

@@ -89,7 +89,7 @@ const std::vector<ElementRule> &Rules() {
       {"variable", {"name", "value"}},
       {"page",
        {"name", "paper", "width", "height", "orientation", "margins", "marginLeft", "marginTop",
-        "marginRight", "marginBottom", "roll", "titleBeforeHeader"}},
+        "marginRight", "marginBottom", "roll", "titleBeforeHeader", "visibleIf"}},
       {"reportTitle", kBandAttributes},
       {"pageHeader", Join(kBandAttributes, {"onFirstPage"})},
       {"masterData", Join(kBandAttributes, {"dataSet", "rowsPerPage"})},
@@ -446,6 +446,10 @@ class TemplateReader : public NameResolver {
     page->heightMM = height;
     page->roll = Bool(node, "roll", false);
     page->titleBeforeHeader = Bool(node, "titleBeforeHeader", true);
+    page->visibleIf = CompileCondition(node, "visibleIf");
+    // Names are unique within a page: pages that serve different documents reuse the names
+    // that the report run looks up.
+    names_.clear();
     Sides margins = SidesValue(node, "margins", page->margins);
     margins.left = Number(node, "marginLeft", margins.left, 0, 1000);
     margins.top = Number(node, "marginTop", margins.top, 0, 1000);
@@ -718,10 +722,21 @@ DataSet *FindDataSet(const std::vector<DataSet *> &dataSets, const QString &name
 
 ReportObject *Template::FindObject(const QString &name) const {
   // The before-print callback looks objects up for every object printed: keep an index.
-  if (byName_.isEmpty()) {
-    for (ReportObject *object : AllObjects()) byName_.insert(object->name.toLower(), object);
+  if (byName_.size() != pages.size()) {
+    byName_.assign(pages.size(), {});
+    for (size_t i = 0; i < pages.size(); ++i) {
+      for (ReportObject *object : PageObjects(*pages[i]))
+        byName_[i].insert(object->name.toLower(), object);
+    }
   }
-  return byName_.value(name.toLower(), nullptr);
+  const QString key = name.toLower();
+  if (activePage >= 0 && activePage < static_cast<int>(byName_.size())) {
+    if (ReportObject *object = byName_[activePage].value(key, nullptr)) return object;
+  }
+  for (const auto &index : byName_) {
+    if (ReportObject *object = index.value(key, nullptr)) return object;
+  }
+  return nullptr;
 }
 
 int Template::VariableIndex(const QString &name) const {
@@ -736,6 +751,12 @@ std::vector<ReportObject *> Template::AllObjects() const {
   for (const auto &page : pages) {
     for (const auto &band : page->bands) CollectObjects(*band, out);
   }
+  return out;
+}
+
+std::vector<ReportObject *> Template::PageObjects(const TemplatePage &page) const {
+  std::vector<ReportObject *> out;
+  for (const auto &band : page.bands) CollectObjects(*band, out);
   return out;
 }
 

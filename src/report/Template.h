@@ -153,6 +153,7 @@ struct TemplatePage {
   Sides margins{10, 10, 10, 10};
   bool roll = false;              // height follows the content (receipt printers)
   bool titleBeforeHeader = true;  // on the first page the report title comes above the header
+  Expression visibleIf;           // empty: always prepared; read when the preparation starts
   std::vector<std::unique_ptr<Band>> bands;  // in document order
   int sourceLine = 0;
 };
@@ -177,8 +178,11 @@ class Template {
   std::vector<QString> dataSetRefs;     // data sets named by master-data bands
   bool usesTotalPages = false;
 
-  // The object or band of that name (names ignore case); nullptr when there is none.
+  // The object or band of that name (names ignore case); nullptr when there is none. Names are
+  // unique within a page: during layout the page being prepared is searched first, then every
+  // page in order.
   ReportObject *FindObject(const QString &name) const;
+  int activePage = -1;  // index into pages while layout prepares that page, else -1
   int VariableIndex(const QString &name) const;
 
   // Resolves field references and master-data sets against `dataSets` (enabled ones, by user
@@ -189,9 +193,11 @@ class Template {
 
   // Every band and object in document order (bands before their objects and children).
   std::vector<ReportObject *> AllObjects() const;
+  std::vector<ReportObject *> PageObjects(const TemplatePage &page) const;
 
  private:
-  mutable QHash<QString, ReportObject *> byName_;  // lower-case name; built on first lookup
+  // Per page: lower-case name to object; built on first lookup.
+  mutable std::vector<QHash<QString, ReportObject *>> byName_;
 };
 
 // Reads a template. `fileName` names it in error messages (empty: "(texto)"). Expressions are

@@ -309,6 +309,63 @@ TEST(Layout, VisibilityConditionsOfBandsAndObjects) {
   EXPECT_EQ(RunsOf(r.pages[0], "Par").size(), 2u);  // rows 2 and 4
 }
 
+// One template serves two kinds of document: each page is prepared only when its condition
+// holds for the data as the preparation starts; names repeat across pages and the callback finds
+// the object of the page being prepared.
+TEST(Layout, PageConditionChoosesThePagesPrepared) {
+  struct Case {
+    const char *name;
+    const char *company;
+    std::vector<std::string> pages;  // the text of "Titulo" on each prepared page
+  };
+  const Case cases[] = {
+      {"first_only", "A4", {"folha"}},
+      {"second_only", "ROLO", {"rolo"}},
+      {"neither", "OUTRO", {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ItemsFixture f(3);
+    f.header.First();
+    f.header.SetValue(QStringLiteral("Nome"), QString::fromUtf8(c.company));
+    std::vector<std::pair<QString, double>> seen;  // name, height of the band found by name
+    f.report.SetBeforePrint([&](ReportObject &object) {
+      if (object.name != "Titulo") return;
+      auto *found = static_cast<Band *>(f.report.FindObject(QStringLiteral("titulo")));
+      seen.emplace_back(object.name, found == &object ? found->height : -1);
+    });
+    const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report>
+      <page name="Folha" margins="0" visibleIf="Cabecalho.Nome = 'A4'">
+        <reportTitle name="Titulo" height="10">
+          <text name="Texto" x="0" y="0" width="20" height="5">folha</text>
+        </reportTitle>
+        <masterData name="Linha" dataSet="Itens" height="5"/>
+      </page>
+      <page name="Rolo" width="80" roll="true" margins="0" visibleIf="Cabecalho.Nome = 'ROLO'">
+        <reportTitle name="Titulo" height="7">
+          <text name="Texto" x="0" y="0" width="20" height="5">rolo</text>
+        </reportTitle>
+      </page>
+    </report>)T"));
+    ASSERT_EQ(r.pages.size(), c.pages.size());
+    for (size_t i = 0; i < c.pages.size(); ++i) EXPECT_EQ(TextOf(r.pages[i], "Texto"), c.pages[i]);
+    for (const auto &[name, height] : seen) EXPECT_GT(height, 0) << "another page's band found";
+    EXPECT_EQ(seen.size(), c.pages.size());
+  }
+}
+
+TEST(Layout, PageConditionReadsTheDataBeforeAnyBandMovesACursor) {
+  ItemsFixture f(3);
+  // The first page walks "Itens" to its last row; the second page's condition still sees row 1.
+  const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report>
+    <page name="A" margins="0"><masterData name="Linha" dataSet="Itens" height="5"/></page>
+    <page name="B" margins="0" visibleIf="Itens.Codigo = 1">
+      <reportTitle name="Titulo" height="5"/>
+    </page>
+  </report>)T"));
+  EXPECT_EQ(r.pages.size(), 2u);
+}
+
 TEST(Layout, PrepareAppendedAddsPagesAndNumbersEachDocument) {
   ItemsFixture f(30);
   f.report.LoadFromText(kListTemplate);

@@ -65,6 +65,14 @@ const BrokenTemplate kBroken[] = {
      "<report><page>\n<reportTitle name=\"T\" height=\"5\">\n<text name=\"m\"/>\n</reportTitle>\n"
      "<reportSummary name=\"T\" height=\"1\"/></page></report>",
      "modelo.fr3:5:22: nome \"T\" repetido (já usado na linha 2)"},
+    {"duplicate_name_in_second_page",
+     "<report><page><reportTitle name=\"T\" height=\"5\"/></page>\n<page>\n"
+     "<reportTitle name=\"T\" height=\"5\"/>\n<reportSummary name=\"t\" "
+     "height=\"1\"/></page></report>",
+     "modelo.fr3:4:22: nome \"t\" repetido (já usado na linha 3)"},
+    {"page_condition_unknown_field",
+     "<report><page visibleIf=\"Emitente.Modelo = '65'\"/></report>",
+     "modelo.fr3:1:26: campo \"Modelo\" não existe no conjunto de dados \"Emitente\""},
     {"bad_number", "<report><page width=\"12abc\"/></report>",
      "modelo.fr3:1:22: número inválido \"12abc\" em width"},
     {"comma_number", "<report><page width=\"12,5\"/></report>",
@@ -181,6 +189,17 @@ TEST(Template, MissingFileIsAnError) {
   Report report;
   EXPECT_THROW(report.LoadFromFile(QStringLiteral("/nao/existe/modelo.fr3")), ReportError);
   EXPECT_FALSE(report.hasTemplate());
+}
+
+TEST(Template, NamesRepeatOnlyAcrossPages) {
+  Report report;
+  report.LoadFromText(QStringLiteral(
+      "<report><page><reportTitle name=\"Logo\" height=\"5\"/></page>"
+      "<page><reportTitle name=\"LOGO\" height=\"7\"/></page></report>"));
+  // Outside a preparation the first page's object is found.
+  auto *band = static_cast<Band *>(report.FindObject(QStringLiteral("logo")));
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->height, 5);
 }
 
 TEST(Template, FailedLoadKeepsThePreviousTemplate) {
