@@ -3,6 +3,7 @@
 // money pattern).
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -41,5 +42,16 @@ inline std::string Decimal(int64_t valor) { return std::to_string(valor); }
 
 inline std::string Montante(double valor) { return FormatFloatBr(valor, "###,###,##0.00"); }
 inline std::string Montante(Currency valor) { return Montante(valor.ToDouble()); }
+
+// A day count as a date-time field. UTC keeps the wall-clock value: a local time can fall in a
+// clock-change gap and be moved.
+inline QDateTime DataHoraDe(TDateTime valor) {
+  const DateParts p = DecodeDateTime(valor);
+  return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.millisecond),
+                   Qt::UTC);
+}
+inline void DataHora(report::DataSet &tabela, const char *campo, TDateTime valor) {
+  tabela.SetValue(QString::fromLatin1(campo), DataHoraDe(valor));
+}
 
 }  // namespace lumidoc::danfe

@@ -1,0 +1,304 @@
+// The data sets of taxes, transport, volumes, invoice and instalments, payments, service tax,
+// pick-up and delivery places and the additional information block.
+#include "DanfeCampos.h"
+#include "LmdNFeDANFEFR.h"
+#include "LmdNFeDANFEFRDM.h"
+#include "LmdValidador.h"
+
+namespace lumidoc {
+
+using namespace danfe;
+
+namespace {
+
+// Layout versions compare as the doubles the reader stored ("3.10" reads as 3.1).
+constexpr double kFolgaVersao = 1e-6;
+bool VersaoAte310(const TNFe &nfe) { return nfe.infNFe.Versao() <= 3.10 + kFolgaVersao; }
+bool VersaoDesde400(const TNFe &nfe) { return nfe.infNFe.Versao() >= 4.00 - kFolgaVersao; }
+
+// The places share their fields: CNPJ/CPF, address and municipality.
+template <typename Local>
+void CarregaLocal(report::DataSet &tabela, const Local &local) {
+  tabela.Clear();
+  if (local.CNPJCPF.empty()) return;
+  tabela.Append();
+  Texto(tabela, "CNPJ", FormatarCNPJouCPF(local.CNPJCPF));
+  Texto(tabela, "XLgr", local.xLgr);
+  Texto(tabela, "Nro", local.nro);
+  Texto(tabela, "XCpl", local.xCpl);
+  Texto(tabela, "XBairro", local.xBairro);
+  Texto(tabela, "CMun", Decimal(local.cMun));
+  Texto(tabela, "XMun", TLmdNFeFRClass::CollateBr(local.xMun));
+  Texto(tabela, "UF", local.UF);
+  tabela.Post();
+}
+
+void ValoresDosTotais(report::DataSet &tabela, const TICMSTot &total) {
+  Numero(tabela, "VBC", total.vBC);
+  Numero(tabela, "VICMS", total.vICMS);
+  Numero(tabela, "VBCST", total.vBCST);
+  Numero(tabela, "VST", total.vST);
+  Numero(tabela, "VProd", total.vProd);
+  Numero(tabela, "VFrete", total.vFrete);
+  Numero(tabela, "VSeg", total.vSeg);
+  Numero(tabela, "VDesc", total.vDesc);
+  Numero(tabela, "VII", total.vII);
+  Numero(tabela, "VIPI", total.vIPI);
+  Numero(tabela, "VPIS", total.vPIS);
+  Numero(tabela, "VCOFINS", total.vCOFINS);
+  Numero(tabela, "VOutro", total.vOutro);
+  Numero(tabela, "VNF", total.vNF);
+  Numero(tabela, "VTotTrib", total.vTotTrib);
+}
+
+double NumeroLido(const report::DataSet &tabela, const char *campo) {
+  const report::Value &valor = tabela.ValueOf(QString::fromLatin1(campo));
+  if (const double *numero = std::get_if<double>(&valor)) return *numero;
+  return 0;
+}
+
+std::string TituloDoPagamento(TdfeIndicadorPagamento indPag) {
+  switch (indPag) {
+    case TdfeIndicadorPagamento::ipVista:
+      return "PAGAMENTO À VISTA";
+    case TdfeIndicadorPagamento::ipPrazo:
+      return "PAGAMENTO A PRAZO";
+    case TdfeIndicadorPagamento::ipOutras:
+      return "OUTROS";
+    case TdfeIndicadorPagamento::ipNenhum:
+      break;
+  }
+  return {};
+}
+
+void AdicionaObservacoes(std::string &texto, const auto &observacoes) {
+  for (const auto &obs : observacoes) texto += obs.xCampo + ": " + obs.xTexto + ";";
+}
+
+}  // namespace
+
+void TLmdNFeFRClass::CarregaCalculoImposto() {
+  report::DataSet &tabela = cdsCalculoImposto;
+  tabela.Clear();
+  if (FNFe == nullptr) return;
+  const TICMSTot &total = FNFe->Total.ICMSTot;
+  tabela.Append();
+  ValoresDosTotais(tabela, total);
+  Numero(tabela, "ValorApagar", total.vProd - total.vDesc + total.vOutro);
+  Numero(tabela, "VTribPerc",
+         ManterVTribPerc(total.vNF.ToDouble(), total.vProd.ToDouble(), total.vTotTrib.ToDouble()));
+  if (!FTributosFonte.empty()) Texto(tabela, "VTribFonte", "(Fonte: " + FTributosFonte + ")");
+  const Currency troco = FNFe->pag.vTroco > Currency() ? FNFe->pag.vTroco : FvTroco;
+  Numero(tabela, "vTroco", troco);
+  Numero(tabela, "vTotPago", NumeroLido(tabela, "VProd") + troco.ToDouble());
+  tabela.Post();
+}
+
+double TLmdNFeFRClass::ManterVTribPerc(double dVNF, double dVProd, double dVTotTrib) const {
+  switch (FTributosPercentual) {
+    case TdfePercentualTributos::ptValorProdutos:
+      return dVProd > 0 ? dVTotTrib * 100 / dVProd : 0;
+    case TdfePercentualTributos::ptValorNF:
+      return dVNF > 0 ? dVTotTrib * 100 / dVNF : 0;
+    case TdfePercentualTributos::ptPersonalizado:
+      break;
+  }
+  return FTributosPercentualPersonalizado;
+}
+
+void TLmdNFeFRClass::CarregaTransportador() {
+  report::DataSet &tabela = cdsTransportador;
+  tabela.Clear();
+  if (FNFe == nullptr) return;
+  const TTransporta &transporta = FNFe->Transp.Transporta;
+  bool versaoLida = true;
+  const TdfeVersaoDF versao = DblToVersaoDF(versaoLida, FNFe->infNFe.Versao());
+  tabela.Append();
+  Texto(tabela, "ModFrete", modFreteToDesStr(FNFe->Transp.modFrete, versao));
+  Texto(tabela, "CNPJCPF", FormatarCNPJouCPF(transporta.CNPJCPF));
+  Texto(tabela, "XNome", transporta.xNome);
+  Texto(tabela, "IE", transporta.IE);
+  Texto(tabela, "XEnder", transporta.xEnder);
+  Texto(tabela, "XMun", CollateBr(transporta.xMun));
+  Texto(tabela, "UF", transporta.UF);
+  tabela.Post();
+}
+
+void TLmdNFeFRClass::CarregaVeiculo() {
+  report::DataSet &tabela = cdsVeiculo;
+  tabela.Clear();
+  if (FNFe == nullptr) return;
+  const TveicTransp &veiculo = FNFe->Transp.veicTransp;
+  tabela.Append();
+  Texto(tabela, "PLACA", veiculo.placa);
+  Texto(tabela, "UF", veiculo.UF);
+  Texto(tabela, "RNTC", veiculo.RNTC);
+  tabela.Post();
+}
+
+void TLmdNFeFRClass::CarregaVolumes() {
+  report::DataSet &tabela = cdsVolumes;
+  tabela.Clear();
+  if (FNFe == nullptr) return;
+  for (const TVolCollectionItem &volume : FNFe->Transp.Vol) {
+    tabela.Append();
+    Numero(tabela, "QVol", static_cast<double>(volume.qVol));
+    Texto(tabela, "Esp", volume.esp);
+    Texto(tabela, "Marca", volume.marca);
+    Texto(tabela, "NVol", volume.nVol);
+    Numero(tabela, "PesoL", volume.pesoL);
+    Numero(tabela, "PesoB", volume.pesoB);
+    tabela.Post();
+  }
+}
+
+// A cash sale of the older layouts shows "PAGAMENTO À VISTA" in Fatura instead of instalments.
+void TLmdNFeFRClass::CarregaDuplicatas() {
+  report::DataSet &tabela = cdsDuplicatas;
+  tabela.Clear();
+  if (FNFe == nullptr) return;
+  if (FExibeCampoFatura && FNFe->Ide.indPag == TdfeIndicadorPagamento::ipVista &&
+      VersaoAte310(*FNFe))
+    return;
+  for (const TDupCollectionItem &duplicata : FNFe->Cobr.Dup) {
+    tabela.Append();
+    Texto(tabela, "ChaveNFe", FNFe->infNFe.ID);
+    Texto(tabela, "NDup", duplicata.nDup);
+    Texto(tabela, "DVenc", FormatDateBr(duplicata.dVenc));
+    Numero(tabela, "VDup", duplicata.vDup);
+    tabela.Post();
+  }
+}
+
+void TLmdNFeFRClass::CarregaISSQN() {
+  report::DataSet &tabela = cdsISSQN;
+  tabela.Clear();
+  if (FNFe == nullptr) return;
+  const TISSQNtot &issqn = FNFe->Total.ISSQNtot;
+  tabela.Append();
+  Numero(tabela, "vSERV", issqn.vServ);
+  Numero(tabela, "vBC", issqn.vBC);
+  Numero(tabela, "vISS", issqn.vISS);
+  Numero(tabela, "vDescIncond", issqn.vDescIncond);
+  Numero(tabela, "vISSRet", issqn.vISSRet);
+  tabela.Post();
+}
+
+void TLmdNFeFRClass::CarregaLocalRetirada() {
+  if (FNFe == nullptr) {
+    cdsLocalRetirada.Clear();
+    return;
+  }
+  CarregaLocal(cdsLocalRetirada, FNFe->Retirada);
+}
+
+void TLmdNFeFRClass::CarregaLocalEntrega() {
+  if (FNFe == nullptr) {
+    cdsLocalEntrega.Clear();
+    return;
+  }
+  CarregaLocal(cdsLocalEntrega, FNFe->Entrega);
+}
+
+// From layout 4.00 the payment terms left the identification group, so the block only shows an
+// invoice that has a number; "OUTROS" without a number is not shown either.
+void TLmdNFeFRClass::CarregaFatura() {
+  report::DataSet &tabela = cdsFatura;
+  tabela.Clear();
+  if (FNFe == nullptr || !FExibeCampoFatura) return;
+  const TdfeIndicadorPagamento indPag = FNFe->Ide.indPag;
+  const TFat &fatura = FNFe->Cobr.Fat;
+  const bool versao400 = VersaoDesde400(*FNFe);
+  if ((versao400 || indPag == TdfeIndicadorPagamento::ipOutras) && fatura.nFat.empty()) return;
+  tabela.Append();
+  Inteiro(tabela, "iForma", static_cast<int32_t>(indPag));
+  if (versao400)
+    Texto(tabela, "Pagamento", "DADOS DA FATURA");
+  else if (indPag != TdfeIndicadorPagamento::ipNenhum)
+    Texto(tabela, "Pagamento", TituloDoPagamento(indPag));
+  if (!fatura.nFat.empty()) {
+    Texto(tabela, "nFat", fatura.nFat);
+    Numero(tabela, "vOrig", fatura.vOrig);
+    Numero(tabela, "vDesc", fatura.vDesc);
+    Numero(tabela, "vLiq", fatura.vLiq);
+  }
+  tabela.Post();
+}
+
+void TLmdNFeFRClass::CarregaPagamento() {
+  report::DataSet &tabela = cdsPagamento;
+  tabela.Clear();
+  if (FNFe == nullptr) return;
+  for (const TpagCollectionItem &pagamento : FNFe->pag) {
+    tabela.Append();
+    Texto(tabela, "tPag", FormaPagamentoToDescricao(pagamento.tPag));
+    Numero(tabela, "vPag", pagamento.vPag);
+    Texto(tabela, "CNPJ", FormatarCNPJ(pagamento.CNPJ));
+    Texto(tabela, "tBand", BandeiraCartaoToDescStr(pagamento.tBand));
+    Texto(tabela, "cAut", pagamento.cAut);
+    tabela.Post();
+  }
+  if (FvTroco > Currency()) {
+    tabela.Append();
+    Texto(tabela, "tPag", "Troco R$");
+    Numero(tabela, "vPag", FvTroco);
+    tabela.Post();
+  }
+}
+
+void TLmdNFeFRClass::CarregaInformacoesAdicionais() {
+  report::DataSet &tabela = cdsInformacoesAdicionais;
+  tabela.Clear();
+  if (FNFe == nullptr) return;
+  std::string texto;
+  if (FDANFEClassOwner != nullptr)
+    texto = FDANFEClassOwner->ManterDocreferenciados(*FNFe, FImprimirDadosDocReferenciados, ";");
+  texto = ManterContingencia(ManterInfAdi(texto));
+  tabela.Append();
+  if (Trim(texto).empty()) {
+    Texto(tabela, "OBS", "");
+    Inteiro(tabela, "LinhasOBS", 0);
+  } else {
+    // Every ";" ends a line, the last piece included.
+    std::string linhas;
+    for (const std::string &linha : Split(';', texto)) linhas += linha + "\r\n";
+    Texto(tabela, "OBS", linhas);
+    Inteiro(tabela, "LinhasOBS", 1);
+  }
+  tabela.Post();
+}
+
+// No separator between infAdFisco and the taxpayer's observations: the texts are printed as
+// the issuer wrote them.
+std::string TLmdNFeFRClass::ManterInfAdi(const std::string &swObs) const {
+  std::string texto = swObs;
+  if (FNFe == nullptr) return texto;
+  const TInfAdic &info = FNFe->InfAdic;
+  AdicionaObservacoes(texto, info.obsFisco);
+  texto += info.infAdFisco;
+  AdicionaObservacoes(texto, info.obsCont);
+  texto += info.infCpl;
+  return texto;
+}
+
+std::string TLmdNFeFRClass::ManterContingencia(const std::string &swObs) const {
+  if (FNFe == nullptr) return swObs;
+  const TIde &ide = FNFe->Ide;
+  switch (ide.tpEmis) {
+    case TdfeTipoEmissao::teNormal:
+      return swObs;
+    case TdfeTipoEmissao::teDPEC: {
+      const std::string inicio =
+          ide.dhCont == 0 ? std::string(" ") : FormatDateTimeBr(ide.dhCont, "dd/mm/yyyy hh:nn:ss");
+      const std::string motivo = ide.xJust.empty() ? std::string(" ") : ide.xJust;
+      return swObs +
+             "DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA FEDERAL "
+             "DO BRASIL;DATA/HORA INÍCIO: " +
+             inicio + ";MOTIVO CONTINGÊNCIA: " + motivo + ";";
+    }
+    default:
+      return swObs + "DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS;";
+  }
+}
+
+}  // namespace lumidoc
