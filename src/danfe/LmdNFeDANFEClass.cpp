@@ -1,7 +1,9 @@
 // DANFE settings, their writing rules and the text helpers shared by every DANFE output.
 #include "LmdNFeDANFEClass.h"
 
+#include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "LmdValidador.h"
 
 namespace lumidoc {
 
@@ -55,6 +57,120 @@ void TLmdNFeDANFEClass::ImprimirINUTILIZACAO(const TNFe *) {
 }
 void TLmdNFeDANFEClass::ImprimirINUTILIZACAOPDF(const TNFe *) {
   NaoImplementado("ImprimirINUTILIZACAOPDF");
+}
+
+// ---- Text helpers ----------------------------------------------------------------------------
+
+namespace {
+
+const char *const kCRLF = "\r\n";
+
+std::string PadraoQuantidade(const TCasasDecimais &casas) {
+  if (casas.Formato == TDetFormato::tdetMascara) return casas._Mask_qCom;
+  return FloatMask(static_cast<int16_t>(casas._qCom()), true);
+}
+
+std::string PadraoValorUnitario(const TCasasDecimais &casas) {
+  if (casas.Formato == TDetFormato::tdetMascara) return casas._Mask_vUnCom;
+  return FloatMask(static_cast<int16_t>(casas._vUnCom()), true);
+}
+
+}  // namespace
+
+std::string TLmdNFeDANFEClass::FormatQuantidade(double dValor) const {
+  return FormatFloatBr(dValor, PadraoQuantidade(FCasasDecimais));
+}
+
+std::string TLmdNFeDANFEClass::FormatValorUnitario(double dValor) const {
+  return FormatFloatBr(dValor, PadraoValorUnitario(FCasasDecimais));
+}
+
+std::string TLmdNFeDANFEClass::ManterCodigo(const std::string &scEAN,
+                                            const std::string &scProd) const {
+  if (UsaCodigoEanImpressao && !scEAN.empty() && UpperCase(Trim(scEAN)) != "SEM GTIN")
+    return Trim(scEAN);
+  return Trim(scProd);
+}
+
+std::string TLmdNFeDANFEClass::ManterNomeImpresso(const std::string &sXNome,
+                                                  const std::string &sXFant) const {
+  return (ImprimeNomeFantasia && !sXFant.empty()) ? sXFant : sXNome;
+}
+
+std::string TLmdNFeDANFEClass::ManterQuantidades(double dQCom, double dQTrib) const {
+  std::string texto = FormatQuantidade(dQCom);
+  if (dQTrib > 0) texto += kCRLF + FormatQuantidade(dQTrib);
+  return texto;
+}
+
+std::string TLmdNFeDANFEClass::ManterUnidades(const std::string &sUCom,
+                                              const std::string &sUTrib) const {
+  std::string texto = Trim(sUCom);
+  const std::string uTrib = Trim(sUTrib);
+  if (!uTrib.empty()) texto += kCRLF + uTrib;
+  return texto;
+}
+
+std::string TLmdNFeDANFEClass::ManterValoresUnitarios(double dVCom, double dVTrib) const {
+  std::string texto = FormatValorUnitario(dVCom);
+  if (dVTrib > 0) texto += kCRLF + FormatValorUnitario(dVTrib);
+  return texto;
+}
+
+namespace {
+
+// References of one kind share their title: "NFe Ref.:(key 1), (key 2), CTe Ref.:(key 3)".
+void MontaLadoALado(std::string &texto, const std::string &titulo, const std::string &conteudo) {
+  if (texto.empty())
+    texto = titulo;
+  else if (texto.find(titulo) != std::string::npos)
+    texto += ", ";
+  else
+    texto += ", " + titulo;
+  texto += "(" + conteudo + ")";
+}
+
+// Digits 21-22 of an access key are the document's model.
+std::string TituloChaveReferenciada(const std::string &refNFe) {
+  int32_t modelo = 0;
+  if (refNFe.size() > 20 && !TryStrToInt(refNFe.substr(20, 2), modelo)) modelo = 0;
+  if (modelo == 59) return "CFe-SAT Ref.:";
+  if (modelo == 65) return "NFCe Ref.:";
+  return "NFe Ref.:";
+}
+
+void AdicionarReferencia(std::string &texto, const TNFrefCollectionItem &ref) {
+  if (!ref.refNFe.empty())
+    MontaLadoALado(texto, TituloChaveReferenciada(ref.refNFe), FormatarChaveAcesso(ref.refNFe));
+  if (!ref.refCTe.empty()) MontaLadoALado(texto, "CTe Ref.:", FormatarChaveAcesso(ref.refCTe));
+  if (ref.RefECF.modelo != TdfeECFModRef::ECFModRefVazio)
+    MontaLadoALado(texto, "ECF Ref.:",
+                   "modelo: " + ECFModRefToStr(ref.RefECF.modelo) + " ECF: " + ref.RefECF.nECF +
+                       " COO: " + ref.RefECF.nCOO);
+  if (!ref.RefNF.CNPJ.empty())
+    MontaLadoALado(texto, "NF Ref.:",
+                   "série: " + std::to_string(ref.RefNF.serie) +
+                       " número: " + std::to_string(ref.RefNF.nNF) +
+                       " emit: " + FormatarCNPJouCPF(ref.RefNF.CNPJ) +
+                       " modelo: " + std::to_string(ref.RefNF.modelo));
+  if (ref.RefNFP.nNF > 0)
+    MontaLadoALado(texto, "NFP Ref.:",
+                   "série: " + std::to_string(ref.RefNFP.serie) +
+                       " número: " + std::to_string(ref.RefNFP.nNF) +
+                       " modelo: " + ref.RefNFP.modelo +
+                       " emit: " + FormatarCNPJouCPF(ref.RefNFP.CNPJCPF) +
+                       " IE: " + ref.RefNFP.IE + " UF: " + CUFtoUF(ref.RefNFP.cUF));
+}
+
+}  // namespace
+
+std::string TLmdNFeDANFEClass::ManterDocreferenciados(const TNFe &aNFE,
+                                                      bool bImprimirDadosDocReferenciados,
+                                                      const std::string &sQuebraLinha) const {
+  if (!bImprimirDadosDocReferenciados || aNFE.Ide.NFref.Empty()) return {};
+  std::string texto;
+  for (const TNFrefCollectionItem &ref : aNFE.Ide.NFref) AdicionarReferencia(texto, ref);
+  return texto + sQuebraLinha;
 }
 
 }  // namespace lumidoc

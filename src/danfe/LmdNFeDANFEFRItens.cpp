@@ -1,0 +1,348 @@
+// The items data set of the DANFE (DadosProdutos) and the texts of an item: values by the
+// DANFE settings, the approximate tax line and the vehicle, medicine, batch, weapon and fuel
+// details.
+#include <cstdint>
+
+#include "DanfeCampos.h"
+#include "LmdNFeDANFEFR.h"
+#include "LmdNFeDANFEFRDM.h"
+
+namespace lumidoc {
+
+namespace {
+
+using danfe::Decimal;
+using danfe::Lido;
+using danfe::Montante;
+using danfe::Numero;
+using danfe::Texto;
+
+// A provider built without a DANFE component reads the class defaults.
+const TLmdNFeDANFEClass &Configuracao(const TLmdNFeDANFEFR *owner) {
+  static const TLmdNFeDANFEClass padrao;
+  if (owner != nullptr) return *owner;
+  return padrao;
+}
+
+const report::Value &ValorLido(const report::DataSet &tabela, const char *campo) {
+  return tabela.ValueOf(QString::fromLatin1(campo));
+}
+
+// A number field of the current row; 0 when null.
+double NumeroLido(const report::DataSet &tabela, const char *campo) {
+  const report::Value &valor = ValorLido(tabela, campo);
+  if (const double *d = std::get_if<double>(&valor)) return *d;
+  if (const qint32 *i = std::get_if<qint32>(&valor)) return *i;
+  return 0;
+}
+
+int32_t InteiroLido(const report::DataSet &tabela, const char *campo) {
+  const report::Value &valor = ValorLido(tabela, campo);
+  if (const qint32 *i = std::get_if<qint32>(&valor)) return *i;
+  return 0;
+}
+
+// The number pattern that the Parametros row holds for quantities or unit values.
+std::string PadraoDosParametros(const report::DataSet &parametros, const char *campoCasas,
+                                const char *campoMascara) {
+  if (InteiroLido(parametros, "iFormato") == 1) return Lido(parametros, campoMascara);
+  return FloatMask(static_cast<int16_t>(InteiroLido(parametros, campoCasas)), true);
+}
+
+// Currency by Brazilian conventions: "R$ 1.234,56", "-R$ 1,23".
+std::string MoedaBr(double valor) {
+  const std::string numero = FormatFloatBr(valor < 0 ? -valor : valor, ",0.00");
+  return (valor < 0 && numero != "0,00" ? "-R$ " : "R$ ") + numero;
+}
+
+std::string Numero4(Currency valor) { return FormatFloatBr(valor.ToDouble(), "###,##0.0000"); }
+std::string Numero3(Currency valor) { return FormatFloatBr(valor.ToDouble(), "###,##0.000"); }
+
+}  // namespace
+
+// ---- Small item helpers ----------------------------------------------------------------------
+
+std::string TLmdNFeFRClass::ManterVprod(double dvDesc, double dVProd) const {
+  if (Configuracao(FDANFEClassOwner).ImprimirTotalLiquido) return Montante(dVProd - dvDesc);
+  return Montante(dVProd);
+}
+
+std::string TLmdNFeFRClass::ManterdvTotTrib(double dvTotTrib) const {
+  return Montante(FExibirTotalTributosItem ? dvTotTrib : 0.0);
+}
+
+double TLmdNFeFRClass::ManterVDesc(double dvDesc, double dVUnCom, double dQCom) const {
+  if (!Configuracao(FDANFEClassOwner).ImprimirDescPorc) return dvDesc;
+  if (dvDesc > 0 && dVUnCom > 0 && dQCom > 0) return dvDesc * 100 / (dVUnCom * dQCom);
+  return 0;
+}
+
+std::string TLmdNFeFRClass::ManterCst(TdfeCRT dCRT, TdfeCSOSNIcms dCSOSN, TdfeCSTIcms dCST) const {
+  if (dCRT == TdfeCRT::crtSimplesNacional) return CSOSNIcmsToStr(dCSOSN);
+  return CSTICMSToStr(dCST);
+}
+
+std::string TLmdNFeFRClass::FormatQuantidade(double dValor) const {
+  return FormatFloatBr(dValor, PadraoDosParametros(cdsParametros, "Casas_qCom", "Mask_qCom"));
+}
+
+std::string TLmdNFeFRClass::FormatValorUnitario(double dValor) const {
+  return FormatFloatBr(dValor, PadraoDosParametros(cdsParametros, "Casas_vUnCom", "Mask_vUnCom"));
+}
+
+std::string TLmdNFeFRClass::QuebraLinha() const {
+  return fQuebraLinhaEmDetalhamentoEspecifico ? ";" : " - ";
+}
+
+std::string TLmdNFeFRClass::ManterDescricaoProduto(const std::string &sXProd,
+                                                   const std::string &sinfAdProd) const {
+  std::string texto = Trim(sXProd);
+  if (!sinfAdProd.empty()) texto += "\r" + Trim(sinfAdProd);
+  return texto;
+}
+
+// ---- The item's additional text --------------------------------------------------------------
+
+// A base of 0 (an item without value) gives the percentage 0 instead of a division by zero.
+std::string TLmdNFeFRClass::ManterValAprox(int inItem) const {
+  const TDetCollectionItem &item = FNFe->Det[inItem];
+  const Currency vTotTrib = item.Imposto.vTotTrib;
+  if (vTotTrib.IsZero() || !FExibirTotalTributosItem) return {};
+  const TProd &prod = item.Prod;
+  Currency base = prod.vProd;
+  if (FTributosPercentual == TdfePercentualTributos::ptValorNF)
+    base += prod.vFrete + prod.vOutro + prod.vSeg + item.Imposto.IPI.vIPI +
+            item.Imposto.ICMS.vICMSST;
+  const double percentual = base.IsZero() ? 0.0 : vTotTrib.ToDouble() * 100 / base.ToDouble();
+  return "Val Aprox Tributos: " + MoedaBr(vTotTrib.ToDouble()) + " (" +
+         FormatFloatBr(percentual, ",0.00") + "%)";
+}
+
+std::string TLmdNFeFRClass::ManterVeiculos(int inItem) const {
+  const TveicProd &v = FNFe->Det[inItem].Prod.veicProd;
+  if (v.chassi.empty()) return {};
+  const std::string &s = fsQuebraLinha;
+  const std::pair<const char *, std::string> pares[] = {
+      {"TIPO DE OPERAÇÃO: ", VeiculosTipoOperStr(v.tpOP)},
+      {"CHASSI: ", v.chassi},
+      {"CÓDIGO DA COR: ", v.cCor},
+      {"NOME DA COR: ", v.xCor},
+      {"POTÊNCIA DO MOTOR: ", v.pot},
+      {"CILINDRADAS: ", v.Cilin},
+      {"PESO LÍQUIDO: ", v.pesoL},
+      {"PESO BRUTO: ", v.pesoB},
+      {"NÚMERO DE SÉRIE: ", v.nSerie},
+      {"COMBUSTÍVEL: ", VeiculosCombustivelStr(v.tpComb)},
+      {"NÚMERO DO MOTOR: ", v.nMotor},
+      {"CAP. MÁX. TRAÇÃO: ", v.CMT},
+      {"DISTÂNCIA ENTRE EIXOS: ", v.dist},
+      {"ANO DO MODELO: ", Decimal(v.anoMod)},
+      {"ANO DE FABRICAÇÃO: ", Decimal(v.anoFab)},
+      {"TIPO DE PINTURA: ", v.tpPint},
+      {"TIPO DE VEÍCULO: ", VeiculosTipoStr(v.tpVeic)},
+      {"ESPÉCIE DO VEÍCULO: ", VeiculosEspecieStr(v.espVeic)},
+      {"VIN (CHASSI): ", VeiculosVinStr(v.VIN)},
+      {"CONDIÇÃO DO VEÍCULO: ", VeiculosCondicaoStr(v.condVeic)},
+      {"CÓDIGO MARCA MODELO: ", v.cMod},
+      {"CÓDIGO COR DENATRAN: ", VeiculosCorDENATRANStr(v.cCorDENATRAN)},
+      {"CAP.MÁXIMA DE LOTAÇÃO: ", Decimal(v.lota)},
+      {"RESTRIÇÃO: ", VeiculosRestricaoStr(v.tpRest)},
+  };
+  std::string texto = s;
+  for (const auto &[rotulo, valor] : pares) texto += rotulo + valor + s;
+  texto.resize(texto.size() - s.size());
+  return texto + ";";
+}
+
+// Layout 4.00 replaced the batch data of medicines by the ANVISA code (batches moved to rastro).
+std::string TLmdNFeFRClass::ManterMedicamentos(int inItem) const {
+  const TProd &prod = FNFe->Det[inItem].Prod;
+  const std::string &s = fsQuebraLinha;
+  const bool versao4 = FNFe->infNFe.Versao() >= 4.0;
+  std::string texto;
+  for (const TmedCollectionItem &med : prod.med) {
+    if (!texto.empty()) texto += s;
+    if (versao4) {
+      texto += "C.P. ANVISA: " + med.cProdANVISA;
+    } else {
+      texto += "LOTE: " + med.nLote;
+      if (prod.qCom != med.qLote) texto += s + "QTD: " + FormatFloatBr(med.qLote.ToDouble());
+      texto += s + "FAB: " + FormatDateBr(med.dFab) + s + "VAL: " + FormatDateBr(med.dVal);
+    }
+    if (med.vPMC > Currency()) texto += s + "PMC: " + FormatFloatBr(med.vPMC.ToDouble());
+    texto += ";";
+  }
+  return texto;
+}
+
+std::string TLmdNFeFRClass::ManterRastro(int inItem) const {
+  const TProd &prod = FNFe->Det[inItem].Prod;
+  const std::string &s = fsQuebraLinha;
+  std::string texto;
+  for (const TrastroCollectionItem &rastro : prod.rastro) {
+    if (!texto.empty()) texto += s;
+    texto += "LOTE: " + rastro.nLote;
+    if (prod.qCom != rastro.qLote) texto += s + "QTD: " + FormatFloatBr(rastro.qLote.ToDouble());
+    texto += s + "FAB: " + FormatDateBr(rastro.dFab) + s + "VAL: " + FormatDateBr(rastro.dVal);
+    if (!rastro.cAgreg.empty()) texto += s + "C.AGREGAÇÃO: " + rastro.cAgreg;
+    texto += ";";
+  }
+  return texto;
+}
+
+std::string TLmdNFeFRClass::ManterArma(int inItem) const {
+  const TarmaCollection &armas = FNFe->Det[inItem].Prod.arma;
+  if (!FImprimirDadosArma || armas.Empty()) return {};
+  const std::string &s = fsQuebraLinha;
+  std::string texto = s;
+  for (const TarmaCollectionItem &arma : armas)
+    texto += "TIPO DE ARMA: " + ArmaTipoStr(arma.tpArma) + s + "No. SÉRIE ARMA: " + arma.nSerie +
+             s + "No. SÉRIE CANO: " + arma.nCano + s + "DESCRIÇÃO ARMA: " + arma.descr + ";";
+  return texto;
+}
+
+std::string TLmdNFeFRClass::ManterCombustivel(int inItem) const {
+  const TComb &comb = FNFe->Det[inItem].Prod.comb;
+  if (comb.cProdANP <= 0) return {};
+  const std::string &s = fsQuebraLinha;
+  std::string texto = s + "CÓD. PRODUTO ANP: " + Decimal(comb.cProdANP) + s;
+  if (!comb.CODIF.empty()) texto += "AUTORIZAÇÃO/CODIF: " + comb.CODIF + s;
+  if (comb.qTemp > Currency()) texto += "QTD. FATURADA TEMP. AMBIENTE: " + Numero4(comb.qTemp) + s;
+  texto += "UF DE CONSUMO: " + comb.UFcons + s;
+  if (comb.CIDE.qBCProd > Currency())
+    texto += "BASE DE CÁLCULO CIDE: " + Numero4(comb.CIDE.qBCProd) + s +
+             "ALÍQUOTA CIDE: " + Numero4(comb.CIDE.vAliqProd) + s + "VALOR CIDE: " +
+             FormatFloatBr(comb.CIDE.vCIDE.ToDouble(), "###,##0.00") + s;
+  const Tencerrante &enc = comb.encerrante;
+  if (enc.nBico > 0) {
+    texto += "ENCERRANTE" + s + "BICO: " + Decimal(enc.nBico) + s;
+    if (enc.nBomba > 0) texto += "BOMBA: " + Decimal(enc.nBomba) + s;
+    texto += "TANQUE: " + Decimal(enc.nTanque) + s + "NO INÍCIO: " + Numero3(enc.vEncIni) + s +
+             "NO FINAL: " + Numero3(enc.vEncFin) + s;
+  }
+  return texto;
+}
+
+// Every ";" of the item's text and of the details becomes a line break.
+std::string TLmdNFeFRClass::ManterInfAProd(int inItem, const std::string &sinfAdProd) {
+  std::string texto = sinfAdProd + ManterValAprox(inItem);
+  if (Configuracao(FDANFEClassOwner).ImprimirDetalhamentoEspecifico) {
+    fsQuebraLinha = QuebraLinha();
+    texto += ManterVeiculos(inItem) + ManterMedicamentos(inItem) + ManterRastro(inItem) +
+             ManterArma(inItem) + ManterCombustivel(inItem);
+  }
+  if (Trim(texto).empty()) return texto;
+  std::string linhas;
+  for (const std::string &pedaco : Split(';', texto)) linhas += Trim(pedaco) + "\r\n";
+  return "\r" + Trim(linhas);
+}
+
+// ---- DadosProdutos ---------------------------------------------------------------------------
+
+namespace {
+
+void PreencherValores(report::DataSet &tabela, const TNFe &nfe, const TDetCollectionItem &item,
+                      const TLmdNFeFRClass &dm) {
+  const TProd &prod = item.Prod;
+  const TImposto &imposto = item.Imposto;
+  Texto(tabela, "NCM", prod.NCM);
+  Texto(tabela, "EXTIPI", prod.EXTIPI);
+  Texto(tabela, "genero", "");
+  Texto(tabela, "CFOP", prod.CFOP);
+  Texto(tabela, "UCom", prod.uCom);
+  Numero(tabela, "QCom", prod.qCom);
+  Numero(tabela, "VUnCom", prod.vUnCom);
+  Texto(tabela, "cEANTrib", prod.cEANTrib);
+  Texto(tabela, "UTrib", prod.uTrib);
+  Numero(tabela, "QTrib", prod.qTrib);
+  Numero(tabela, "vUnTrib", prod.vUnTrib);
+  Texto(tabela, "vFrete", Montante(prod.vFrete));
+  Texto(tabela, "vSeg", Montante(prod.vSeg));
+  Texto(tabela, "vOutro", Montante(prod.vOutro));
+  Texto(tabela, "vDesc",
+        Montante(dm.ManterVDesc(prod.vDesc.ToDouble(), prod.vUnCom, prod.qCom.ToDouble())));
+  Texto(tabela, "ORIGEM", OrigToStr(imposto.ICMS.orig));
+  Texto(tabela, "CST", dm.ManterCst(nfe.Emit.CRT, imposto.ICMS.CSOSN, imposto.ICMS.CST));
+  Texto(tabela, "vBC", Montante(imposto.ICMS.vBC));
+  Texto(tabela, "pICMS", Montante(imposto.ICMS.pICMS));
+  Texto(tabela, "vICMS", Montante(imposto.ICMS.vICMS));
+  Texto(tabela, "vBcST", Montante(imposto.ICMS.vBCST));
+  Texto(tabela, "vICMSST", Montante(imposto.ICMS.vICMSST));
+  Texto(tabela, "vIPI", Montante(imposto.IPI.vIPI));
+  Texto(tabela, "pIPI", Montante(imposto.IPI.pIPI));
+  Texto(tabela, "vISSQN", Montante(imposto.ISSQN.vISSQN));
+  Texto(tabela, "vBcISSQN", Montante(imposto.ISSQN.vBC));
+  Texto(tabela, "Valorliquido", Montante(prod.vProd - prod.vDesc));
+  Texto(tabela, "ValorAcrescimos", Montante(prod.vProd + prod.vOutro));
+}
+
+// Unit, quantity and unit value as the ImprimirUnQtVlComercial copy asks, from the row as
+// stored.
+void PreencherUnidadeQuantidadeValor(report::DataSet &tabela, const TLmdNFeFRClass &dm,
+                                     const TLmdNFeDANFEClass &config) {
+  const std::string uCom = Lido(tabela, "UCom");
+  const std::string uTrib = Lido(tabela, "UTrib");
+  const double qCom = NumeroLido(tabela, "QCom");
+  const double vUnCom = NumeroLido(tabela, "VUnCom");
+  const double qTrib = NumeroLido(tabela, "QTrib");
+  const double vUnTrib = NumeroLido(tabela, "vUnTrib");
+  TImprimirUnidQtdeValor modo = dm.FImprimirUnQtVlComercial;
+  if (modo == TImprimirUnidQtdeValor::iuComercialETributavel && uCom == uTrib)
+    modo = TImprimirUnidQtdeValor::iuComercial;
+  switch (modo) {
+    case TImprimirUnidQtdeValor::iuComercial:
+      Texto(tabela, "Unidade", uCom);
+      Texto(tabela, "Quantidade", dm.FormatQuantidade(qCom));
+      Texto(tabela, "ValorUnitario", dm.FormatValorUnitario(vUnCom));
+      break;
+    case TImprimirUnidQtdeValor::iuTributavel:
+      Texto(tabela, "Unidade", uTrib);
+      Texto(tabela, "Quantidade", dm.FormatQuantidade(qTrib));
+      Texto(tabela, "ValorUnitario", dm.FormatValorUnitario(vUnTrib));
+      break;
+    case TImprimirUnidQtdeValor::iuComercialETributavel:
+      Texto(tabela, "Unidade", config.ManterUnidades(uCom, uTrib));
+      Texto(tabela, "Quantidade", config.ManterQuantidades(qCom, qTrib));
+      Texto(tabela, "ValorUnitario", config.ManterValoresUnitarios(vUnCom, vUnTrib));
+      break;
+  }
+}
+
+void PreencherItem(TLmdNFeFRClass &dm, int inItem) {
+  report::DataSet &tabela = dm.cdsDadosProdutos;
+  const TNFe &nfe = *dm.FNFe;
+  const TDetCollectionItem &item = nfe.Det[inItem];
+  const TProd &prod = item.Prod;
+  const TLmdNFeDANFEClass &config = Configuracao(dm.FDANFEClassOwner);
+  Texto(tabela, "ChaveNFe", nfe.infNFe.ID);
+  Texto(tabela, "CProd", config.ManterCodigo(prod.cEAN, prod.cProd));
+  Texto(tabela, "cEAN", prod.cEAN);
+  Texto(tabela, "XProd", ReplaceAll(prod.xProd, ";", "\r"));
+  Texto(tabela, "VProd", dm.ManterVprod(prod.vDesc.ToDouble(), prod.vProd.ToDouble()));
+  Texto(tabela, "VTotTrib", dm.ManterdvTotTrib(item.Imposto.vTotTrib.ToDouble()));
+  Texto(tabela, "infAdProd", dm.ManterInfAProd(inItem, item.infAdProd));
+  Texto(tabela, "DescricaoProduto",
+        dm.ManterDescricaoProduto(Lido(tabela, "XProd"), Lido(tabela, "infAdProd")));
+  PreencherValores(tabela, nfe, item, dm);
+  PreencherUnidadeQuantidadeValor(tabela, dm, config);
+}
+
+}  // namespace
+
+// The items read the number formats back from the Parametros row, which is filled first when
+// it is still empty.
+void TLmdNFeFRClass::CarregaDadosProdutos() {
+  if (cdsParametros.rowCount() == 0) CarregaParametros();
+  cdsParametros.First();
+  cdsDadosProdutos.Clear();
+  if (FNFe == nullptr) return;
+  // An NFC-e lists its items only in the detailed print-out.
+  if (FNFe->Ide.modelo == 65 && !FDetalhado) return;
+  for (int inItem = 0; inItem < FNFe->Det.Count(); ++inItem) {
+    cdsDadosProdutos.Append();
+    PreencherItem(*this, inItem);
+    cdsDadosProdutos.Post();
+  }
+}
+
+}  // namespace lumidoc
