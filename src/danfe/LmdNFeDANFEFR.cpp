@@ -78,10 +78,20 @@ void TLmdNFeDANFEFR::CarregarModelo() {
 }
 
 bool TLmdNFeDANFEFR::PrepararDocumento(const TNFe &nfe, bool novasPaginas) {
-  TLmdNFeFRClass &dm = *FdmDanfe;
-  dm.FNFe = &nfe;
-  dm.CarregaDadosNFe();
-  return dm.FfrxReport.PrepareReport(novasPaginas);
+  FdmDanfe->FNFe = &nfe;
+  FdmDanfe->CarregaDadosNFe();
+  return FdmDanfe->FfrxReport.PrepareReport(novasPaginas);
+}
+
+void TLmdNFeDANFEFR::CopiarViaEConfiguracoes() {
+  DescricaoViaEstabelec = ViaConsumidor ? "Via Consumidor" : "Via Estabelecimento";
+  CopiarConfiguracoes();
+}
+
+void TLmdNFeDANFEFR::CarregarDados(const TNFe &NFE) {
+  CopiarViaEConfiguracoes();
+  FdmDanfe->FNFe = &NFE;
+  FdmDanfe->CarregaDadosNFe();
 }
 
 void TLmdNFeDANFEFR::AplicarMargens() {
@@ -99,8 +109,7 @@ void TLmdNFeDANFEFR::AplicarMargens() {
 }
 
 bool TLmdNFeDANFEFR::PrepareReport(const TNFe *NFE) {
-  DescricaoViaEstabelec = ViaConsumidor ? "Via Consumidor" : "Via Estabelecimento";
-  CopiarConfiguracoes();
+  CopiarViaEConfiguracoes();
   FdmDanfe->SetDataSetsToFrxReport();
   CarregarModelo();
 

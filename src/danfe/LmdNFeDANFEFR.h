@@ -54,6 +54,10 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   // engine's ReportError for a template it cannot read. After a false result with documents,
   // the engine's message is in dmDanfe().FfrxReport.lastError().
   bool PrepareReport(const TNFe *NFE = nullptr);
+  // Fills the data sets from NFE with the current settings, as a preparation does, without
+  // preparing pages (what the template would see).
+  void CarregarDados(const TNFe &NFE);
+
   // The prepared report of all loaded documents, or nullptr when FastFile is blank or the
   // preparation fails.
   report::Report *GetPreparedReport();
@@ -98,6 +102,7 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
 
  private:
   void CopiarConfiguracoes();
+  void CopiarViaEConfiguracoes();
   void CarregarModelo();
   bool PrepararDocumento(const TNFe &nfe, bool novasPaginas);
   void AplicarMargens();

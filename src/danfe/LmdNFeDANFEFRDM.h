@@ -142,6 +142,8 @@ class TLmdNFeFRClass {
 
  private:
   void DefinirCampos();
+  // The NFC-e QR content: the document's own, else what the NF-e component builds.
+  std::string ConteudoQRCode() const;
 };
 
 }  // namespace lumidoc

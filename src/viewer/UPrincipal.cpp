@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "LmdUtil.h"
+#include "ViewerConfig.h"
 
 namespace lumidoc::viewer {
 
@@ -18,6 +19,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
   font.setPointSize(8);
   setFont(font);
   resize(447, 267);
+  ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -46,13 +48,9 @@ void TForm1::CarregarEImprimir(const std::string &caminho) {
   fastFile_ = CaminhoTemplate(lado_, PastaDoPrograma());
   if (lado_ == LadoDocumento::CTe)
     throw std::runtime_error("A leitura de CT-e ainda não está disponível nesta versão.");
+  LmdNFeDANFEFR.FastFile = fastFile_;
   LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
-  // The DANFE report arrives with its own component; until then say what was read.
-  const int lidos = LmdNFe.NotasFiscais().Count();
-  if (lidos == 0) return;  // no document: nothing to show, the program ends silently
-  throw std::runtime_error(std::to_string(lidos) +
-                           " documento(s) lido(s). A visualização do DANFE ainda não está "
-                           "disponível nesta versão.");
+  LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 
 }  // namespace lumidoc::viewer

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LmdNFe.h"
+#include "LmdNFeDANFEFR.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -23,7 +24,9 @@ class TForm1 : public QWidget {
   LadoDocumento Lado() const { return lado_; }
   const std::string &FastFile() const { return fastFile_; }
 
+  // The components of the form, linked to each other and set as the form stores them.
   TLmdNFe LmdNFe;
+  TLmdNFeDANFEFR LmdNFeDANFEFR;
 
  private:
   void CarregarEImprimir(const std::string &caminho);

@@ -1,10 +1,12 @@
 // lumidoc: shows the DANFE or DACTE of the NF-e / CT-e XML file named on the command line.
 #include <QApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "UPrincipal.h"
+#include "ViewerBatch.h"
 #include "ViewerInfo.h"
 
 namespace {
@@ -16,42 +18,103 @@ constexpr const char *kUso =
     "Um caminho que contém as letras \"cte\" (em qualquer caixa) é lido como CT-e;\n"
     "qualquer outro, como NF-e.\n"
     "\n"
-    "  -i, --info     não abre janela: mostra o tipo do documento, o modelo de\n"
-    "                 impressão que seria usado e os documentos do arquivo\n"
-    "  -h, --help     mostra esta ajuda e sai\n"
-    "  -V, --version  mostra a versão e sai\n";
+    "  --pdf PASTA          não abre janela: grava PASTA/<chave>-nfe.pdf com todos os\n"
+    "                       documentos do arquivo e mostra o caminho gravado\n"
+    "  --dump-data          não abre janela: mostra em JSON os dados que o modelo de\n"
+    "                       impressão recebe, documento por documento\n"
+    "  -p, --imprimir       imprime sem mostrar a visualização\n"
+    "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
+    "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
+    "                       impressão que seria usado e os documentos do arquivo\n"
+    "  -h, --help           mostra esta ajuda e sai\n"
+    "  -V, --version        mostra a versão e sai\n";
+
+enum class Tarefa { Visualizar, Info, Pdf, Dados };
+
+struct Opcoes {
+  Tarefa tarefa = Tarefa::Visualizar;
+  std::string caminho, pastaPdf, impressora;
+  bool imprimir = false;
+};
+
+bool Igual(const char *arg, const char *longa, const char *curta = nullptr) {
+  return !std::strcmp(arg, longa) || (curta && !std::strcmp(arg, curta));
+}
+
+// Returns -1 to go on, else the exit status.
+int LerOpcoes(int argc, char **argv, Opcoes &op) {
+  for (int i = 1; i < argc; ++i) {
+    const char *arg = argv[i];
+    if (Igual(arg, "--help", "-h")) {
+      std::fputs(kUso, stdout);
+      return 0;
+    }
+    if (Igual(arg, "--version", "-V")) {
+      std::printf("lumidoc %s\n", LUMIDOC_VERSION);
+      return 0;
+    }
+    const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora");
+    if (comValor && i + 1 >= argc) {
+      std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
+      return 2;
+    }
+    if (Igual(arg, "--pdf")) {
+      op.tarefa = Tarefa::Pdf;
+      op.pastaPdf = argv[++i];
+    } else if (Igual(arg, "--impressora")) {
+      op.impressora = argv[++i];
+    } else if (Igual(arg, "--dump-data")) {
+      op.tarefa = Tarefa::Dados;
+    } else if (Igual(arg, "--info", "-i")) {
+      op.tarefa = Tarefa::Info;
+    } else if (Igual(arg, "--imprimir", "-p")) {
+      op.imprimir = true;
+    } else if (arg[0] == '-' && arg[1] != '\0') {
+      std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kUso);
+      return 2;
+    } else if (op.caminho.empty()) {
+      op.caminho = arg;  // further arguments are ignored
+    }
+  }
+  if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.caminho.empty()) {
+    std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kUso);
+    return 2;
+  }
+  return -1;
+}
+
+// Batch output is the job's own: Qt's notes about the session (no runtime folder and the like)
+// stay out of it; its errors still show.
+void SoErrosDoQt(QtMsgType tipo, const QMessageLogContext &, const QString &mensagem) {
+  if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+    std::fprintf(stderr, "lumidoc: %s\n", mensagem.toLocal8Bit().constData());
+}
+
+// PDF export lays out text with real fonts, which needs a GUI application object but no
+// screen: the offscreen platform serves servers without a display.
+int SemJanela(int argc, char **argv, const Opcoes &op) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(SoErrosDoQt);
+  QGuiApplication app(argc, argv);
+  if (op.tarefa == Tarefa::Pdf)
+    return lumidoc::viewer::ExportarPdf(op.pastaPdf, op.caminho, stdout, stderr);
+  return lumidoc::viewer::DespejarDados(op.caminho, stdout, stderr);
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  std::string caminho;
-  bool info = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-      std::fputs(kUso, stdout);
-      return 0;
-    }
-    if (!std::strcmp(argv[i], "--version") || !std::strcmp(argv[i], "-V")) {
-      std::printf("lumidoc %s\n", LUMIDOC_VERSION);
-      return 0;
-    }
-    if (!std::strcmp(argv[i], "--info") || !std::strcmp(argv[i], "-i")) {
-      info = true;
-      continue;
-    }
-    if (argv[i][0] == '-' && argv[i][1] != '\0') {
-      std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", argv[i], kUso);
-      return 2;
-    }
-    if (caminho.empty()) caminho = argv[i];  // further arguments are ignored
-  }
-
-  if (info) return lumidoc::viewer::MostrarInfo(caminho, stdout, stderr);
+  Opcoes op;
+  if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
+  if (op.tarefa == Tarefa::Info) return lumidoc::viewer::MostrarInfo(op.caminho, stdout, stderr);
+  if (op.tarefa != Tarefa::Visualizar) return SemJanela(argc, argv, op);
 
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));
   lumidoc::viewer::TForm1 form;
-  if (form.FormCreate(caminho)) return 0;
+  if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = false;
+  if (!op.impressora.empty()) form.LmdNFeDANFEFR.Impressora = op.impressora;
+  if (form.FormCreate(op.caminho)) return 0;
   form.show();
   return app.exec();
 }

@@ -1,0 +1,67 @@
+// DANFE speed inside a running process: filling the eighteen data sets of a 990-item NF-e, and
+// the whole job of one document (load the XML, fill, prepare the pages, write the PDF) for an
+// ordinary 10-item NF-e and for the 990-item one. Times per document and per page.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "LmdNFe.h"
+#include "LmdNFeDANFEFR.h"
+#include "LmdNFeDANFEFRDM.h"
+#include "NFeDocumentGenerator.h"
+#include "Report.h"
+
+namespace {
+
+void BM_FillDataSets(benchmark::State &state) {
+  lumidoc::TLmdNFe nfe;
+  lumidoc::TLmdNFeDANFEFR danfe;
+  nfe.SetDANFE(&danfe);
+  nfe.NotasFiscais().LoadFromString(lumidoc::bench::GeneratedFile(1, static_cast<int>(state.range(0))));
+  const lumidoc::TNFe &doc = nfe.NotasFiscais()[0].NFe();
+  danfe.Detalhado = true;
+  for (auto _ : state) {
+    danfe.CarregarDados(doc);
+    benchmark::DoNotOptimize(danfe.dmDanfe().cdsDadosProdutos.rowCount());
+  }
+}
+BENCHMARK(BM_FillDataSets)->Arg(990)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPrepareExportPdf(benchmark::State &state) {
+  const std::string xml = lumidoc::bench::GeneratedFile(1, static_cast<int>(state.range(0)));
+  QTemporaryDir pasta;
+  int paginas = 0;
+  for (auto _ : state) {
+    lumidoc::TLmdNFe nfe;
+    lumidoc::TLmdNFeDANFEFR danfe;
+    nfe.SetDANFE(&danfe);
+    danfe.FastFile = DANFE_TEMPLATE;
+    danfe.SetPathPDF(pasta.path().toStdString());
+    nfe.NotasFiscais().LoadFromString(xml);
+    try {
+      danfe.ImprimirDANFEPDF(nullptr);
+    } catch (const std::exception &e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+    paginas = danfe.dmDanfe().FfrxReport.preparedPageCount();
+  }
+  state.counters["pages"] = paginas;
+  state.counters["ms_per_page"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * paginas * 1e-3,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadPrepareExportPdf)->Arg(1)->Arg(10)->Arg(41)->Arg(990)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
