@@ -82,11 +82,14 @@ std::string TLmdNFeFRClass::ManterCst(TdfeCRT dCRT, TdfeCSOSNIcms dCSOSN, TdfeCS
   return CSTICMSToStr(dCST);
 }
 
+// Without a Parametros row (a provider without a DANFE component) the settings' own forms apply.
 std::string TLmdNFeFRClass::FormatQuantidade(double dValor) const {
+  if (cdsParametros.eof()) return Configuracao(FDANFEClassOwner).FormatQuantidade(dValor);
   return FormatFloatBr(dValor, PadraoDosParametros(cdsParametros, "Casas_qCom", "Mask_qCom"));
 }
 
 std::string TLmdNFeFRClass::FormatValorUnitario(double dValor) const {
+  if (cdsParametros.eof()) return Configuracao(FDANFEClassOwner).FormatValorUnitario(dValor);
   return FormatFloatBr(dValor, PadraoDosParametros(cdsParametros, "Casas_vUnCom", "Mask_vUnCom"));
 }
 
