@@ -155,11 +155,10 @@ void AdicionarReferencia(std::string &texto, const TNFrefCollectionItem &ref) {
                        " modelo: " + std::to_string(ref.RefNF.modelo));
   if (ref.RefNFP.nNF > 0)
     MontaLadoALado(texto, "NFP Ref.:",
-                   "série: " + std::to_string(ref.RefNFP.serie) +
-                       " número: " + std::to_string(ref.RefNFP.nNF) +
-                       " modelo: " + ref.RefNFP.modelo +
-                       " emit: " + FormatarCNPJouCPF(ref.RefNFP.CNPJCPF) +
-                       " IE: " + ref.RefNFP.IE + " UF: " + CUFtoUF(ref.RefNFP.cUF));
+                   "série: " + std::to_string(ref.RefNFP.serie) + " número: " +
+                       std::to_string(ref.RefNFP.nNF) + " modelo: " + ref.RefNFP.modelo +
+                       " emit: " + FormatarCNPJouCPF(ref.RefNFP.CNPJCPF) + " IE: " + ref.RefNFP.IE +
+                       " UF: " + CUFtoUF(ref.RefNFP.cUF));
 }
 
 }  // namespace

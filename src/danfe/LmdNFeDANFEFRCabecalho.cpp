@@ -91,7 +91,8 @@ void PreencherConsumidor(report::DataSet &destinatario, const TDest &dest) {
   Texto(destinatario, "Consumidor", IdentificacaoConsumidor(destinatario, dest));
   const std::string logradouro = LidoAparado(destinatario, "XLgr");
   if (!logradouro.empty())
-    AcrescentarConsumidor(destinatario, "\r" + logradouro + ", " + LidoAparado(destinatario, "Nro"));
+    AcrescentarConsumidor(destinatario,
+                          "\r" + logradouro + ", " + LidoAparado(destinatario, "Nro"));
   const std::string complemento = LidoAparado(destinatario, "XCpl");
   if (!complemento.empty()) AcrescentarConsumidor(destinatario, "\r" + complemento);
   const std::string municipio = LidoAparado(destinatario, "XMun");
@@ -150,7 +151,8 @@ char LetraSemAcento(char32_t c) {
 // ASCII letters go to upper case; every other ASCII character (digits, blank, apostrophe,
 // hyphen, and punctuation such as "." or "/") is kept as it is.
 char CaractereColado(char32_t c) {
-  if (c < 0x80) return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+  if (c < 0x80)
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
   return LetraSemAcento(c);
 }
 

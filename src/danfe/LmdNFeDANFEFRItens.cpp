@@ -114,8 +114,8 @@ std::string TLmdNFeFRClass::ManterValAprox(int inItem) const {
   const TProd &prod = item.Prod;
   Currency base = prod.vProd;
   if (FTributosPercentual == TdfePercentualTributos::ptValorNF)
-    base += prod.vFrete + prod.vOutro + prod.vSeg + item.Imposto.IPI.vIPI +
-            item.Imposto.ICMS.vICMSST;
+    base +=
+        prod.vFrete + prod.vOutro + prod.vSeg + item.Imposto.IPI.vIPI + item.Imposto.ICMS.vICMSST;
   const double percentual = base.IsZero() ? 0.0 : vTotTrib.ToDouble() * 100 / base.ToDouble();
   return "Val Aprox Tributos: " + MoedaBr(vTotTrib.ToDouble()) + " (" +
          FormatFloatBr(percentual, ",0.00") + "%)";
@@ -214,8 +214,8 @@ std::string TLmdNFeFRClass::ManterCombustivel(int inItem) const {
   texto += "UF DE CONSUMO: " + comb.UFcons + s;
   if (comb.CIDE.qBCProd > Currency())
     texto += "BASE DE CÁLCULO CIDE: " + Numero4(comb.CIDE.qBCProd) + s +
-             "ALÍQUOTA CIDE: " + Numero4(comb.CIDE.vAliqProd) + s + "VALOR CIDE: " +
-             FormatFloatBr(comb.CIDE.vCIDE.ToDouble(), "###,##0.00") + s;
+             "ALÍQUOTA CIDE: " + Numero4(comb.CIDE.vAliqProd) + s +
+             "VALOR CIDE: " + FormatFloatBr(comb.CIDE.vCIDE.ToDouble(), "###,##0.00") + s;
   const Tencerrante &enc = comb.encerrante;
   if (enc.nBico > 0) {
     texto += "ENCERRANTE" + s + "BICO: " + Decimal(enc.nBico) + s;

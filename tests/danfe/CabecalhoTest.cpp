@@ -166,17 +166,16 @@ constexpr auto kOffLine = TdfeTipoEmissao::teOffLine;
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, MensagemFiscal,
-    ::testing::Values(
-        CasoMensagem{"Homologacao", 65, kHom, kNormal, "",
-                     "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
-        CasoMensagem{"HomologacaoEmContingencia", 65, kHom, kOffLine, "",
-                     "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
-        CasoMensagem{"ContingenciaSemProtocolo", 65, kProd, kOffLine, "",
-                     "EMITIDA EM CONTINGÊNCIA\r\nPendente de autorização"},
-        CasoMensagem{"ContingenciaAutorizada", 65, kProd, kOffLine, "135240000012345",
-                     "ÁREA DE MENSAGEM FISCAL"},
-        CasoMensagem{"Normal", 65, kProd, kNormal, "", "ÁREA DE MENSAGEM FISCAL"},
-        CasoMensagem{"NFe", 55, kHom, kOffLine, "", ""}),
+    ::testing::Values(CasoMensagem{"Homologacao", 65, kHom, kNormal, "",
+                                   "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
+                      CasoMensagem{"HomologacaoEmContingencia", 65, kHom, kOffLine, "",
+                                   "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"},
+                      CasoMensagem{"ContingenciaSemProtocolo", 65, kProd, kOffLine, "",
+                                   "EMITIDA EM CONTINGÊNCIA\r\nPendente de autorização"},
+                      CasoMensagem{"ContingenciaAutorizada", 65, kProd, kOffLine, "135240000012345",
+                                   "ÁREA DE MENSAGEM FISCAL"},
+                      CasoMensagem{"Normal", 65, kProd, kNormal, "", "ÁREA DE MENSAGEM FISCAL"},
+                      CasoMensagem{"NFe", 55, kHom, kOffLine, "", ""}),
     [](const auto &teste) { return std::string(teste.param.nome); });
 
 TEST_F(Cabecalho, URLDaNFCe) {
@@ -312,23 +311,21 @@ TEST_P(CollateBr, MaiusculasSemAcento) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nomes, CollateBr,
-    ::testing::Values(
-        CasoCollate{"ApostrofoEBrancos", "São João d'Aliança", "SAO JOAO D'ALIANCA"},
-        CasoCollate{"Hifen", "Mogi-Guaçu", "MOGI-GUACU"},
-        CasoCollate{"TodasAsVogais", "àáâãäå èéêë ìíîï òóôõö ùúûü ñ ç",
-                    "AAAAAA EEEE IIII OOOOO UUUU N C"},
-        CasoCollate{"Maiusculas", "ÀÁÂÃÄÅ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ Ñ Ç",
-                    "AAAAAA EEEE IIII OOOOO UUUU N C"},
-        CasoCollate{"Ypsilon", "yÝýÿ", "YYYY"},
-        CasoCollate{"Digitos", "Distrito 3", "DISTRITO 3"},
-        // Other ASCII punctuation is kept as it is.
-        CasoCollate{"Pontuacao", "Sta. Rita (Sul)/GO, 1", "STA. RITA (SUL)/GO, 1"},
-        // Any other character outside ASCII becomes one blank.
-        CasoCollate{"OutrosLatinos", "ÆßØ×ð", "     "},
-        CasoCollate{"ForaDoLatin1", "€✓🙂", "   "},
-        CasoCollate{"BytesInvalidos", "A\xff\xc3", "A  "},
-        CasoCollate{"FormaLonga", "\xc1\x81", "  "},
-        CasoCollate{"Vazio", "", ""}),
+    ::testing::Values(CasoCollate{"ApostrofoEBrancos", "São João d'Aliança", "SAO JOAO D'ALIANCA"},
+                      CasoCollate{"Hifen", "Mogi-Guaçu", "MOGI-GUACU"},
+                      CasoCollate{"TodasAsVogais", "àáâãäå èéêë ìíîï òóôõö ùúûü ñ ç",
+                                  "AAAAAA EEEE IIII OOOOO UUUU N C"},
+                      CasoCollate{"Maiusculas", "ÀÁÂÃÄÅ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ Ñ Ç",
+                                  "AAAAAA EEEE IIII OOOOO UUUU N C"},
+                      CasoCollate{"Ypsilon", "yÝýÿ", "YYYY"},
+                      CasoCollate{"Digitos", "Distrito 3", "DISTRITO 3"},
+                      // Other ASCII punctuation is kept as it is.
+                      CasoCollate{"Pontuacao", "Sta. Rita (Sul)/GO, 1", "STA. RITA (SUL)/GO, 1"},
+                      // Any other character outside ASCII becomes one blank.
+                      CasoCollate{"OutrosLatinos", "ÆßØ×ð", "     "},
+                      CasoCollate{"ForaDoLatin1", "€✓🙂", "   "},
+                      CasoCollate{"BytesInvalidos", "A\xff\xc3", "A  "},
+                      CasoCollate{"FormaLonga", "\xc1\x81", "  "}, CasoCollate{"Vazio", "", ""}),
     [](const auto &teste) { return std::string(teste.param.nome); });
 
 // ---- Destinatario ----------------------------------------------------------------------------
@@ -392,7 +389,8 @@ struct CasoConsumidor {
   const char *esperado;
 };
 
-class Consumidor : public DadosDestinatario, public ::testing::WithParamInterface<CasoConsumidor> {};
+class Consumidor : public DadosDestinatario,
+                   public ::testing::WithParamInterface<CasoConsumidor> {};
 
 TEST_P(Consumidor, BlocoDaNFCe) {
   const CasoConsumidor &caso = GetParam();
@@ -417,7 +415,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "América - SAO PAULO/SP"},
         CasoConsumidor{"CNPJ", "12345678000195", "", false, "",
                        "CNPJ: 12.345.678/0001-95 Maria da Silva"},
-        CasoConsumidor{"Estrangeiro", "", "P12345", false, "", "ESTRANGEIRO: P12345 Maria da Silva"}),
+        CasoConsumidor{"Estrangeiro", "", "P12345", false, "",
+                       "ESTRANGEIRO: P12345 Maria da Silva"}),
     [](const auto &teste) { return std::string(teste.param.nome); });
 
 // Every step appends to what the 150-character field kept.
@@ -428,9 +427,8 @@ TEST_F(DadosDestinatario, ConsumidorCortadoNoTamanhoDoCampo) {
   nfe.Dest.EnderDest.xLgr = std::string(60, 'L');
   nfe.Dest.EnderDest.xCpl = std::string(60, 'C');
   Carregar();
-  const std::string esperado =
-      "CPF: 123.456.789-09 " + std::string(60, 'N') + "\r" + std::string(60, 'L') + ", 50\r" +
-      std::string(60, 'C');
+  const std::string esperado = "CPF: 123.456.789-09 " + std::string(60, 'N') + "\r" +
+                               std::string(60, 'L') + ", 50\r" + std::string(60, 'C');
   EXPECT_EQ(Destinatario("Consumidor"), esperado.substr(0, 150));
 }
 

@@ -38,14 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
     Casas, FormatoNumero,
     ::testing::Values(
         CasoNumero{"Padrao", TDetFormato::tdetInteger, 2, nullptr, 3.5, "3,50", "3,50"},
-        CasoNumero{"Milhar", TDetFormato::tdetInteger, 2, nullptr, 1234.5, "1.234,50",
-                   "1.234,50"},
+        CasoNumero{"Milhar", TDetFormato::tdetInteger, 2, nullptr, 1234.5, "1.234,50", "1.234,50"},
         CasoNumero{"SemCasas", TDetFormato::tdetInteger, 0, nullptr, 3.5, "4", "4"},
         // _qCom keeps at most 4 decimals (5 reads back as 2), _vUnCom up to 10.
-        CasoNumero{"CincoCasas", TDetFormato::tdetInteger, 5, nullptr, 1.123456, "1,12",
-                   "1,12346"},
-        CasoNumero{"DezCasas", TDetFormato::tdetInteger, 10, nullptr, 0.5, "0,50",
-                   "0,5000000000"},
+        CasoNumero{"CincoCasas", TDetFormato::tdetInteger, 5, nullptr, 1.123456, "1,12", "1,12346"},
+        CasoNumero{"DezCasas", TDetFormato::tdetInteger, 10, nullptr, 0.5, "0,50", "0,5000000000"},
         CasoNumero{"Mascara", TDetFormato::tdetMascara, 2, "0.000", 3.5, "3,500", "3,500"},
         // Under the mask the decimals settings play no part.
         CasoNumero{"MascaraIgnoraCasas", TDetFormato::tdetMascara, 4, "#,##0.0", 12345.67,
@@ -135,8 +132,8 @@ TEST(ManterDocreferenciados, MesmoTipoCompartilhaTitulo) {
   NovaReferencia(nfe).refCTe = kChaveCTe;
   TLmdNFeDANFEClass danfe;
   EXPECT_EQ(danfe.ManterDocreferenciados(nfe, true, ";"),
-            "NFe Ref.:(" + Agrupada(kChaveNFe1) + "), (" + Agrupada(kChaveNFe2) +
-                "), CTe Ref.:(" + Agrupada(kChaveCTe) + ");");
+            "NFe Ref.:(" + Agrupada(kChaveNFe1) + "), (" + Agrupada(kChaveNFe2) + "), CTe Ref.:(" +
+                Agrupada(kChaveCTe) + ");");
 }
 
 struct CasoReferencia {
@@ -194,13 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "NFP Ref.:(série: 2 número: 99 modelo: 04 emit: 123.456.789-09 IE: "
                        "ISENTO UF: MG)|"},
         // One reference may carry several groups: each follows the joining rule.
-        CasoReferencia{"VariosGruposNumaReferencia",
-                       [](TNFrefCollectionItem &r) {
-                         r.refNFe = kChaveNFe1;
-                         r.refCTe = kChaveCTe;
-                       },
-                       "NFe Ref.:(" + Agrupada(kChaveNFe1) + "), CTe Ref.:(" +
-                           Agrupada(kChaveCTe) + ")|"},
+        CasoReferencia{
+            "VariosGruposNumaReferencia",
+            [](TNFrefCollectionItem &r) {
+              r.refNFe = kChaveNFe1;
+              r.refCTe = kChaveCTe;
+            },
+            "NFe Ref.:(" + Agrupada(kChaveNFe1) + "), CTe Ref.:(" + Agrupada(kChaveCTe) + ")|"},
         CasoReferencia{"GrupoVazioNaoConta", [](TNFrefCollectionItem &) {}, "|"}),
     [](const auto &teste) { return std::string(teste.param.nome); });
 

@@ -219,14 +219,14 @@ TEST_P(Desconto, ValorOuPorcentagem) {
   EXPECT_EQ(Campo(0, "vDesc"), caso.esperado);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Desconto,
-    ::testing::Values(CasoDesconto{"Valor", false, 2, 50, 5, "5,00"},
-                      CasoDesconto{"CincoPorCento", true, 2, 50, 5, "5,00"},
-                      CasoDesconto{"PorcentagemArredondada", true, 30, 1, 5, "16,67"},
-                      CasoDesconto{"QuantidadeZero", true, 0, 50, 5, "0,00"},
-                      CasoDesconto{"SemDesconto", true, 2, 50, 0, "0,00"}),
-    [](const auto &teste) { return std::string(teste.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, Desconto,
+                         ::testing::Values(CasoDesconto{"Valor", false, 2, 50, 5, "5,00"},
+                                           CasoDesconto{"CincoPorCento", true, 2, 50, 5, "5,00"},
+                                           CasoDesconto{"PorcentagemArredondada", true, 30, 1, 5,
+                                                        "16,67"},
+                                           CasoDesconto{"QuantidadeZero", true, 0, 50, 5, "0,00"},
+                                           CasoDesconto{"SemDesconto", true, 2, 50, 0, "0,00"}),
+                         [](const auto &teste) { return std::string(teste.param.nome); });
 
 // ---- Approximate taxes -------------------------------------------------------------------
 
@@ -265,19 +265,18 @@ constexpr auto kNF = TdfePercentualTributos::ptValorNF;
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Tributos,
-    ::testing::Values(
-        CasoTributos{"Ocultos", false, kProdutos, 26.97, 1.23, "0,00", ""},
-        CasoTributos{"SobreOProduto", true, kProdutos, 26.97, 1.23, "1,23",
-                     "\rVal Aprox Tributos: R$ 1,23 (4,56%)"},
-        // Base = product + freight + other + insurance + IPI + ICMS-ST = 100.
-        CasoTributos{"SobreONF", true, kNF, 80, 12.5, "12,50",
-                     "\rVal Aprox Tributos: R$ 12,50 (12,50%)"},
-        CasoTributos{"Milhares", true, kProdutos, 10000, 1234.56, "1.234,56",
-                     "\rVal Aprox Tributos: R$ 1.234,56 (12,35%)"},
-        // An item without value: percentage 0 rather than a division by zero.
-        CasoTributos{"BaseZero", true, kProdutos, 0, 1.23, "1,23",
-                     "\rVal Aprox Tributos: R$ 1,23 (0,00%)"},
-        CasoTributos{"SemTributos", true, kProdutos, 10, 0, "0,00", ""}),
+    ::testing::Values(CasoTributos{"Ocultos", false, kProdutos, 26.97, 1.23, "0,00", ""},
+                      CasoTributos{"SobreOProduto", true, kProdutos, 26.97, 1.23, "1,23",
+                                   "\rVal Aprox Tributos: R$ 1,23 (4,56%)"},
+                      // Base = product + freight + other + insurance + IPI + ICMS-ST = 100.
+                      CasoTributos{"SobreONF", true, kNF, 80, 12.5, "12,50",
+                                   "\rVal Aprox Tributos: R$ 12,50 (12,50%)"},
+                      CasoTributos{"Milhares", true, kProdutos, 10000, 1234.56, "1.234,56",
+                                   "\rVal Aprox Tributos: R$ 1.234,56 (12,35%)"},
+                      // An item without value: percentage 0 rather than a division by zero.
+                      CasoTributos{"BaseZero", true, kProdutos, 0, 1.23, "1,23",
+                                   "\rVal Aprox Tributos: R$ 1,23 (0,00%)"},
+                      CasoTributos{"SemTributos", true, kProdutos, 10, 0, "0,00", ""}),
     [](const auto &teste) { return std::string(teste.param.nome); });
 
 // ---- Additional text -----------------------------------------------------------------------
@@ -404,7 +403,7 @@ TmedCollectionItem &NovoMedicamento(TProd &prod, double qLote) {
 TEST_F(Detalhes, MedicamentoAntesDa400) {
   nfe.infNFe.SetVersao(3.1);
   TProd &prod = Produto(10);
-  NovoMedicamento(prod, 10);                        // the whole quantity: no "QTD: "
+  NovoMedicamento(prod, 10);  // the whole quantity: no "QTD: "
   NovoMedicamento(prod, 2.5).vPMC = C(1234.5);
   EXPECT_EQ(InfAdProd(),
             "\rLOTE: L01\r\nFAB: 15/01/2024\r\nVAL: 15/01/2026\r\n\r\nLOTE: L01\r\nQTD: 2,50\r\n"
@@ -522,13 +521,13 @@ constexpr auto kAmbas = TImprimirUnidQtdeValor::iuComercialETributavel;
 
 INSTANTIATE_TEST_SUITE_P(
     Modos, UnidadeQuantidadeValor,
-    ::testing::Values(
-        CasoUnidade{"Comercial", kCom, "UN", 36, 1, "CX", "3,00", "12,00"},
-        CasoUnidade{"Tributavel", kTrib, "UN", 36, 1, "UN", "36,00", "1,00"},
-        CasoUnidade{"Ambas", kAmbas, "UN", 36, 1, "CX\r\nUN", "3,00\r\n36,00", "12,00\r\n1,00"},
-        // Equal units print the commercial values alone.
-        CasoUnidade{"AmbasMesmaUnidade", kAmbas, "CX", 36, 1, "CX", "3,00", "12,00"},
-        CasoUnidade{"AmbasSemTributavel", kAmbas, "", 0, 0, "CX", "3,00", "12,00"}),
+    ::testing::Values(CasoUnidade{"Comercial", kCom, "UN", 36, 1, "CX", "3,00", "12,00"},
+                      CasoUnidade{"Tributavel", kTrib, "UN", 36, 1, "UN", "36,00", "1,00"},
+                      CasoUnidade{"Ambas", kAmbas, "UN", 36, 1, "CX\r\nUN", "3,00\r\n36,00",
+                                  "12,00\r\n1,00"},
+                      // Equal units print the commercial values alone.
+                      CasoUnidade{"AmbasMesmaUnidade", kAmbas, "CX", 36, 1, "CX", "3,00", "12,00"},
+                      CasoUnidade{"AmbasSemTributavel", kAmbas, "", 0, 0, "CX", "3,00", "12,00"}),
     [](const auto &teste) { return std::string(teste.param.nome); });
 
 TEST_F(Itens, FormatosLidosDosParametros) {
