@@ -1,0 +1,427 @@
+// The DANFE template against the provider's eighteen data sets, filled by hand: where the key
+// objects land on the prepared pages and what they show, for an NF-e on A4 and an NFC-e roll.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "LmdNFeDANFEFRDM.h"
+#include "Report.h"
+
+using lumidoc::TLmdNFeFRClass;
+using namespace lumidoc::report;
+
+namespace {
+
+const QString kTemplate = QStringLiteral(DANFE_TEMPLATES "/DANFeRetrato.fr3");
+
+using Field = std::pair<const char *, Value>;
+
+void AddRow(DataSet &table, std::initializer_list<Field> fields) {
+  table.Append();
+  for (const auto &[name, value] : fields) table.SetValue(QString::fromUtf8(name), value);
+  table.Post();
+}
+
+QString U(const char *text) { return QString::fromUtf8(text); }
+
+// Display-list helpers.
+std::vector<const TextRun *> RunsOf(const PreparedPage &page, const QString &object) {
+  std::vector<const TextRun *> runs;
+  for (const PageItem &item : page.items) {
+    if (const auto *run = std::get_if<TextRun>(&item); run && run->objectName == object)
+      runs.push_back(run);
+  }
+  return runs;
+}
+
+QString TextOf(const PreparedPage &page, const QString &object) {
+  QStringList lines;
+  for (const TextRun *run : RunsOf(page, object)) lines << run->text;
+  return lines.join(u'|');
+}
+
+bool HasBarcode(const PreparedPage &page, const QString &object) {
+  return std::any_of(page.items.begin(), page.items.end(), [&](const PageItem &item) {
+    const auto *code = std::get_if<BarcodeItem>(&item);
+    return code && code->objectName == object;
+  });
+}
+
+// A document typed in by hand into the provider's data sets.
+void FillCommon(TLmdNFeFRClass &dm, const char *modelo, const char *tpEmis = "1") {
+  AddRow(dm.cdsIdentificacao,
+         {{"Id", U("35261212345678000199550010000012341000012345")},
+          {"Chave", U("3526 1212 3456 7800 0199 5500 1000 0012 3410 0001 2345")},
+          {"cUF", U("35")},
+          {"NatOp", U("VENDA DE MERCADORIA ADQUIRIDA DE TERCEIROS")},
+          {"Mod_", U(modelo)},
+          {"Serie", U("1")},
+          {"NNF", U("000.001.234")},
+          {"DEmi", U("15/12/2026")},
+          {"DSaiEnt", U("16/12/2026")},
+          {"TpNF", U("1")},
+          {"TpEmis", U(tpEmis)},
+          {"TpAmb", U("1")},
+          {"HoraSaida", U("08:30:00")}});
+  AddRow(dm.cdsEmitente,
+         {{"CNPJ", U("12.345.678/0001-99")},
+          {"XNome", U("DISTRIBUIDORA DE ALIMENTOS SÃO JOÃO LTDA")},
+          {"IE", U("110042490114")},
+          {"IM", U("12345")},
+          {"DESCR_CST", U("CST")},
+          {"DADOS_ENDERECO", U("RUA DAS FLORES, 1500 - CENTRO - SAO PAULO - SP - CEP: "
+                               "01001-000\r\n Fone: (11) 3333-4444")}});
+  AddRow(dm.cdsDestinatario,
+         {{"CNPJCPF", U("98.765.432/0001-10")},
+          {"XNome", U("SUPERMERCADO BOA VISTA EIRELI")},
+          {"XLgr", U("AVENIDA BRASIL")},
+          {"Nro", U("200")},
+          {"XBairro", U("JARDIM AMÉRICA")},
+          {"XMun", U("CAMPINAS")},
+          {"UF", U("SP")},
+          {"CEP", U("13010-000")},
+          {"IE", U("244123456119")}});
+  AddRow(dm.cdsParametros,
+         {{"Sistema", U("Lumidoc")},
+          {"ChaveAcesso_Descricao", U("CHAVE DE ACESSO")},
+          {"Contingencia_Descricao", U("PROTOCOLO DE AUTORIZAÇÃO DE USO")},
+          {"Contingencia_Valor", U("135260000123456 15/12/2026 10:20:30")},
+          {"ConsultaAutenticidade",
+           U("Consulta de autenticidade no portal nacional da NF-e\r\nwww.nfe.fazenda.gov.br/"
+             "portal ou no site da Sefaz autorizadora")},
+          {"TotalLiquido", U("TOTAL")},
+          {"DescricaoViaEstabelec", U("Via Consumidor")},
+          {"QtdeItens", qint32(3)},
+          {"LinhasPorPagina", qint32(0)}});
+  AddRow(dm.cdsCalculoImposto, {{"VBC", 1500.0},
+                                {"VICMS", 270.0},
+                                {"VProd", 1532.4},
+                                {"VDesc", 12.4},
+                                {"VNF", 1520.0},
+                                {"VTotTrib", 0.0}});
+  AddRow(dm.cdsISSQN, {{"vSERV", 0.0}, {"vBC", 0.0}, {"vISS", 0.0}});
+  AddRow(dm.cdsInformacoesAdicionais, {{"OBS", U("")}, {"LinhasOBS", qint32(0)}});
+}
+
+// Item codes "P<n>", so that pages can be checked for loss and repetition; every
+// `longEvery`-th item has a description of three lines.
+void AddItems(TLmdNFeFRClass &dm, int count, int longEvery = 0) {
+  for (int i = 1; i <= count; ++i) {
+    QString description = QStringLiteral("PRODUTO DE TESTE NÚMERO %1").arg(i);
+    if (longEvery > 0 && i % longEvery == 0) {
+      description += U("\r\nLOTE: 123456 - FAB: 01/11/2026 - VAL: 01/11/2027\r\nVal Aprox "
+                       "Tributos: R$ 3,21 (12,50%)");
+    }
+    AddRow(dm.cdsDadosProdutos, {{"CProd", QStringLiteral("P%1").arg(i)},
+                                 {"DescricaoProduto", description},
+                                 {"XProd", QStringLiteral("PRODUTO %1").arg(i)},
+                                 {"NCM", U("21069090")},
+                                 {"ORIGEM", U("0")},
+                                 {"CST", U("00")},
+                                 {"CFOP", U("5102")},
+                                 {"Unidade", U("UN")},
+                                 {"Quantidade", U("2,0000")},
+                                 {"ValorUnitario", U("19,1550")},
+                                 {"VProd", U("38,31")},
+                                 {"vBC", U("38,31")},
+                                 {"vICMS", U("6,90")},
+                                 {"vIPI", U("0,00")},
+                                 {"pICMS", U("18,00")},
+                                 {"pIPI", U("0,00")}});
+  }
+}
+
+// An NFC-e with three items, two payments and change.
+void FillNFCe(TLmdNFeFRClass &dm, const char *tpEmis = "1") {
+  FillCommon(dm, "65", tpEmis);
+  AddItems(dm, 3);
+  dm.cdsIdentificacao.SetValue(QStringLiteral("DEmi"), U("15/12/2026 10:15:00"));
+  dm.cdsIdentificacao.SetValue(QStringLiteral("MensagemFiscal"), U("ÁREA DE MENSAGEM FISCAL"));
+  dm.cdsIdentificacao.SetValue(QStringLiteral("URL"), U("www.nfce.fazenda.sp.gov.br/consulta"));
+  dm.cdsDestinatario.SetValue(QStringLiteral("Consumidor"), U("CONSUMIDOR NÃO IDENTIFICADO"));
+  dm.cdsCalculoImposto.SetValue(QStringLiteral("vTroco"), 4.5);
+  dm.cdsCalculoImposto.SetValue(QStringLiteral("VTotTrib"), 21.37);
+  dm.cdsCalculoImposto.SetValue(QStringLiteral("VTribFonte"), U("(Fonte: IBPT)"));
+  AddRow(dm.cdsPagamento, {{"tPag", U("Dinheiro")}, {"vPag", 1000.0}});
+  AddRow(dm.cdsPagamento, {{"tPag", U("Cartão de Crédito")}, {"vPag", 524.5}});
+  AddRow(dm.cdsPagamento, {{"tPag", U("Troco R$")}, {"vPag", 4.5}});
+}
+
+const PreparedReport &Prepare(TLmdNFeFRClass &dm) {
+  dm.FfrxReport.LoadFromFile(kTemplate);
+  EXPECT_TRUE(dm.FfrxReport.PrepareReport()) << dm.FfrxReport.lastError().toStdString();
+  return dm.FfrxReport.preparedReport();
+}
+
+class DanfeTemplate : public ::testing::Test {
+ protected:
+  TLmdNFeFRClass dm{nullptr};
+
+  void SetUp() override { dm.SetDataSetsToFrxReport(); }
+  const PreparedReport &Prepare() { return ::Prepare(dm); }
+
+  // Item codes in page order, one entry per printed row.
+  static QStringList ItemCodes(const PreparedReport &r, const QString &object = "ItemCodigo") {
+    QStringList codes;
+    for (const PreparedPage &page : r.pages) {
+      for (const TextRun *run : RunsOf(page, object)) codes << run->text;
+    }
+    return codes;
+  }
+
+  static QStringList Numbered(const char *prefix, int count) {
+    QStringList out;
+    for (int i = 1; i <= count; ++i) out << QStringLiteral("%1%2").arg(U(prefix)).arg(i);
+    return out;
+  }
+};
+
+TEST_F(DanfeTemplate, EmptyDataPreparesOneA4Page) {
+  const PreparedReport &r = Prepare();
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_NEAR(r.pages[0].widthMM, 210, 1e-9);
+  EXPECT_NEAR(r.pages[0].heightMM, 297, 1e-9);
+  EXPECT_EQ(TextOf(r.pages[0], "Danfe"), "DANFE");
+  EXPECT_EQ(TextOf(r.pages[0], "DanfeFolha"), "FOLHA 1/1");
+  EXPECT_TRUE(RunsOf(r.pages[0], "MarcaDaguaTexto").empty());
+}
+
+TEST_F(DanfeTemplate, DenseNFeSplitsItemsOverPagesWithTheHeaderRepeated) {
+  FillCommon(dm, "55");
+  AddItems(dm, 40, 3);
+  const PreparedReport &r = Prepare();
+  ASSERT_GE(r.pages.size(), 2u);
+  EXPECT_EQ(ItemCodes(r), Numbered("P", 40)) << "items lost or repeated at a page break";
+  const QString total = QString::number(r.pages.size());
+  for (size_t i = 0; i < r.pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    const PreparedPage &page = r.pages[i];
+    EXPECT_EQ(TextOf(page, "DanfeFolha"),
+              QStringLiteral("FOLHA %1/%2").arg(i + 1).arg(total));
+    EXPECT_EQ(TextOf(page, "Chave"), "3526 1212 3456 7800 0199 5500 1000 0012 3410 0001 2345");
+    EXPECT_TRUE(HasBarcode(page, "CodigoBarrasChave"));
+    EXPECT_EQ(TextOf(page, "DanfeNumero"), U("Nº 000.001.234"));
+    EXPECT_EQ(TextOf(page, "RotItemCodigo"), U("CÓDIGO")) << "column titles not repeated";
+    EXPECT_EQ(RunsOf(page, "CanhotoData").empty(), i > 0) << "receipt stub on the first page only";
+    EXPECT_EQ(RunsOf(page, "TituloDestinatario").empty(), i > 0);
+  }
+  EXPECT_EQ(TextOf(r.pages[0], "RotItemCST"), "CST");
+  EXPECT_EQ(TextOf(r.pages[0], "ItemCST").left(3), "000");
+  EXPECT_EQ(TextOf(r.pages[0], "DestEndereco"), "AVENIDA BRASIL, 200");
+  EXPECT_EQ(TextOf(r.pages[0], "Protocolo"), "135260000123456 15/12/2026 10:20:30");
+  EXPECT_EQ(TextOf(r.pages[0], "ImpVNF"), "1.520,00");
+  // The items start below the first page's blocks and right below the header on later pages.
+  const double firstTop = RunsOf(r.pages[0], "ItemCodigo").front()->baseline;
+  const double laterTop = RunsOf(r.pages[1], "ItemCodigo").front()->baseline;
+  EXPECT_GT(firstTop, 120);
+  EXPECT_LT(laterTop, 75);
+}
+
+TEST_F(DanfeTemplate, ItemsPerPageFollowTheSetting) {
+  FillCommon(dm, "55");
+  dm.cdsParametros.SetValue(QStringLiteral("LinhasPorPagina"), qint32(7));
+  AddItems(dm, 15);
+  const PreparedReport &r = Prepare();
+  ASSERT_EQ(r.pages.size(), 3u);
+  EXPECT_EQ(RunsOf(r.pages[0], "ItemCodigo").size(), 7u);
+  EXPECT_EQ(ItemCodes(r), Numbered("P", 15));
+}
+
+TEST_F(DanfeTemplate, LongAdditionalInformationContinuesOnLaterPages) {
+  FillCommon(dm, "55");
+  AddItems(dm, 3);
+  QStringList lines;
+  for (int i = 1; i <= 160; ++i) lines << QStringLiteral("LINHA %1 DAS INFORMAÇÕES COMPLEMENTARES").arg(i);
+  dm.cdsInformacoesAdicionais.SetValue(QStringLiteral("OBS"), lines.join(U("\r\n")));
+  const PreparedReport &r = Prepare();
+  ASSERT_GE(r.pages.size(), 2u);
+  QStringList printed;
+  for (const PreparedPage &page : r.pages) {
+    for (const TextRun *run : RunsOf(page, QStringLiteral("ObsLongo"))) printed << run->text;
+  }
+  EXPECT_EQ(printed, lines) << "lines lost, repeated or out of order";
+  EXPECT_FALSE(RunsOf(r.pages.back(), "ObsLongo").empty());
+  EXPECT_TRUE(RunsOf(r.pages[0], "Obs").empty()) << "short and long variants both printed";
+  EXPECT_EQ(TextOf(r.pages.back(), "DanfeFolha"),
+            QStringLiteral("FOLHA %1/%1").arg(r.pages.size()));
+  // No text runs past the bottom margin.
+  for (const PreparedPage &page : r.pages) {
+    for (const PageItem &item : page.items) {
+      if (const auto *run = std::get_if<TextRun>(&item)) {
+        EXPECT_LT(run->baseline, 297 - 8) << run->objectName.toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(DanfeTemplate, ShortAdditionalInformationSitsAtTheFootOfThePage) {
+  FillCommon(dm, "55");
+  AddItems(dm, 2);
+  dm.cdsInformacoesAdicionais.SetValue(QStringLiteral("OBS"),
+                                       U("PEDIDO 4521;\r\nENTREGAR NO PERÍODO DA MANHÃ\r\n"));
+  const PreparedReport &r = Prepare();
+  ASSERT_EQ(r.pages.size(), 1u);
+  auto obs = RunsOf(r.pages[0], "Obs");
+  ASSERT_EQ(obs.size(), 2u);
+  EXPECT_EQ(obs[0]->text, "PEDIDO 4521;");
+  EXPECT_GT(obs[0]->baseline, 250);
+  EXPECT_FALSE(RunsOf(r.pages[0], "RotReservadoFisco").empty());
+}
+
+// Blocks that only print when the document has them.
+TEST_F(DanfeTemplate, OptionalBlocksFollowTheData) {
+  struct Case {
+    const char *name;
+    std::function<void(TLmdNFeFRClass &)> fill;
+    const char *object;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"no_watermark", [](TLmdNFeFRClass &) {}, "MarcaDaguaTexto", false},
+      {"watermark",
+       [](TLmdNFeFRClass &d) {
+         d.cdsParametros.SetValue(QStringLiteral("Mensagem0"),
+                                  U("NFe sem Valor Fiscal - HOMOLOGAÇÃO\n\r"));
+       },
+       "MarcaDaguaTexto", true},
+      {"no_contingency_code", [](TLmdNFeFRClass &) {}, "CodigoBarrasContingencia", false},
+      {"contingency_code",
+       [](TLmdNFeFRClass &d) {
+         d.cdsParametros.SetValue(QStringLiteral("Contingencia_ID"),
+                                  U("359014765432000110000000001520001215"));
+         d.cdsParametros.SetValue(QStringLiteral("ConsultaAutenticidade"), U(""));
+       },
+       "CodigoBarrasContingencia", true},
+      {"no_issqn", [](TLmdNFeFRClass &) {}, "TituloISSQN", false},
+      {"issqn",
+       [](TLmdNFeFRClass &d) { d.cdsISSQN.SetValue(QStringLiteral("vSERV"), 350.0); },
+       "TituloISSQN", true},
+      {"no_delivery_place", [](TLmdNFeFRClass &) {}, "TituloEntrega", false},
+      {"delivery_place",
+       [](TLmdNFeFRClass &d) {
+         AddRow(d.cdsLocalEntrega, {{"CNPJ", U("98.765.432/0002-00")}, {"XMun", U("SANTOS")}});
+       },
+       "TituloEntrega", true},
+      {"no_invoice", [](TLmdNFeFRClass &) {}, "TituloFatura", false},
+      {"instalments_only",
+       [](TLmdNFeFRClass &d) {
+         AddRow(d.cdsDuplicatas, {{"NDup", U("001")}, {"DVenc", U("15/01/2027")}, {"VDup", 760.0}});
+       },
+       "TituloFatura", true},
+      {"no_receipt_summary", [](TLmdNFeFRClass &) {}, "CanhotoResumo", false},
+      {"receipt_summary",
+       [](TLmdNFeFRClass &d) {
+         d.cdsParametros.SetValue(QStringLiteral("ResumoCanhoto"),
+                                  U("Emissão: 15/12/2026  Dest/Reme: SUPERMERCADO"));
+       },
+       "CanhotoResumo", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TLmdNFeFRClass data(nullptr);
+    data.SetDataSetsToFrxReport();
+    FillCommon(data, "55");
+    AddItems(data, 2);
+    c.fill(data);
+    const PreparedReport &r = ::Prepare(data);
+    ASSERT_EQ(r.pages.size(), 1u);
+    const QString object = U(c.object);
+    const bool printed = !RunsOf(r.pages[0], object).empty() || HasBarcode(r.pages[0], object);
+    EXPECT_EQ(printed, c.shown);
+  }
+}
+
+TEST_F(DanfeTemplate, NFCePreparesOnlyTheRoll) {
+  FillNFCe(dm);
+  const PreparedReport &r = Prepare();
+  ASSERT_EQ(r.pages.size(), 1u);
+  const PreparedPage &page = r.pages[0];
+  EXPECT_NEAR(page.widthMM, 80, 1e-9);
+  EXPECT_LT(page.heightMM, 297);
+  EXPECT_TRUE(RunsOf(page, "Danfe").empty()) << "A4 objects on the roll";
+  EXPECT_EQ(TextOf(page, "DocumentoAuxiliar65"),
+            U("Documento Auxiliar da Nota Fiscal de Consumidor|Eletrônica"));
+  EXPECT_EQ(ItemCodes(r, "ItemCodigo65"), Numbered("P", 3));
+  EXPECT_EQ(RunsOf(page, "ItemQuantidade65").front()->text, "2,0000 UN x 19,1550");
+  EXPECT_EQ(TextOf(page, "ValorPagar65"), "1.520,00");
+  EXPECT_EQ(TextOf(page, "Desconto65"), "12,40");
+  EXPECT_TRUE(RunsOf(page, "Frete65").empty());
+  // The change is shown once, from the totals, not also as a payment row.
+  EXPECT_EQ(TextOf(page, "FormaPagamento65"), U("Dinheiro|Cartão de Crédito"));
+  EXPECT_EQ(TextOf(page, "ValorTroco65"), "4,50");
+  EXPECT_EQ(TextOf(page, "MensagemFiscal"), U("ÁREA DE MENSAGEM FISCAL"));
+  EXPECT_EQ(TextOf(page, "URLConsulta65"), "www.nfce.fazenda.sp.gov.br/consulta");
+  EXPECT_EQ(TextOf(page, "Consumidor65"), U("CONSUMIDOR NÃO IDENTIFICADO"));
+  EXPECT_EQ(TextOf(page, "Memo25"),
+            U("Protocolo de Autorização: 135260000123456 15/12/2026 10:20:30"));
+  EXPECT_TRUE(TextOf(page, "ValorTributos").replace(u'|', u' ').contains(U("R$ 21,37 (Fonte: IBPT)")));
+  EXPECT_TRUE(RunsOf(page, "ContingenciaCabecalho65").empty());
+  EXPECT_TRUE(RunsOf(page, "ContingenciaIdentificacao65").empty());
+  EXPECT_FALSE(RunsOf(page, "EmitenteNome65").empty()) << "issuer missing without a logo";
+}
+
+TEST_F(DanfeTemplate, NFCeInContingencyShowsItsBandsAndNoItemsWhenSummarised) {
+  FillNFCe(dm, "9");
+  dm.cdsDadosProdutos.Clear();
+  dm.cdsCalculoImposto.SetValue(QStringLiteral("VTotTrib"), 0.0);
+  dm.cdsParametros.SetValue(QStringLiteral("Contingencia_Valor"), U(""));
+  const PreparedReport &r = Prepare();
+  ASSERT_EQ(r.pages.size(), 1u);
+  const PreparedPage &page = r.pages[0];
+  EXPECT_EQ(TextOf(page, "ContingenciaCabecalho65"), U("EMITIDA EM CONTINGÊNCIA"));
+  EXPECT_EQ(TextOf(page, "ContingenciaIdentificacao65"), U("EMITIDA EM CONTINGÊNCIA"));
+  EXPECT_TRUE(RunsOf(page, "RotItens65").empty());
+  EXPECT_TRUE(RunsOf(page, "Memo25").empty());
+  EXPECT_TRUE(RunsOf(page, "ValorTributos").empty());
+}
+
+// The run finds its objects by name on the page of the document's model, and what it hides
+// takes no space.
+TEST_F(DanfeTemplate, RunObjectNamesResolveOnThePageBeingPrepared) {
+  FillNFCe(dm);
+  QImage qr(25, 25, QImage::Format_RGB32);
+  qr.fill(Qt::black);
+  std::vector<QString> missing;
+  dm.FfrxReport.SetBeforePrint([&](ReportObject &sender) {
+    for (const char *name : {"ReportTitle1", "ImgLogo", "ImgQrCode", "Memo25", "ValorTributos",
+                             "ChildContingenciaCabecalho", "ChildContingenciaIdentificacao"}) {
+      if (!dm.FfrxReport.FindObject(U(name))) missing.push_back(U(name));
+    }
+    if (sender.name == "ImgQrCode") static_cast<PictureObject &>(sender).image = qr;
+    if (sender.name == "ValorTributos") sender.visible = false;
+  });
+  const PreparedReport &r = Prepare();
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_TRUE(missing.empty());
+  std::vector<ImageItem> images;
+  for (const PageItem &item : r.pages[0].items) {
+    if (const auto *image = std::get_if<ImageItem>(&item)) images.push_back(*image);
+  }
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_NEAR(images[0].rect.width, 36, 1e-6);
+  EXPECT_NEAR(images[0].rect.x, 3 + (74 - 36) / 2.0, 1e-6) << "QR code not centred";
+  EXPECT_TRUE(RunsOf(r.pages[0], "ValorTributos").empty());
+
+  // On an NF-e the same names are the A4 page's.
+  TLmdNFeFRClass nfe(nullptr);
+  nfe.SetDataSetsToFrxReport();
+  FillCommon(nfe, "55");
+  nfe.FfrxReport.LoadFromFile(kTemplate);
+  ReportObject *header = nullptr;
+  ReportObject *logo = nullptr;
+  nfe.FfrxReport.SetBeforePrint([&](ReportObject &) {
+    header = nfe.FfrxReport.FindObject(QStringLiteral("PageHeader1"));
+    logo = nfe.FfrxReport.FindObject(QStringLiteral("ImgLogo"));
+  });
+  ASSERT_TRUE(nfe.FfrxReport.PrepareReport());
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(logo, nullptr);
+  const auto &headerBand = static_cast<Band &>(*header);
+  EXPECT_TRUE(std::any_of(headerBand.objects.begin(), headerBand.objects.end(),
+                          [&](const auto &object) { return object.get() == logo; }));
+}
+
+}  // namespace
