@@ -393,7 +393,7 @@ class Layouter {
         }
         if (band.header->repeatOnNewPage) repeatHeader_ = band.header.get();
       }
-      if (PrintBand(band)) {
+      if (band.columns > 1 ? AddToLine(band) : PrintBand(band)) {
         if (pag_->currentPage() != countedPage) {
           countedPage = pag_->currentPage();
           rowsOnPage = 0;
@@ -401,10 +401,38 @@ class Layouter {
         ++rowsOnPage;
       }
     }
+    FlushLine(band);
     repeatHeader_ = previousRepeat;
     if (band.footer) PrintBand(*band.footer);
     if (ds && saved >= 0) ds->MoveTo(saved);
     ctx_.line = 0;
+  }
+
+  // A band in columns: each row printed goes into the next column of the line, and a full
+  // line (or the last one) is placed as one block as tall as its tallest row.
+  bool AddToLine(Band &band) {
+    auto inst = Measure(band);
+    if (!inst) return false;
+    const double columnWidth =
+        (page_->widthMM - page_->margins.left - page_->margins.right) / band.columns;
+    if (!line_) line_.emplace();
+    for (Piece &piece : inst->pieces) {
+      OffsetItem(piece.item, lineCount_ * columnWidth, 0);
+      line_->pieces.push_back(std::move(piece));
+    }
+    line_->height = std::max(line_->height, inst->height);
+    if (++lineCount_ == band.columns) FlushLine(band);
+    return true;
+  }
+
+  void FlushLine(Band &band) {
+    if (!line_) return;
+    BandInstance inst = std::move(*line_);
+    line_.reset();
+    lineCount_ = 0;
+    // The new page comes first: Place would measure the band again, for the current row only.
+    if (pag_->NeedsNewPage(inst.height)) pag_->NewPage();
+    Place(band, std::move(inst));
   }
 
   // The most rows of a master-data band on one page (0: no limit), evaluated at its start.
@@ -862,6 +890,8 @@ class Layouter {
   std::vector<Band *> headers_, footers_, overlays_, titles_;
   Band *repeatHeader_ = nullptr;
   std::vector<BandInstance> pendingFooters_;
+  std::optional<BandInstance> line_;  // rows of a band in columns not yet placed
+  int lineCount_ = 0;
   double pendingFooterHeight_ = 0;
   std::vector<std::pair<QString, QImage>> files_;
   std::deque<CachedBarcode> barcodes_;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <pugixml.hpp>
@@ -92,7 +93,7 @@ const std::vector<ElementRule> &Rules() {
         "marginRight", "marginBottom", "roll", "titleBeforeHeader", "visibleIf"}},
       {"reportTitle", kBandAttributes},
       {"pageHeader", Join(kBandAttributes, {"onFirstPage"})},
-      {"masterData", Join(kBandAttributes, {"dataSet", "rowsPerPage"})},
+      {"masterData", Join(kBandAttributes, {"dataSet", "rowsPerPage", "columns"})},
       {"header", Join(kBandAttributes, {"repeat"})},
       {"footer", Join(kBandAttributes, {"atBottom"})},
       {"child", kBandAttributes},
@@ -522,6 +523,10 @@ class TemplateReader : public NameResolver {
       band->rowsPerPage = CompileText(Text(rows), AttributeOffset(node, "rowsPerPage"));
       band->hasRowsPerPage = true;
     }
+    const double columns = Number(node, "columns", 1, 1, 20);
+    if (columns != std::floor(columns))
+      Fail(node, "columns", QStringLiteral("columns deve ser um número inteiro"));
+    band->columns = static_cast<int>(columns);
     if (pugi::xml_attribute ds = node.attribute("dataSet")) {
       QString name = Text(ds).trimmed();
       if (!FindDataSet(dataSets_, name)) Fail(node, "dataSet", UnknownDataSet(name));
@@ -536,6 +541,8 @@ class TemplateReader : public NameResolver {
       }
       const char *name = child.name();
       if (std::strcmp(name, "child") == 0) {
+        if (band->columns > 1)
+          Fail(child, QStringLiteral("<masterData> em colunas não pode ter <child>"));
         band->children.push_back(ReadBand(child, BandKind::Child));
       } else if (kind == BandKind::MasterData && std::strcmp(name, "header") == 0) {
         if (band->header) Fail(child, QStringLiteral("<masterData> com mais de um <header>"));

@@ -136,6 +136,7 @@ class Band : public ReportObject {
   int dataSetIndex = -1;       // index into Template::dataSetRefs
   TextExpression rowsPerPage;  // master data: the most rows on one page
   bool hasRowsPerPage = false;
+  int columns = 1;              // master data: rows side by side across the page
   bool repeatOnNewPage = true;  // data header
   bool onFirstPage = true;      // page header, page footer
   bool inFront = false;         // overlay: painted over the page's content

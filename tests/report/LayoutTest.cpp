@@ -366,6 +366,34 @@ TEST(Layout, PageConditionReadsTheDataBeforeAnyBandMovesACursor) {
   EXPECT_EQ(r.pages.size(), 2u);
 }
 
+// Rows side by side: instalments of an invoice take a few lines, not one line each.
+TEST(Layout, RowsInColumnsFillALineLeftToRightThenBreakPages) {
+  ItemsFixture f(23);
+  const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report>
+    <page width="100" height="30" margins="0">
+      <masterData name="Linha" dataSet="Itens" height="5" columns="4" visibleIf="Itens.Codigo != 2">
+        <header name="Colunas" height="5">
+          <text name="ColunasTexto" x="0" y="0" width="100" height="5">DUPLICATAS</text>
+        </header>
+        <text name="Codigo" x="0" y="0" width="20" height="5" grow="true">[Itens.Codigo]</text>
+      </masterData>
+    </page>
+  </report>)T"));
+  // 22 rows printed (row 2 hidden): lines of 4; a page holds the header and 5 lines of 5 mm.
+  ASSERT_EQ(r.pages.size(), 2u);
+  auto first = RunsOf(r.pages[0], "Codigo");
+  ASSERT_EQ(first.size(), 20u);
+  const double columns[] = {0.5, 25.5, 50.5, 75.5};  // x of each column plus the padding
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_NEAR(first[i].x, columns[i % 4], 1e-6) << i;
+    EXPECT_NEAR(first[i].baseline - first[i % 4].baseline, 5.0 * (i / 4), 1e-6) << i;
+  }
+  EXPECT_EQ(first[0].text, "1");
+  EXPECT_EQ(first[1].text, "3");
+  EXPECT_EQ(TextOf(r.pages[1], "Codigo"), "22|23");
+  EXPECT_EQ(TextOf(r.pages[1], "ColunasTexto"), "DUPLICATAS");
+}
+
 TEST(Layout, PrepareAppendedAddsPagesAndNumbersEachDocument) {
   ItemsFixture f(30);
   f.report.LoadFromText(kListTemplate);

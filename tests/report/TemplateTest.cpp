@@ -73,6 +73,13 @@ const BrokenTemplate kBroken[] = {
     {"page_condition_unknown_field",
      "<report><page visibleIf=\"Emitente.Modelo = '65'\"/></report>",
      "modelo.fr3:1:26: campo \"Modelo\" não existe no conjunto de dados \"Emitente\""},
+    {"columns_not_whole",
+     "<report><page><masterData name=\"M\" height=\"5\" columns=\"2.5\"/></page></report>",
+     "modelo.fr3:1:56: columns deve ser um número inteiro"},
+    {"columns_with_child",
+     "<report><page><masterData name=\"M\" height=\"5\" columns=\"2\"><child name=\"c\" "
+     "height=\"1\"/></masterData></page></report>",
+     "modelo.fr3:1:59: <masterData> em colunas não pode ter <child>"},
     {"bad_number", "<report><page width=\"12abc\"/></report>",
      "modelo.fr3:1:22: número inválido \"12abc\" em width"},
     {"comma_number", "<report><page width=\"12,5\"/></report>",
