@@ -51,6 +51,16 @@ void ValoresDosTotais(report::DataSet &tabela, const TICMSTot &total) {
   Numero(tabela, "VTotTrib", total.vTotTrib);
 }
 
+// vProd - vDesc + vOutro, exact in fixed point; totals too large for it (absurd documents) are
+// summed as doubles instead of overflowing.
+double ValorAPagar(const TICMSTot &total) {
+  int64_t raw = 0;
+  if (!__builtin_sub_overflow(total.vProd.Raw(), total.vDesc.Raw(), &raw) &&
+      !__builtin_add_overflow(raw, total.vOutro.Raw(), &raw))
+    return Currency::FromRaw(raw).ToDouble();
+  return total.vProd.ToDouble() - total.vDesc.ToDouble() + total.vOutro.ToDouble();
+}
+
 double NumeroLido(const report::DataSet &tabela, const char *campo) {
   const report::Value &valor = tabela.ValueOf(QString::fromLatin1(campo));
   if (const double *numero = std::get_if<double>(&valor)) return *numero;
@@ -84,7 +94,7 @@ void TLmdNFeFRClass::CarregaCalculoImposto() {
   const TICMSTot &total = FNFe->Total.ICMSTot;
   tabela.Append();
   ValoresDosTotais(tabela, total);
-  Numero(tabela, "ValorApagar", total.vProd - total.vDesc + total.vOutro);
+  Numero(tabela, "ValorApagar", ValorAPagar(total));
   Numero(tabela, "VTribPerc",
          ManterVTribPerc(total.vNF.ToDouble(), total.vProd.ToDouble(), total.vTotTrib.ToDouble()));
   if (!FTributosFonte.empty()) Texto(tabela, "VTribFonte", "(Fonte: " + FTributosFonte + ")");

@@ -250,6 +250,16 @@ TEST_F(TotaisTest, FonteDosTributos) {
   EXPECT_EQ(Celula(dm().cdsCalculoImposto, "VTribFonte"), "(Fonte: Tabela oficial)");
 }
 
+// Totals near the limit of the fixed-point type: the amount due must not wrap to a negative.
+TEST_F(TotaisTest, ValorAPagarDeTotaisEnormes) {
+  nfe.Total.ICMSTot.vProd = Currency::FromRaw(INT64_MAX - 1);
+  nfe.Total.ICMSTot.vOutro = Currency::FromRaw(INT64_MAX - 1);
+  dm().CarregaCalculoImposto();
+  const report::Value &valor = dm().cdsCalculoImposto.ValueOf(QStringLiteral("ValorApagar"));
+  ASSERT_TRUE(std::holds_alternative<double>(valor));
+  EXPECT_DOUBLE_EQ(std::get<double>(valor), 2 * (static_cast<double>(INT64_MAX) / 10000));
+}
+
 // ---- transport -------------------------------------------------------------------------------
 
 TEST_F(TotaisTest, ModalidadeDoFretePelaVersao) {
