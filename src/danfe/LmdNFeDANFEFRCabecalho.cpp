@@ -94,11 +94,12 @@ void PreencherConsumidor(report::DataSet &destinatario, const TDest &dest) {
     AcrescentarConsumidor(destinatario,
                           "\r" + logradouro + ", " + LidoAparado(destinatario, "Nro"));
   const std::string complemento = LidoAparado(destinatario, "XCpl");
-  if (!complemento.empty()) AcrescentarConsumidor(destinatario, "\r" + complemento);
+  if (!complemento.empty()) AcrescentarConsumidor(destinatario, std::string("\r") + complemento);
   const std::string municipio = LidoAparado(destinatario, "XMun");
   if (!municipio.empty())
-    AcrescentarConsumidor(destinatario, "\r" + LidoAparado(destinatario, "XBairro") + " - " +
-                                            municipio + "/" + LidoAparado(destinatario, "UF"));
+    AcrescentarConsumidor(destinatario, std::string("\r") + LidoAparado(destinatario, "XBairro") +
+                                            " - " + municipio + "/" +
+                                            LidoAparado(destinatario, "UF"));
 }
 
 // ---- CollateBr --------------------------------------------------------------------------------

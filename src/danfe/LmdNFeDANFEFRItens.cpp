@@ -2,6 +2,9 @@
 // DANFE settings, the approximate tax line and the vehicle, medicine, batch, weapon and fuel
 // details.
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "DanfeCampos.h"
 #include "LmdNFeDANFEFR.h"
@@ -13,9 +16,6 @@ namespace {
 
 using danfe::Decimal;
 using danfe::Lido;
-using danfe::Montante;
-using danfe::Numero;
-using danfe::Texto;
 
 // A provider built without a DANFE component reads the class defaults.
 const TLmdNFeDANFEClass &Configuracao(const TLmdNFeDANFEFR *owner) {
@@ -26,14 +26,6 @@ const TLmdNFeDANFEClass &Configuracao(const TLmdNFeDANFEFR *owner) {
 
 const report::Value &ValorLido(const report::DataSet &tabela, const char *campo) {
   return tabela.ValueOf(QString::fromLatin1(campo));
-}
-
-// A number field of the current row; 0 when null.
-double NumeroLido(const report::DataSet &tabela, const char *campo) {
-  const report::Value &valor = ValorLido(tabela, campo);
-  if (const double *d = std::get_if<double>(&valor)) return *d;
-  if (const qint32 *i = std::get_if<qint32>(&valor)) return *i;
-  return 0;
 }
 
 int32_t InteiroLido(const report::DataSet &tabela, const char *campo) {
@@ -49,11 +41,36 @@ std::string PadraoDosParametros(const report::DataSet &parametros, const char *c
   return FloatMask(static_cast<int16_t>(InteiroLido(parametros, campoCasas)), true);
 }
 
+std::string PadraoDasCasas(TDetFormato formato, int casas, const std::string &mascara) {
+  if (formato == TDetFormato::tdetMascara) return mascara;
+  return FloatMask(static_cast<int16_t>(casas), true);
+}
+
+struct PadroesDosItens {
+  std::string quantidade, valorUnitario;
+};
+
+// Read back from the Parametros row; without one (a provider without a DANFE component) the
+// settings' own patterns apply.
+PadroesDosItens Padroes(const TLmdNFeFRClass &dm) {
+  if (dm.cdsParametros.eof()) {
+    const TCasasDecimais &casas = Configuracao(dm.FDANFEClassOwner).CasasDecimais();
+    return {PadraoDasCasas(casas.Formato, casas._qCom(), casas._Mask_qCom),
+            PadraoDasCasas(casas.Formato, casas._vUnCom(), casas._Mask_vUnCom)};
+  }
+  return {PadraoDosParametros(dm.cdsParametros, "Casas_qCom", "Mask_qCom"),
+          PadraoDosParametros(dm.cdsParametros, "Casas_vUnCom", "Mask_vUnCom")};
+}
+
 // Currency by Brazilian conventions: "R$ 1.234,56", "-R$ 1,23".
 std::string MoedaBr(double valor) {
   const std::string numero = FormatFloatBr(valor < 0 ? -valor : valor, ",0.00");
   return (valor < 0 && numero != "0,00" ? "-R$ " : "R$ ") + numero;
 }
+
+// Most item amounts are zero: their text needs no formatting.
+std::string Montante(Currency valor) { return valor.IsZero() ? "0,00" : danfe::Montante(valor); }
+std::string Montante(double valor) { return danfe::Montante(valor); }
 
 std::string Numero4(Currency valor) { return FormatFloatBr(valor.ToDouble(), "###,##0.0000"); }
 std::string Numero3(Currency valor) { return FormatFloatBr(valor.ToDouble(), "###,##0.000"); }
@@ -82,15 +99,12 @@ std::string TLmdNFeFRClass::ManterCst(TdfeCRT dCRT, TdfeCSOSNIcms dCSOSN, TdfeCS
   return CSTICMSToStr(dCST);
 }
 
-// Without a Parametros row (a provider without a DANFE component) the settings' own forms apply.
 std::string TLmdNFeFRClass::FormatQuantidade(double dValor) const {
-  if (cdsParametros.eof()) return Configuracao(FDANFEClassOwner).FormatQuantidade(dValor);
-  return FormatFloatBr(dValor, PadraoDosParametros(cdsParametros, "Casas_qCom", "Mask_qCom"));
+  return FormatFloatBr(dValor, Padroes(*this).quantidade);
 }
 
 std::string TLmdNFeFRClass::FormatValorUnitario(double dValor) const {
-  if (cdsParametros.eof()) return Configuracao(FDANFEClassOwner).FormatValorUnitario(dValor);
-  return FormatFloatBr(dValor, PadraoDosParametros(cdsParametros, "Casas_vUnCom", "Mask_vUnCom"));
+  return FormatFloatBr(dValor, Padroes(*this).valorUnitario);
 }
 
 std::string TLmdNFeFRClass::QuebraLinha() const {
@@ -100,7 +114,7 @@ std::string TLmdNFeFRClass::QuebraLinha() const {
 std::string TLmdNFeFRClass::ManterDescricaoProduto(const std::string &sXProd,
                                                    const std::string &sinfAdProd) const {
   std::string texto = Trim(sXProd);
-  if (!sinfAdProd.empty()) texto += "\r" + Trim(sinfAdProd);
+  if (!sinfAdProd.empty()) texto.append("\r").append(Trim(sinfAdProd));
   return texto;
 }
 
@@ -237,97 +251,140 @@ std::string TLmdNFeFRClass::ManterInfAProd(int inItem, const std::string &sinfAd
   if (Trim(texto).empty()) return texto;
   std::string linhas;
   for (const std::string &pedaco : Split(';', texto)) linhas += Trim(pedaco) + "\r\n";
-  return "\r" + Trim(linhas);
+  return std::string("\r").append(TrimView(linhas));
 }
 
 // ---- DadosProdutos ---------------------------------------------------------------------------
 
 namespace {
 
-void PreencherValores(report::DataSet &tabela, const TNFe &nfe, const TDetCollectionItem &item,
+// Writes and reads the fields of the row being filled by their positions, looked up once per
+// filling instead of once per assignment: a document of 990 items makes over 40,000 of them.
+class LinhaDeItem {
+ public:
+  LinhaDeItem(report::DataSet &tabela, PadroesDosItens padroes)
+      : padroes(std::move(padroes)), tabela_(tabela) {}
+
+  void Texto(const char *campo, std::string_view valor) { Gravar(campo, danfe::Q(valor)); }
+  void Numero(const char *campo, double valor) { Gravar(campo, valor); }
+  void Numero(const char *campo, Currency valor) { Gravar(campo, valor.ToDouble()); }
+
+  std::string Lido(const char *campo) {
+    const report::Value &valor = tabela_.ValueAt(Posicao(campo));
+    if (const QString *texto = std::get_if<QString>(&valor)) return texto->toStdString();
+    return {};
+  }
+  double NumeroLido(const char *campo) {
+    const report::Value &valor = tabela_.ValueAt(Posicao(campo));
+    if (const double *numero = std::get_if<double>(&valor)) return *numero;
+    return 0;
+  }
+
+  // The Parametros row does not change while the items are filled.
+  const PadroesDosItens padroes;
+
+ private:
+  int Posicao(const char *campo) {
+    const auto achado = posicoes_.find(campo);
+    if (achado != posicoes_.end()) return achado->second;
+    const QString nome = QString::fromLatin1(campo);
+    const int posicao = tabela_.FieldIndex(nome);
+    if (posicao < 0) (void)tabela_.ValueOf(nome);  // raises the unknown-field error
+    posicoes_.emplace(campo, posicao);
+    return posicao;
+  }
+  void Gravar(const char *campo, const report::Value &valor) {
+    tabela_.SetValue(Posicao(campo), valor);
+  }
+
+  report::DataSet &tabela_;
+  // By the address of the name: the callers pass literals.
+  std::unordered_map<const char *, int> posicoes_;
+};
+
+void PreencherValores(LinhaDeItem &linha, const TNFe &nfe, const TDetCollectionItem &item,
                       const TLmdNFeFRClass &dm) {
   const TProd &prod = item.Prod;
   const TImposto &imposto = item.Imposto;
-  Texto(tabela, "NCM", prod.NCM);
-  Texto(tabela, "EXTIPI", prod.EXTIPI);
-  Texto(tabela, "genero", "");
-  Texto(tabela, "CFOP", prod.CFOP);
-  Texto(tabela, "UCom", prod.uCom);
-  Numero(tabela, "QCom", prod.qCom);
-  Numero(tabela, "VUnCom", prod.vUnCom);
-  Texto(tabela, "cEANTrib", prod.cEANTrib);
-  Texto(tabela, "UTrib", prod.uTrib);
-  Numero(tabela, "QTrib", prod.qTrib);
-  Numero(tabela, "vUnTrib", prod.vUnTrib);
-  Texto(tabela, "vFrete", Montante(prod.vFrete));
-  Texto(tabela, "vSeg", Montante(prod.vSeg));
-  Texto(tabela, "vOutro", Montante(prod.vOutro));
-  Texto(tabela, "vDesc",
-        Montante(dm.ManterVDesc(prod.vDesc.ToDouble(), prod.vUnCom, prod.qCom.ToDouble())));
-  Texto(tabela, "ORIGEM", OrigToStr(imposto.ICMS.orig));
-  Texto(tabela, "CST", dm.ManterCst(nfe.Emit.CRT, imposto.ICMS.CSOSN, imposto.ICMS.CST));
-  Texto(tabela, "vBC", Montante(imposto.ICMS.vBC));
-  Texto(tabela, "pICMS", Montante(imposto.ICMS.pICMS));
-  Texto(tabela, "vICMS", Montante(imposto.ICMS.vICMS));
-  Texto(tabela, "vBcST", Montante(imposto.ICMS.vBCST));
-  Texto(tabela, "vICMSST", Montante(imposto.ICMS.vICMSST));
-  Texto(tabela, "vIPI", Montante(imposto.IPI.vIPI));
-  Texto(tabela, "pIPI", Montante(imposto.IPI.pIPI));
-  Texto(tabela, "vISSQN", Montante(imposto.ISSQN.vISSQN));
-  Texto(tabela, "vBcISSQN", Montante(imposto.ISSQN.vBC));
-  Texto(tabela, "Valorliquido", Montante(prod.vProd - prod.vDesc));
-  Texto(tabela, "ValorAcrescimos", Montante(prod.vProd + prod.vOutro));
+  linha.Texto("NCM", prod.NCM);
+  linha.Texto("EXTIPI", prod.EXTIPI);
+  linha.Texto("genero", "");
+  linha.Texto("CFOP", prod.CFOP);
+  linha.Texto("UCom", prod.uCom);
+  linha.Numero("QCom", prod.qCom);
+  linha.Numero("VUnCom", prod.vUnCom);
+  linha.Texto("cEANTrib", prod.cEANTrib);
+  linha.Texto("UTrib", prod.uTrib);
+  linha.Numero("QTrib", prod.qTrib);
+  linha.Numero("vUnTrib", prod.vUnTrib);
+  linha.Texto("vFrete", Montante(prod.vFrete));
+  linha.Texto("vSeg", Montante(prod.vSeg));
+  linha.Texto("vOutro", Montante(prod.vOutro));
+  linha.Texto("vDesc",
+              Montante(dm.ManterVDesc(prod.vDesc.ToDouble(), prod.vUnCom, prod.qCom.ToDouble())));
+  linha.Texto("ORIGEM", OrigToStr(imposto.ICMS.orig));
+  linha.Texto("CST", dm.ManterCst(nfe.Emit.CRT, imposto.ICMS.CSOSN, imposto.ICMS.CST));
+  linha.Texto("vBC", Montante(imposto.ICMS.vBC));
+  linha.Texto("pICMS", Montante(imposto.ICMS.pICMS));
+  linha.Texto("vICMS", Montante(imposto.ICMS.vICMS));
+  linha.Texto("vBcST", Montante(imposto.ICMS.vBCST));
+  linha.Texto("vICMSST", Montante(imposto.ICMS.vICMSST));
+  linha.Texto("vIPI", Montante(imposto.IPI.vIPI));
+  linha.Texto("pIPI", Montante(imposto.IPI.pIPI));
+  linha.Texto("vISSQN", Montante(imposto.ISSQN.vISSQN));
+  linha.Texto("vBcISSQN", Montante(imposto.ISSQN.vBC));
+  linha.Texto("Valorliquido", Montante(prod.vProd - prod.vDesc));
+  linha.Texto("ValorAcrescimos", Montante(prod.vProd + prod.vOutro));
 }
 
 // Unit, quantity and unit value as the ImprimirUnQtVlComercial copy asks, from the row as
 // stored.
-void PreencherUnidadeQuantidadeValor(report::DataSet &tabela, const TLmdNFeFRClass &dm,
+void PreencherUnidadeQuantidadeValor(LinhaDeItem &linha, const TLmdNFeFRClass &dm,
                                      const TLmdNFeDANFEClass &config) {
-  const std::string uCom = Lido(tabela, "UCom");
-  const std::string uTrib = Lido(tabela, "UTrib");
-  const double qCom = NumeroLido(tabela, "QCom");
-  const double vUnCom = NumeroLido(tabela, "VUnCom");
-  const double qTrib = NumeroLido(tabela, "QTrib");
-  const double vUnTrib = NumeroLido(tabela, "vUnTrib");
+  const std::string uCom = linha.Lido("UCom");
+  const std::string uTrib = linha.Lido("UTrib");
+  const double qCom = linha.NumeroLido("QCom");
+  const double vUnCom = linha.NumeroLido("VUnCom");
+  const double qTrib = linha.NumeroLido("QTrib");
+  const double vUnTrib = linha.NumeroLido("vUnTrib");
   TImprimirUnidQtdeValor modo = dm.FImprimirUnQtVlComercial;
   if (modo == TImprimirUnidQtdeValor::iuComercialETributavel && uCom == uTrib)
     modo = TImprimirUnidQtdeValor::iuComercial;
   switch (modo) {
     case TImprimirUnidQtdeValor::iuComercial:
-      Texto(tabela, "Unidade", uCom);
-      Texto(tabela, "Quantidade", dm.FormatQuantidade(qCom));
-      Texto(tabela, "ValorUnitario", dm.FormatValorUnitario(vUnCom));
+      linha.Texto("Unidade", uCom);
+      linha.Texto("Quantidade", FormatFloatBr(qCom, linha.padroes.quantidade));
+      linha.Texto("ValorUnitario", FormatFloatBr(vUnCom, linha.padroes.valorUnitario));
       break;
     case TImprimirUnidQtdeValor::iuTributavel:
-      Texto(tabela, "Unidade", uTrib);
-      Texto(tabela, "Quantidade", dm.FormatQuantidade(qTrib));
-      Texto(tabela, "ValorUnitario", dm.FormatValorUnitario(vUnTrib));
+      linha.Texto("Unidade", uTrib);
+      linha.Texto("Quantidade", FormatFloatBr(qTrib, linha.padroes.quantidade));
+      linha.Texto("ValorUnitario", FormatFloatBr(vUnTrib, linha.padroes.valorUnitario));
       break;
     case TImprimirUnidQtdeValor::iuComercialETributavel:
-      Texto(tabela, "Unidade", config.ManterUnidades(uCom, uTrib));
-      Texto(tabela, "Quantidade", config.ManterQuantidades(qCom, qTrib));
-      Texto(tabela, "ValorUnitario", config.ManterValoresUnitarios(vUnCom, vUnTrib));
+      linha.Texto("Unidade", config.ManterUnidades(uCom, uTrib));
+      linha.Texto("Quantidade", config.ManterQuantidades(qCom, qTrib));
+      linha.Texto("ValorUnitario", config.ManterValoresUnitarios(vUnCom, vUnTrib));
       break;
   }
 }
 
-void PreencherItem(TLmdNFeFRClass &dm, int inItem) {
-  report::DataSet &tabela = dm.cdsDadosProdutos;
+void PreencherItem(LinhaDeItem &linha, TLmdNFeFRClass &dm, int inItem) {
   const TNFe &nfe = *dm.FNFe;
   const TDetCollectionItem &item = nfe.Det[inItem];
   const TProd &prod = item.Prod;
   const TLmdNFeDANFEClass &config = Configuracao(dm.FDANFEClassOwner);
-  Texto(tabela, "ChaveNFe", nfe.infNFe.ID);
-  Texto(tabela, "CProd", config.ManterCodigo(prod.cEAN, prod.cProd));
-  Texto(tabela, "cEAN", prod.cEAN);
-  Texto(tabela, "XProd", ReplaceAll(prod.xProd, ";", "\r"));
-  Texto(tabela, "VProd", dm.ManterVprod(prod.vDesc.ToDouble(), prod.vProd.ToDouble()));
-  Texto(tabela, "VTotTrib", dm.ManterdvTotTrib(item.Imposto.vTotTrib.ToDouble()));
-  Texto(tabela, "infAdProd", dm.ManterInfAProd(inItem, item.infAdProd));
-  Texto(tabela, "DescricaoProduto",
-        dm.ManterDescricaoProduto(Lido(tabela, "XProd"), Lido(tabela, "infAdProd")));
-  PreencherValores(tabela, nfe, item, dm);
-  PreencherUnidadeQuantidadeValor(tabela, dm, config);
+  linha.Texto("ChaveNFe", nfe.infNFe.ID);
+  linha.Texto("CProd", config.ManterCodigo(prod.cEAN, prod.cProd));
+  linha.Texto("cEAN", prod.cEAN);
+  linha.Texto("XProd", ReplaceAll(prod.xProd, ";", "\r"));
+  linha.Texto("VProd", dm.ManterVprod(prod.vDesc.ToDouble(), prod.vProd.ToDouble()));
+  linha.Texto("VTotTrib", dm.ManterdvTotTrib(item.Imposto.vTotTrib.ToDouble()));
+  linha.Texto("infAdProd", dm.ManterInfAProd(inItem, item.infAdProd));
+  linha.Texto("DescricaoProduto",
+              dm.ManterDescricaoProduto(linha.Lido("XProd"), linha.Lido("infAdProd")));
+  PreencherValores(linha, nfe, item, dm);
+  PreencherUnidadeQuantidadeValor(linha, dm, config);
 }
 
 }  // namespace
@@ -341,9 +398,10 @@ void TLmdNFeFRClass::CarregaDadosProdutos() {
   if (FNFe == nullptr) return;
   // An NFC-e lists its items only in the detailed print-out.
   if (FNFe->Ide.modelo == 65 && !FDetalhado) return;
+  LinhaDeItem linha(cdsDadosProdutos, Padroes(*this));
   for (int inItem = 0; inItem < FNFe->Det.Count(); ++inItem) {
     cdsDadosProdutos.Append();
-    PreencherItem(*this, inItem);
+    PreencherItem(linha, *this, inItem);
     cdsDadosProdutos.Post();
   }
 }
