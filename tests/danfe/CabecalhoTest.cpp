@@ -463,6 +463,17 @@ TEST(CabecalhoLido, NFCeCarregadaDoXML) {
             "CPF: 123.456.789-09 José Araújo\rRua 5, S/N\rSetor Sul - SAO JOAO D'ALIANCA/GO");
 }
 
+TEST_F(Cabecalho, SemDocumentoAsTabelasFicamVazias) {
+  Carregar();
+  dm.FNFe = nullptr;
+  Carregar();
+  dm.CarregaDadosProdutos();
+  EXPECT_EQ(dm.cdsIdentificacao.rowCount(), 0);
+  EXPECT_EQ(dm.cdsEmitente.rowCount(), 0);
+  EXPECT_EQ(dm.cdsDestinatario.rowCount(), 0);
+  EXPECT_EQ(dm.cdsDadosProdutos.rowCount(), 0);
+}
+
 // A new document never sees the rows of the previous one.
 TEST_F(Cabecalho, OutroDocumentoSubstituiALinha) {
   Carregar();
