@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the main job: lumidoc on the bundled sample NF-e.
-# With a display it opens the viewer; without one it runs headless.
+# With a display it opens the DANFE preview; without one it writes the DANFE as PDF and prints
+# the path of the file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
@@ -10,5 +11,6 @@ sample=$root/examples/nfe/nfe-exemplo.xml
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$lumidoc" "$sample"
 fi
-echo "Sem tela gráfica: lumidoc --info $sample"
-exec "$lumidoc" --info "$sample"
+out_dir=$build_dir/pdf
+echo "Sem tela gráfica: lumidoc --pdf $out_dir $sample"
+exec "$lumidoc" --pdf "$out_dir" "$sample"

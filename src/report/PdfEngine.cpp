@@ -30,9 +30,11 @@ namespace {
 constexpr double kMMPerInch = 25.4;
 
 // Page content is packed fast (level 2: a sixth of export time at level 6 for 12% smaller
-// pages); fonts and images, written once, are packed harder.
+// pages); fonts and images, written once, are packed harder. Font programs are packed fast too:
+// at level 6 they took 40% of a one-page export, for 8% less file.
 constexpr int kContentLevel = 2;
 constexpr int kResourceLevel = 6;
+constexpr int kFontLevel = 1;
 
 std::string Deflate(const char *data, size_t size, int level) {
   uLongf length = compressBound(uLong(size));
@@ -808,7 +810,7 @@ class PdfPaintEngine : public QPaintEngine {
       WriteObject(descriptor, face.Descriptor(file));
       const QByteArray program = face.Program();
       WriteStream(file, " /Length1 " + std::to_string(program.size()), program.constData(),
-                  size_t(program.size()));
+                  size_t(program.size()), kFontLevel);
       const std::string cmap = face.ToUnicode();
       WriteStream(toUnicode, "", cmap.data(), cmap.size());
     }

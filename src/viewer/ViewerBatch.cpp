@@ -121,6 +121,7 @@ int ExportarPdf(const std::string &pasta, const std::string &caminho, std::FILE 
     // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
     if (nfe.NotasFiscais().Count() == 0)
       throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
+    danfe.Detalhado = true;  // the file holds what the viewer's preview shows, NFC-e items too
     danfe.ImprimirDANFEPDF(nullptr);
     std::fprintf(out, "%s\n", danfe.ArquivoPDF().c_str());
     return 0;
