@@ -19,15 +19,24 @@ using danfe::Decimal;
 using danfe::Lido;
 using danfe::Texto;
 
-// A provider built without a DANFE component reads the class defaults.
-const TLmdNFeDANFEClass &Configuracao(const TLmdNFeDANFEFR *owner) {
-  static const TLmdNFeDANFEClass padrao;
-  if (owner != nullptr) return *owner;
-  return padrao;
-}
-
 std::string LidoAparado(const report::DataSet &tabela, const char *campo) {
   return Trim(Lido(tabela, campo));
+}
+
+// The address fields shared by the issuer and the recipient, whose groups have the same shape.
+template <typename Endereco>
+void TextosDoEndereco(report::DataSet &tabela, const Endereco &ender) {
+  Texto(tabela, "XLgr", ender.xLgr);
+  Texto(tabela, "Nro", ender.nro);
+  Texto(tabela, "XCpl", ender.xCpl);
+  Texto(tabela, "XBairro", ender.xBairro);
+  Texto(tabela, "CMun", Decimal(ender.cMun));
+  Texto(tabela, "XMun", TLmdNFeFRClass::CollateBr(ender.xMun));
+  Texto(tabela, "UF", ender.UF);
+  Texto(tabela, "CEP", FormatarCEP(ender.CEP));
+  Texto(tabela, "CPais", Decimal(ender.cPais));
+  Texto(tabela, "XPais", ender.xPais);
+  Texto(tabela, "Fone", FormatarFone(ender.fone, ""));
 }
 
 bool TemHora(TDateTime valor) { return std::fmod(valor, 1.0) != 0; }
@@ -212,22 +221,12 @@ void TLmdNFeFRClass::CarregaEmitente() {
   if (FNFe == nullptr) return;
   const TEmit &emissor = FNFe->Emit;
   const TenderEmit &ender = emissor.EnderEmit;
-  const TLmdNFeDANFEClass &config = Configuracao(FDANFEClassOwner);
+  const TLmdNFeDANFEClass &config = Configuracao();
   tabela.Append();
   Texto(tabela, "CNPJ", FormatarCNPJ(emissor.CNPJCPF));
   Texto(tabela, "XNome", config.ManterNomeImpresso(emissor.xNome, emissor.xFant));
   Texto(tabela, "XFant", emissor.xFant);
-  Texto(tabela, "XLgr", ender.xLgr);
-  Texto(tabela, "Nro", ender.nro);
-  Texto(tabela, "XCpl", ender.xCpl);
-  Texto(tabela, "XBairro", ender.xBairro);
-  Texto(tabela, "CMun", Decimal(ender.cMun));
-  Texto(tabela, "XMun", CollateBr(ender.xMun));
-  Texto(tabela, "UF", ender.UF);
-  Texto(tabela, "CEP", FormatarCEP(ender.CEP));
-  Texto(tabela, "CPais", Decimal(ender.cPais));
-  Texto(tabela, "XPais", ender.xPais);
-  Texto(tabela, "Fone", FormatarFone(ender.fone, ""));
+  TextosDoEndereco(tabela, ender);
   Texto(tabela, "IE", emissor.IE);
   Texto(tabela, "IM", emissor.IM);
   Texto(tabela, "IEST", emissor.IEST);
@@ -248,17 +247,7 @@ void TLmdNFeFRClass::CarregaDestinatario() {
         !dest.idEstrangeiro.empty() ? dest.idEstrangeiro : FormatarCNPJouCPF(dest.CNPJCPF));
   Texto(tabela, "IE", dest.IE);
   Texto(tabela, "XNome", dest.xNome);
-  Texto(tabela, "XLgr", ender.xLgr);
-  Texto(tabela, "Nro", ender.nro);
-  Texto(tabela, "XCpl", ender.xCpl);
-  Texto(tabela, "XBairro", ender.xBairro);
-  Texto(tabela, "CMun", Decimal(ender.cMun));
-  Texto(tabela, "XMun", CollateBr(ender.xMun));
-  Texto(tabela, "UF", ender.UF);
-  Texto(tabela, "CEP", FormatarCEP(ender.CEP));
-  Texto(tabela, "CPais", Decimal(ender.cPais));
-  Texto(tabela, "XPais", ender.xPais);
-  Texto(tabela, "Fone", FormatarFone(ender.fone, ""));
+  TextosDoEndereco(tabela, ender);
   // The model comes back from the Identificacao row, which is filled first.
   if (cdsIdentificacao.rowCount() > 0 && Lido(cdsIdentificacao, "Mod_") == "65")
     PreencherConsumidor(tabela, dest);

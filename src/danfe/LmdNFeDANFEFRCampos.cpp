@@ -241,26 +241,18 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"vDesc", Float},
       {"vLiq", Float},
   });
-  DefinirTabela(cdsLocalRetirada, {
-      {"CNPJ", Text, 18},
-      {"XLgr", Text, 60},
-      {"Nro", Text, 60},
-      {"XCpl", Text, 60},
-      {"XBairro", Text, 60},
-      {"CMun", Text, 7},
-      {"XMun", Text, 60},
-      {"UF", Text, 2},
-  });
-  DefinirTabela(cdsLocalEntrega, {
-      {"CNPJ", Text, 18},
-      {"XLgr", Text, 60},
-      {"Nro", Text, 60},
-      {"XCpl", Text, 60},
-      {"XBairro", Text, 60},
-      {"CMun", Text, 7},
-      {"XMun", Text, 60},
-      {"UF", Text, 2},
-  });
+  // The pick-up and delivery places have the same fields.
+  for (report::DataSet *local : {&cdsLocalRetirada, &cdsLocalEntrega})
+    DefinirTabela(*local, {
+        {"CNPJ", Text, 18},
+        {"XLgr", Text, 60},
+        {"Nro", Text, 60},
+        {"XCpl", Text, 60},
+        {"XBairro", Text, 60},
+        {"CMun", Text, 7},
+        {"XMun", Text, 60},
+        {"UF", Text, 2},
+    });
   DefinirTabela(cdsInformacoesAdicionais, {
       {"OBS", Text, 6900},
       {"LinhasOBS", Integer},

@@ -1,6 +1,8 @@
 // The provider's life cycle, the filling order and the report's list of data sets.
 #include "LmdNFeDANFEFRDM.h"
 
+#include "LmdNFeDANFEFR.h"
+
 namespace lumidoc {
 
 TLmdNFeFRClass::TLmdNFeFRClass(TLmdNFeDANFEFR *owner) : FDANFEClassOwner(owner) {
@@ -10,6 +12,12 @@ TLmdNFeFRClass::TLmdNFeFRClass(TLmdNFeDANFEFR *owner) : FDANFEClassOwner(owner) 
 }
 
 TLmdNFeFRClass::~TLmdNFeFRClass() = default;
+
+const TLmdNFeDANFEClass &TLmdNFeFRClass::Configuracao() const {
+  static const TLmdNFeDANFEClass padrao;
+  if (FDANFEClassOwner != nullptr) return *FDANFEClassOwner;
+  return padrao;
+}
 
 // Destinatario reads the model back from Identificacao, and the items read the number formats
 // back from Parametros, so the order matters.

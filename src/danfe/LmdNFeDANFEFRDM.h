@@ -15,6 +15,7 @@
 
 namespace lumidoc {
 
+class TLmdNFeDANFEClass;
 class TLmdNFeDANFEFR;
 class TLmdNFe;
 
@@ -94,6 +95,9 @@ class TLmdNFeFRClass {
 
   // The 36-digit key of a document printed in contingency.
   static std::string GerarChaveContingencia(const TNFe &NFe);
+
+  // The settings the filling reads: the owner's, or the class defaults without one.
+  const TLmdNFeDANFEClass &Configuracao() const;
 
   TLmdNFeDANFEFR *FDANFEClassOwner;
   const TNFe *FNFe = nullptr;

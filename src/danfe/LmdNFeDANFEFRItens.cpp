@@ -17,13 +17,6 @@ namespace {
 using danfe::Decimal;
 using danfe::Lido;
 
-// A provider built without a DANFE component reads the class defaults.
-const TLmdNFeDANFEClass &Configuracao(const TLmdNFeDANFEFR *owner) {
-  static const TLmdNFeDANFEClass padrao;
-  if (owner != nullptr) return *owner;
-  return padrao;
-}
-
 const report::Value &ValorLido(const report::DataSet &tabela, const char *campo) {
   return tabela.ValueOf(QString::fromLatin1(campo));
 }
@@ -54,7 +47,7 @@ struct PadroesDosItens {
 // settings' own patterns apply.
 PadroesDosItens Padroes(const TLmdNFeFRClass &dm) {
   if (dm.cdsParametros.eof()) {
-    const TCasasDecimais &casas = Configuracao(dm.FDANFEClassOwner).CasasDecimais();
+    const TCasasDecimais &casas = dm.Configuracao().CasasDecimais();
     return {PadraoDasCasas(casas.Formato, casas._qCom(), casas._Mask_qCom),
             PadraoDasCasas(casas.Formato, casas._vUnCom(), casas._Mask_vUnCom)};
   }
@@ -80,7 +73,7 @@ std::string Numero3(Currency valor) { return FormatFloatBr(valor.ToDouble(), "##
 // ---- Small item helpers ----------------------------------------------------------------------
 
 std::string TLmdNFeFRClass::ManterVprod(double dvDesc, double dVProd) const {
-  if (Configuracao(FDANFEClassOwner).ImprimirTotalLiquido) return Montante(dVProd - dvDesc);
+  if (Configuracao().ImprimirTotalLiquido) return Montante(dVProd - dvDesc);
   return Montante(dVProd);
 }
 
@@ -89,7 +82,7 @@ std::string TLmdNFeFRClass::ManterdvTotTrib(double dvTotTrib) const {
 }
 
 double TLmdNFeFRClass::ManterVDesc(double dvDesc, double dVUnCom, double dQCom) const {
-  if (!Configuracao(FDANFEClassOwner).ImprimirDescPorc) return dvDesc;
+  if (!Configuracao().ImprimirDescPorc) return dvDesc;
   if (dvDesc > 0 && dVUnCom > 0 && dQCom > 0) return dvDesc * 100 / (dVUnCom * dQCom);
   return 0;
 }
@@ -243,7 +236,7 @@ std::string TLmdNFeFRClass::ManterCombustivel(int inItem) const {
 // Every ";" of the item's text and of the details becomes a line break.
 std::string TLmdNFeFRClass::ManterInfAProd(int inItem, const std::string &sinfAdProd) {
   std::string texto = sinfAdProd + ManterValAprox(inItem);
-  if (Configuracao(FDANFEClassOwner).ImprimirDetalhamentoEspecifico) {
+  if (Configuracao().ImprimirDetalhamentoEspecifico) {
     fsQuebraLinha = QuebraLinha();
     texto += ManterVeiculos(inItem) + ManterMedicamentos(inItem) + ManterRastro(inItem) +
              ManterArma(inItem) + ManterCombustivel(inItem);
@@ -373,7 +366,7 @@ void PreencherItem(LinhaDeItem &linha, TLmdNFeFRClass &dm, int inItem) {
   const TNFe &nfe = *dm.FNFe;
   const TDetCollectionItem &item = nfe.Det[inItem];
   const TProd &prod = item.Prod;
-  const TLmdNFeDANFEClass &config = Configuracao(dm.FDANFEClassOwner);
+  const TLmdNFeDANFEClass &config = dm.Configuracao();
   linha.Texto("ChaveNFe", nfe.infNFe.ID);
   linha.Texto("CProd", config.ManterCodigo(prod.cEAN, prod.cProd));
   linha.Texto("cEAN", prod.cEAN);
