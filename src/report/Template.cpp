@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -284,12 +285,31 @@ class TemplateReader : public NameResolver {
   }
 
   // ---- attribute values ----
+  // Plain "-12.5" numbers, read without building a QString: templates hold thousands.
+  static std::optional<double> PlainNumber(const char *text) {
+    const char *p = text;
+    if (*p == '-') ++p;
+    const char *digits = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (p == digits) return std::nullopt;
+    if (*p == '.') {
+      const char *fraction = ++p;
+      while (*p >= '0' && *p <= '9') ++p;
+      if (p == fraction) return std::nullopt;
+    }
+    if (*p != '\0') return std::nullopt;
+    double value = 0;
+    if (std::from_chars(text, p, value).ec != std::errc()) return std::nullopt;
+    return value;
+  }
+
   double Number(pugi::xml_node node, const char *name, double fallback, double min = -10000,
                 double max = 10000) const {
     pugi::xml_attribute a = node.attribute(name);
     if (!a) return fallback;
-    QString text = Text(a);
-    std::optional<double> v = text.contains(u',') ? std::nullopt : ParseNumber(text);
+    std::optional<double> v = PlainNumber(a.value());
+    const QString text = v ? QString() : Text(a);
+    if (!v) v = text.contains(u',') ? std::nullopt : ParseNumber(text);
     if (!v)
       Fail(node, name,
            QStringLiteral("número inválido \"%1\" em %2").arg(text, QLatin1String(name)));
@@ -299,7 +319,7 @@ class TemplateReader : public NameResolver {
                .arg(QLatin1String(name))
                .arg(min)
                .arg(max)
-               .arg(text));
+               .arg(Text(a)));
     }
     return *v;
   }
@@ -488,13 +508,11 @@ class TemplateReader : public NameResolver {
     if (!a || name.isEmpty())
       Fail(node, QStringLiteral("<%1> sem o atributo name").arg(Name(node)));
     QString key = name.toLower();
-    auto it =
-        std::find_if(names_.begin(), names_.end(), [&](const auto &n) { return n.first == key; });
-    if (it != names_.end()) {
+    if (auto it = names_.constFind(key); it != names_.cend()) {
       Fail(node, "name",
-           QStringLiteral("nome \"%1\" repetido (já usado na linha %2)").arg(name).arg(it->second));
+           QStringLiteral("nome \"%1\" repetido (já usado na linha %2)").arg(name).arg(*it));
     }
-    names_.emplace_back(key, LineColumn(NodeOffset(node)).first);
+    names_.insert(key, LineColumn(NodeOffset(node)).first);
     return name;
   }
 
@@ -675,8 +693,9 @@ class TemplateReader : public NameResolver {
   void ReadFrame(pugi::xml_node node, FrameSpec &frame) const {
     pugi::xml_attribute a = node.attribute("frame");
     if (!a) return;
-    const QStringList parts =
-        Text(a).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
+    // Compiled once: templates have hundreds of framed texts.
+    static const QRegularExpression separators(QStringLiteral("[ ,]+"));
+    const QStringList parts = Text(a).split(separators, Qt::SkipEmptyParts);
     for (const QString &part : parts) {
       QString p = part.toLower();
       if (p == u"all") {
@@ -705,7 +724,7 @@ class TemplateReader : public NameResolver {
   const std::vector<DataSet *> &dataSets_;
   Template &tpl_;
   std::vector<int> lineStarts_;
-  std::vector<std::pair<QString, int>> names_;  // lower-case name, line
+  QHash<QString, int> names_;  // lower-case name of the page's bands and objects, line
   QString currentText_;
   int currentBase_ = 0;
 };
