@@ -3,6 +3,7 @@
 #include "LmdNFeDANFEFR.h"
 
 #include <QFileInfo>
+#include <QToolBar>
 #include <QWidget>
 #include <filesystem>
 #include <system_error>
@@ -189,11 +190,15 @@ report::Report *TLmdNFeDANFEFR::GetPreparedReport() {
   return &FdmDanfe->FfrxReport;
 }
 
+// Border icons, and captions under the tool buttons when asked for.
 void TLmdNFeDANFEFR::frxReportPreview(QWidget &preview) const {
   preview.setWindowFlag(Qt::WindowSystemMenuHint, BorderIcon.biSystemMenu);
   preview.setWindowFlag(Qt::WindowMinimizeButtonHint, BorderIcon.biMinimize);
   preview.setWindowFlag(Qt::WindowMaximizeButtonHint, BorderIcon.biMaximize);
   preview.setWindowFlag(Qt::WindowContextHelpButtonHint, BorderIcon.biHelp);
+  if (ExibeCaptionButton)
+    for (QToolBar *barra : preview.findChildren<QToolBar *>())
+      barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 }
 
 }  // namespace lumidoc

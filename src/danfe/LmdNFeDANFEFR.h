@@ -62,7 +62,7 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   // preparation fails.
   report::Report *GetPreparedReport();
 
-  // Called with the preview window once it is built: applies BorderIcon.
+  // Called with the preview window once it is built: applies BorderIcon and ExibeCaptionButton.
   void frxReportPreview(QWidget &preview) const;
 
   TLmdNFeFRClass &dmDanfe() { return *FdmDanfe; }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,18 @@ TEST_F(RunTest, ViaCaptionFollowsViaConsumidorAtEveryPreparation) {
   danfe.ViaConsumidor = true;
   danfe.PrepareReport();
   EXPECT_EQ(danfe.DescricaoViaEstabelec, "Via Consumidor");
+}
+
+TEST(DanfeSettings, PreviewWindowGetsTheBorderIconsAndCaptions) {
+  TLmdNFeDANFEFR danfe;
+  danfe.BorderIcon.biMaximize = false;
+  danfe.ExibeCaptionButton = true;
+  QWidget janela;
+  auto *barra = new QToolBar(&janela);
+  danfe.frxReportPreview(janela);
+  EXPECT_TRUE(janela.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(janela.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(barra->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 }
 
 TEST(DanfeSettings, TaxPercentageRules) {
