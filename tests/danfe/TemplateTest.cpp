@@ -2,11 +2,14 @@
 // objects land on the prepared pages and what they show, for an NF-e on A4 and an NFC-e roll.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
 
+#include "LmdNFe.h"
+#include "LmdNFeDANFEFR.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "Report.h"
 
@@ -422,6 +425,68 @@ TEST_F(DanfeTemplate, RunObjectNamesResolveOnThePageBeingPrepared) {
   const auto &headerBand = static_cast<Band &>(*header);
   EXPECT_TRUE(std::any_of(headerBand.objects.begin(), headerBand.objects.end(),
                           [&](const auto &object) { return object.get() == logo; }));
+}
+
+// Documents read from XML and printed by the report run, with its before-print rules.
+class DanfeTemplateRun : public ::testing::Test {
+ protected:
+  DanfeTemplateRun() {
+    nfe.SetDANFE(&danfe);
+    danfe.FastFile = kTemplate.toStdString();
+    danfe.Detalhado = true;
+  }
+  static std::string Fixture(const char *name) {
+    QFile file(QStringLiteral(DANFE_FIXTURES "/%1").arg(U(name)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+  }
+  const PreparedReport &Run(const std::string &xml) {
+    nfe.NotasFiscais().LoadFromString(xml);
+    EXPECT_TRUE(danfe.PrepareReport()) << danfe.dmDanfe().FfrxReport.lastError().toStdString();
+    return danfe.dmDanfe().FfrxReport.preparedReport();
+  }
+
+  lumidoc::TLmdNFe nfe;
+  lumidoc::TLmdNFeDANFEFR danfe;
+};
+
+TEST_F(DanfeTemplateRun, AppendedNFeCountTheirOwnSheetsAndHaveTheirOwnStub) {
+  const PreparedReport &r = Run(Fixture("run-duas-nfe.xml"));
+  ASSERT_EQ(r.pages.size(), 2u);
+  for (const PreparedPage &page : r.pages) {
+    EXPECT_EQ(TextOf(page, "DanfeFolha"), "FOLHA 1/1");
+    EXPECT_FALSE(RunsOf(page, "CanhotoData").empty());
+  }
+  EXPECT_EQ(TextOf(r.pages[0], "DanfeNumero"), U("Nº 000.000.021"));
+  EXPECT_EQ(TextOf(r.pages[1], "DanfeNumero"), U("Nº 000.000.022"));
+}
+
+// A file holding an NF-e and an NFC-e: each document gets its own page kind, and the objects
+// that the run finds by name (the NFC-e QR code) are those of the page being prepared.
+TEST_F(DanfeTemplateRun, NFeAndNFCeInOneFileEachGetTheirPage) {
+  const PreparedReport &r = Run(Fixture("run-nfe.xml") + Fixture("run-nfce.xml"));
+  ASSERT_EQ(r.pages.size(), 2u);
+  EXPECT_NEAR(r.pages[0].widthMM, 210, 1e-9);
+  EXPECT_FALSE(RunsOf(r.pages[0], "Danfe").empty());
+  EXPECT_NEAR(r.pages[1].widthMM, 80, 1e-9);
+  const PreparedPage &roll = r.pages[1];
+  EXPECT_EQ(TextOf(roll, "ItemCodigo65"), "P1");
+  EXPECT_TRUE(TextOf(roll, "Memo25").startsWith(U("Protocolo de Autorização: ")));
+  EXPECT_FALSE(RunsOf(roll, "ValorTributos").empty());
+  std::vector<ImageItem> images;
+  for (const PageItem &item : roll.items) {
+    if (const auto *image = std::get_if<ImageItem>(&item)) images.push_back(*image);
+  }
+  ASSERT_EQ(images.size(), 1u) << "the QR code drawn by the run";
+  EXPECT_GT(images[0].image->width(), 20);
+  EXPECT_NEAR(images[0].rect.width, 36, 1e-6);
+}
+
+TEST_F(DanfeTemplateRun, NFCeInContingencyShowsTheContingencyBands) {
+  const PreparedReport &r = Run(Fixture("run-nfce-contingencia.xml"));
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(TextOf(r.pages[0], "ContingenciaCabecalho65"), U("EMITIDA EM CONTINGÊNCIA"));
+  EXPECT_EQ(TextOf(r.pages[0], "ContingenciaIdentificacao65"), U("EMITIDA EM CONTINGÊNCIA"));
 }
 
 }  // namespace
