@@ -34,6 +34,7 @@ enum class Op {
   Upper,
   Lower,
   Len,
+  Lines,
   Iif,
 };
 
@@ -48,6 +49,20 @@ struct ExprNode {
 constexpr int kMaxDepth = 200;
 
 namespace {
+
+// Lines as layout breaks them: CR LF, LF CR, LF or CR end a line; an empty text has none.
+qint32 LineCount(const QString &text) {
+  if (text.isEmpty()) return 0;
+  qint32 lines = 1;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c != u'\r' && c != u'\n') continue;
+    ++lines;
+    if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c)
+      ++i;
+  }
+  return lines;
+}
 
 enum class Tok { End, Ident, Quoted, String, Number, Op, LParen, RParen, Comma, Dot };
 
@@ -377,7 +392,8 @@ class Parser {
       Op op;
       int arity;
     } kFunctions[] = {{"empty", Op::Empty, 1}, {"trim", Op::Trim, 1}, {"upper", Op::Upper, 1},
-                      {"lower", Op::Lower, 1}, {"len", Op::Len, 1},   {"iif", Op::Iif, 3}};
+                      {"lower", Op::Lower, 1}, {"len", Op::Len, 1},   {"lines", Op::Lines, 1},
+                      {"iif", Op::Iif, 3}};
     const auto *found =
         std::find_if(std::begin(kFunctions), std::end(kFunctions), [&](const auto &f) {
           return name.text.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0;
@@ -535,6 +551,8 @@ Value Eval(const ExprNode &n, const EvalContext &ctx) {
       return DisplayText(Eval(*n.args[0], ctx)).toLower();
     case Op::Len:
       return qint32(DisplayText(Eval(*n.args[0], ctx)).size());
+    case Op::Lines:
+      return LineCount(DisplayText(Eval(*n.args[0], ctx)));
     case Op::Iif:
       return IsTruthy(Eval(*n.args[0], ctx)) ? Eval(*n.args[1], ctx) : Eval(*n.args[2], ctx);
   }
