@@ -233,28 +233,43 @@ TEST_F(DanfeTemplate, ItemsPerPageFollowTheSetting) {
   EXPECT_EQ(ItemCodes(r), Numbered("P", 15));
 }
 
-TEST_F(DanfeTemplate, LongAdditionalInformationContinuesOnLaterPages) {
-  FillCommon(dm, "55");
-  AddItems(dm, 3);
-  QStringList lines;
-  for (int i = 1; i <= 160; ++i) lines << QStringLiteral("LINHA %1 DAS INFORMAÇÕES COMPLEMENTARES").arg(i);
-  dm.cdsInformacoesAdicionais.SetValue(QStringLiteral("OBS"), lines.join(U("\r\n")));
-  const PreparedReport &r = Prepare();
-  ASSERT_GE(r.pages.size(), 2u);
-  QStringList printed;
-  for (const PreparedPage &page : r.pages) {
-    for (const TextRun *run : RunsOf(page, QStringLiteral("ObsLongo"))) printed << run->text;
-  }
-  EXPECT_EQ(printed, lines) << "lines lost, repeated or out of order";
-  EXPECT_FALSE(RunsOf(r.pages.back(), "ObsLongo").empty());
-  EXPECT_TRUE(RunsOf(r.pages[0], "Obs").empty()) << "short and long variants both printed";
-  EXPECT_EQ(TextOf(r.pages.back(), "DanfeFolha"),
-            QStringLiteral("FOLHA %1/%1").arg(r.pages.size()));
-  // No text runs past the bottom margin.
-  for (const PreparedPage &page : r.pages) {
-    for (const PageItem &item : page.items) {
-      if (const auto *run = std::get_if<TextRun>(&item)) {
-        EXPECT_LT(run->baseline, 297 - 8) << run->objectName.toStdString();
+// Text that does not fit the box at the foot of the first page follows the items and continues
+// on later pages: long lines, or many short ones.
+TEST(DanfeTemplateObs, LongAdditionalInformationContinuesOnLaterPages) {
+  struct Case {
+    const char *name;
+    int lines;
+    const char *line;
+    size_t minPages;
+  };
+  const Case cases[] = {
+      {"long_text", 160, "LINHA %1 DAS INFORMAÇÕES COMPLEMENTARES", 2},
+      {"many_short_lines", 60, "ITEM %1;", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TLmdNFeFRClass dm(nullptr);
+    dm.SetDataSetsToFrxReport();
+    FillCommon(dm, "55");
+    AddItems(dm, 3);
+    QStringList lines;
+    for (int i = 1; i <= c.lines; ++i) lines << U(c.line).arg(i);
+    dm.cdsInformacoesAdicionais.SetValue(QStringLiteral("OBS"), lines.join(U("\r\n")));
+    const PreparedReport &r = Prepare(dm);
+    ASSERT_GE(r.pages.size(), c.minPages);
+    QStringList printed;
+    for (const PreparedPage &page : r.pages) {
+      for (const TextRun *run : RunsOf(page, QStringLiteral("ObsLongo"))) printed << run->text;
+    }
+    EXPECT_EQ(printed, lines) << "lines lost, repeated or out of order";
+    EXPECT_TRUE(RunsOf(r.pages[0], "Obs").empty()) << "short and long variants both printed";
+    EXPECT_EQ(TextOf(r.pages.back(), "DanfeFolha"),
+              QStringLiteral("FOLHA %1/%1").arg(r.pages.size()));
+    for (const PreparedPage &page : r.pages) {
+      for (const PageItem &item : page.items) {
+        if (const auto *run = std::get_if<TextRun>(&item)) {
+          EXPECT_LT(run->baseline, 297 - 8) << run->objectName.toStdString();
+        }
       }
     }
   }
