@@ -2,7 +2,9 @@
 // objects land on the prepared pages and what they show, for an NF-e on A4 and an NFC-e roll.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QStringList>
 #include <algorithm>
 #include <initializer_list>
@@ -51,6 +53,16 @@ bool HasBarcode(const PreparedPage &page, const QString &object) {
     const auto *code = std::get_if<BarcodeItem>(&item);
     return code && code->objectName == object;
   });
+}
+
+QByteArray Logo() {
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(Qt::darkBlue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png;
 }
 
 // A document typed in by hand into the provider's data sets.
@@ -329,6 +341,23 @@ TEST_F(DanfeTemplate, OptionalBlocksFollowTheData) {
          AddRow(d.cdsDuplicatas, {{"NDup", U("001")}, {"DVenc", U("15/01/2027")}, {"VDup", 760.0}});
        },
        "TituloFatura", true},
+      {"stub_at_the_top", [](TLmdNFeFRClass &) {}, "CanhotoData", true},
+      {"stub_at_the_foot",
+       [](TLmdNFeFRClass &d) { d.cdsParametros.SetValue(QStringLiteral("poscanhoto"), U("1")); },
+       "CanhotoDataRodape", true},
+      {"stub_at_the_foot_not_at_the_top",
+       [](TLmdNFeFRClass &d) { d.cdsParametros.SetValue(QStringLiteral("poscanhoto"), U("1")); },
+       "CanhotoData", false},
+      {"logo_beside_the_issuer",
+       [](TLmdNFeFRClass &d) { d.cdsParametros.SetValue(QStringLiteral("LogoCarregado"), Logo()); },
+       "EmitenteNomeLogo", true},
+      {"expanded_logo_takes_the_box",
+       [](TLmdNFeFRClass &d) {
+         d.cdsParametros.SetValue(QStringLiteral("LogoCarregado"), Logo());
+         d.cdsParametros.SetValue(QStringLiteral("LogoExpandido"), U("1"));
+       },
+       "EmitenteNomeLogo", false},
+      {"no_logo", [](TLmdNFeFRClass &) {}, "EmitenteNomeLogo", false},
       {"no_receipt_summary", [](TLmdNFeFRClass &) {}, "CanhotoResumo", false},
       {"receipt_summary",
        [](TLmdNFeFRClass &d) {
