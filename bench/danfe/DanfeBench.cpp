@@ -1,6 +1,7 @@
 // DANFE speed inside a running process: filling the eighteen data sets of a 990-item NF-e, and
 // the whole job of one document (load the XML, fill, prepare the pages, write the PDF) for an
-// ordinary 10-item NF-e and for the 990-item one. Times per document and per page.
+// ordinary 10-item NF-e and for the 990-item one. Times per document and per page. The steps of
+// that job are timed on their own too: template load, page preparation and PDF writing.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -54,6 +55,52 @@ void BM_LoadPrepareExportPdf(benchmark::State &state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadPrepareExportPdf)->Arg(1)->Arg(10)->Arg(41)->Arg(990)->Unit(benchmark::kMillisecond);
+
+// A document loaded and its data sets filled, ready for the report steps.
+struct FilledDocument {
+  lumidoc::TLmdNFe nfe;
+  lumidoc::TLmdNFeDANFEFR danfe;
+  explicit FilledDocument(int items) {
+    nfe.SetDANFE(&danfe);
+    danfe.FastFile = DANFE_TEMPLATE;
+    nfe.NotasFiscais().LoadFromString(lumidoc::bench::GeneratedFile(1, items));
+    danfe.CarregarDados(nfe.NotasFiscais()[0].NFe());
+    danfe.dmDanfe().SetDataSetsToFrxReport();
+  }
+  lumidoc::report::Report &report() { return danfe.dmDanfe().FfrxReport; }
+};
+
+void BM_LoadTemplate(benchmark::State &state) {
+  FilledDocument doc(1);
+  for (auto _ : state) doc.report().LoadFromFile(QStringLiteral(DANFE_TEMPLATE));
+}
+BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
+
+void BM_PreparePages(benchmark::State &state) {
+  FilledDocument doc(static_cast<int>(state.range(0)));
+  doc.report().LoadFromFile(QStringLiteral(DANFE_TEMPLATE));
+  for (auto _ : state)
+    if (!doc.report().PrepareReport(true)) {
+      state.SkipWithError(doc.report().lastError().toStdString().c_str());
+      break;
+    }
+  state.counters["pages"] = doc.report().preparedPageCount();
+}
+BENCHMARK(BM_PreparePages)->Arg(1)->Arg(41)->Arg(990)->Unit(benchmark::kMillisecond);
+
+void BM_ExportPdf(benchmark::State &state) {
+  FilledDocument doc(static_cast<int>(state.range(0)));
+  doc.report().LoadFromFile(QStringLiteral(DANFE_TEMPLATE));
+  if (!doc.report().PrepareReport(true)) {
+    state.SkipWithError(doc.report().lastError().toStdString().c_str());
+    return;
+  }
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath(QStringLiteral("danfe.pdf"));
+  for (auto _ : state) doc.report().ExportPdf(arquivo);
+  state.counters["pages"] = doc.report().preparedPageCount();
+}
+BENCHMARK(BM_ExportPdf)->Arg(1)->Arg(41)->Arg(990)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -570,18 +570,16 @@ class PdfPaintEngine : public QPaintEngine {
 
   int FaceFor(const QRawFont &raw) {
     // The face itself, not how it is asked for: a synthetic bold of a face is the same program.
-    const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName() +
-                        QLatin1Char('\n') + QString::fromLatin1(raw.fontTable("head").toHex());
-    if (auto it = faceKeys_.find(key); it != faceKeys_.end()) return it->second;
-    const QString problem = FontFace::Check(raw);
-    if (!problem.isEmpty()) {
-      Fail(problem);
+    const std::shared_ptr<const pdf::FaceData> data = pdf::FaceData::For(raw);
+    if (auto it = faceKeys_.find(data.get()); it != faceKeys_.end()) return it->second;
+    if (!data->problem.isEmpty()) {
+      Fail(data->problem);
       return -1;
     }
     faces_.push_back(std::make_unique<FontFace>(raw));
     faceObjects_.push_back(Reserve());
     const int index = int(faces_.size() - 1);
-    faceKeys_.emplace(key, index);
+    faceKeys_.emplace(data.get(), index);
     return index;
   }
 
@@ -887,7 +885,7 @@ class PdfPaintEngine : public QPaintEngine {
   std::vector<std::pair<QFont, FontUse>> fontFaces_;
   FontUse synthetic_;  // of the text item being written
   int lastFont_ = -1;
-  std::map<QString, int> faceKeys_;
+  std::map<const pdf::FaceData *, int> faceKeys_;  // the shared data lives as long as the process
   QHash<QString, Fallback> fallbacks_;
   std::vector<quint32> glyphs_;
   std::vector<double> positions_;

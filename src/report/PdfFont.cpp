@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 namespace lumidoc::report::pdf {
 
@@ -85,10 +86,6 @@ quint32 CheckSum(const QByteArray &data) {
   return sum;
 }
 
-QByteArray Table(const QRawFont &font, const char *tag) {
-  return font.fontTable(tag);
-}
-
 // An sfnt file from its tables (ISO/IEC 14496-22, 5.2): directory sorted by tag, tables padded
 // to four bytes, and the head table's checkSumAdjustment over the whole file.
 QByteArray AssembleSfnt(std::map<std::string, QByteArray> tables) {
@@ -101,6 +98,9 @@ QByteArray AssembleSfnt(std::map<std::string, QByteArray> tables) {
   quint32 power = 1, log2 = 0;
   while (power * 2 <= count) power *= 2, ++log2;
   QByteArray out;
+  qsizetype total = 12 + 16 * qsizetype(count);
+  for (const auto &entry : tables) total += (entry.second.size() + 3) & ~qsizetype(3);
+  out.reserve(total);
   Append32(out, 0x00010000);
   out.append(char(count >> 8)).append(char(count));
   const quint32 searchRange = power * 16;
@@ -126,12 +126,13 @@ QByteArray AssembleSfnt(std::map<std::string, QByteArray> tables) {
   return out;
 }
 
-// The tables a viewer needs besides glyf and loca. post is cut to version 3 (no glyph names).
-std::map<std::string, QByteArray> CommonTables(const QRawFont &font) {
+// The tables a viewer needs besides glyf and loca. post is cut to version 3 (no glyph names);
+// name and the hinting tables are left out (a PDF names the font itself, and viewers do not
+// hint embedded outlines).
+std::map<std::string, QByteArray> CommonTables(const FaceData &face) {
   std::map<std::string, QByteArray> tables;
-  for (const char *tag : {"head", "hhea", "maxp", "hmtx", "cvt ", "fpgm", "prep", "name", "OS/2"})
-    tables[tag] = Table(font, tag);
-  QByteArray post = Table(font, "post");
+  for (const char *tag : {"head", "hhea", "maxp", "hmtx", "OS/2"}) tables[tag] = face.Table(tag);
+  QByteArray post = face.Table("post");
   if (post.size() >= 32) {
     post.truncate(32);
     Put32(post, 0, 0x00030000);
@@ -140,11 +141,171 @@ std::map<std::string, QByteArray> CommonTables(const QRawFont &font) {
   return tables;
 }
 
+// Appends the glyph at glyf[from, to) without its instructions. A glyph whose structure does
+// not add up is copied as it is.
+void AppendWithoutHints(QByteArray &out, const QByteArray &glyf, qsizetype from, qsizetype to) {
+  const qsizetype size = to - from;
+  const qint32 contours = S16(glyf, from);
+  if (size >= 12 && contours >= 0) {
+    const qsizetype lengthAt = from + 10 + 2 * qsizetype(contours);
+    if (lengthAt + 2 <= to) {
+      const qsizetype hints = U16(glyf, lengthAt);
+      if (lengthAt + 2 + hints <= to) {
+        out.append(glyf.constData() + from, lengthAt - from);
+        out.append('\0').append('\0');
+        out.append(glyf.constData() + lengthAt + 2 + hints, to - (lengthAt + 2 + hints));
+        return;
+      }
+    }
+  } else if (size >= 10 && contours < 0) {
+    // Composite: walk the components; the last one's flag says whether instructions follow.
+    qsizetype at = from + 10;
+    for (int guard = 0; guard < 1000 && at + 4 <= to; ++guard) {
+      const quint32 flags = U16(glyf, at);
+      const qsizetype next = at + 4 + ((flags & 0x0001) ? 4 : 2) +
+                             ((flags & 0x0008) ? 2 : (flags & 0x0040) ? 4 : (flags & 0x0080) ? 8 : 0);
+      if (next > to) break;
+      if (!(flags & 0x0020)) {
+        if (!(flags & 0x0100)) break;  // no instructions: copy as it is
+        const qsizetype start = out.size();
+        out.append(glyf.constData() + from, next - from);
+        Put16(out, start + (at - from), flags & ~0x0100u);
+        return;
+      }
+      at = next;
+    }
+  }
+  out.append(glyf.constData() + from, size);
+}
+
+// PostScript name (name ID 6), Windows Unicode or Macintosh Roman, as a PDF name may hold it.
+std::string PostScriptName(const QRawFont &font) {
+  const QByteArray name = font.fontTable("name");
+  const quint32 count = U16(name, 2), strings = U16(name, 4);
+  std::string found;
+  for (quint32 i = 0; i < count && found.empty(); ++i) {
+    const qsizetype record = 6 + qsizetype(i) * 12;
+    const quint32 platform = U16(name, record), nameId = U16(name, record + 6);
+    const quint32 length = U16(name, record + 8), at = strings + U16(name, record + 10);
+    if (nameId != 6 || qsizetype(at + length) > name.size()) continue;
+    if (platform == 3 || platform == 0) {
+      for (quint32 c = 0; c + 1 < length; c += 2) found += char(U16(name, at + c) & 0x7f);
+    } else if (platform == 1) {
+      found = name.mid(at, length).toStdString();
+    }
+  }
+  if (found.empty()) found = (font.familyName() + QLatin1Char('-') + font.styleName()).toStdString();
+  std::string clean;
+  for (char c : found)
+    if (c > ' ' && c < 127 && !std::strchr("()<>[]{}/%#", c)) clean += c;
+  return clean.empty() ? std::string("Font") : clean;
+}
+
+std::shared_ptr<const FaceData> ReadFaceData(const QRawFont &font) {
+  auto data = std::make_shared<FaceData>();
+  FaceData &face = *data;
+  if (!font.isValid()) {
+    face.problem = QStringLiteral("fonte inválida");
+    return data;
+  }
+  for (const char *tag :
+       {"head", "hhea", "maxp", "hmtx", "loca", "glyf", "OS/2", "post", "cvt ", "fpgm", "prep"})
+    face.tables[tag] = font.fontTable(tag);
+  const QByteArray &head = face.Table("head"), &maxp = face.Table("maxp");
+  const QByteArray &hhea = face.Table("hhea"), &hmtx = face.Table("hmtx");
+  const QByteArray &post = face.Table("post"), &os2 = face.Table("OS/2");
+  if (face.Table("glyf").isEmpty() || face.Table("loca").isEmpty()) {
+    face.problem = QStringLiteral("a fonte \"%1\" não tem contornos TrueType").arg(font.familyName());
+    return data;
+  }
+  if (head.size() < 54 || maxp.size() < 6 || hhea.size() < 36 || hmtx.size() < 4 ||
+      U16(head, 18) == 0 || U16(hhea, 34) == 0 || U16(maxp, 4) == 0) {
+    face.problem = QStringLiteral("a fonte \"%1\" está incompleta").arg(font.familyName());
+    return data;
+  }
+  face.unitsPerEm = U16(head, 18);
+  const double unitsPerEm = face.unitsPerEm;
+  const quint32 glyphs = U16(maxp, 4);
+  const quint32 metrics = std::min<quint32>(U16(hhea, 34), quint32(hmtx.size() / 4));
+  face.widths.resize(glyphs);
+  for (quint32 g = 0; g < glyphs; ++g) {
+    const quint32 advance = U16(hmtx, qsizetype(std::min(g, metrics - 1)) * 4);
+    face.widths[g] = std::round(advance * 1000.0 / unitsPerEm * 1000) / 1000;
+  }
+
+  // Horizontal format 0 subtables of a version 0 kern table, as Qt's font engine reads them.
+  const QByteArray kern = font.fontTable("kern");
+  if (U16(kern, 0) == 0) {
+    qsizetype at = 4;
+    for (quint32 t = 0, tables = U16(kern, 2); t < tables && at + 6 <= kern.size(); ++t) {
+      const quint32 version = U16(kern, at), length = U16(kern, at + 2);
+      const quint32 coverage = U16(kern, at + 4);
+      if (version != 0 || length < 6) break;
+      if (coverage == 0x0001 && at + qsizetype(length) <= kern.size()) {
+        const quint32 pairs = U16(kern, at + 6);
+        for (quint32 p = 0; p < pairs && at + 14 + qsizetype(p + 1) * 6 <= at + qsizetype(length);
+             ++p) {
+          const qsizetype pair = at + 14 + qsizetype(p) * 6;
+          face.kerning.emplace_back(U16(kern, pair) << 16 | U16(kern, pair + 2),
+                                    S16(kern, pair + 4));
+        }
+      }
+      at += length;
+    }
+    std::stable_sort(face.kerning.begin(), face.kerning.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+  }
+  face.kernsLeft.assign(glyphs, false);
+  for (const auto &pair : face.kerning)
+    if ((pair.first >> 16) < glyphs) face.kernsLeft[pair.first >> 16] = true;
+  auto scaled = [&](double v) { return int(std::lround(v * 1000 / unitsPerEm)); };
+  face.bbox[0] = scaled(S16(head, 36));
+  face.bbox[1] = scaled(S16(head, 38));
+  face.bbox[2] = scaled(S16(head, 40));
+  face.bbox[3] = scaled(S16(head, 42));
+  face.ascent = scaled(S16(hhea, 4));
+  face.descent = scaled(S16(hhea, 6));
+  face.capHeight = os2.size() >= 90 && U16(os2, 0) >= 2 ? scaled(S16(os2, 88)) : face.ascent;
+  if (post.size() >= 16) {
+    face.italicAngle = qint32(U32(post, 4)) / 65536.0;
+    face.fixedPitch = U32(post, 12) != 0;
+  }
+  if (os2.size() >= 34) face.serif = quint8(os2[33]) >= 2 && quint8(os2[33]) <= 10;
+  const quint32 macStyle = U16(head, 44);
+  const quint32 selection = U16(os2, 62);
+  face.italic = (macStyle & 2) || (selection & 0x0201);
+  face.postScriptName = PostScriptName(font);
+  return data;
+}
+
 }  // namespace
 
+const QByteArray &FaceData::Table(const std::string &tag) const {
+  static const QByteArray kNone;
+  const auto it = tables.find(tag);
+  return it == tables.end() ? kNone : it->second;
+}
+
+std::shared_ptr<const FaceData> FaceData::For(const QRawFont &font) {
+  // A face is known by its names and its head table (which holds the font's revision, dates and
+  // checksum): two files with the same names stay apart.
+  const QByteArray key = (font.familyName() + QLatin1Char('\n') + font.styleName()).toUtf8() +
+                         '\n' + font.fontTable("head");
+  static std::mutex lock;
+  static std::map<QByteArray, std::shared_ptr<const FaceData>> faces;
+  const std::lock_guard<std::mutex> guard(lock);
+  auto &cached = faces[key];
+  if (!cached) cached = ReadFaceData(font);
+  return cached;
+}
+
 QByteArray SubsetTrueType(const QRawFont &font, const std::vector<bool> &used) {
-  const QByteArray head = Table(font, "head"), maxp = Table(font, "maxp");
-  const QByteArray loca = Table(font, "loca"), glyf = Table(font, "glyf");
+  return SubsetTrueType(*FaceData::For(font), used);
+}
+
+QByteArray SubsetTrueType(const FaceData &face, const std::vector<bool> &used) {
+  const QByteArray &head = face.Table("head"), &maxp = face.Table("maxp");
+  const QByteArray &loca = face.Table("loca"), &glyf = face.Table("glyf");
   if (head.size() < 54 || maxp.size() < 6 || glyf.isEmpty()) return {};
   const quint32 glyphs = U16(maxp, 4);
   const bool longOffsets = S16(head, 50) == 1;
@@ -192,17 +353,18 @@ QByteArray SubsetTrueType(const QRawFont &font, const std::vector<bool> &used) {
   quint32 count = glyphs;
   while (count > 1 && !keep[count - 1]) --count;
   QByteArray newGlyf, newLoca;
+  newLoca.reserve(qsizetype(count + 1) * 4);
   for (quint32 g = 0; g < count; ++g) {
     Append32(newLoca, quint32(newGlyf.size()));
     qsizetype from = 0, to = 0;
     if (!keep[g]) continue;
     if (!range(g, from, to)) return {};
-    newGlyf += glyf.mid(from, to - from);
+    AppendWithoutHints(newGlyf, glyf, from, to);
     while (newGlyf.size() % 4) newGlyf.append('\0');
   }
   Append32(newLoca, quint32(newGlyf.size()));
 
-  std::map<std::string, QByteArray> tables = CommonTables(font);
+  std::map<std::string, QByteArray> tables = CommonTables(face);
   QByteArray &hhea = tables["hhea"], &hmtx = tables["hmtx"];
   const quint32 metrics = U16(hhea, 34);
   if (hhea.size() < 36 || metrics == 0 || hmtx.size() < qsizetype(metrics) * 4) return {};
@@ -213,6 +375,13 @@ QByteArray SubsetTrueType(const QRawFont &font, const std::vector<bool> &used) {
     hmtx.truncate(qsizetype(metrics) * 4 + qsizetype(count - metrics) * 2);
     while (hmtx.size() < qsizetype(metrics) * 4 + qsizetype(count - metrics) * 2) hmtx.append('\0');
   }
+  // Metrics of the glyphs left out are zero (the PDF's width array gives the advances): less
+  // to pack.
+  for (quint32 g = 0; g < count; ++g) {
+    if (keep[g]) continue;
+    if (g < metrics) Put32(hmtx, qsizetype(g) * 4, 0);
+    else Put16(hmtx, qsizetype(metrics) * 4 + qsizetype(g - metrics) * 2, 0);
+  }
   Put16(tables["maxp"], 4, count);
   Put16(tables["head"], 50, 1);  // long loca offsets
   tables["glyf"] = newGlyf;
@@ -220,98 +389,14 @@ QByteArray SubsetTrueType(const QRawFont &font, const std::vector<bool> &used) {
   return AssembleSfnt(std::move(tables));
 }
 
-QString FontFace::Check(const QRawFont &font) {
-  if (!font.isValid()) return QStringLiteral("fonte inválida");
-  if (Table(font, "glyf").isEmpty() || Table(font, "loca").isEmpty())
-    return QStringLiteral("a fonte \"%1\" não tem contornos TrueType").arg(font.familyName());
-  const QByteArray head = Table(font, "head"), maxp = Table(font, "maxp");
-  const QByteArray hhea = Table(font, "hhea"), hmtx = Table(font, "hmtx");
-  if (head.size() < 54 || maxp.size() < 6 || hhea.size() < 36 || hmtx.size() < 4 ||
-      U16(head, 18) == 0 || U16(hhea, 34) == 0 || U16(maxp, 4) == 0)
-    return QStringLiteral("a fonte \"%1\" está incompleta").arg(font.familyName());
-  return {};
-}
+QString FontFace::Check(const QRawFont &font) { return FaceData::For(font)->problem; }
 
-FontFace::FontFace(const QRawFont &font) : raw_(font) {
-  const QByteArray head = Table(font, "head"), maxp = Table(font, "maxp");
-  const QByteArray hhea = Table(font, "hhea"), hmtx = Table(font, "hmtx");
-  const QByteArray post = Table(font, "post"), os2 = Table(font, "OS/2");
-  unitsPerEm_ = U16(head, 18);
-  raw_.setPixelSize(unitsPerEm_);
-  const quint32 glyphs = U16(maxp, 4);
-  const quint32 metrics = std::min<quint32>(U16(hhea, 34), quint32(hmtx.size() / 4));
-  widths_.resize(glyphs);
-  for (quint32 g = 0; g < glyphs; ++g) {
-    const quint32 advance = U16(hmtx, qsizetype(std::min(g, metrics - 1)) * 4);
-    widths_[g] = std::round(advance * 1000.0 / unitsPerEm_ * 1000) / 1000;
-  }
+FontFace::FontFace(const QRawFont &font) : data_(FaceData::For(font)), raw_(font) {
+  raw_.setPixelSize(data_->unitsPerEm);
+  const size_t glyphs = data_->widths.size();
   used_.assign(glyphs, false);
   unicode_.resize(glyphs);
   bmpGlyphs_.assign(0x10000, kUnknown);
-
-  // Horizontal format 0 subtables of a version 0 kern table, as Qt's font engine reads them.
-  const QByteArray kern = Table(font, "kern");
-  if (U16(kern, 0) == 0) {
-    qsizetype at = 4;
-    for (quint32 t = 0, tables = U16(kern, 2); t < tables && at + 6 <= kern.size(); ++t) {
-      const quint32 version = U16(kern, at), length = U16(kern, at + 2);
-      const quint32 coverage = U16(kern, at + 4);
-      if (version != 0 || length < 6) break;
-      if (coverage == 0x0001 && at + qsizetype(length) <= kern.size()) {
-        const quint32 pairs = U16(kern, at + 6);
-        for (quint32 p = 0; p < pairs && at + 14 + qsizetype(p + 1) * 6 <= at + qsizetype(length);
-             ++p) {
-          const qsizetype pair = at + 14 + qsizetype(p) * 6;
-          kerning_.emplace_back(U16(kern, pair) << 16 | U16(kern, pair + 2), S16(kern, pair + 4));
-        }
-      }
-      at += length;
-    }
-    std::stable_sort(kerning_.begin(), kerning_.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-  }
-  kernsLeft_.assign(glyphs, false);
-  for (const auto &pair : kerning_)
-    if ((pair.first >> 16) < glyphs) kernsLeft_[pair.first >> 16] = true;
-  auto scaled = [&](double v) { return int(std::lround(v * 1000 / unitsPerEm_)); };
-  bbox_[0] = scaled(S16(head, 36));
-  bbox_[1] = scaled(S16(head, 38));
-  bbox_[2] = scaled(S16(head, 40));
-  bbox_[3] = scaled(S16(head, 42));
-  ascent_ = scaled(S16(hhea, 4));
-  descent_ = scaled(S16(hhea, 6));
-  capHeight_ = os2.size() >= 90 && U16(os2, 0) >= 2 ? scaled(S16(os2, 88)) : ascent_;
-  if (post.size() >= 16) {
-    italicAngle_ = qint32(U32(post, 4)) / 65536.0;
-    fixedPitch_ = U32(post, 12) != 0;
-  }
-  if (os2.size() >= 34) serif_ = quint8(os2[33]) >= 2 && quint8(os2[33]) <= 10;
-  const quint32 macStyle = U16(head, 44);
-  const quint32 selection = U16(os2, 62);
-  italic_ = (macStyle & 2) || (selection & 0x0201);
-
-  // PostScript name (name ID 6), Windows Unicode or Macintosh Roman.
-  const QByteArray name = Table(font, "name");
-  const quint32 count = U16(name, 2), strings = U16(name, 4);
-  for (quint32 i = 0; i < count && postScriptName_.empty(); ++i) {
-    const qsizetype record = 6 + qsizetype(i) * 12;
-    const quint32 platform = U16(name, record), nameId = U16(name, record + 6);
-    const quint32 length = U16(name, record + 8), at = strings + U16(name, record + 10);
-    if (nameId != 6 || qsizetype(at + length) > name.size()) continue;
-    std::string value;
-    if (platform == 3 || platform == 0) {
-      for (quint32 c = 0; c + 1 < length; c += 2) value += char(U16(name, at + c) & 0x7f);
-    } else if (platform == 1) {
-      value = name.mid(at, length).toStdString();
-    }
-    postScriptName_ = value;
-  }
-  if (postScriptName_.empty())
-    postScriptName_ = (font.familyName() + QLatin1Char('-') + font.styleName()).toStdString();
-  std::string clean;
-  for (char c : postScriptName_)
-    if (c > ' ' && c < 127 && !std::strchr("()<>[]{}/%#", c)) clean += c;
-  postScriptName_ = clean.empty() ? std::string("Font") : clean;
 }
 
 quint32 FontFace::Glyph(char32_t character) {
@@ -325,10 +410,12 @@ quint32 FontFace::Glyph(char32_t character) {
 }
 
 int FontFace::Kerning(quint32 left, quint32 right) const {
-  if (left >= kernsLeft_.size() || !kernsLeft_[left]) return 0;
+  const std::vector<bool> &kernsLeft = data_->kernsLeft;
+  if (left >= kernsLeft.size() || !kernsLeft[left]) return 0;
   const quint32 key = left << 16 | right;
-  auto it = std::lower_bound(kerning_.begin(), kerning_.end(), std::pair<quint32, int>(key, INT_MIN));
-  return it != kerning_.end() && it->first == key ? it->second : 0;
+  const auto &kerning = data_->kerning;
+  auto it = std::lower_bound(kerning.begin(), kerning.end(), std::pair<quint32, int>(key, INT_MIN));
+  return it != kerning.end() && it->first == key ? it->second : 0;
 }
 
 std::string FontFace::BaseFontName() const {
@@ -338,7 +425,7 @@ std::string FontFace::BaseFontName() const {
     if (used_[g]) hash = (hash ^ g) * 1099511628211ull;
   std::string tag;
   for (int i = 0; i < 6; ++i, hash /= 26) tag += char('A' + hash % 26);
-  return tag + '+' + postScriptName_;
+  return tag + '+' + data_->postScriptName;
 }
 
 std::string FontFace::Type0(int descendant, int toUnicode) const {
@@ -360,7 +447,7 @@ std::string FontFace::CidFont(int descriptor) const {
     out += std::to_string(g) + " [";
     for (bool first = true; g < used_.size() && used_[g]; ++g, first = false) {
       if (!first) out += ' ';
-      AppendNumber(out, widths_[g], 3);
+      AppendNumber(out, data_->widths[g], 3);
     }
     out += "] ";
   }
@@ -369,14 +456,16 @@ std::string FontFace::CidFont(int descriptor) const {
 }
 
 std::string FontFace::Descriptor(int fontFile) const {
-  const int flags = (fixedPitch_ ? 1 : 0) | (serif_ ? 2 : 0) | 4 | (italicAngle_ != 0 ? 64 : 0);
+  const FaceData &face = *data_;
+  const int flags =
+      (face.fixedPitch ? 1 : 0) | (face.serif ? 2 : 0) | 4 | (face.italicAngle != 0 ? 64 : 0);
   std::string out = "<< /Type /FontDescriptor /FontName /" + BaseFontName() +
                     " /Flags " + std::to_string(flags) + " /FontBBox [";
-  for (int i = 0; i < 4; ++i) out += std::to_string(bbox_[i]) + (i < 3 ? " " : "");
+  for (int i = 0; i < 4; ++i) out += std::to_string(face.bbox[i]) + (i < 3 ? " " : "");
   out += "] /ItalicAngle ";
-  AppendNumber(out, italicAngle_, 2);
-  out += " /Ascent " + std::to_string(ascent_) + " /Descent " + std::to_string(descent_) +
-         " /CapHeight " + std::to_string(capHeight_) + " /StemV 80 /FontFile2 " +
+  AppendNumber(out, face.italicAngle, 2);
+  out += " /Ascent " + std::to_string(face.ascent) + " /Descent " + std::to_string(face.descent) +
+         " /CapHeight " + std::to_string(face.capHeight) + " /StemV 80 /FontFile2 " +
          std::to_string(fontFile) + " 0 R >>";
   return out;
 }
@@ -411,11 +500,10 @@ std::string FontFace::ToUnicode() const {
 }
 
 QByteArray FontFace::Program() const {
-  QByteArray subset = SubsetTrueType(raw_, used_);
+  QByteArray subset = SubsetTrueType(*data_, used_);
   if (!subset.isEmpty()) return subset;
-  std::map<std::string, QByteArray> tables = CommonTables(raw_);
-  tables["glyf"] = Table(raw_, "glyf");
-  tables["loca"] = Table(raw_, "loca");
+  std::map<std::string, QByteArray> tables = CommonTables(*data_);
+  for (const char *tag : {"glyf", "loca", "cvt ", "fpgm", "prep"}) tables[tag] = data_->Table(tag);
   return AssembleSfnt(std::move(tables));
 }
 

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QRawFont>
 #include <QString>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,34 @@ namespace lumidoc::report::pdf {
 // written ("12.5", "-3", "0").
 void AppendNumber(std::string &out, double value, int decimals = 2);
 
-// The glyphs of `tables` (sfnt tables by tag, as QRawFont::fontTable gives them) reduced to
-// `used` (glyph IDs; glyph 0 and the components of composite glyphs are kept too). Glyph IDs stay
-// the same: unused glyphs become empty. Returns an empty array when the tables are not a glyf
-// based TrueType font or are malformed.
+// What the PDF objects of a face need of its font file: the tables a subset is built from, the
+// advances, the kerning pairs and the descriptor's values. Read once per process and font file
+// (FaceData::For) and shared, read-only, by every export that uses the face.
+struct FaceData {
+  // The shared data of `font`'s face, read on first use. Never null.
+  static std::shared_ptr<const FaceData> For(const QRawFont &font);
+
+  QString problem;  // empty when the face can go into a PDF
+  std::map<std::string, QByteArray> tables;  // sfnt tables by tag, as QRawFont::fontTable gives them
+  double unitsPerEm = 1000;
+  std::vector<double> widths;                     // per glyph, thousandths of an em (rounded as written)
+  std::vector<std::pair<quint32, int>> kerning;  // (left << 16 | right, value), sorted
+  std::vector<bool> kernsLeft;  // per glyph: whether it starts any pair (most do not)
+  std::string postScriptName;
+  int bbox[4] = {0, 0, 0, 0};
+  int ascent = 800, descent = -200, capHeight = 700;
+  double italicAngle = 0;
+  bool fixedPitch = false, serif = false, italic = false;
+
+  const QByteArray &Table(const std::string &tag) const;
+};
+
+// The glyphs of the face reduced to `used` (glyph IDs; glyph 0 and the components of composite
+// glyphs are kept too). Glyph IDs stay the same: unused glyphs become empty. Hinting is left out
+// (glyph instructions and the fpgm, prep and cvt tables): viewers scale the outlines freely, as
+// our own pages do. Returns an empty array when the tables are not a glyf based TrueType font or
+// are malformed.
+QByteArray SubsetTrueType(const FaceData &face, const std::vector<bool> &used);
 QByteArray SubsetTrueType(const QRawFont &font, const std::vector<bool> &used);
 
 class FontFace {
@@ -28,12 +54,14 @@ class FontFace {
   explicit FontFace(const QRawFont &font);
 
   const QRawFont &raw() const { return raw_; }
-  double unitsPerEm() const { return unitsPerEm_; }
-  int glyphCount() const { return int(widths_.size()); }
+  double unitsPerEm() const { return data_->unitsPerEm; }
+  int glyphCount() const { return int(data_->widths.size()); }
   // Whether the face is an italic design; an italic asked of an upright face is sheared.
-  bool italic() const { return italic_; }
+  bool italic() const { return data_->italic; }
   // The advance of a glyph in thousandths of an em, as the width array states it.
-  double Width(quint32 glyph) const { return glyph < widths_.size() ? widths_[glyph] : 0; }
+  double Width(quint32 glyph) const {
+    return glyph < data_->widths.size() ? data_->widths[glyph] : 0;
+  }
   // The glyph of a character (0: the face has none), from the face's character map.
   quint32 Glyph(char32_t character);
   // The kerning between two glyphs in font units, from the kern table as Qt applies it.
@@ -56,19 +84,11 @@ class FontFace {
   QByteArray Program() const;
 
  private:
-  QRawFont raw_;
-  double unitsPerEm_ = 1000;
-  std::vector<double> widths_;     // per glyph, thousandths of an em (rounded as written)
-  std::vector<bool> used_;         // per glyph
-  std::vector<QString> unicode_;   // per glyph
+  std::shared_ptr<const FaceData> data_;
+  QRawFont raw_;  // at one pixel per font unit
+  std::vector<bool> used_;          // per glyph
+  std::vector<QString> unicode_;    // per glyph
   std::vector<quint16> bmpGlyphs_;  // per character of the basic plane; kUnknown: not looked up
-  std::vector<std::pair<quint32, int>> kerning_;  // (left << 16 | right, value), sorted
-  std::vector<bool> kernsLeft_;  // per glyph: whether it starts any pair (most do not)
-  std::string postScriptName_;
-  int bbox_[4] = {0, 0, 0, 0};
-  int ascent_ = 800, descent_ = -200, capHeight_ = 700;
-  double italicAngle_ = 0;
-  bool fixedPitch_ = false, serif_ = false, italic_ = false;
 };
 
 }  // namespace lumidoc::report::pdf

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -494,6 +495,37 @@ TEST_F(PdfFile, FollowsThePainterTransform) {
   ASSERT_GT(dark, 1000);
   EXPECT_NEAR(DarkIn(pdf, pdf.rect()), dark, dark * 0.05);
   EXPECT_LT(Disagreements(pdf, own, own.rect()), dark * 0.02);
+}
+
+// The subset keeps the outlines of the glyphs used (simple, and composite with their
+// components) and drops the others and the hinting; glyph IDs stay as they were.
+TEST(SubsetFont, KeepsTheOutlinesOfTheGlyphsUsed) {
+  struct Case {
+    const char *family;
+    bool bold;
+  };
+  for (const Case c : {Case{"Liberation Sans", false}, Case{"Liberation Serif", true}}) {
+    QFont font(QString::fromLatin1(c.family));
+    font.setBold(c.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QRawFont original = QRawFont::fromFont(font);
+    if (original.familyName() != QString::fromLatin1(c.family)) GTEST_SKIP() << c.family;
+    const QList<quint32> used = original.glyphIndexesForString(QStringLiteral("Ação ÁÉü ÇÑ 12,5"));
+    const QList<quint32> unused = original.glyphIndexesForString(QStringLiteral("XYZ"));
+    std::vector<bool> marks(65536, false);
+    for (quint32 g : used) marks[g] = true;
+    const QByteArray program = pdf::SubsetTrueType(original, marks);
+    ASSERT_FALSE(program.isEmpty()) << c.family;
+    const QRawFont subset(program, original.pixelSize(), QFont::PreferNoHinting);
+    ASSERT_TRUE(subset.isValid()) << c.family;
+    EXPECT_TRUE(subset.fontTable("fpgm").isEmpty()) << c.family;
+    EXPECT_TRUE(subset.fontTable("name").isEmpty()) << c.family;
+    EXPECT_LT(program.size(), original.fontTable("glyf").size() / 4) << c.family;
+    for (quint32 g : used)
+      EXPECT_EQ(subset.pathForGlyph(g), original.pathForGlyph(g)) << c.family << " glyph " << g;
+    for (quint32 g : unused)
+      EXPECT_TRUE(subset.pathForGlyph(g).isEmpty()) << c.family << " glyph " << g;
+  }
 }
 
 }  // namespace
