@@ -408,6 +408,15 @@ TEST_F(DanfeTemplate, NFCePreparesOnlyTheRoll) {
   EXPECT_TRUE(RunsOf(page, "ContingenciaCabecalho65").empty());
   EXPECT_TRUE(RunsOf(page, "ContingenciaIdentificacao65").empty());
   EXPECT_FALSE(RunsOf(page, "EmitenteNome65").empty()) << "issuer missing without a logo";
+  EXPECT_TRUE(RunsOf(page, "Situacao65").empty());
+}
+
+TEST_F(DanfeTemplate, CancelledNFCeSaysSo) {
+  FillNFCe(dm);
+  dm.cdsParametros.SetValue(QStringLiteral("Mensagem0"), U("NFe Cancelada\n\r"));
+  const PreparedReport &r = Prepare();
+  ASSERT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(TextOf(r.pages[0], "Situacao65"), "NFe Cancelada");
 }
 
 TEST_F(DanfeTemplate, NFCeInContingencyShowsItsBandsAndNoItemsWhenSummarised) {
