@@ -89,16 +89,15 @@ void FillCommon(TLmdNFeFRClass &dm, const char *modelo, const char *tpEmis = "1"
           {"DESCR_CST", U("CST")},
           {"DADOS_ENDERECO", U("RUA DAS FLORES, 1500 - CENTRO - SAO PAULO - SP - CEP: "
                                "01001-000\r\n Fone: (11) 3333-4444")}});
-  AddRow(dm.cdsDestinatario,
-         {{"CNPJCPF", U("98.765.432/0001-10")},
-          {"XNome", U("SUPERMERCADO BOA VISTA EIRELI")},
-          {"XLgr", U("AVENIDA BRASIL")},
-          {"Nro", U("200")},
-          {"XBairro", U("JARDIM AMÉRICA")},
-          {"XMun", U("CAMPINAS")},
-          {"UF", U("SP")},
-          {"CEP", U("13010-000")},
-          {"IE", U("244123456119")}});
+  AddRow(dm.cdsDestinatario, {{"CNPJCPF", U("98.765.432/0001-10")},
+                              {"XNome", U("SUPERMERCADO BOA VISTA EIRELI")},
+                              {"XLgr", U("AVENIDA BRASIL")},
+                              {"Nro", U("200")},
+                              {"XBairro", U("JARDIM AMÉRICA")},
+                              {"XMun", U("CAMPINAS")},
+                              {"UF", U("SP")},
+                              {"CEP", U("13010-000")},
+                              {"IE", U("244123456119")}});
   AddRow(dm.cdsParametros,
          {{"Sistema", U("Lumidoc")},
           {"ChaveAcesso_Descricao", U("CHAVE DE ACESSO")},
@@ -127,8 +126,9 @@ void AddItems(TLmdNFeFRClass &dm, int count, int longEvery = 0) {
   for (int i = 1; i <= count; ++i) {
     QString description = QStringLiteral("PRODUTO DE TESTE NÚMERO %1").arg(i);
     if (longEvery > 0 && i % longEvery == 0) {
-      description += U("\r\nLOTE: 123456 - FAB: 01/11/2026 - VAL: 01/11/2027\r\nVal Aprox "
-                       "Tributos: R$ 3,21 (12,50%)");
+      description +=
+          U("\r\nLOTE: 123456 - FAB: 01/11/2026 - VAL: 01/11/2027\r\nVal Aprox "
+            "Tributos: R$ 3,21 (12,50%)");
     }
     AddRow(dm.cdsDadosProdutos, {{"CProd", QStringLiteral("P%1").arg(i)},
                                  {"DescricaoProduto", description},
@@ -214,8 +214,7 @@ TEST_F(DanfeTemplate, DenseNFeSplitsItemsOverPagesWithTheHeaderRepeated) {
   for (size_t i = 0; i < r.pages.size(); ++i) {
     SCOPED_TRACE(i);
     const PreparedPage &page = r.pages[i];
-    EXPECT_EQ(TextOf(page, "DanfeFolha"),
-              QStringLiteral("FOLHA %1/%2").arg(i + 1).arg(total));
+    EXPECT_EQ(TextOf(page, "DanfeFolha"), QStringLiteral("FOLHA %1/%2").arg(i + 1).arg(total));
     EXPECT_EQ(TextOf(page, "Chave"), "3526 1212 3456 7800 0199 5500 1000 0012 3410 0001 2345");
     EXPECT_TRUE(HasBarcode(page, "CodigoBarrasChave"));
     EXPECT_EQ(TextOf(page, "DanfeNumero"), U("Nº 000.001.234"));
@@ -326,8 +325,7 @@ TEST_F(DanfeTemplate, OptionalBlocksFollowTheData) {
        },
        "CodigoBarrasContingencia", true},
       {"no_issqn", [](TLmdNFeFRClass &) {}, "TituloISSQN", false},
-      {"issqn",
-       [](TLmdNFeFRClass &d) { d.cdsISSQN.SetValue(QStringLiteral("vSERV"), 350.0); },
+      {"issqn", [](TLmdNFeFRClass &d) { d.cdsISSQN.SetValue(QStringLiteral("vSERV"), 350.0); },
        "TituloISSQN", true},
       {"no_delivery_place", [](TLmdNFeFRClass &) {}, "TituloEntrega", false},
       {"delivery_place",
@@ -404,7 +402,8 @@ TEST_F(DanfeTemplate, NFCePreparesOnlyTheRoll) {
   EXPECT_EQ(TextOf(page, "Consumidor65"), U("CONSUMIDOR NÃO IDENTIFICADO"));
   EXPECT_EQ(TextOf(page, "Memo25"),
             U("Protocolo de Autorização: 135260000123456 15/12/2026 10:20:30"));
-  EXPECT_TRUE(TextOf(page, "ValorTributos").replace(u'|', u' ').contains(U("R$ 21,37 (Fonte: IBPT)")));
+  EXPECT_TRUE(
+      TextOf(page, "ValorTributos").replace(u'|', u' ').contains(U("R$ 21,37 (Fonte: IBPT)")));
   EXPECT_TRUE(RunsOf(page, "ContingenciaCabecalho65").empty());
   EXPECT_TRUE(RunsOf(page, "ContingenciaIdentificacao65").empty());
   EXPECT_FALSE(RunsOf(page, "EmitenteNome65").empty()) << "issuer missing without a logo";

@@ -200,9 +200,9 @@ TEST(Template, MissingFileIsAnError) {
 
 TEST(Template, NamesRepeatOnlyAcrossPages) {
   Report report;
-  report.LoadFromText(QStringLiteral(
-      "<report><page><reportTitle name=\"Logo\" height=\"5\"/></page>"
-      "<page><reportTitle name=\"LOGO\" height=\"7\"/></page></report>"));
+  report.LoadFromText(
+      QStringLiteral("<report><page><reportTitle name=\"Logo\" height=\"5\"/></page>"
+                     "<page><reportTitle name=\"LOGO\" height=\"7\"/></page></report>"));
   // Outside a preparation the first page's object is found.
   auto *band = static_cast<Band *>(report.FindObject(QStringLiteral("logo")));
   ASSERT_NE(band, nullptr);
