@@ -36,15 +36,40 @@ constexpr int kContentLevel = 2;
 constexpr int kResourceLevel = 6;
 constexpr int kFontLevel = 1;
 
-std::string Deflate(const char *data, size_t size, int level) {
-  uLongf length = compressBound(uLong(size));
-  std::string out(length, '\0');
-  if (compress2(reinterpret_cast<Bytef *>(out.data()), &length,
-                reinterpret_cast<const Bytef *>(data), uLong(size), level) != Z_OK)
-    return {};
-  out.resize(length);
-  return out;
-}
+// One deflate stream for all the streams of a document: setting up zlib's window and tables
+// for each stream cost more than packing a small one.
+class Packer {
+ public:
+  Packer() = default;
+  ~Packer() {
+    if (ready_) deflateEnd(&stream_);
+  }
+  Packer(const Packer &) = delete;
+  Packer &operator=(const Packer &) = delete;
+
+  // The zlib stream of `data` at `level`; empty when zlib fails (out of memory).
+  std::string Pack(const char *data, size_t size, int level) {
+    if (!ready_) {
+      if (deflateInit(&stream_, level) != Z_OK) return {};
+      ready_ = true;
+    } else if (deflateReset(&stream_) != Z_OK ||
+               deflateParams(&stream_, level, Z_DEFAULT_STRATEGY) != Z_OK) {
+      return {};
+    }
+    std::string out(deflateBound(&stream_, uLong(size)), '\0');
+    stream_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+    stream_.avail_in = uInt(size);
+    stream_.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream_.avail_out = uInt(out.size());
+    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) return {};
+    out.resize(stream_.total_out);
+    return out;
+  }
+
+ private:
+  z_stream stream_{};
+  bool ready_ = false;
+};
 
 // A text string of the document information: literal when printable ASCII, else UTF-16BE.
 std::string PdfText(const QString &text) {
@@ -241,19 +266,33 @@ class PdfPaintEngine : public QPaintEngine {
   }
 
   void drawTextItem(const QPointF &origin, const QTextItem &item) override {
-    if (!error_.isEmpty()) return;
-    const QString text = item.text();
-    if (text.isEmpty()) return;
     if (item.renderFlags() & QTextItem::RightToLeft) {
       Fail(QStringLiteral("texto da direita para a esquerda"));
       return;
     }
-    const QFont font = item.font();
+    DrawString(origin, item.text(), item.font(), {pen_.color(), transform_, opacity_});
+  }
+
+  struct TextStyle {
+    QColor color;
+    QTransform transform;
+    double opacity = 1;
+  };
+
+  // One run of text from `origin`, its glyphs placed by the face's advances and kerning.
+  void DrawString(const QPointF &origin, const QString &text, const QFont &font,
+                  const TextStyle &style) {
+    if (!error_.isEmpty() || text.isEmpty()) return;
     if (font.letterSpacing() != 0 || font.wordSpacing() != 0 ||
         font.capitalization() != QFont::MixedCase) {
       Fail(QStringLiteral("espaçamento ou caixa de letras da fonte"));
       return;
     }
+    if (style.transform.type() == QTransform::TxProject) {
+      Fail(QStringLiteral("transformação em perspectiva"));
+      return;
+    }
+    textStyle_ = style;
     const FontUse use = FaceForFont(font);
     if (use.face < 0) return;
     const int faceIndex = use.face;
@@ -329,7 +368,7 @@ class PdfPaintEngine : public QPaintEngine {
   }
   void WriteStream(int number, const std::string &dictionary, const char *data, size_t size,
                    int level = kResourceLevel) {
-    const std::string packed = Deflate(data, size, level);
+    const std::string packed = packer_.Pack(data, size, level);
     if (packed.empty()) Fail(QStringLiteral("memória insuficiente para compactar"));
     BeginObject(number);
     out_ += "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode" + dictionary +
@@ -652,6 +691,8 @@ class PdfPaintEngine : public QPaintEngine {
     synthetic_ = {fallback.face, fallback.slanted};
     EmitGlyphs(fallback.face, size, origin);
     synthetic_ = own;
+    glyphs_.clear();  // the primary face's run starts afresh after it
+    positions_.clear();
     return fallback.advance * size / 1000;
   }
 
@@ -665,8 +706,10 @@ class PdfPaintEngine : public QPaintEngine {
       inText_ = true;
       tmValid_ = false;
     }
-    SetAlpha(AlphaOf(pen_.color()), alpha_.second < 0 ? 255 : alpha_.second);
-    Colour(pen_.color(), false);
+    const QColor &color = textStyle_.color;
+    SetAlpha(int(std::lround(color.alphaF() * textStyle_.opacity * 255)),
+             alpha_.second < 0 ? 255 : alpha_.second);
+    Colour(color, false);
     if (faceIndex != textFace_ || size != textSize_) {
       textFace_ = faceIndex;
       textSize_ = size;
@@ -678,7 +721,7 @@ class PdfPaintEngine : public QPaintEngine {
     // Qt's synthetic oblique shears by FreeType's 0.2126. (A bold the face lacks is drawn as
     // the regular face here: Qt's raster engine does not embolden it either.)
     const QTransform m = QTransform(1, 0, synthetic_.slanted ? 0.2126 : 0, 1, 0, 0) *
-                         QTransform(1, 0, 0, -1, origin.x(), origin.y()) * transform_;
+                         QTransform(1, 0, 0, -1, origin.x(), origin.y()) * textStyle_.transform;
 
     const double want[6] = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
     auto rounded = [](double v, double scale) { return std::round(v * scale) / scale; };
@@ -847,6 +890,7 @@ class PdfPaintEngine : public QPaintEngine {
   }
 
   const PdfOptions options_;
+  Packer packer_;
   QString error_;
   bool finished_ = false;
   std::string out_;
@@ -883,7 +927,8 @@ class PdfPaintEngine : public QPaintEngine {
   std::vector<std::unique_ptr<FontFace>> faces_;
   std::vector<int> faceObjects_;
   std::vector<std::pair<QFont, FontUse>> fontFaces_;
-  FontUse synthetic_;  // of the text item being written
+  FontUse synthetic_;     // of the text item being written
+  TextStyle textStyle_;  // of the text item being written
   int lastFont_ = -1;
   std::map<const pdf::FaceData *, int> faceKeys_;  // the shared data lives as long as the process
   QHash<QString, Fallback> fallbacks_;
@@ -913,6 +958,35 @@ void PdfDevice::setPageSizeMM(double widthMM, double heightMM) {
 }
 
 void PdfDevice::newPage() { engine_->NewPage(); }
+
+namespace {
+
+// Whether any character of `text` is written right to left (Qt's layout would reorder it).
+bool HasRightToLeft(const QString &text) {
+  for (QChar c : text) {
+    if (c.unicode() < 0x590) continue;  // nothing before Hebrew is
+    switch (c.direction()) {
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirRLE:
+      case QChar::DirRLO:
+      case QChar::DirRLI: return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void PdfDevice::drawText(QPainter &painter, const QPointF &origin, const QString &text,
+                         const QFont &font, const QColor &color) {
+  if (HasRightToLeft(text)) {
+    painter.drawText(origin, text);  // the engine refuses it as Qt hands it over
+    return;
+  }
+  engine_->DrawString(origin, text, font, {color, painter.combinedTransform(), painter.opacity()});
+}
 QString PdfDevice::error() const { return engine_->error(); }
 QByteArray PdfDevice::document() const { return engine_->document(); }
 QPaintEngine *PdfDevice::paintEngine() const { return engine_.get(); }

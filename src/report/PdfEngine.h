@@ -6,7 +6,10 @@
 // text) is refused: painting stops and error() says why, instead of drawing something else.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QString>
 #include <memory>
 
@@ -30,6 +33,11 @@ class PdfDevice : public QPaintDevice {
   void setPageSizeMM(double widthMM, double heightMM);
   // Ends the current page and starts another, of the size set last.
   void newPage();
+  // Draws `text` on one line from `origin` in `font` and `color`, as `painter` (active on this
+  // device) would with its current transform and opacity, but without Qt's text layout: the
+  // engine places the glyphs itself from the font's advances and kerning. For PaintPage.
+  void drawText(QPainter &painter, const QPointF &origin, const QString &text, const QFont &font,
+                const QColor &color);
   // Empty while nothing failed; otherwise the first failure, in Portuguese.
   QString error() const;
   // The whole file, once the painter has ended.

@@ -1,5 +1,6 @@
 #include "Render.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -9,8 +10,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <deque>
 #include <utility>
@@ -27,6 +33,47 @@ constexpr double kTextScale = 10;  // font pixels a point, as layout measures (L
 constexpr double kMinPageMM = 1.0;
 
 [[noreturn]] void Fail(const QString &message) { throw ReportError(message.toStdString()); }
+
+// Writes `data` to a new file beside `path` and renames it over `path`: readers see the old
+// file or the whole new one, never a part. An existing file's permissions are kept; a symbolic
+// link is followed. Not synced to disk: the wait for the disk was a third of a one-page export,
+// and a lost export is simply made again. Returns the reason of a failure, empty on success.
+QString ReplaceFile(const QString &path, const QByteArray &data) {
+  const QFileInfo info(path);
+  const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
+  static std::atomic<unsigned> serial{0};
+  QByteArray temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = target + ".tmp" + QByteArray::number(qint64(getpid())) + '.' +
+                QByteArray::number(serial++);
+    fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return qt_error_string(errno);
+  struct stat existing {};
+  if (::stat(target.constData(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+  const char *at = data.constData();
+  qsizetype left = data.size();
+  int error = 0;
+  while (left > 0 && error == 0) {
+    const ssize_t written = ::write(fd, at, size_t(left));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      error = written < 0 ? errno : ENOSPC;
+    } else {
+      at += written;
+      left -= written;
+    }
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.constData());
+    return qt_error_string(error);
+  }
+  return {};
+}
 
 bool IsBlank(const QString &text) {
   for (QChar c : text)
@@ -69,7 +116,7 @@ class PagePainter {
       : painter_(painter), mm_(dotsPerMM), snap_(painter), base_(painter.worldTransform()) {
     const QPaintDevice *device = painter.device();
     deviceDpi_ = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72;
-    ownGlyphPositions_ = dynamic_cast<const PdfDevice *>(device) != nullptr;
+    pdf_ = dynamic_cast<PdfDevice *>(painter.device());
     textScale_ = kMMPerPoint * mm_ / kTextScale;
     if (std::abs(textScale_ - 1) < 1e-9) textScale_ = 1;
   }
@@ -78,23 +125,25 @@ class PagePainter {
     if (!(run.font.sizePt > 0) || IsBlank(run.text)) return;
     FlushLines();
     const QFont &font = FontFor(run.font);
-    if (&font != currentFont_) {  // QPainter::setFont resolves the font again on every call
-      painter_.setFont(font);
-      currentFont_ = &font;
-    }
-    // Text takes only the pen's colour: keeping the rest of the pen saves a PDF the pen state
-    // it would otherwise write at every switch between text and lines.
-    QPen pen = painter_.pen();
-    if (pen.style() != Qt::SolidLine || pen.color() != run.color) {
-      pen.setStyle(Qt::SolidLine);
-      pen.setColor(run.color);
-      painter_.setPen(pen);
+    if (!pdf_) {
+      if (&font != currentFont_) {  // QPainter::setFont resolves the font again on every call
+        painter_.setFont(font);
+        currentFont_ = &font;
+      }
+      // Text takes only the pen's colour: keeping the rest of the pen saves a PDF the pen state
+      // it would otherwise write at every switch between text and lines.
+      QPen pen = painter_.pen();
+      if (pen.style() != Qt::SolidLine || pen.color() != run.color) {
+        pen.setStyle(Qt::SolidLine);
+        pen.setColor(run.color);
+        painter_.setPen(pen);
+      }
     }
     // The font is kTextScale pixels a point; a transform scales it to the device. At that size
     // whole-pixel font sizes and hinting no longer change advances: text lands where layout put it.
     const QPointF origin(run.x * mm_, run.baseline * mm_);
     if (run.rotationDeg == 0 && textScale_ == 1) {
-      painter_.drawText(origin, run.text);
+      DrawText(origin, run, font);
       return;
     }
     QTransform transform;
@@ -103,8 +152,15 @@ class PagePainter {
       transform.rotate(-run.rotationDeg);  // y down: negative is counter-clockwise
     transform.scale(textScale_, textScale_);
     painter_.setWorldTransform(transform * base_);
-    painter_.drawText(QPointF(0, 0), run.text);
+    DrawText(QPointF(0, 0), run, font);
     painter_.setWorldTransform(base_);
+  }
+
+  // Our PDF device takes the text directly: Qt's text layout before it would be work thrown
+  // away, as the device places the glyphs itself.
+  void DrawText(const QPointF &origin, const TextRun &run, const QFont &font) {
+    if (pdf_) pdf_->drawText(painter_, origin, run.text, font, run.color);
+    else painter_.drawText(origin, run.text);
   }
 
   void operator()(const LineItem &line) {
@@ -239,7 +295,7 @@ class PagePainter {
     font.setKerning(true);
     // Our PDF engine places glyphs from the font's own advances and kerning, so Qt's shaping
     // step before it would be work thrown away (most of the export's time).
-    if (ownGlyphPositions_) font.setStyleStrategy(QFont::PreferNoShaping);
+    if (pdf_) font.setStyleStrategy(QFont::PreferNoShaping);
     fonts_.emplace_back(spec, font);
     return fonts_.back().second;
   }
@@ -249,7 +305,7 @@ class PagePainter {
   Snapper snap_;
   QTransform base_;
   int deviceDpi_ = 72;
-  bool ownGlyphPositions_ = false;  // painting onto our PDF device
+  PdfDevice *pdf_ = nullptr;  // when painting onto our PDF device
   double textScale_ = 1;
   std::deque<std::pair<FontSpec, QFont>> fonts_;  // a deque: references stay valid
   const QFont *currentFont_ = nullptr;
@@ -304,11 +360,8 @@ void ExportPdf(const PreparedReport &report, const QString &path, const PdfOptio
   if (!device.error().isEmpty()) Fail(failure + QStringLiteral(" (") + device.error() + ')');
   const QByteArray pdf = device.document();
 
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
-    const QString reason = file.errorString();
-    Fail(reason.isEmpty() ? failure : failure + QStringLiteral(" (") + reason + ')');
-  }
+  const QString reason = ReplaceFile(path, pdf);
+  if (!reason.isEmpty()) Fail(failure + QStringLiteral(" (") + reason + ')');
 }
 
 QImage RenderPageImage(const PreparedPage &page, double dpi) {

@@ -440,7 +440,14 @@ INSTANTIATE_TEST_SUITE_P(
                   p.setFont(font);
                   p.drawText(QPointF(10, 100), QStringLiteral("espaçado"));
                 },
-                "espaçamento"}),
+                "espaçamento"},
+        Refusal{"RightToLeftInARun",
+                [](QPainter &p) {
+                  PreparedPage page;
+                  page.items.push_back(Text(10, 20, QStringLiteral("nome \u05E9\u05DC\u05D5\u05DD")));
+                  PaintPage(page, p, PdfDevice::kResolution / 25.4);
+                },
+                "direita para a esquerda"}),
     [](const testing::TestParamInfo<Refusal> &p) { return std::string(p.param.name); });
 
 // Semi-transparent fills keep their alpha.
