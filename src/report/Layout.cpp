@@ -593,6 +593,8 @@ class Layouter {
     for (const auto &s : states) extension = std::max(extension, s.shift + s.growth);
     BandInstance inst;
     inst.height = band.height + extension;
+    // The counting pass needs the pieces only where a band may be cut between them.
+    if (countOnly_ && !band.allowSplit) return inst;
     inst.pieces.reserve(states.size() * 4);  // a text: its lines and up to four frame lines
     for (auto &s : states) {
       s.rect.y += s.shift;

@@ -462,6 +462,33 @@ TEST(Layout, SplittableBandContinuesOnTheNextPageBetweenLines) {
   EXPECT_EQ(all.back(), "linha 60");
 }
 
+// The counting pass keeps only what page breaks need; the total it finds is the one printed,
+// whatever the length of a text cut between lines.
+TEST(Layout, PageCountOfTheFirstPassMatchesThePagesPrinted) {
+  for (int lines = 20; lines <= 120; lines += 3) {
+    SCOPED_TRACE(lines);
+    QString many;
+    for (int i = 1; i <= lines; ++i) many += QStringLiteral("linha %1\r\n").arg(i);
+    ItemsFixture f(3, many);
+    const PreparedReport &r =
+        f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="5">
+      <pageHeader name="Cabeca" height="10">
+        <text name="Folha" x="0" y="0" width="90" height="5">[Page]/[TotalPages]</text>
+      </pageHeader>
+      <masterData name="Linha" dataSet="Itens" height="6">
+        <text name="Codigo" x="0" y="0" width="20" height="6">[Itens.Codigo]</text>
+      </masterData>
+      <reportSummary name="Obs" height="10" allowSplit="true">
+        <text name="ObsTexto" x="0" y="0" width="90" height="10" grow="true">[Itens.Descricao]</text>
+      </reportSummary>
+    </page></report>)T"));
+    for (size_t i = 0; i < r.pages.size(); ++i) {
+      EXPECT_EQ(TextOf(r.pages[i], "Folha"),
+                QStringLiteral("%1/%2").arg(i + 1).arg(r.pages.size()).toStdString());
+    }
+  }
+}
+
 TEST(Layout, RotatedTextTurnsAboutTheBoxCentre) {
   ItemsFixture f(0);
   const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report><page margins="0">
