@@ -234,6 +234,40 @@ TEST_F(DanfeTemplate, DenseNFeSplitsItemsOverPagesWithTheHeaderRepeated) {
   EXPECT_LT(laterTop, 75);
 }
 
+// The manual's minimum sizes: block titles 5 pt bold, labels 6 pt (5 pt in the items table),
+// DANFE 12 pt bold, number, series, sheet and the entry/exit digit 10 pt bold.
+TEST_F(DanfeTemplate, TextsKeepTheMinimumSizesOfTheManual) {
+  FillCommon(dm, "55");
+  AddItems(dm, 40, 3);
+  const PreparedReport &r = Prepare();
+  struct Rule {
+    const char *name;  // an object's name, or the start of names when it ends with '*'
+    double minPt;
+    bool bold;
+  };
+  // The first rule that matches applies.
+  const Rule rules[] = {
+      {"Danfe", 12, true},      {"DanfeNumero", 10, true}, {"DanfeSerie", 10, true},
+      {"DanfeFolha", 10, true}, {"DanfeTpNF", 10, true},   {"Titulo*", 5, true},
+      {"RotItem*", 5, false},   {"Rot*", 6, false},        {"Canhoto*", 6, false}};
+  auto ruleFor = [&](const QString &object) -> const Rule * {
+    for (const Rule &rule : rules) {
+      QString name = U(rule.name);
+      if (name.endsWith(u'*') ? object.startsWith(name.chopped(1)) : object == name) return &rule;
+    }
+    return nullptr;
+  };
+  for (const PreparedPage &page : r.pages) {
+    for (const PageItem &item : page.items) {
+      const auto *run = std::get_if<TextRun>(&item);
+      const Rule *rule = run ? ruleFor(run->objectName) : nullptr;
+      if (!rule) continue;
+      EXPECT_GE(run->font.sizePt, rule->minPt - 1e-9) << run->objectName.toStdString();
+      EXPECT_TRUE(run->font.bold || !rule->bold) << run->objectName.toStdString();
+    }
+  }
+}
+
 TEST_F(DanfeTemplate, ItemsPerPageFollowTheSetting) {
   FillCommon(dm, "55");
   dm.cdsParametros.SetValue(QStringLiteral("LinhasPorPagina"), qint32(7));
