@@ -114,9 +114,12 @@ const std::vector<ElementRule> &Rules() {
   return rules;
 }
 
+// strcmp, with the first letters compared inline: most names differ there.
+bool SameName(const char *a, const char *b) { return *a == *b && std::strcmp(a, b) == 0; }
+
 const ElementRule *RuleFor(const char *element) {
   for (const ElementRule &rule : Rules()) {
-    if (std::strcmp(rule.element, element) == 0) return &rule;
+    if (SameName(rule.element, element)) return &rule;
   }
   return nullptr;
 }
@@ -169,19 +172,20 @@ class TemplateReader : public NameResolver {
   }
 
   int ResolveField(const QString &dataSet, const QString &field, int offset) override {
+    // Names compare ignoring case; a field seen before was checked then. Templates refer to
+    // the same fields hundreds of times.
+    QString key = dataSet.toCaseFolded();
+    key += u'\n';
+    key += field.toCaseFolded();
+    if (auto it = fieldRefIndex_.constFind(key); it != fieldRefIndex_.cend()) return *it;
     DataSet *ds = FindDataSet(dataSets_, dataSet);
     if (!ds) throw ExpressionError(UnknownDataSet(dataSet), offset);
     if (ds->FieldIndex(field) < 0) throw ExpressionError(UnknownField(dataSet, field), offset);
-    for (size_t i = 0; i < tpl_.fieldRefs.size(); ++i) {
-      const FieldRefSpec &ref = tpl_.fieldRefs[i];
-      if (ref.dataSet.compare(dataSet, Qt::CaseInsensitive) == 0 &&
-          ref.field.compare(field, Qt::CaseInsensitive) == 0) {
-        return static_cast<int>(i);
-      }
-    }
     auto [line, column] = LineColumn(ExpressionByteOffset(offset));
     tpl_.fieldRefs.push_back({dataSet, field, line, column});
-    return static_cast<int>(tpl_.fieldRefs.size()) - 1;
+    const int index = static_cast<int>(tpl_.fieldRefs.size()) - 1;
+    fieldRefIndex_.insert(key, index);
+    return index;
   }
 
   int ResolveVariable(const QString &name, int offset) override {
@@ -204,6 +208,12 @@ class TemplateReader : public NameResolver {
       if ((static_cast<unsigned char>(xml_[i]) & 0xC0) != 0x80) ++column;
     }
     return {lineIndex + 1, column};
+  }
+
+  int LineOf(int offset) const {
+    offset = std::clamp(offset, 0, static_cast<int>(xml_.size()));
+    return static_cast<int>(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) -
+                            lineStarts_.begin());
   }
 
   [[noreturn]] void Fail(int offset, const QString &problem) const {
@@ -255,6 +265,20 @@ class TemplateReader : public NameResolver {
     Fail(AttributeOffset(node, attribute), problem);
   }
 
+  // node.attribute(name) from a list of the element's attributes made once: an element is
+  // asked for some thirty attributes, and pugixml's own lookup calls strcmp for each of its
+  // attributes every time.
+  pugi::xml_attribute Attr(pugi::xml_node node, const char *name) const {
+    if (node != attributesOf_) {
+      attributesOf_ = node;
+      attributes_.clear();
+      for (pugi::xml_attribute a : node.attributes()) attributes_.emplace_back(a.name(), a);
+    }
+    for (const auto &[attributeName, attribute] : attributes_)
+      if (SameName(attributeName, name)) return attribute;
+    return {};
+  }
+
   static QString Name(pugi::xml_node node) { return QString::fromUtf8(node.name()); }
   static QString Text(pugi::xml_attribute a) { return QString::fromUtf8(a.value()); }
 
@@ -275,7 +299,7 @@ class TemplateReader : public NameResolver {
     for (pugi::xml_attribute a : node.attributes()) {
       bool known =
           rule && std::any_of(rule->attributes.begin(), rule->attributes.end(),
-                              [&](const char *n) { return std::strcmp(n, a.name()) == 0; });
+                              [&](const char *n) { return SameName(n, a.name()); });
       if (!known) {
         Fail(AttributeOffset(node, a.name(), true),
              QStringLiteral("atributo desconhecido \"%1\" em <%2>")
@@ -305,7 +329,7 @@ class TemplateReader : public NameResolver {
 
   double Number(pugi::xml_node node, const char *name, double fallback, double min = -10000,
                 double max = 10000) const {
-    pugi::xml_attribute a = node.attribute(name);
+    pugi::xml_attribute a = Attr(node, name);
     if (!a) return fallback;
     std::optional<double> v = PlainNumber(a.value());
     const QString text = v ? QString() : Text(a);
@@ -325,7 +349,7 @@ class TemplateReader : public NameResolver {
   }
 
   bool Bool(pugi::xml_node node, const char *name, bool fallback) const {
-    pugi::xml_attribute a = node.attribute(name);
+    pugi::xml_attribute a = Attr(node, name);
     if (!a) return fallback;
     QString text = Text(a);
     if (text == u"true" || text == u"1") return true;
@@ -336,7 +360,7 @@ class TemplateReader : public NameResolver {
   }
 
   QColor Color(pugi::xml_node node, const char *name, QColor fallback) const {
-    pugi::xml_attribute a = node.attribute(name);
+    pugi::xml_attribute a = Attr(node, name);
     if (!a) return fallback;
     QColor c = QColor::fromString(Text(a).trimmed());
     if (!c.isValid()) Fail(node, name, QStringLiteral("cor inválida \"%1\"").arg(Text(a)));
@@ -346,7 +370,7 @@ class TemplateReader : public NameResolver {
   template <typename E>
   E Choice(pugi::xml_node node, const char *name, E fallback,
            std::initializer_list<std::pair<const char *, E>> options) const {
-    pugi::xml_attribute a = node.attribute(name);
+    pugi::xml_attribute a = Attr(node, name);
     if (!a) return fallback;
     QStringList names;
     for (const auto &[text, value] : options) {
@@ -360,9 +384,35 @@ class TemplateReader : public NameResolver {
              .arg(Text(a), QLatin1String(name), names.join(QStringLiteral(", "))));
   }
 
+  // "1.5" or "1 2 3.5 4" of plain numbers, read in place; nullopt for anything else.
+  static std::optional<Sides> PlainSides(const char *text) {
+    double values[4];
+    int count = 0;
+    char part[32];
+    for (const char *p = text; *p;) {
+      if (*p == ' ') {
+        ++p;
+        continue;
+      }
+      const char *end = std::strchr(p, ' ');
+      const size_t length = end ? size_t(end - p) : std::strlen(p);
+      if (count == 4 || length >= sizeof part) return std::nullopt;
+      std::memcpy(part, p, length);
+      part[length] = '\0';
+      const std::optional<double> v = PlainNumber(part);
+      if (!v || *v < 0 || *v > 1000) return std::nullopt;
+      values[count++] = *v;
+      p += length;
+    }
+    if (count == 1) return Sides{values[0], values[0], values[0], values[0]};
+    if (count == 4) return Sides{values[0], values[1], values[2], values[3]};
+    return std::nullopt;
+  }
+
   Sides SidesValue(pugi::xml_node node, const char *name, Sides fallback) const {
-    pugi::xml_attribute a = node.attribute(name);
+    pugi::xml_attribute a = Attr(node, name);
     if (!a) return fallback;
+    if (std::optional<Sides> plain = PlainSides(a.value())) return *plain;
     const QStringList parts = Text(a).split(u' ', Qt::SkipEmptyParts);
     std::vector<double> values;
     for (const QString &part : parts) {
@@ -399,7 +449,7 @@ class TemplateReader : public NameResolver {
   }
 
   Expression CompileCondition(pugi::xml_node node, const char *name) {
-    pugi::xml_attribute a = node.attribute(name);
+    pugi::xml_attribute a = Attr(node, name);
     if (!a) return {};
     currentText_ = Text(a);
     currentBase_ = AttributeOffset(node, name);
@@ -424,21 +474,21 @@ class TemplateReader : public NameResolver {
       }
       if (std::strcmp(child.name(), "variable") != 0) UnknownElement(child, node);
       CheckAttributes(child);
-      QString name = Text(child.attribute("name")).trimmed();
+      QString name = Text(Attr(child, "name")).trimmed();
       if (name.isEmpty()) Fail(child, QStringLiteral("<variable> sem o atributo name"));
       if (tpl_.VariableIndex(name) >= 0)
         Fail(child, "name", QStringLiteral("variável \"%1\" repetida").arg(name));
-      tpl_.variables.push_back({name, Value(Text(child.attribute("value")))});
+      tpl_.variables.push_back({name, Value(Text(Attr(child, "value")))});
     }
   }
 
   std::unique_ptr<TemplatePage> ReadPage(pugi::xml_node node) {
     CheckAttributes(node);
     auto page = std::make_unique<TemplatePage>();
-    page->sourceLine = LineColumn(NodeOffset(node)).first;
-    page->name = Text(node.attribute("name"));
+    page->sourceLine = LineOf(NodeOffset(node));
+    page->name = Text(Attr(node, "name"));
     double width = 210, height = 297;
-    if (pugi::xml_attribute paper = node.attribute("paper")) {
+    if (pugi::xml_attribute paper = Attr(node, "paper")) {
       static const struct {
         const char *name;
         double w, h;
@@ -503,7 +553,7 @@ class TemplateReader : public NameResolver {
   }
 
   QString ReadName(pugi::xml_node node) {
-    pugi::xml_attribute a = node.attribute("name");
+    pugi::xml_attribute a = Attr(node, "name");
     QString name = Text(a).trimmed();
     if (!a || name.isEmpty())
       Fail(node, QStringLiteral("<%1> sem o atributo name").arg(Name(node)));
@@ -512,14 +562,14 @@ class TemplateReader : public NameResolver {
       Fail(node, "name",
            QStringLiteral("nome \"%1\" repetido (já usado na linha %2)").arg(name).arg(*it));
     }
-    names_.insert(key, LineColumn(NodeOffset(node)).first);
+    names_.insert(key, LineOf(NodeOffset(node)));
     return name;
   }
 
   void ReadCommon(pugi::xml_node node, ReportObject &object) {
     CheckAttributes(node);
     object.name = ReadName(node);
-    object.sourceLine = LineColumn(NodeOffset(node)).first;
+    object.sourceLine = LineOf(NodeOffset(node));
     object.visible = Bool(node, "visible", true);
     object.visibleIf = CompileCondition(node, "visibleIf");
   }
@@ -528,7 +578,7 @@ class TemplateReader : public NameResolver {
     auto band = std::make_unique<Band>();
     band->bandKind = kind;
     ReadCommon(node, *band);
-    if (!node.attribute("height"))
+    if (!Attr(node, "height"))
       Fail(node, QStringLiteral("<%1> sem o atributo height").arg(Name(node)));
     band->height = Number(node, "height", 0, 0, 10000);
     band->allowSplit = Bool(node, "allowSplit", false);
@@ -537,7 +587,7 @@ class TemplateReader : public NameResolver {
     band->inFront = Bool(node, "front", false);
     band->atBottom = Bool(node, "atBottom", false);
     band->keepChildren = Bool(node, "keepChildren", false);
-    if (pugi::xml_attribute rows = node.attribute("rowsPerPage")) {
+    if (pugi::xml_attribute rows = Attr(node, "rowsPerPage")) {
       band->rowsPerPage = CompileText(Text(rows), AttributeOffset(node, "rowsPerPage"));
       band->hasRowsPerPage = true;
     }
@@ -545,7 +595,7 @@ class TemplateReader : public NameResolver {
     if (columns != std::floor(columns))
       Fail(node, "columns", QStringLiteral("columns deve ser um número inteiro"));
     band->columns = static_cast<int>(columns);
-    if (pugi::xml_attribute ds = node.attribute("dataSet")) {
+    if (pugi::xml_attribute ds = Attr(node, "dataSet")) {
       QString name = Text(ds).trimmed();
       if (!FindDataSet(dataSets_, name)) Fail(node, "dataSet", UnknownDataSet(name));
       band->dataSetName = name;
@@ -609,11 +659,11 @@ class TemplateReader : public NameResolver {
       auto picture = std::make_unique<PictureObject>();
       ReadCommon(node, *picture);
       ReadGeometry(node, *picture);
-      if (pugi::xml_attribute source = node.attribute("source")) {
+      if (pugi::xml_attribute source = Attr(node, "source")) {
         picture->source = CompileText(Text(source), AttributeOffset(node, "source"));
         picture->hasSource = true;
       }
-      if (pugi::xml_attribute file = node.attribute("file")) {
+      if (pugi::xml_attribute file = Attr(node, "file")) {
         QString path = Text(file);
         picture->file = QFileInfo(path).isAbsolute() || tpl_.folder.isEmpty()
                             ? path
@@ -628,9 +678,9 @@ class TemplateReader : public NameResolver {
       auto code = std::make_unique<BarcodeObject>(qr ? ObjectKind::QrCode : ObjectKind::Barcode);
       ReadCommon(node, *code);
       ReadGeometry(node, *code);
-      if (!node.attribute("value"))
+      if (!Attr(node, "value"))
         Fail(node, QStringLiteral("<%1> sem o atributo value").arg(Name(node)));
-      code->value = CompileText(Text(node.attribute("value")), AttributeOffset(node, "value"));
+      code->value = CompileText(Text(Attr(node, "value")), AttributeOffset(node, "value"));
       code->color = Color(node, "color", code->color);
       CheckEmpty(node);
       return code;
@@ -650,7 +700,7 @@ class TemplateReader : public NameResolver {
     auto text = std::make_unique<TextObject>();
     ReadCommon(node, *text);
     ReadGeometry(node, *text);
-    if (pugi::xml_attribute font = node.attribute("font")) {
+    if (pugi::xml_attribute font = Attr(node, "font")) {
       if (Text(font).trimmed().isEmpty()) Fail(node, "font", QStringLiteral("nome de fonte vazio"));
       text->font.family = Text(font).trimmed();
     }
@@ -675,7 +725,7 @@ class TemplateReader : public NameResolver {
     text->padding = SidesValue(node, "padding", text->padding);
     text->grow = Bool(node, "grow", false);
     text->shrink = Bool(node, "shrink", false);
-    text->pattern = Text(node.attribute("format"));
+    text->pattern = Text(Attr(node, "format"));
     QString content;
     int contentOffset = -1;
     for (pugi::xml_node child : node.children()) {
@@ -691,7 +741,7 @@ class TemplateReader : public NameResolver {
   }
 
   void ReadFrame(pugi::xml_node node, FrameSpec &frame) const {
-    pugi::xml_attribute a = node.attribute("frame");
+    pugi::xml_attribute a = Attr(node, "frame");
     if (!a) return;
     // Compiled once: templates have hundreds of framed texts.
     static const QRegularExpression separators(QStringLiteral("[ ,]+"));
@@ -724,6 +774,9 @@ class TemplateReader : public NameResolver {
   const std::vector<DataSet *> &dataSets_;
   Template &tpl_;
   std::vector<int> lineStarts_;
+  mutable pugi::xml_node attributesOf_;  // the element whose attributes_ are listed
+  mutable std::vector<std::pair<const char *, pugi::xml_attribute>> attributes_;
+  QHash<QString, int> fieldRefIndex_;  // case-folded "dataSet\nfield" -> index in fieldRefs
   QHash<QString, int> names_;  // lower-case name of the page's bands and objects, line
   QString currentText_;
   int currentBase_ = 0;

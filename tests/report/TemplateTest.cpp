@@ -254,6 +254,50 @@ TEST(Template, ModelHoldsWhatTheFileSays) {
   EXPECT_EQ(tpl->variables[0].name, "PossuiNFe");
 }
 
+// Padding and margins: one number for all sides or four (left top right bottom), however
+// spaced, and decimals with a point.
+TEST(Template, SidesTakeOneOrFourNumbers) {
+  struct Case {
+    const char *padding;
+    Sides expected;
+  };
+  const Case cases[] = {
+      {"2", {2, 2, 2, 2}},
+      {"0.5 0 1.25 3", {0.5, 0, 1.25, 3}},
+      {"  1   2 3 4 ", {1, 2, 3, 4}},
+      {"1000", {1000, 1000, 1000, 1000}},
+  };
+  TemplateData data;
+  for (const Case &c : cases) {
+    const QString xml = QStringLiteral(
+                            "<report><page><reportTitle name=\"T\" height=\"5\"><text name=\"m\" "
+                            "padding=\"%1\"/></reportTitle></page></report>")
+                            .arg(QString::fromLatin1(c.padding));
+    auto tpl = ParseTemplate(xml.toUtf8(), QStringLiteral("modelo.fr3"), data.list);
+    auto *text = dynamic_cast<TextObject *>(tpl->FindObject(QStringLiteral("m")));
+    ASSERT_NE(text, nullptr) << c.padding;
+    EXPECT_DOUBLE_EQ(text->padding.left, c.expected.left) << c.padding;
+    EXPECT_DOUBLE_EQ(text->padding.top, c.expected.top) << c.padding;
+    EXPECT_DOUBLE_EQ(text->padding.right, c.expected.right) << c.padding;
+    EXPECT_DOUBLE_EQ(text->padding.bottom, c.expected.bottom) << c.padding;
+  }
+}
+
+// A field named again, in any letter case, is the same reference (one slot, checked once).
+TEST(Template, FieldNamedAgainIsTheSameReference) {
+  TemplateData data;
+  auto tpl = ParseTemplate(
+      QByteArray("<report><page><reportTitle name=\"T\" height=\"5\">\n"
+                 "<text name=\"a\">[Emitente.XNome] [Emitente.CNPJ]</text>\n"
+                 "<text name=\"b\">[emitente.\"xnome\"] [EMITENTE.cnpj]</text>\n"
+                 "</reportTitle></page></report>"),
+      QStringLiteral("modelo.fr3"), data.list);
+  ASSERT_EQ(tpl->fieldRefs.size(), 2u);
+  EXPECT_EQ(tpl->fieldRefs[0].field, "XNome");
+  EXPECT_EQ(tpl->fieldRefs[0].line, 2);
+  EXPECT_EQ(tpl->fieldRefs[1].field, "CNPJ");
+}
+
 TEST(Template, FieldsAreCheckedAgainAtPreparation) {
   TemplateData data;
   Report report;
