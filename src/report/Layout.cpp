@@ -380,6 +380,7 @@ class Layouter {
       if (ds) ds->MoveTo(row);
       ctx_.line = row + 1;
       if (rowsPerPage > 0 && rowsOnPage >= rowsPerPage && pag_->currentPage() == countedPage) {
+        FlushLine(band);  // the rows counted on this page stay on it
         pag_->NewPage();
       }
       if (row == 0 && band.header) {

@@ -394,6 +394,19 @@ TEST(Layout, RowsInColumnsFillALineLeftToRightThenBreakPages) {
   EXPECT_EQ(TextOf(r.pages[1], "ColunasTexto"), "DUPLICATAS");
 }
 
+TEST(Layout, RowsPerPageCountsRowsOfBandsInColumns) {
+  ItemsFixture f(10);
+  const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report><page margins="0">
+    <masterData name="Linha" dataSet="Itens" height="5" columns="2" rowsPerPage="3">
+      <text name="Codigo" x="0" y="0" width="20" height="5">[Itens.Codigo]</text>
+    </masterData>
+  </page></report>)T"));
+  ASSERT_EQ(r.pages.size(), 4u);
+  EXPECT_EQ(TextOf(r.pages[0], "Codigo"), "1|2|3");
+  EXPECT_EQ(TextOf(r.pages[1], "Codigo"), "4|5|6");
+  EXPECT_EQ(TextOf(r.pages[3], "Codigo"), "10");
+}
+
 TEST(Layout, PrepareAppendedAddsPagesAndNumbersEachDocument) {
   ItemsFixture f(30);
   f.report.LoadFromText(kListTemplate);
