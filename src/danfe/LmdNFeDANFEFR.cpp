@@ -81,7 +81,11 @@ void TLmdNFeDANFEFR::CarregarModelo() {
 bool TLmdNFeDANFEFR::PrepararDocumento(const TNFe &nfe, bool novasPaginas) {
   FdmDanfe->FNFe = &nfe;
   FdmDanfe->CarregaDadosNFe();
-  return FdmDanfe->FfrxReport.PrepareReport(novasPaginas);
+  report::Report &rel = FdmDanfe->FfrxReport;
+  if (novasPaginas) FModeloDaPagina.clear();
+  const bool preparado = rel.PrepareReport(novasPaginas);
+  FModeloDaPagina.resize(static_cast<size_t>(rel.preparedPageCount()), nfe.Ide.modelo);
+  return preparado;
 }
 
 void TLmdNFeDANFEFR::CopiarViaEConfiguracoes() {
@@ -95,11 +99,12 @@ void TLmdNFeDANFEFR::CarregarDados(const TNFe &NFE) {
   FdmDanfe->CarregaDadosNFe();
 }
 
+// The margins are those of an A4 DANFE: they go to the pages of model-55 documents only, so
+// that an NFC-e roll in the same file keeps its own.
 void TLmdNFeDANFEFR::AplicarMargens() {
   report::Report &rel = FdmDanfe->FfrxReport;
-  const TNFe *ultimo = FdmDanfe->FNFe;
-  if (ultimo == nullptr || ultimo->Ide.modelo != 55) return;
   for (int pagina = 0; pagina < rel.preparedPageCount(); ++pagina) {
+    if (FModeloDaPagina[static_cast<size_t>(pagina)] != 55) continue;
     report::Sides margens = rel.PageMargins(pagina);
     if (MargemSuperior > 0) margens.top = MargemSuperior * 10;
     if (MargemInferior > 0) margens.bottom = MargemInferior * 10;

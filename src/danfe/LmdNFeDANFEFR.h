@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LmdNFeDANFEClass.h"
 
@@ -110,6 +111,7 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   void MostrarOuImprimir();
 
   std::unique_ptr<TLmdNFeFRClass> FdmDanfe;
+  std::vector<int32_t> FModeloDaPagina;  // the model of the document of each prepared page
   TdfePercentualTributos FTributosPercentual = TdfePercentualTributos::ptValorProdutos;
   double FTributosPercentualPersonalizado = 0;
 };

@@ -169,6 +169,28 @@ TEST_F(RunTest, MarginsOfModel65StayThoseOfTheTemplate) {
   EXPECT_DOUBLE_EQ(m.left, 10);
 }
 
+// Each page keeps the margins of its own document: an NFC-e roll before an NF-e is not moved.
+TEST_F(RunTest, MarginsGoToThePagesOfModel55DocumentsOnly) {
+  Carregar("run-nfce-e-nfe.xml");
+  danfe.FastFile = kModeloNumero;
+  ASSERT_TRUE(danfe.PrepareReport());
+  ASSERT_EQ(Relatorio().preparedPageCount(), 2);
+  EXPECT_DOUBLE_EQ(Relatorio().PageMargins(0).left, 10);
+  EXPECT_DOUBLE_EQ(Relatorio().PageMargins(1).left, 6);
+  EXPECT_DOUBLE_EQ(Relatorio().PageMargins(1).top, 8);
+}
+
+// The simplified print type hides the logo's band when there is no logo; the DANFE box and the
+// access key of the project's template stay.
+TEST_F(RunTest, SimplifiedNFeWithoutLogoKeepsTheHeaderOfTheTemplate) {
+  Carregar("run-nfe-simplificado.xml");
+  danfe.FastFile = std::string(DANFE_TEMPLATES) + "/DANFeRetrato.fr3";
+  ASSERT_TRUE(danfe.PrepareReport());
+  const auto textos = Textos(Relatorio());
+  EXPECT_TRUE(Contem(textos, QStringLiteral("Documento Auxiliar da Nota")));
+  EXPECT_TRUE(Contem(textos, QStringLiteral("3526 1212 3456 7800 0195 5500 1000 0000 6111 2345 6787")));
+}
+
 TEST_F(RunTest, NFCeRulesByObjectName) {
   QTemporaryDir pasta;
   const QString logo = pasta.filePath(QStringLiteral("logo.png"));

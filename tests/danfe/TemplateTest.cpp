@@ -508,9 +508,12 @@ TEST_F(DanfeTemplate, RunObjectNamesResolveOnThePageBeingPrepared) {
   ASSERT_TRUE(nfe.FfrxReport.PrepareReport());
   ASSERT_NE(header, nullptr);
   ASSERT_NE(logo, nullptr);
-  const auto &headerBand = static_cast<Band &>(*header);
-  EXPECT_TRUE(std::any_of(headerBand.objects.begin(), headerBand.objects.end(),
-                          [&](const auto &object) { return object.get() == logo; }));
+  // PageHeader1 is the logo's empty slot inside the page header, so that hiding it (no logo)
+  // leaves the DANFE box and the access key in place.
+  const auto &logoSlot = static_cast<Band &>(*header);
+  EXPECT_EQ(logoSlot.bandKind, BandKind::Child);
+  EXPECT_DOUBLE_EQ(logoSlot.height, 0);
+  EXPECT_TRUE(logoSlot.objects.empty());
 }
 
 // Documents read from XML and printed by the report run, with its before-print rules.
