@@ -36,6 +36,9 @@ constexpr int kContentLevel = 2;
 constexpr int kResourceLevel = 6;
 constexpr int kFontLevel = 1;
 
+// The size at which fonts are looked up for their faces (any size gives the same face).
+constexpr int kFaceLookupPixels = 100;
+
 // One deflate stream for all the streams of a document: setting up zlib's window and tables
 // for each stream cost more than packing a small one.
 class Packer {
@@ -635,7 +638,11 @@ class PdfPaintEngine : public QPaintEngine {
         lastFont_ = int(i);
         return fontFaces_[i].second;
       }
-    const QRawFont raw = QRawFont::fromFont(font);
+    // One font load per face: sizes of a face share its program, and each size loaded would be
+    // a font lookup of its own.
+    QFont sized = font;
+    sized.setPixelSize(kFaceLookupPixels);
+    const QRawFont raw = QRawFont::fromFont(sized);
     if (!raw.isValid()) {
       Fail(QStringLiteral("a fonte \"%1\" não pôde ser carregada").arg(font.family()));
       return {};

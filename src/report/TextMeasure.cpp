@@ -47,7 +47,12 @@ QTextLine LayOutOneLine(QTextLayout &layout) {
 }  // namespace
 
 TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device)
-    : font_(font), device_(device), raw_(QRawFont::fromFont(font)), chars_(kDenseChars) {
+    // The raw font of the font as the device resolves it: the same engine the metrics below
+    // use. The font alone resolves at the screen's resolution, which costs a second font load.
+    : font_(font),
+      device_(device),
+      raw_(QRawFont::fromFont(device ? QFont(font, device) : font)),
+      chars_(kDenseChars) {
   const QByteArray gsub = raw_.fontTable("GSUB");
   for (const QByteArray &tag : SubstitutionFeatures(gsub)) {
     // Forms chosen from longer contexts cannot be told from pairs.
