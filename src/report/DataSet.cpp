@@ -57,13 +57,12 @@ void DataSet::AddField(const QString &name, FieldType type, int size) {
         QStringLiteral("Tabela \"%1\": campo \"%2\" duplicado").arg(userName_, name).toStdString());
   }
   fields_.push_back({name, type, size});
+  fieldIndex_.insert(name.toCaseFolded(), static_cast<int>(fields_.size()) - 1);
 }
 
+// Names compare ignoring case, as case folding makes them equal.
 int DataSet::FieldIndex(const QString &name) const {
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-  }
-  return -1;
+  return fieldIndex_.value(name.toCaseFolded(), -1);
 }
 
 void DataSet::Clear() {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <variant>
@@ -81,6 +82,7 @@ class DataSet {
   QString userName_;
   bool enabled_ = true;
   std::vector<FieldDef> fields_;
+  QHash<QString, int> fieldIndex_;  // case-folded name -> index in fields_
   std::vector<std::vector<Value>> rows_;
   std::vector<Value> pending_;
   bool editing_ = false;
