@@ -50,8 +50,9 @@ void BM_LoadPrepareExportPdf(benchmark::State &state) {
     paginas = danfe.dmDanfe().FfrxReport.preparedPageCount();
   }
   state.counters["pages"] = paginas;
-  state.counters["ms_per_page"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * paginas * 1e-3,
+  // Time per page: an inverted rate of pages, printed with its unit.
+  state.counters["per_page"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * paginas,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadPrepareExportPdf)->Arg(1)->Arg(10)->Arg(41)->Arg(990)->Unit(benchmark::kMillisecond);
