@@ -50,14 +50,15 @@ std::string TLmdNFeFRClass::ConteudoQRCode() const {
 
 void TLmdNFeFRClass::frxReportBeforePrint(report::ReportObject &Sender) {
   if (FNFe == nullptr) return;
-  const bool temLogo = !danfe::Lido(cdsParametros, "Imagem").empty();
+  // Called for every object of every row: the logo is looked up only where it matters.
+  const auto temLogo = [this] { return !danfe::Lido(cdsParametros, "Imagem").empty(); };
   if (FNFe->Ide.modelo == 55) {
     if (FNFe->Ide.tpImp == TdfeTipoImpressao::tiSimplificado)
-      MostrarComLogo(FfrxReport, "PageHeader1", temLogo);
+      MostrarComLogo(FfrxReport, "PageHeader1", temLogo());
     return;
   }
   if (FNFe->Ide.modelo != 65) return;
-  MostrarComLogo(FfrxReport, "ReportTitle1", temLogo);
+  MostrarComLogo(FfrxReport, "ReportTitle1", temLogo());
   if (Sender.kind() == report::ObjectKind::Picture &&
       Sender.name.compare(QLatin1String("ImgQrCode"), Qt::CaseInsensitive) == 0)
     PintarQRCode(ConteudoQRCode(), static_cast<report::PictureObject &>(Sender).image);

@@ -57,12 +57,15 @@ void DataSet::AddField(const QString &name, FieldType type, int size) {
         QStringLiteral("Tabela \"%1\": campo \"%2\" duplicado").arg(userName_, name).toStdString());
   }
   fields_.push_back({name, type, size});
-  fieldIndex_.insert(name.toCaseFolded(), static_cast<int>(fields_.size()) - 1);
+  fieldIndex_.insert(name, static_cast<int>(fields_.size()) - 1);
+  foldedFieldIndex_.insert(name.toCaseFolded(), static_cast<int>(fields_.size()) - 1);
 }
 
-// Names compare ignoring case, as case folding makes them equal.
+// Names compare ignoring case, as case folding makes them equal; most lookups spell the name
+// as it was defined and need no folding.
 int DataSet::FieldIndex(const QString &name) const {
-  return fieldIndex_.value(name.toCaseFolded(), -1);
+  if (auto it = fieldIndex_.constFind(name); it != fieldIndex_.cend()) return *it;
+  return foldedFieldIndex_.value(name.toCaseFolded(), -1);
 }
 
 void DataSet::Clear() {

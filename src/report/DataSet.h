@@ -82,7 +82,8 @@ class DataSet {
   QString userName_;
   bool enabled_ = true;
   std::vector<FieldDef> fields_;
-  QHash<QString, int> fieldIndex_;  // case-folded name -> index in fields_
+  QHash<QString, int> fieldIndex_;        // name as defined -> index in fields_
+  QHash<QString, int> foldedFieldIndex_;  // case-folded name -> index in fields_
   std::vector<std::vector<Value>> rows_;
   std::vector<Value> pending_;
   bool editing_ = false;
