@@ -54,6 +54,7 @@ void AppendNumber(std::string &out, double value, int decimals) {
 namespace {
 
 constexpr quint16 kUnknown = 0xffff;
+constexpr char32_t kCommonCharacters = 0x3000;  // Latin, Greek, Cyrillic, punctuation, symbols
 
 quint32 U16(const QByteArray &data, qsizetype at) {
   if (at < 0 || at + 2 > data.size()) return 0;
@@ -352,17 +353,27 @@ QByteArray SubsetTrueType(const FaceData &face, const std::vector<bool> &used) {
   // Glyphs after the last one kept are dropped altogether, with their metrics.
   quint32 count = glyphs;
   while (count > 1 && !keep[count - 1]) --count;
-  QByteArray newGlyf, newLoca;
-  newLoca.reserve(qsizetype(count + 1) * 4);
+  QByteArray newGlyf;
+  std::vector<quint32> newOffsets;
+  newOffsets.reserve(count + 1);
   for (quint32 g = 0; g < count; ++g) {
-    Append32(newLoca, quint32(newGlyf.size()));
+    newOffsets.push_back(quint32(newGlyf.size()));
     qsizetype from = 0, to = 0;
     if (!keep[g]) continue;
     if (!range(g, from, to)) return {};
     AppendWithoutHints(newGlyf, glyf, from, to);
     while (newGlyf.size() % 4) newGlyf.append('\0');
   }
-  Append32(newLoca, quint32(newGlyf.size()));
+  newOffsets.push_back(quint32(newGlyf.size()));
+  // Short offsets (halved) while the glyphs fit them: the index is mostly repeated offsets of
+  // empty glyphs, and half as much to pack.
+  const bool shortLoca = newGlyf.size() < 0x20000;
+  QByteArray newLoca;
+  newLoca.reserve(qsizetype(newOffsets.size()) * (shortLoca ? 2 : 4));
+  for (quint32 start : newOffsets) {
+    if (shortLoca) newLoca.append(char(start >> 9)).append(char(start >> 1));
+    else Append32(newLoca, start);
+  }
 
   std::map<std::string, QByteArray> tables = CommonTables(face);
   QByteArray &hhea = tables["hhea"], &hmtx = tables["hmtx"];
@@ -383,7 +394,7 @@ QByteArray SubsetTrueType(const FaceData &face, const std::vector<bool> &used) {
     else Put16(hmtx, qsizetype(metrics) * 4 + qsizetype(g - metrics) * 2, 0);
   }
   Put16(tables["maxp"], 4, count);
-  Put16(tables["head"], 50, 1);  // long loca offsets
+  Put16(tables["head"], 50, shortLoca ? 0 : 1);
   tables["glyf"] = newGlyf;
   tables["loca"] = newLoca;
   return AssembleSfnt(std::move(tables));
@@ -395,17 +406,20 @@ FontFace::FontFace(const QRawFont &font) : data_(FaceData::For(font)), raw_(font
   raw_.setPixelSize(data_->unitsPerEm);
   const size_t glyphs = data_->widths.size();
   used_.assign(glyphs, false);
-  unicode_.resize(glyphs);
-  bmpGlyphs_.assign(0x10000, kUnknown);
+  commonGlyphs_.assign(kCommonCharacters, kUnknown);
 }
 
 quint32 FontFace::Glyph(char32_t character) {
-  if (character < bmpGlyphs_.size() && bmpGlyphs_[character] != kUnknown)
-    return bmpGlyphs_[character];
+  const bool common = character < kCommonCharacters;
+  if (common && commonGlyphs_[character] != kUnknown) return commonGlyphs_[character];
+  if (!common) {
+    if (auto it = otherGlyphs_.find(character); it != otherGlyphs_.end()) return it->second;
+  }
   const char32_t ucs4[1] = {character};
   const QList<quint32> glyphs = raw_.glyphIndexesForString(QString::fromUcs4(ucs4, 1));
   const quint32 glyph = glyphs.size() == 1 && glyphs[0] < used_.size() ? glyphs[0] : 0;
-  if (character < bmpGlyphs_.size() && glyph < kUnknown) bmpGlyphs_[character] = quint16(glyph);
+  if (common && glyph < kUnknown) commonGlyphs_[character] = quint16(glyph);
+  if (!common) otherGlyphs_.emplace(character, glyph);
   return glyph;
 }
 
@@ -478,7 +492,8 @@ std::string FontFace::ToUnicode() const {
       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
   std::vector<size_t> mapped;
   for (size_t g = 0; g < used_.size(); ++g)
-    if (used_[g] && !unicode_[g].isEmpty()) mapped.push_back(g);
+    if (used_[g] && unicode_.count(quint32(g)) && !unicode_.at(quint32(g)).isEmpty())
+      mapped.push_back(g);
   static const char kHex[] = "0123456789ABCDEF";
   auto hex4 = [&](unsigned value) {
     for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xf];
@@ -490,7 +505,7 @@ std::string FontFace::ToUnicode() const {
       out += '<';
       hex4(unsigned(mapped[k]));
       out += "> <";
-      for (QChar c : unicode_[mapped[k]]) hex4(c.unicode());
+      for (QChar c : unicode_.at(quint32(mapped[k]))) hex4(c.unicode());
       out += ">\n";
     }
     out += "endbfchar\n";

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lumidoc::report::pdf {
@@ -70,7 +71,7 @@ class FontFace {
   void Use(quint32 glyph, const QChar *unicode, qsizetype length) {
     if (glyph < used_.size() && !used_[glyph]) {
       used_[glyph] = true;
-      unicode_[glyph] = QString(unicode, length);
+      unicode_.emplace(glyph, QString(unicode, length));
     }
   }
 
@@ -87,8 +88,11 @@ class FontFace {
   std::shared_ptr<const FaceData> data_;
   QRawFont raw_;  // at one pixel per font unit
   std::vector<bool> used_;          // per glyph
-  std::vector<QString> unicode_;    // per glyph
-  std::vector<quint16> bmpGlyphs_;  // per character of the basic plane; kUnknown: not looked up
+  std::unordered_map<quint32, QString> unicode_;  // of the glyphs used
+  // Glyphs of the characters looked up: a table for the scripts of our documents (most
+  // characters), a map for the rest. kUnknown: not looked up yet.
+  std::vector<quint16> commonGlyphs_;
+  std::unordered_map<char32_t, quint32> otherGlyphs_;
 };
 
 }  // namespace lumidoc::report::pdf
