@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace lumidoc::report {
 
@@ -44,7 +45,18 @@ QTextLine LayOutOneLine(QTextLayout &layout) {
   return line;
 }
 
+// Kerning and substitutions are the same at every size of a face. At this size one font unit
+// of kerning (of up to 4096 an em) is several 1/64 pixels: a pair that measures nothing here has
+// no kerning at all.
+constexpr int kFaceProbePixels = 1000;
+
 }  // namespace
+
+struct TextMeasure::Face {
+  QFont probe;  // the face at kFaceProbePixels
+  std::unordered_map<char16_t, std::int64_t> advances;  // 1/64 px at the probe size
+  std::unordered_map<std::uint32_t, bool> plainPairs;
+};
 
 TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device)
     // The raw font of the font as the device resolves it: the same engine the metrics below
@@ -63,6 +75,16 @@ TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device)
     if (tag == "kern") positionedKerning_ = true;
   }
   if (!raw_.isValid()) fontComplex_ = true;
+  QFont probe = font_;
+  probe.setPixelSize(kFaceProbePixels);
+  static std::unordered_map<QString, std::unique_ptr<Face>> faces;  // by the probe font's key
+  const QString faceKey = probe.key() + QStringLiteral("|%1|%2|%3")
+                                            .arg(int(probe.kerning()))
+                                            .arg(int(probe.hintingPreference()))
+                                            .arg(int(probe.styleStrategy()));
+  std::unique_ptr<Face> &face = faces[faceKey];
+  if (!face) face = std::make_unique<Face>(Face{probe, {}, {}});
+  face_ = face.get();
   const double minBearing = QFontMetricsF(font_, device_).minRightBearing();
   minRightBearing64_ = static_cast<std::int32_t>(std::floor(std::min(0.0, minBearing) * 64));
 }
@@ -160,8 +182,36 @@ std::optional<double> TextMeasure::PlainWidth(QStringView text, int length) {
   return static_cast<double>(sum) / 64.0;
 }
 
+bool TextMeasure::PlainInFace(char16_t a, char16_t b) {
+  const std::uint32_t key = (std::uint32_t(a) << 16) | b;
+  if (auto it = face_->plainPairs.find(key); it != face_->plainPairs.end()) return it->second;
+  const QFontMetricsF metrics(face_->probe, device_);
+  auto advance64 = [&](const QString &text) {
+    return static_cast<std::int64_t>(std::llround(metrics.horizontalAdvance(text) * 64));
+  };
+  auto alone = [&](char16_t c) {
+    auto it = face_->advances.find(c);
+    if (it == face_->advances.end()) it = face_->advances.emplace(c, advance64(QString(QChar(c)))).first;
+    return it->second;
+  };
+  QString pair = QChar(a);
+  pair += QChar(b);
+  bool plain = advance64(pair) == alone(a) + alone(b);
+  if (plain && shapingSubstitutes_) {
+    QTextLayout layout(pair, face_->probe, device_);
+    LayOutOneLine(layout);
+    QList<quint32> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns()) glyphs += run.glyphIndexes();
+    plain = glyphs == raw_.glyphIndexesForString(QString(QChar(a))) +
+                          raw_.glyphIndexesForString(QString(QChar(b)));
+  }
+  if (face_->plainPairs.size() > 200000) face_->plainPairs.clear();
+  return face_->plainPairs.emplace(key, plain).first->second;
+}
+
 TextMeasure::Pair TextMeasure::MeasureKern(char16_t a, char16_t b) {
   constexpr Pair complex{kComplex, 0};
+  if (PlainInFace(a, b)) return {0, 0};
   QString pair = QChar(a);
   pair += QChar(b);
   const double both = AdvanceOfString(pair) * 64;

@@ -71,12 +71,17 @@ class TextMeasure {
   // common characters may kern differently in the two.
   Pair Kern(char16_t a, char16_t b, bool latinText);
   Pair MeasureKern(char16_t a, char16_t b);
+  // Whether the pair is neither kerned nor substituted in this face at any size: measured once
+  // per face, at a size where a single font unit of kerning shows.
+  bool PlainInFace(char16_t a, char16_t b);
   Pair MeasureKernInLatin(char16_t a, char16_t b);
   bool LatinText(QStringView text);
   double AdvanceOfString(const QString &text) const;
 
+  struct Face;  // what all sizes of a face share, for the whole process
   QFont font_;
   QPaintDevice *device_;
+  Face *face_ = nullptr;
   QRawFont raw_;
   bool shapingSubstitutes_ = false;  // the font has ligatures: pairs are checked by glyph
   bool fontComplex_ = false;         // contextual forms: nothing is simple

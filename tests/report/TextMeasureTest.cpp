@@ -108,6 +108,10 @@ const FontSpec kFonts[] = {
     {QStringLiteral("Liberation Sans"), 7, false, true},
     {QStringLiteral("Liberation Serif"), 9, false, true},
     {QStringLiteral("DejaVu Sans"), 8, false, false},
+    // Sizes far apart of faces above: kerning and substitutions learnt once per face hold at
+    // every size, down to where kerning rounds away.
+    {QStringLiteral("Liberation Sans"), 1.25, false, false},
+    {QStringLiteral("Liberation Sans"), 30, true, false},
 };
 
 const char *const kTexts[] = {
