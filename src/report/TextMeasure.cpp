@@ -54,7 +54,6 @@ constexpr int kFaceProbePixels = 1000;
 
 struct TextMeasure::Face {
   QFont probe;  // the face at kFaceProbePixels
-  std::unordered_map<char16_t, std::int64_t> advances;  // 1/64 px at the probe size
   std::unordered_map<std::uint32_t, bool> plainPairs;
 };
 
@@ -83,7 +82,7 @@ TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device)
                                             .arg(int(probe.hintingPreference()))
                                             .arg(int(probe.styleStrategy()));
   std::unique_ptr<Face> &face = faces[faceKey];
-  if (!face) face = std::make_unique<Face>(Face{probe, {}, {}});
+  if (!face) face = std::make_unique<Face>(Face{probe, {}});
   face_ = face.get();
   const double minBearing = QFontMetricsF(font_, device_).minRightBearing();
   minRightBearing64_ = static_cast<std::int32_t>(std::floor(std::min(0.0, minBearing) * 64));
@@ -185,25 +184,27 @@ std::optional<double> TextMeasure::PlainWidth(QStringView text, int length) {
 bool TextMeasure::PlainInFace(char16_t a, char16_t b) {
   const std::uint32_t key = (std::uint32_t(a) << 16) | b;
   if (auto it = face_->plainPairs.find(key); it != face_->plainPairs.end()) return it->second;
-  const QFontMetricsF metrics(face_->probe, device_);
-  auto advance64 = [&](const QString &text) {
-    return static_cast<std::int64_t>(std::llround(metrics.horizontalAdvance(text) * 64));
-  };
-  auto alone = [&](char16_t c) {
-    auto it = face_->advances.find(c);
-    if (it == face_->advances.end()) it = face_->advances.emplace(c, advance64(QString(QChar(c)))).first;
-    return it->second;
-  };
+  // One shaping of the pair: its glyphs must be those of the two characters alone, placed
+  // by their own advances.
   QString pair = QChar(a);
   pair += QChar(b);
-  bool plain = advance64(pair) == alone(a) + alone(b);
-  if (plain && shapingSubstitutes_) {
-    QTextLayout layout(pair, face_->probe, device_);
-    LayOutOneLine(layout);
-    QList<quint32> glyphs;
-    for (const QGlyphRun &run : layout.glyphRuns()) glyphs += run.glyphIndexes();
-    plain = glyphs == raw_.glyphIndexesForString(QString(QChar(a))) +
-                          raw_.glyphIndexesForString(QString(QChar(b)));
+  QTextLayout layout(pair, face_->probe, device_);
+  const QTextLine line = LayOutOneLine(layout);
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  bool plain = false;
+  if (line.isValid() && runs.size() == 1) {
+    const QList<quint32> glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> positions = runs[0].positions();
+    if (glyphs.size() == 2 && positions.size() == 2 &&
+        glyphs == raw_.glyphIndexesForString(QString(QChar(a))) +
+                      raw_.glyphIndexesForString(QString(QChar(b)))) {
+      const QList<QPointF> advances =
+          runs[0].rawFont().advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+      auto in64 = [](double v) { return std::llround(v * 64); };
+      plain = advances.size() == 2 &&
+              in64(positions[1].x() - positions[0].x()) == in64(advances[0].x()) &&
+              in64(line.naturalTextWidth()) == in64(advances[0].x()) + in64(advances[1].x());
+    }
   }
   if (face_->plainPairs.size() > 200000) face_->plainPairs.clear();
   return face_->plainPairs.emplace(key, plain).first->second;
