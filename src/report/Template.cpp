@@ -351,6 +351,9 @@ class TemplateReader : public NameResolver {
   bool Bool(pugi::xml_node node, const char *name, bool fallback) const {
     pugi::xml_attribute a = Attr(node, name);
     if (!a) return fallback;
+    const char *value = a.value();
+    if (std::strcmp(value, "true") == 0 || std::strcmp(value, "1") == 0) return true;
+    if (std::strcmp(value, "false") == 0 || std::strcmp(value, "0") == 0) return false;
     QString text = Text(a);
     if (text == u"true" || text == u"1") return true;
     if (text == u"false" || text == u"0") return false;
@@ -372,13 +375,12 @@ class TemplateReader : public NameResolver {
            std::initializer_list<std::pair<const char *, E>> options) const {
     pugi::xml_attribute a = Attr(node, name);
     if (!a) return fallback;
-    QStringList names;
+    const QString given = Text(a);
     for (const auto &[text, value] : options) {
-      if (QString::fromUtf8(a.value()).compare(QLatin1String(text), Qt::CaseInsensitive) == 0) {
-        return value;
-      }
-      names << QString::fromLatin1(text);
+      if (given.compare(QLatin1String(text), Qt::CaseInsensitive) == 0) return value;
     }
+    QStringList names;
+    for (const auto &option : options) names << QString::fromLatin1(option.first);
     Fail(node, name,
          QStringLiteral("valor \"%1\" inválido em %2 (esperado: %3)")
              .arg(Text(a), QLatin1String(name), names.join(QStringLiteral(", "))));
