@@ -560,8 +560,16 @@ void RoundedDigits(double value, size_t decimals, std::string &integer, std::str
 std::string FormatFloatBr(double aValue, std::string_view aFormat) {
   if (std::isnan(aValue)) return "NAN";
   if (std::isinf(aValue)) return aValue < 0 ? "-INF" : "INF";
-  const std::string defaultFormat = FloatMask(2, true);
-  const NumberPattern p = ParseNumberPattern(aFormat.empty() ? defaultFormat : aFormat);
+  static const std::string defaultFormat = FloatMask(2, true);
+  // Item lists format thousands of numbers with the same few patterns: the last one is kept.
+  thread_local std::string lastFormat;
+  thread_local NumberPattern lastPattern;
+  const std::string_view format = aFormat.empty() ? std::string_view(defaultFormat) : aFormat;
+  if (format != lastFormat) {
+    lastPattern = ParseNumberPattern(format);
+    lastFormat = std::string(format);
+  }
+  const NumberPattern &p = lastPattern;
   std::string integer, fraction;
   RoundedDigits(aValue, p.decimals, integer, fraction);
   const size_t significant = integer.find_first_not_of('0');
