@@ -140,12 +140,17 @@ bool TLmdNFeDANFEFR::PrepararOuFalhar(const TNFe *NFE) {
   return false;
 }
 
+// The preview names the document (its key, the last one's for several), which is also the
+// file name it suggests for a PDF.
 void TLmdNFeDANFEFR::MostrarOuImprimir() {
   report::Report &rel = FdmDanfe->FfrxReport;
-  if (MostrarPreview)
+  if (MostrarPreview) {
+    rel.previewTitle = Q("DANFE " + OnlyNumber(FdmDanfe->FNFe->infNFe.ID));
+    rel.pdfOptions.author = rel.pdfOptions.creator = Q(Sistema);
     rel.ShowPreparedReport();
-  else
+  } else {
     rel.Print();
+  }
 }
 
 void TLmdNFeDANFEFR::ImprimirDANFE(const TNFe *NFE) {
