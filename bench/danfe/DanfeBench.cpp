@@ -57,6 +57,30 @@ void BM_LoadPrepareExportPdf(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadPrepareExportPdf)->Arg(1)->Arg(10)->Arg(41)->Arg(990)->Unit(benchmark::kMillisecond);
 
+// The same job for a program that keeps its components and prints one document after another
+// (the template is then read once and kept).
+void BM_LoadPrepareExportPdfRunningComponent(benchmark::State &state) {
+  const std::string xml = lumidoc::bench::GeneratedFile(1, static_cast<int>(state.range(0)));
+  QTemporaryDir pasta;
+  lumidoc::TLmdNFe nfe;
+  lumidoc::TLmdNFeDANFEFR danfe;
+  nfe.SetDANFE(&danfe);
+  danfe.FastFile = DANFE_TEMPLATE;
+  danfe.SetPathPDF(pasta.path().toStdString());
+  for (auto _ : state) {
+    nfe.NotasFiscais().Clear();
+    nfe.NotasFiscais().LoadFromString(xml);
+    try {
+      danfe.ImprimirDANFEPDF(nullptr);
+    } catch (const std::exception &e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+  }
+  state.counters["pages"] = danfe.dmDanfe().FfrxReport.preparedPageCount();
+}
+BENCHMARK(BM_LoadPrepareExportPdfRunningComponent)->Arg(1)->Arg(41)->Unit(benchmark::kMillisecond);
+
 // A document loaded and its data sets filled, ready for the report steps.
 struct FilledDocument {
   lumidoc::TLmdNFe nfe;

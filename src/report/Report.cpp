@@ -9,15 +9,61 @@ Report::Report() = default;
 Report::~Report() = default;
 
 void Report::LoadFromFile(const QString &path) {
-  auto tpl = LoadTemplateFile(path, dataSets_);
-  tpl_ = std::move(tpl);
+  Load(ReadTemplateFile(path), path);
   fileName_ = path;
 }
 
 void Report::LoadFromText(const QString &text) {
-  auto tpl = ParseTemplate(text.toUtf8(), QString(), dataSets_);
-  tpl_ = std::move(tpl);
+  Load(text.toUtf8(), QString());
   fileName_.clear();
+}
+
+// What a template was checked against: the data sets by identity, name, state and fields.
+std::vector<QString> Report::DataSetSignature() const {
+  std::vector<QString> signature;
+  for (const DataSet *dataSet : dataSets_) {
+    QString entry = QString::number(reinterpret_cast<quintptr>(dataSet)) + QLatin1Char(' ') +
+                    dataSet->userName() +
+                    (dataSet->enabled() ? QStringLiteral(" 1") : QStringLiteral(" 0"));
+    for (const FieldDef &field : dataSet->fields()) entry += QLatin1Char(' ') + field.name;
+    signature.push_back(std::move(entry));
+  }
+  return signature;
+}
+
+// A run loads its template afresh before every preparation. The same bytes checked against the
+// same data sets parse to the same template, so that template is kept and only what the
+// before-print callback may have changed (visibility, band heights, assigned images) goes back
+// to what the file says.
+void Report::Load(const QByteArray &xml, const QString &fileName) {
+  std::vector<QString> signature = DataSetSignature();
+  if (tpl_ && xml == loadedXml_ && fileName == loadedName_ && signature == loadedSignature_) {
+    RestoreLoadedState();
+    return;
+  }
+  auto tpl = ParseTemplate(xml, fileName, dataSets_);
+  tpl_ = std::move(tpl);
+  loadedXml_ = xml;
+  loadedName_ = fileName;
+  loadedSignature_ = std::move(signature);
+  loadedVisible_.clear();
+  loadedHeights_.clear();
+  for (const ReportObject *object : tpl_->AllObjects()) {
+    loadedVisible_.push_back(object->visible);
+    loadedHeights_.push_back(object->kind() == ObjectKind::Band
+                                 ? static_cast<const Band *>(object)->height
+                                 : 0.0);
+  }
+}
+
+void Report::RestoreLoadedState() {
+  const std::vector<ReportObject *> objects = tpl_->AllObjects();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    ReportObject *object = objects[i];
+    object->visible = loadedVisible_[i];
+    if (object->kind() == ObjectKind::Band) static_cast<Band *>(object)->height = loadedHeights_[i];
+    if (object->kind() == ObjectKind::Picture) static_cast<PictureObject *>(object)->image = QImage();
+  }
 }
 
 void Report::AddDataSet(DataSet *dataSet) {

@@ -30,7 +30,8 @@ class Report {
 
   // Template. Both throw ReportError "<file>:<line>:<column>: <problem>" for a template that
   // cannot be read (the previous template is then kept); field names in expressions are checked
-  // against the data sets added so far.
+  // against the data sets added so far. Loading the same text against the same data sets again
+  // keeps the parsed template and undoes what the before-print callback changed in it.
   void LoadFromFile(const QString &path);
   void LoadFromText(const QString &text);
   // The file the template came from ("" after LoadFromText or ClearFileName).
@@ -81,8 +82,17 @@ class Report {
 
  private:
   std::vector<Value> TemplateVariables() const;
+  void Load(const QByteArray &xml, const QString &fileName);
+  std::vector<QString> DataSetSignature() const;
+  void RestoreLoadedState();
 
   std::unique_ptr<Template> tpl_;
+  // What the loaded template was read from, and its state as read (see Load).
+  QByteArray loadedXml_;
+  QString loadedName_;
+  std::vector<QString> loadedSignature_;
+  std::vector<bool> loadedVisible_;
+  std::vector<double> loadedHeights_;
   QString fileName_;
   std::vector<DataSet *> dataSets_;
   std::vector<std::pair<QString, Value>> variables_;

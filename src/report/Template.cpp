@@ -881,15 +881,19 @@ std::unique_ptr<Template> ParseTemplate(const QByteArray &xml, const QString &fi
   return tpl;
 }
 
-std::unique_ptr<Template> LoadTemplateFile(const QString &path,
-                                           const std::vector<DataSet *> &dataSets) {
+QByteArray ReadTemplateFile(const QString &path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     throw ReportError(QStringLiteral("Não foi possível abrir o modelo \"%1\": %2")
                           .arg(path, file.errorString())
                           .toStdString());
   }
-  return ParseTemplate(file.readAll(), path, dataSets);
+  return file.readAll();
+}
+
+std::unique_ptr<Template> LoadTemplateFile(const QString &path,
+                                           const std::vector<DataSet *> &dataSets) {
+  return ParseTemplate(ReadTemplateFile(path), path, dataSets);
 }
 
 }  // namespace lumidoc::report

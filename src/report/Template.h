@@ -205,6 +205,8 @@ class Template {
 // checked against `dataSets`. Throws ReportError "<file>:<line>:<column>: <problem>".
 std::unique_ptr<Template> ParseTemplate(const QByteArray &xml, const QString &fileName,
                                         const std::vector<DataSet *> &dataSets);
+// The bytes of a template file; throws ReportError naming the file when it cannot be read.
+QByteArray ReadTemplateFile(const QString &path);
 std::unique_ptr<Template> LoadTemplateFile(const QString &path,
                                            const std::vector<DataSet *> &dataSets);
 

@@ -128,6 +128,59 @@ TEST(Report, ObjectsAreFoundByNameAndTheCallbackChangesThem) {
   EXPECT_EQ(static_cast<Band *>(d.report.FindObject(QStringLiteral("Totais")))->height, 20);
 }
 
+// A run loads its template before every preparation; what the callback changed on the last one
+// must not carry over, whether the template is read again or kept.
+TEST(Report, LoadingAgainUndoesWhatTheCallbackChanged) {
+  ExampleData d(1);
+  d.report.SetBeforePrint([&](ReportObject &sender) {
+    if (auto *band = d.report.FindObject(QStringLiteral("PageHeader1"))) band->visible = false;
+    if (sender.name == "Totais") static_cast<Band &>(sender).height = 20;
+  });
+  ASSERT_TRUE(d.report.PrepareReport());
+  ASSERT_TRUE(PagesWith(d.report.preparedReport(), "Folha").empty());
+  d.report.SetBeforePrint({});
+  d.report.LoadFromFile(QStringLiteral(REPORT_FIXTURES "/exemplo.fr3"));
+  EXPECT_EQ(static_cast<Band *>(d.report.FindObject(QStringLiteral("Totais")))->height, 8);
+  ASSERT_TRUE(d.report.PrepareReport());
+  EXPECT_EQ(PagesWith(d.report.preparedReport(), "Folha"), std::vector<int>{0});
+}
+
+TEST(Report, LoadingAgainClearsAnImageTheCallbackAssigned) {
+  DataSet vazio(QStringLiteral("D"));
+  Report report;
+  report.AddDataSet(&vazio);
+  const QString modelo = QStringLiteral(
+      "<report><page name=\"P\"><masterData name=\"M\" height=\"20\">"
+      "<picture name=\"Img\" width=\"10\" height=\"10\"/></masterData></page></report>");
+  report.LoadFromText(modelo);
+  auto *imagem = static_cast<PictureObject *>(report.FindObject(QStringLiteral("Img")));
+  imagem->image = QImage(4, 4, QImage::Format_RGB32);
+  report.LoadFromText(modelo);
+  EXPECT_TRUE(static_cast<PictureObject *>(report.FindObject(QStringLiteral("Img")))->image.isNull());
+}
+
+// Another text, or data sets that changed, are read and checked again.
+TEST(Report, LoadingAgainRereadsWhatChanged) {
+  DataSet dados(QStringLiteral("D"));
+  dados.AddField(QStringLiteral("A"), FieldType::Text, 10);
+  Report report;
+  report.AddDataSet(&dados);
+  const auto modelo = [](const char *texto) {
+    return QStringLiteral("<report><page name=\"P\"><masterData name=\"M\" height=\"5\">"
+                          "<text name=\"T\" width=\"50\" height=\"5\">%1</text>"
+                          "</masterData></page></report>")
+        .arg(QString::fromUtf8(texto));
+  };
+  report.LoadFromText(modelo("[D.A] um"));
+  ASSERT_TRUE(report.PrepareReport());
+  EXPECT_EQ(TextOf(report.preparedReport().pages[0], "T"), " um");
+  report.LoadFromText(modelo("[D.A] dois"));
+  ASSERT_TRUE(report.PrepareReport());
+  EXPECT_EQ(TextOf(report.preparedReport().pages[0], "T"), " dois");
+  dados.setUserName(QStringLiteral("E"));
+  EXPECT_THROW(report.LoadFromText(modelo("[D.A] dois")), ReportError);
+}
+
 TEST(Report, ChangedMarginsMoveThePageContent) {
   ExampleData d(1);
   ASSERT_TRUE(d.report.PrepareReport());
