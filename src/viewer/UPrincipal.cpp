@@ -47,7 +47,7 @@ void TForm1::CarregarEImprimir(const std::string &caminho) {
   lado_ = DecidirLado(caminho);
   fastFile_ = CaminhoTemplate(lado_, PastaDoPrograma());
   if (lado_ == LadoDocumento::CTe)
-    throw std::runtime_error("A leitura de CT-e ainda não está disponível nesta versão.");
+    throw std::runtime_error(kMensagemCTeIndisponivel);
   LmdNFeDANFEFR.FastFile = fastFile_;
   LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);

@@ -14,12 +14,9 @@ namespace lumidoc::viewer {
 
 namespace {
 
-constexpr const char *kCTeIndisponivel =
-    "A leitura de CT-e ainda não está disponível nesta versão.";
-
 // The NF-e side of the file, loaded; raises for a CT-e path.
 void CarregarNFe(const std::string &caminho, TLmdNFe &nfe) {
-  if (DecidirLado(caminho) == LadoDocumento::CTe) throw std::runtime_error(kCTeIndisponivel);
+  if (DecidirLado(caminho) == LadoDocumento::CTe) throw std::runtime_error(kMensagemCTeIndisponivel);
   nfe.NotasFiscais().LoadFromFile(caminho, false);
 }
 

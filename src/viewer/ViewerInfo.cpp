@@ -47,7 +47,7 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
                  lado == LadoDocumento::CTe ? "CT-e" : "NF-e",
                  CaminhoTemplate(lado, PastaDoPrograma()).c_str());
     if (lado == LadoDocumento::CTe) {
-      std::fprintf(out, "A leitura de CT-e ainda não está disponível nesta versão.\n");
+      std::fprintf(out, "%s\n", kMensagemCTeIndisponivel);
       return 0;
     }
     TLmdNFe nfe;
