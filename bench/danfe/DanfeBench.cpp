@@ -30,24 +30,38 @@ void BM_FillDataSets(benchmark::State &state) {
 }
 BENCHMARK(BM_FillDataSets)->Arg(990)->Unit(benchmark::kMillisecond);
 
+// Components linked and pointed at the template and the output folder.
+struct Componentes {
+  lumidoc::TLmdNFe nfe;
+  lumidoc::TLmdNFeDANFEFR danfe;
+  explicit Componentes(const QTemporaryDir &pasta) {
+    nfe.SetDANFE(&danfe);
+    danfe.FastFile = DANFE_TEMPLATE;
+    danfe.SetPathPDF(pasta.path().toStdString());
+  }
+};
+
+// Loads the file and writes its PDF; false (and the benchmark skipped) on a failure.
+bool CarregarEExportar(benchmark::State &state, Componentes &c, const std::string &xml) {
+  c.nfe.NotasFiscais().Clear();
+  c.nfe.NotasFiscais().LoadFromString(xml);
+  try {
+    c.danfe.ImprimirDANFEPDF(nullptr);
+    return true;
+  } catch (const std::exception &e) {
+    state.SkipWithError(e.what());
+    return false;
+  }
+}
+
 void BM_LoadPrepareExportPdf(benchmark::State &state) {
   const std::string xml = lumidoc::bench::GeneratedFile(1, static_cast<int>(state.range(0)));
   QTemporaryDir pasta;
   int paginas = 0;
   for (auto _ : state) {
-    lumidoc::TLmdNFe nfe;
-    lumidoc::TLmdNFeDANFEFR danfe;
-    nfe.SetDANFE(&danfe);
-    danfe.FastFile = DANFE_TEMPLATE;
-    danfe.SetPathPDF(pasta.path().toStdString());
-    nfe.NotasFiscais().LoadFromString(xml);
-    try {
-      danfe.ImprimirDANFEPDF(nullptr);
-    } catch (const std::exception &e) {
-      state.SkipWithError(e.what());
-      break;
-    }
-    paginas = danfe.dmDanfe().FfrxReport.preparedPageCount();
+    Componentes c(pasta);
+    if (!CarregarEExportar(state, c, xml)) break;
+    paginas = c.danfe.dmDanfe().FfrxReport.preparedPageCount();
   }
   state.counters["pages"] = paginas;
   // Time per page: an inverted rate of pages, printed with its unit.
@@ -62,22 +76,10 @@ BENCHMARK(BM_LoadPrepareExportPdf)->Arg(1)->Arg(10)->Arg(41)->Arg(990)->Unit(ben
 void BM_LoadPrepareExportPdfRunningComponent(benchmark::State &state) {
   const std::string xml = lumidoc::bench::GeneratedFile(1, static_cast<int>(state.range(0)));
   QTemporaryDir pasta;
-  lumidoc::TLmdNFe nfe;
-  lumidoc::TLmdNFeDANFEFR danfe;
-  nfe.SetDANFE(&danfe);
-  danfe.FastFile = DANFE_TEMPLATE;
-  danfe.SetPathPDF(pasta.path().toStdString());
-  for (auto _ : state) {
-    nfe.NotasFiscais().Clear();
-    nfe.NotasFiscais().LoadFromString(xml);
-    try {
-      danfe.ImprimirDANFEPDF(nullptr);
-    } catch (const std::exception &e) {
-      state.SkipWithError(e.what());
-      break;
-    }
-  }
-  state.counters["pages"] = danfe.dmDanfe().FfrxReport.preparedPageCount();
+  Componentes c(pasta);
+  for (auto _ : state)
+    if (!CarregarEExportar(state, c, xml)) break;
+  state.counters["pages"] = c.danfe.dmDanfe().FfrxReport.preparedPageCount();
 }
 BENCHMARK(BM_LoadPrepareExportPdfRunningComponent)->Arg(1)->Arg(41)->Unit(benchmark::kMillisecond);
 

@@ -38,10 +38,25 @@ inline std::string Lido(const report::DataSet &tabela, const char *campo) {
   return {};
 }
 
+// The number or the integer a field holds now; 0 when null or of another type.
+inline double NumeroLido(const report::DataSet &tabela, const char *campo) {
+  const report::Value &v = tabela.ValueOf(QString::fromLatin1(campo));
+  if (const double *numero = std::get_if<double>(&v)) return *numero;
+  return 0;
+}
+inline int32_t InteiroLido(const report::DataSet &tabela, const char *campo) {
+  const report::Value &v = tabela.ValueOf(QString::fromLatin1(campo));
+  if (const qint32 *inteiro = std::get_if<qint32>(&v)) return *inteiro;
+  return 0;
+}
+
 inline std::string Decimal(int64_t valor) { return std::to_string(valor); }
 
 inline std::string Montante(double valor) { return FormatFloatBr(valor, "###,###,##0.00"); }
-inline std::string Montante(Currency valor) { return Montante(valor.ToDouble()); }
+// Most amounts of an item list are zero: their text needs no formatting.
+inline std::string Montante(Currency valor) {
+  return valor.IsZero() ? "0,00" : Montante(valor.ToDouble());
+}
 
 // A day count as a date-time field. UTC keeps the wall-clock value: a local time can fall in a
 // clock-change gap and be moved.

@@ -11,6 +11,16 @@ void TCasasDecimais::Set_qCom(int value) { FqCom = (value >= 0 && value <= 4) ? 
 
 void TCasasDecimais::Set_vUnCom(int value) { FvUnCom = (value >= 0 && value <= 10) ? value : 2; }
 
+std::string TCasasDecimais::PadraoQuantidade() const {
+  if (Formato == TDetFormato::tdetMascara) return _Mask_qCom;
+  return FloatMask(static_cast<int16_t>(FqCom), true);
+}
+
+std::string TCasasDecimais::PadraoValorUnitario() const {
+  if (Formato == TDetFormato::tdetMascara) return _Mask_vUnCom;
+  return FloatMask(static_cast<int16_t>(FvUnCom), true);
+}
+
 TLmdNFeDANFEClass::TLmdNFeDANFEClass() = default;
 
 TLmdNFeDANFEClass::~TLmdNFeDANFEClass() = default;
@@ -65,24 +75,14 @@ namespace {
 
 const char *const kCRLF = "\r\n";
 
-std::string PadraoQuantidade(const TCasasDecimais &casas) {
-  if (casas.Formato == TDetFormato::tdetMascara) return casas._Mask_qCom;
-  return FloatMask(static_cast<int16_t>(casas._qCom()), true);
-}
-
-std::string PadraoValorUnitario(const TCasasDecimais &casas) {
-  if (casas.Formato == TDetFormato::tdetMascara) return casas._Mask_vUnCom;
-  return FloatMask(static_cast<int16_t>(casas._vUnCom()), true);
-}
-
 }  // namespace
 
 std::string TLmdNFeDANFEClass::FormatQuantidade(double dValor) const {
-  return FormatFloatBr(dValor, PadraoQuantidade(FCasasDecimais));
+  return FormatFloatBr(dValor, FCasasDecimais.PadraoQuantidade());
 }
 
 std::string TLmdNFeDANFEClass::FormatValorUnitario(double dValor) const {
-  return FormatFloatBr(dValor, PadraoValorUnitario(FCasasDecimais));
+  return FormatFloatBr(dValor, FCasasDecimais.PadraoValorUnitario());
 }
 
 std::string TLmdNFeDANFEClass::ManterCodigo(const std::string &scEAN,

@@ -30,6 +30,10 @@ class TCasasDecimais {
   int _vUnCom() const { return FvUnCom; }
   void Set_vUnCom(int value);  // outside 0..10 stores 2
 
+  // The number patterns these settings give quantities and unit values.
+  std::string PadraoQuantidade() const;
+  std::string PadraoValorUnitario() const;
+
  private:
   int FqCom = 2;
   int FvUnCom = 2;

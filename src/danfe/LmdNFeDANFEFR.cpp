@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "DanfeCampos.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ReportError.h"
@@ -16,7 +17,7 @@ namespace lumidoc {
 
 namespace {
 
-QString Q(const std::string &text) { return QString::fromStdString(text); }
+using danfe::Q;
 
 bool TerminaComFr3(const std::string &fastFile) {
   return fastFile.size() >= 4 && UpperCase(fastFile.substr(fastFile.size() - 4)) == ".FR3";
@@ -39,7 +40,9 @@ void TLmdNFeDANFEFR::SetTributosPercentualPersonalizado(double value) {
       FTributosPercentual == TdfePercentualTributos::ptPersonalizado ? value : 0;
 }
 
+// The copy caption follows ViaConsumidor, then the provider takes its copies of the settings.
 void TLmdNFeDANFEFR::CopiarConfiguracoes() {
+  DescricaoViaEstabelec = ViaConsumidor ? "Via Consumidor" : "Via Estabelecimento";
   TLmdNFeFRClass &dm = *FdmDanfe;
   dm.FExibirTotalTributosItem = ExibirTotalTributosItem;
   dm.FExibeCampoFatura = ExibeCampoFatura;
@@ -88,13 +91,8 @@ bool TLmdNFeDANFEFR::PrepararDocumento(const TNFe &nfe, bool novasPaginas) {
   return preparado;
 }
 
-void TLmdNFeDANFEFR::CopiarViaEConfiguracoes() {
-  DescricaoViaEstabelec = ViaConsumidor ? "Via Consumidor" : "Via Estabelecimento";
-  CopiarConfiguracoes();
-}
-
 void TLmdNFeDANFEFR::CarregarDados(const TNFe &NFE) {
-  CopiarViaEConfiguracoes();
+  CopiarConfiguracoes();
   FdmDanfe->FNFe = &NFE;
   FdmDanfe->CarregaDadosNFe();
 }
@@ -115,7 +113,7 @@ void TLmdNFeDANFEFR::AplicarMargens() {
 }
 
 bool TLmdNFeDANFEFR::PrepareReport(const TNFe *NFE) {
-  CopiarViaEConfiguracoes();
+  CopiarConfiguracoes();
   FdmDanfe->SetDataSetsToFrxReport();
   CarregarModelo();
 
@@ -173,11 +171,12 @@ void TLmdNFeDANFEFR::ImprimirDANFEPDF(const TNFe *NFE) {
   filtro.ShowDialog = false;
   filtro.EmbeddedFonts = false;
   filtro.Background = false;
-  filtro.FileName = PathWithDelim(PathPDF()) + OnlyNumber(dm.FNFe->infNFe.ID) + "-nfe.pdf";
+  const std::string pasta = PathWithDelim(PathPDF());
+  filtro.FileName = pasta + OnlyNumber(dm.FNFe->infNFe.ID) + "-nfe.pdf";
   FArquivoPDF = filtro.FileName;
 
   std::error_code erro;
-  std::filesystem::create_directories(PathPDF(), erro);  // a failure shows in the export's error
+  std::filesystem::create_directories(pasta, erro);  // a failure shows in the export's error
 
   report::PdfOptions &pdf = dm.FfrxReport.pdfOptions;
   pdf.author = Q(filtro.Author);

@@ -103,7 +103,6 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
 
  private:
   void CopiarConfiguracoes();
-  void CopiarViaEConfiguracoes();
   void CarregarModelo();
   bool PrepararDocumento(const TNFe &nfe, bool novasPaginas);
   void AplicarMargens();

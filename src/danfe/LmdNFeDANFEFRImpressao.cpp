@@ -28,12 +28,6 @@ void MostrarComLogo(report::Report &relatorio, const char *banda, bool temLogo) 
     logo->visible = objeto->visible;
 }
 
-double NumeroLido(const report::DataSet &tabela, const char *campo) {
-  const report::Value &v = tabela.ValueOf(QString::fromLatin1(campo));
-  if (const double *numero = std::get_if<double>(&v)) return *numero;
-  return 0;
-}
-
 }  // namespace
 
 std::string TLmdNFeFRClass::ConteudoQRCode() const {
@@ -63,7 +57,7 @@ void TLmdNFeFRClass::frxReportBeforePrint(report::ReportObject &Sender) {
       Sender.name.compare(QLatin1String("ImgQrCode"), Qt::CaseInsensitive) == 0)
     PintarQRCode(ConteudoQRCode(), static_cast<report::PictureObject &>(Sender).image);
   Mostrar(FfrxReport, "Memo25", !danfe::Lido(cdsParametros, "Contingencia_Valor").empty());
-  Mostrar(FfrxReport, "ValorTributos", NumeroLido(cdsCalculoImposto, "VTotTrib") > 0);
+  Mostrar(FfrxReport, "ValorTributos", danfe::NumeroLido(cdsCalculoImposto, "VTotTrib") > 0);
   const bool contingencia = FNFe->Ide.tpEmis != TdfeTipoEmissao::teNormal;
   Mostrar(FfrxReport, "ChildContingenciaCabecalho", contingencia);
   Mostrar(FfrxReport, "ChildContingenciaIdentificacao", contingencia);

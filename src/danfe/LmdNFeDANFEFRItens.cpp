@@ -15,28 +15,15 @@ namespace lumidoc {
 namespace {
 
 using danfe::Decimal;
+using danfe::InteiroLido;
 using danfe::Lido;
-
-const report::Value &ValorLido(const report::DataSet &tabela, const char *campo) {
-  return tabela.ValueOf(QString::fromLatin1(campo));
-}
-
-int32_t InteiroLido(const report::DataSet &tabela, const char *campo) {
-  const report::Value &valor = ValorLido(tabela, campo);
-  if (const qint32 *i = std::get_if<qint32>(&valor)) return *i;
-  return 0;
-}
+using danfe::Montante;
 
 // The number pattern that the Parametros row holds for quantities or unit values.
 std::string PadraoDosParametros(const report::DataSet &parametros, const char *campoCasas,
                                 const char *campoMascara) {
   if (InteiroLido(parametros, "iFormato") == 1) return Lido(parametros, campoMascara);
   return FloatMask(static_cast<int16_t>(InteiroLido(parametros, campoCasas)), true);
-}
-
-std::string PadraoDasCasas(TDetFormato formato, int casas, const std::string &mascara) {
-  if (formato == TDetFormato::tdetMascara) return mascara;
-  return FloatMask(static_cast<int16_t>(casas), true);
 }
 
 struct PadroesDosItens {
@@ -48,8 +35,7 @@ struct PadroesDosItens {
 PadroesDosItens Padroes(const TLmdNFeFRClass &dm) {
   if (dm.cdsParametros.eof()) {
     const TCasasDecimais &casas = dm.Configuracao().CasasDecimais();
-    return {PadraoDasCasas(casas.Formato, casas._qCom(), casas._Mask_qCom),
-            PadraoDasCasas(casas.Formato, casas._vUnCom(), casas._Mask_vUnCom)};
+    return {casas.PadraoQuantidade(), casas.PadraoValorUnitario()};
   }
   return {PadraoDosParametros(dm.cdsParametros, "Casas_qCom", "Mask_qCom"),
           PadraoDosParametros(dm.cdsParametros, "Casas_vUnCom", "Mask_vUnCom")};
@@ -60,10 +46,6 @@ std::string MoedaBr(double valor) {
   const std::string numero = FormatFloatBr(valor < 0 ? -valor : valor, ",0.00");
   return (valor < 0 && numero != "0,00" ? "-R$ " : "R$ ") + numero;
 }
-
-// Most item amounts are zero: their text needs no formatting.
-std::string Montante(Currency valor) { return valor.IsZero() ? "0,00" : danfe::Montante(valor); }
-std::string Montante(double valor) { return danfe::Montante(valor); }
 
 std::string Numero4(Currency valor) { return FormatFloatBr(valor.ToDouble(), "###,##0.0000"); }
 std::string Numero3(Currency valor) { return FormatFloatBr(valor.ToDouble(), "###,##0.000"); }

@@ -61,12 +61,6 @@ double ValorAPagar(const TICMSTot &total) {
   return total.vProd.ToDouble() - total.vDesc.ToDouble() + total.vOutro.ToDouble();
 }
 
-double NumeroLido(const report::DataSet &tabela, const char *campo) {
-  const report::Value &valor = tabela.ValueOf(QString::fromLatin1(campo));
-  if (const double *numero = std::get_if<double>(&valor)) return *numero;
-  return 0;
-}
-
 std::string TituloDoPagamento(TdfeIndicadorPagamento indPag) {
   switch (indPag) {
     case TdfeIndicadorPagamento::ipVista:

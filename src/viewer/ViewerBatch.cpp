@@ -86,6 +86,25 @@ void JsonTabela(std::string &json, const report::DataSet &tabela) {
   json += ']';
 }
 
+// The components a batch job works with, configured as the main form configures its own, the
+// file's NF-e loaded and the item list on as the preview shows it. `tarefa` does the job's own
+// part; any failure is printed and gives status 1.
+template <typename Tarefa>
+int RodarTarefa(const std::string &caminho, std::FILE *err, Tarefa tarefa) {
+  try {
+    TLmdNFe nfe;
+    TLmdNFeDANFEFR danfe;
+    ConfigurarComponentes(nfe, danfe);
+    CarregarNFe(caminho, nfe);
+    danfe.Detalhado = true;
+    tarefa(nfe, danfe);
+    return 0;
+  } catch (const std::exception &e) {
+    std::fprintf(err, "lumidoc: %s\n", e.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 std::string DadosEmJson(const TLmdNFeFRClass &dados) {
@@ -108,33 +127,19 @@ std::string DadosEmJson(const TLmdNFeFRClass &dados) {
 
 int ExportarPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
                 std::FILE *err) {
-  try {
-    TLmdNFe nfe;
-    TLmdNFeDANFEFR danfe;
-    ConfigurarComponentes(nfe, danfe);
-    danfe.FastFile = CaminhoTemplate(LadoDocumento::NFe, PastaDoPrograma());
-    danfe.SetPathPDF(pasta);
-    CarregarNFe(caminho, nfe);
+  return RodarTarefa(caminho, err, [&](TLmdNFe &nfe, TLmdNFeDANFEFR &danfe) {
     // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
     if (nfe.NotasFiscais().Count() == 0)
       throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
-    danfe.Detalhado = true;  // the file holds what the viewer's preview shows, NFC-e items too
+    danfe.FastFile = CaminhoTemplate(LadoDocumento::NFe, PastaDoPrograma());
+    danfe.SetPathPDF(pasta);
     danfe.ImprimirDANFEPDF(nullptr);
     std::fprintf(out, "%s\n", danfe.ArquivoPDF().c_str());
-    return 0;
-  } catch (const std::exception &e) {
-    std::fprintf(err, "lumidoc: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
-  try {
-    TLmdNFe nfe;
-    TLmdNFeDANFEFR danfe;
-    ConfigurarComponentes(nfe, danfe);
-    CarregarNFe(caminho, nfe);
-    danfe.Detalhado = true;  // as the viewer's print call sets it
+  return RodarTarefa(caminho, err, [&](TLmdNFe &nfe, TLmdNFeDANFEFR &danfe) {
     std::string json = "{\"documents\": [";
     for (int i = 0; i < nfe.NotasFiscais().Count(); ++i) {
       danfe.CarregarDados(nfe.NotasFiscais()[i].NFe());
@@ -143,11 +148,7 @@ int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
     }
     json += "]}\n";
     std::fputs(json.c_str(), out);
-    return 0;
-  } catch (const std::exception &e) {
-    std::fprintf(err, "lumidoc: %s\n", e.what());
-    return 1;
-  }
+  });
 }
 
 }  // namespace lumidoc::viewer
