@@ -9,13 +9,13 @@ build_dir=${BUILD_DIR:-$root/build}
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-BUILD_DIR=$build_dir bash "$root/scripts/build.sh"
+BUILD_DIR=$build_dir bash "$root/scripts/build.sh" -DLUMIDOC_WERROR=ON
 (cd "$build_dir" && LC_ALL=C ctest --output-on-failure --parallel "$jobs")
 (cd "$build_dir" && LC_ALL=pt_BR.UTF-8 ctest --output-on-failure --parallel "$jobs")
 
 if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
   asan_dir=${ASAN_BUILD_DIR:-$root/build-asan}
   BUILD_DIR=$asan_dir BUILD_TYPE=Debug bash "$root/scripts/build.sh" \
-    -DLUMIDOC_SANITIZE=ON -DLUMIDOC_BENCH=OFF
+    -DLUMIDOC_SANITIZE=ON -DLUMIDOC_BENCH=OFF -DLUMIDOC_WERROR=ON
   (cd "$asan_dir" && LC_ALL=C ctest --output-on-failure --parallel "$jobs")
 fi
