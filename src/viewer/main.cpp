@@ -132,9 +132,15 @@ int SemJanela(Opcoes &op) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(SoErrosDoQt);
   op.lote.progresso = isatty(STDERR_FILENO);
-  if (op.tarefa == Tarefa::Pdf)
-    return lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr);
-  return lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr);
+  const int status =
+      op.tarefa == Tarefa::Pdf
+          ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
+          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr);
+  // Everything is written: the components and fonts the job kept need no tearing down.
+  const bool escrito = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!escrito) std::fprintf(stderr, "lumidoc: não foi possível escrever na saída padrão.\n");
+  std::fflush(stderr);
+  _exit(escrito ? status : 1);
 }
 
 }  // namespace
