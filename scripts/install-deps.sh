@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc libqt6sql6-sqlite qt6-qpa-plugins
   libgl-dev
-  libpugixml-dev libzint-dev libqrencode-dev zlib1g-dev
+  libpugixml-dev libzint-dev libqrencode-dev libdeflate-dev
   unixodbc unixodbc-dev tdsodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig poppler-utils

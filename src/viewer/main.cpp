@@ -93,6 +93,11 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
         std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kUso);
         return 2;
       }
+    } else if (!std::strncmp(arg, "-j", 2) && arg[2] != '\0') {  // -j8, as make takes it
+      if (!LerTrabalhos(arg + 2, op.lote.trabalhos)) {
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kUso);
+        return 2;
+      }
     } else if (Igual(arg, "--relatorio")) {
       op.lote.relatorio = argv[++i];
     } else if (Igual(arg, "--pdf-por-documento")) {
