@@ -14,6 +14,7 @@
 #include "LmdNFeDANFEClassBase.h"
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "dfeNFeEventoR.h"
 
 namespace lumidoc {
 
@@ -225,7 +226,11 @@ bool TNotasFiscais::LoadFromStream(std::istream &AStream, bool AGerarNFe) {
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe*/) {
   const std::string native = ConverteXMLtoNativeString(AXMLString);
   DocumentCutter cutter(native);
+  const int first = Count();
   for (std::string_view document; cutter.Next(document);) Add().LerXML(document);
+  // A cancellation may sit inside the nfeProc or beside it: the whole text is searched.
+  if (FindText(native, "<retEvento") != std::string::npos)
+    for (int i = first; i < Count(); ++i) LerEventosDaNFe(native, Items(i).NFe());
   return Count() > 0;
 }
 
