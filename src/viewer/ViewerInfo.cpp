@@ -21,8 +21,7 @@ void ListarNotas(const TNotasFiscais &notas, std::FILE *out) {
                  FormatDateTimeBr(nfe.Ide.dEmi).c_str());
     std::fprintf(out, "   Chave de acesso: %s\n", FormatarChaveAcesso(nota.NumID()).c_str());
     std::fprintf(out, "   Emitente: %s\n", nfe.Emit.xNome.c_str());
-    if (!nfe.Dest.xNome.empty())
-      std::fprintf(out, "   Destinatário: %s\n", nfe.Dest.xNome.c_str());
+    if (!nfe.Dest.xNome.empty()) std::fprintf(out, "   Destinatário: %s\n", nfe.Dest.xNome.c_str());
     std::fprintf(out, "   Itens: %d   Valor total: R$ %s\n", nfe.Det.Count(),
                  FormatFloatBr(nfe.Total.ICMSTot.vNF.ToDouble()).c_str());
     if (nota.cStat() != 0)
