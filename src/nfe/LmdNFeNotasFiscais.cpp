@@ -15,6 +15,7 @@
 #include "LmdNFeDANFEClassBase.h"
 #include "LmdUtil.h"
 #include "dfeMarcacao.h"
+#include "dfeNFeEventoR.h"
 
 namespace lumidoc {
 
@@ -242,7 +243,11 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
                            LinhaColuna(decoded, e.Posicao()) + ").");
   }
   DocumentCutter cutter(native);
+  const int first = Count();
   for (std::string_view document; cutter.Next(document);) Add().LerXML(document);
+  // A cancellation may sit inside the nfeProc or beside it: the whole text is searched.
+  if (FindText(native, "<retEvento") != std::string::npos)
+    for (int i = first; i < Count(); ++i) LerEventosDaNFe(native, Items(i).NFe());
   return Count() > 0;
 }
 

@@ -136,7 +136,7 @@ struct Componentes {
 
   Componentes() {
     ConfigurarComponentes(nfe, danfe);
-    danfe.FastFile = CaminhoTemplate(LadoDocumento::NFe, PastaDoPrograma());
+    danfe.FastFile = TemplateDoLado(LadoDocumento::NFe);
   }
   // The NF-e of the file, in place of the last file's.
   void Carregar(const std::string &caminho) {

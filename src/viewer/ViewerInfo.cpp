@@ -5,6 +5,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdNFe.h"
 #include "LmdUtil.h"
+#include "ViewerConfig.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -44,7 +45,7 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     const LadoDocumento lado = DecidirLado(caminho);
     std::fprintf(out, "Arquivo: %s\nTipo: %s\nModelo de impressão: %s\n", caminho.c_str(),
                  lado == LadoDocumento::CTe ? "CT-e" : "NF-e",
-                 CaminhoTemplate(lado, PastaDoPrograma()).c_str());
+                 TemplateDoLado(lado).c_str());
     if (lado == LadoDocumento::CTe) {
       std::fprintf(out, "%s\n", kMensagemCTeIndisponivel);
       return 0;

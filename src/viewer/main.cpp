@@ -11,6 +11,7 @@
 
 #include "UPrincipal.h"
 #include "ViewerBatch.h"
+#include "ViewerConfig.h"
 #include "ViewerInfo.h"
 #include "ViewerLote.h"
 
@@ -35,6 +36,9 @@ constexpr const char *kUso =
     "                       (padrão: o número de núcleos)\n"
     "  --relatorio ARQUIVO  com --pdf ou --dump-data, grava em ARQUIVO o resultado de cada\n"
     "                       arquivo, em JSON (o PDF gravado ou a mensagem de erro)\n"
+    "  --modelo ARQUIVO     imprime com o modelo ARQUIVO (.fr3) em vez do que está ao lado\n"
+    "                       do programa (ou das chaves Modelo e ModeloCTe de\n"
+    "                       ~/.config/lumidoc/lumidoc.conf)\n"
     "  -p, --imprimir       imprime sem mostrar a visualização\n"
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
@@ -78,7 +82,8 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       return 0;
     }
     const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
-                          Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio");
+                          Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
+                          Igual(arg, "--modelo");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
       return 2;
@@ -98,6 +103,12 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
         std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kUso);
         return 2;
       }
+    } else if (Igual(arg, "--modelo")) {
+      if (!*argv[++i]) {
+        std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kUso);
+        return 2;
+      }
+      lumidoc::viewer::EscolherModelo(argv[i]);
     } else if (Igual(arg, "--relatorio")) {
       op.lote.relatorio = argv[++i];
     } else if (Igual(arg, "--pdf-por-documento")) {

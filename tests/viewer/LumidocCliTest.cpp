@@ -287,3 +287,55 @@ TEST(LumidocLote, DumpDataOverSeveralInputsGivesOneListInInputOrder) {
 }
 
 }  // namespace
+
+// A user's own template, without write access to the program's folder: --modelo, or the key
+// Modelo of the user's settings file (relative to its folder); a broken one is named with the
+// line and column of the fault.
+TEST(LumidocModelo, TheUsersOwnTemplatePrintsAndItsErrorsNameThePosition) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  std::filesystem::create_directories(dir + "/config/lumidoc");
+  std::ofstream(dir + "/config/lumidoc/meu.fr3")
+      << "<report>\n  <page name=\"P\">\n    <reportTitle name=\"T\" height=\"10\">\n"
+         "      <text name=\"Meu\" width=\"190\" height=\"8\">MEU MODELO [Identificacao.NNF] "
+         "[Emitente.XNome]</text>\n    </reportTitle>\n  </page>\n</report>\n";
+  std::ofstream(dir + "/ruim.fr3") << "<report>\n<page>\n<reportTitle name=\"x\" height=\"1\" "
+                                      "cor=\"1\"/></page></report>\n";
+  const std::string amostra = Aspas(kExemplos + "/nfe/nfe-exemplo.xml");
+  const std::string pdf = dir + "/35261212345678000195550010000012341876543219-nfe.pdf";
+
+  Saida saida = Rodar(
+      "--modelo " + Aspas(dir + "/config/lumidoc/meu.fr3") + " --pdf " + Aspas(dir) + " " + amostra,
+      dir);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  EXPECT_NE(TextoDoPdf(pdf).find("MEU MODELO 000.001.234 Papelaria"), std::string::npos);
+  std::filesystem::remove(pdf);
+
+  std::ofstream(dir + "/config/lumidoc/lumidoc.conf") << "[General]\nModelo=meu.fr3\n";
+  const std::string comConfig = "XDG_CONFIG_HOME=" + Aspas(dir + "/config") + " " + Aspas(kLumidoc);
+  saida = Rodar("--pdf " + Aspas(dir) + " " + amostra, dir, comConfig);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  EXPECT_NE(TextoDoPdf(pdf).find("MEU MODELO"), std::string::npos);
+
+  saida = Rodar("--modelo " + Aspas(dir + "/ruim.fr3") + " --pdf " + Aspas(dir) + " " + amostra,
+                dir, comConfig);
+  EXPECT_EQ(saida.status, 1);
+  EXPECT_NE(saida.err.find(dir + "/ruim.fr3:3:34: atributo desconhecido \"cor\""),
+            std::string::npos)
+      << saida.err;
+}
+
+// The credit line at the DANFE's foot comes from ~/.config/lumidoc/lumidoc.conf.
+TEST(LumidocModelo, TheSettingsFileGivesTheCreditLine) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  std::filesystem::create_directories(dir + "/config/lumidoc");
+  std::ofstream(dir + "/config/lumidoc/lumidoc.conf") << "[DANFE]\nSistema=Sistema de Teste Ltda\n";
+  const Saida saida =
+      Rodar("--pdf " + Aspas(dir) + " " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"), dir,
+            "XDG_CONFIG_HOME=" + Aspas(dir + "/config") + " " + Aspas(kLumidoc));
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  EXPECT_NE(TextoDoPdf(dir + "/35261212345678000195550010000012341876543219-nfe.pdf")
+                .find("Sistema de Teste Ltda"),
+            std::string::npos);
+}
