@@ -81,13 +81,28 @@ void TLmdNFeDANFEFR::CarregarModelo() {
   rel.SetOnPreview([this](QWidget &preview) { frxReportPreview(preview); });
 }
 
-bool TLmdNFeDANFEFR::PrepararDocumento(const TNFe &nfe, bool novasPaginas) {
+const TAvisoDocumento *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
+  if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
+  return &AvisosDocumentos[static_cast<size_t>(indice)];
+}
+
+// indice: the document's place in the list (-1: not in it), for its notice.
+bool TLmdNFeDANFEFR::PrepararDocumento(const TNFe &nfe, bool novasPaginas, int indice) {
+  const TAvisoDocumento *aviso = AvisoDoDocumento(indice);
   FdmDanfe->FNFe = &nfe;
+  FdmDanfe->FMarcaXml = aviso ? aviso->MarcaXml : std::string();
   FdmDanfe->CarregaDadosNFe();
   report::Report &rel = FdmDanfe->FfrxReport;
-  if (novasPaginas) FModeloDaPagina.clear();
+  if (novasPaginas) {
+    FModeloDaPagina.clear();
+    rel.previewNotes.clear();
+  }
+  const int primeira = rel.preparedPageCount() * !novasPaginas;
   const bool preparado = rel.PrepareReport(novasPaginas);
   FModeloDaPagina.resize(static_cast<size_t>(rel.preparedPageCount()), nfe.Ide.modelo);
+  if (aviso && preparado && rel.preparedPageCount() > primeira)
+    rel.previewNotes.push_back({primeira, rel.preparedPageCount() - 1, Q(aviso->Situacao),
+                                Q(aviso->Detalhes), aviso->Alerta});
   return preparado;
 }
 
@@ -119,11 +134,16 @@ bool TLmdNFeDANFEFR::PrepareReport(const TNFe *NFE) {
 
   bool preparado = false;
   if (NFE != nullptr) {
-    preparado = PrepararDocumento(*NFE, true);
+    int indice = -1;
+    if (LmdNFe() != nullptr)
+      for (int i = 0; i < LmdNFe()->NotasFiscais().Count(); ++i)
+        if (&LmdNFe()->NotasFiscais()[i].NFe() == NFE) indice = i;
+    preparado = PrepararDocumento(*NFE, true, indice);
   } else {
     if (LmdNFe() == nullptr) throw ELmdNFeDANFEFR("Propriedade LmdNFe não assinalada.");
     const TNotasFiscais &notas = LmdNFe()->NotasFiscais();
-    for (int i = 0; i < notas.Count(); ++i) preparado = PrepararDocumento(notas[i].NFe(), i == 0);
+    for (int i = 0; i < notas.Count(); ++i)
+      preparado = PrepararDocumento(notas[i].NFe(), i == 0, i);
   }
   if (preparado) AplicarMargens();
   return preparado;

@@ -36,6 +36,16 @@ struct TBorderIcons {
   bool biHelp = false;
 };
 
+// What the caller knows of one loaded document beyond its XML (the viewer's signature check):
+// a mark printed across its pages (empty: none), and the note that the preview shows while one
+// of its pages is on screen.
+struct TAvisoDocumento {
+  std::string MarcaXml;
+  std::string Situacao;
+  std::string Detalhes;
+  bool Alerta = false;
+};
+
 class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
  public:
   TLmdNFeDANFEFR();
@@ -100,11 +110,14 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   int PrintOnSheet = 0;
   TBorderIcons BorderIcon;
   bool ExibeCaptionButton = false;
+  // One per loaded document, in list order; documents past its end get none.
+  std::vector<TAvisoDocumento> AvisosDocumentos;
 
  private:
   void CopiarConfiguracoes();
   void CarregarModelo();
-  bool PrepararDocumento(const TNFe &nfe, bool novasPaginas);
+  bool PrepararDocumento(const TNFe &nfe, bool novasPaginas, int indice);
+  const TAvisoDocumento *AvisoDoDocumento(int indice) const;
   void AplicarMargens();
   bool PrepararOuFalhar(const TNFe *NFE);
   void MostrarOuImprimir();

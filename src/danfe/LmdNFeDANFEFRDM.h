@@ -109,6 +109,7 @@ class TLmdNFeFRClass {
   TdfePercentualTributos FTributosPercentual = TdfePercentualTributos::ptValorProdutos;
   double FTributosPercentualPersonalizado = 0;
   std::string FMarcaDaguaMSG;
+  std::string FMarcaXml;  // the current document's mark (Parametros.MarcaXml), empty: none
   Currency FvTroco;
   bool FDetalhado = false;
   std::string FURLConsultaPublica;

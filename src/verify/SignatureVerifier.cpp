@@ -127,13 +127,22 @@ bool HasCommentWithMarkup(const xmlNode *node) {
   return false;
 }
 
-void CollectSignedElements(xmlNode *node, const char *name, std::vector<xmlNode *> &found) {
+struct SignedElement {
+  xmlNode *node;
+  const DocumentKind *kind;
+};
+
+void CollectSignedElements(xmlNode *node, const std::vector<DocumentKind> &kinds,
+                           std::vector<SignedElement> &found) {
   for (xmlNode *child = node->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
-    if (IsElement(child, name))
-      found.push_back(child);
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const DocumentKind &k) {
+      return IsElement(child, k.signedElement);
+    });
+    if (kind != kinds.end())
+      found.push_back({child, &*kind});
     else
-      CollectSignedElements(child, name, found);
+      CollectSignedElements(child, kinds, found);
   }
 }
 
@@ -315,6 +324,7 @@ void CheckProtocol(const xmlNode *document, const DocumentKind &kind, bool inEnv
 
 Verification VerifySignedElement(xmlNode *element, const DocumentKind &kind, X509_STORE *trusted) {
   Verification v;
+  v.kind = kind;
   v.outcome = Outcome::Valid;
   xmlNode *document = element->parent;  // NFe, CTe, CTeOS
   const std::string id = Attribute(element, "Id");
@@ -388,6 +398,11 @@ bool SignatureVerifier::ChecksChain() const { return trust_->store != nullptr; }
 
 std::vector<Verification> SignatureVerifier::VerifyFile(std::string_view fileBytes,
                                                         const DocumentKind &kind) const {
+  return VerifyFile(fileBytes, std::vector<DocumentKind>{kind});
+}
+
+std::vector<Verification> SignatureVerifier::VerifyFile(
+    std::string_view fileBytes, const std::vector<DocumentKind> &kinds) const {
   EnsureXmlSecurity();
   std::string error;
   XmlDocPtr doc = ParseFile(fileBytes, kMaxBytes, error);
@@ -397,12 +412,12 @@ std::vector<Verification> SignatureVerifier::VerifyFile(std::string_view fileByt
     v.reason = error;
     return {v};
   }
-  std::vector<xmlNode *> elements;
-  CollectSignedElements(xmlDocGetRootElement(doc.get()), kind.signedElement, elements);
+  std::vector<SignedElement> elements;
+  CollectSignedElements(xmlDocGetRootElement(doc.get()), kinds, elements);
   std::vector<Verification> results;
   results.reserve(elements.size());
-  for (xmlNode *element : elements)
-    results.push_back(VerifySignedElement(element, kind, trust_->store.get()));
+  for (const SignedElement &element : elements)
+    results.push_back(VerifySignedElement(element.node, *element.kind, trust_->store.get()));
   return results;
 }
 

@@ -9,6 +9,7 @@
 
 #include "LmdUtil.h"
 #include "ViewerConfig.h"
+#include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
 
@@ -46,10 +47,10 @@ bool TForm1::FormCreate(const std::string &caminho) {
 void TForm1::CarregarEImprimir(const std::string &caminho) {
   lado_ = DecidirLado(caminho);
   fastFile_ = CaminhoTemplate(lado_, PastaDoPrograma());
-  if (lado_ == LadoDocumento::CTe)
-    throw std::runtime_error(kMensagemCTeIndisponivel);
+  if (lado_ == LadoDocumento::CTe) throw std::runtime_error(kMensagemCTeIndisponivel);
   LmdNFeDANFEFR.FastFile = fastFile_;
   LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
+  ConferirNFe(caminho, LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 

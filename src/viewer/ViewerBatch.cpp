@@ -9,6 +9,7 @@
 #include "LmdUtil.h"
 #include "ViewerConfig.h"
 #include "ViewerStartup.h"
+#include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
 
@@ -132,6 +133,7 @@ int ExportarPdf(const std::string &pasta, const std::string &caminho, std::FILE 
     if (nfe.NotasFiscais().Count() == 0)
       throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
     danfe.FastFile = CaminhoTemplate(LadoDocumento::NFe, PastaDoPrograma());
+    ConferirNFe(caminho, nfe, danfe, LerConfiguracaoAssinatura());
     danfe.SetPathPDF(pasta);
     danfe.ImprimirDANFEPDF(nullptr);
     std::fprintf(out, "%s\n", danfe.ArquivoPDF().c_str());

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "UPrincipal.h"
 #include "ViewerBatch.h"
 #include "ViewerInfo.h"
+#include "ViewerVerify.h"
 
 namespace {
 
@@ -26,15 +28,25 @@ constexpr const char *kUso =
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
     "                       impressão que seria usado e os documentos do arquivo\n"
+    "  --verificar ARQUIVOS/PASTAS...\n"
+    "                       não abre janela: confere a assinatura, o signatário e a\n"
+    "                       autorização de cada NF-e, NFC-e, CT-e e CT-e OS (nas pastas,\n"
+    "                       de cada arquivo .xml); uma linha por documento; sai com 0\n"
+    "                       só quando todos conferem\n"
+    "  --json               com --verificar: o resultado em JSON\n"
+    "  --certificados PASTA certificados confiáveis (raízes e intermediários ICP-Brasil)\n"
+    "                       para conferir também a cadeia do signatário (em vez da\n"
+    "                       configuração Assinatura/Certificados)\n"
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
-enum class Tarefa { Visualizar, Info, Pdf, Dados };
+enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar };
 
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
-  std::string caminho, pastaPdf, impressora;
-  bool imprimir = false;
+  std::string caminho, pastaPdf, impressora, certificados;
+  std::vector<std::string> caminhos;  // --verificar takes them all
+  bool imprimir = false, json = false, comCertificados = false;
 };
 
 bool Igual(const char *arg, const char *longa, const char *curta = nullptr) {
@@ -53,7 +65,8 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       std::printf("lumidoc %s\n", LUMIDOC_VERSION);
       return 0;
     }
-    const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora");
+    const bool comValor =
+        Igual(arg, "--pdf") || Igual(arg, "--impressora") || Igual(arg, "--certificados");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
       return 2;
@@ -63,6 +76,13 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.pastaPdf = argv[++i];
     } else if (Igual(arg, "--impressora")) {
       op.impressora = argv[++i];
+    } else if (Igual(arg, "--certificados")) {
+      op.certificados = argv[++i];
+      op.comCertificados = true;
+    } else if (Igual(arg, "--verificar")) {
+      op.tarefa = Tarefa::Verificar;
+    } else if (Igual(arg, "--json")) {
+      op.json = true;
     } else if (Igual(arg, "--dump-data")) {
       op.tarefa = Tarefa::Dados;
     } else if (Igual(arg, "--info", "-i")) {
@@ -72,9 +92,14 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (arg[0] == '-' && arg[1] != '\0') {
       std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kUso);
       return 2;
-    } else if (op.caminho.empty()) {
-      op.caminho = arg;  // further arguments are ignored
+    } else {
+      op.caminhos.push_back(arg);
+      if (op.caminho.empty()) op.caminho = arg;  // the viewer reads the first only
     }
+  }
+  if (op.tarefa == Tarefa::Verificar && op.caminhos.empty()) {
+    std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kUso);
+    return 2;
   }
   if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.caminho.empty()) {
     std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kUso);
@@ -106,7 +131,12 @@ int SemJanela(int argc, char **argv, const Opcoes &op) {
 int main(int argc, char **argv) {
   Opcoes op;
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
+  if (op.comCertificados) lumidoc::viewer::UsarCertificados(op.certificados);
   if (op.tarefa == Tarefa::Info) return lumidoc::viewer::MostrarInfo(op.caminho, stdout, stderr);
+  if (op.tarefa == Tarefa::Verificar)
+    return lumidoc::viewer::VerificarArquivos(
+        op.caminhos, lumidoc::viewer::LerConfiguracaoAssinatura().Certificados, op.json, stdout,
+        stderr);
   if (op.tarefa != Tarefa::Visualizar) return SemJanela(argc, argv, op);
 
   QApplication app(argc, argv);
