@@ -190,6 +190,7 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
     saida += "], \"documentos_total\": " + std::to_string(total) +
              ", \"documentos_conferem\": " + std::to_string(conferem) + "}\n";
   std::fputs(saida.c_str(), out);
+  std::fflush(out);  // the summary after the lines, also when both go to one terminal
   if (!json)
     std::fprintf(err,
                  "lumidoc: %zu de %zu documento(s) conferem com a assinatura e a autorização\n",
