@@ -9,7 +9,7 @@ packages=(
   libgl-dev
   libpugixml-dev libzint-dev libqrencode-dev zlib1g-dev
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev
-  unixodbc unixodbc-dev tdsodbc
+  unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig poppler-utils
   python3 xvfb xauth locales

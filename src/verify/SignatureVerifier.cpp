@@ -114,19 +114,6 @@ void Fail(Verification &v, Outcome outcome, std::string reason) {
   v.reason = std::move(reason);
 }
 
-// A comment inside the signed element is outside what was signed (the canonical form drops
-// it), but a tag search reads markup inside it as if it were content.
-bool HasCommentWithMarkup(const xmlNode *node) {
-  for (const xmlNode *child = node->children; child; child = child->next) {
-    if (child->type == XML_COMMENT_NODE && child->content &&
-        std::string_view(reinterpret_cast<const char *>(child->content)).find('<') !=
-            std::string_view::npos)
-      return true;
-    if (child->type == XML_ELEMENT_NODE && HasCommentWithMarkup(child)) return true;
-  }
-  return false;
-}
-
 struct SignedElement {
   xmlNode *node;
   const DocumentKind *kind;
@@ -349,10 +336,6 @@ Verification VerifySignedElement(xmlNode *element, const DocumentKind &kind, X50
   if (signedElements != 1)
     Fail(v, Outcome::InvalidSignature,
          std::string("o documento tem mais de um elemento ") + kind.signedElement);
-  if (HasCommentWithMarkup(element))
-    Fail(v, Outcome::Altered,
-         "há um comentário com marcação dentro do elemento assinado, fora do que a assinatura "
-         "cobre");
   ReadSignedInfo(signature, id, v);
 
   std::vector<X509Ptr> carried;

@@ -10,7 +10,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "ViewerFiles.h"
+#include "ViewerArquivos.h"
+#include "ViewerLote.h"
 
 namespace lumidoc::viewer {
 
@@ -148,41 +149,72 @@ const verify::SignatureVerifier &Verificador(const std::string &certificados) {
 }
 
 int VerificarArquivos(const std::vector<std::string> &caminhos, const std::string &certificados,
-                      bool json, std::FILE *out, std::FILE *err) {
-  const verify::SignatureVerifier *verificador = nullptr;
+                      bool json, int trabalhos, std::FILE *out, std::FILE *err) {
   try {
-    verificador = &Verificador(certificados);
+    Verificador(certificados);  // a folder that cannot be read fails before any file
   } catch (const std::exception &e) {
     std::fprintf(err, "lumidoc: %s\n", e.what());
     return 2;
   }
-  std::vector<std::string> erros;
-  const std::vector<std::string> arquivos = CollectXmlFiles(caminhos, erros);
-  for (const std::string &erro : erros) std::fprintf(err, "lumidoc: %s\n", erro.c_str());
-
-  std::vector<std::vector<verify::Verification>> resultados(arquivos.size());
-  RunOnEveryCore(arquivos.size(), [&](size_t i) {
-    try {
-      resultados[i] = verificador->VerifyFile(LerArquivo(arquivos[i]), kTodosOsTipos);
-      if (resultados[i].empty())
-        resultados[i].push_back(SemDocumento("nenhum documento fiscal (NF-e ou CT-e) no arquivo"));
-    } catch (const std::exception &e) {
-      resultados[i] = {SemDocumento(e.what())};
+  const std::vector<Entrada> entradas = ColetarEntradas(caminhos);
+  if (entradas.empty()) {
+    std::fprintf(err, "lumidoc: nenhum arquivo XML encontrado.\n");
+    return 1;
+  }
+  // Each document comes back from the workers as one text: "1" or "0" (verifies or not), the
+  // line, a line break and the JSON object.
+  std::vector<std::vector<std::string>> documentos(entradas.size());
+  const auto registrar = [&](std::size_t i, const std::vector<verify::Verification> &lista) {
+    for (const verify::Verification &v : lista)
+      documentos[i].push_back(std::string(v.Verified() ? "1" : "0") + entradas[i].caminho + "\t" +
+                              (v.key.empty() ? "-" : v.key) + "\t" +
+                              verify::OutcomeCode(v.outcome) + "\t" + verify::StatusLine(v) + "\n" +
+                              DocumentoEmJson(entradas[i].caminho, v));
+  };
+  std::vector<std::string> legiveis;
+  std::vector<std::size_t> origem;
+  for (std::size_t i = 0; i < entradas.size(); ++i) {
+    if (entradas[i].erro.empty()) {
+      legiveis.push_back(entradas[i].caminho);
+      origem.push_back(i);
+    } else {
+      registrar(i, {SemDocumento(entradas[i].erro)});
     }
+  }
+  const CriarTrabalho criar = [&]() -> Trabalho {
+    const verify::SignatureVerifier &verificador = Verificador(certificados);
+    return [&verificador, &registrar, &origem, &documentos](std::size_t i,
+                                                            const std::string &caminho) {
+      std::vector<verify::Verification> lista;
+      try {
+        lista = verificador.VerifyFile(LerArquivo(caminho), kTodosOsTipos);
+        if (lista.empty())
+          lista.push_back(SemDocumento("nenhum documento fiscal (NF-e ou CT-e) no arquivo"));
+      } catch (const std::exception &e) {
+        lista = {SemDocumento(e.what())};
+      }
+      registrar(origem[i], lista);
+      ResultadoEntrada resultado;
+      resultado.saidas = std::move(documentos[origem[i]]);
+      resultado.ok = true;
+      return resultado;
+    };
+  };
+  RodarLote(legiveis, trabalhos, criar, [&](std::size_t i, ResultadoEntrada &resultado) {
+    documentos[origem[i]] = resultado.ok ? std::move(resultado.saidas) : std::vector<std::string>{};
+    if (!resultado.ok) registrar(origem[i], {SemDocumento(resultado.erro)});
   });
 
-  size_t total = 0, conferem = 0;
+  std::size_t total = 0, conferem = 0;
   std::string saida = json ? "{\"documentos\": [" : "";
-  for (size_t i = 0; i < arquivos.size(); ++i) {
-    for (const verify::Verification &v : resultados[i]) {
-      conferem += v.Verified();
-      if (json) {
-        if (total) saida += ", ";
-        saida += DocumentoEmJson(arquivos[i], v);
-      } else {
-        saida += arquivos[i] + "\t" + (v.key.empty() ? "-" : v.key) + "\t" +
-                 verify::OutcomeCode(v.outcome) + "\t" + verify::StatusLine(v) + "\n";
-      }
+  for (const std::vector<std::string> &lista : documentos) {
+    for (const std::string &documento : lista) {
+      const std::size_t quebra = documento.find('\n');
+      conferem += documento[0] == '1';
+      if (json)
+        saida += (total ? ", " : "") + documento.substr(quebra + 1);
+      else
+        saida += documento.substr(1, quebra);
       ++total;
     }
   }
@@ -195,11 +227,11 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
     std::fprintf(err,
                  "lumidoc: %zu de %zu documento(s) conferem com a assinatura e a autorização\n",
                  conferem, total);
-  return erros.empty() && total > 0 && conferem == total ? 0 : 1;
+  return total > 0 && conferem == total ? 0 : 1;
 }
 
-TAvisoDocumento AvisoDe(const verify::Verification &v, bool marcarXmlAlterado) {
-  TAvisoDocumento aviso;
+report::TAvisoDocumento AvisoDe(const verify::Verification &v, bool marcarXmlAlterado) {
+  report::TAvisoDocumento aviso;
   aviso.Situacao = verify::StatusLine(v);
   aviso.Detalhes = verify::DetailsText(v);
   aviso.Alerta = !v.Verified();
@@ -216,7 +248,7 @@ void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR 
     resultados = Verificador(config.Certificados).VerifyFile(LerArquivo(caminho), verify::kNFe);
   } catch (const std::exception &e) {
     // The check could not run (settings, file): said, but no document is marked for it.
-    TAvisoDocumento aviso;
+    report::TAvisoDocumento aviso;
     aviso.Situacao = std::string("Assinatura não conferida: ") + e.what();
     aviso.Alerta = true;
     danfe.AvisosDocumentos.assign(static_cast<size_t>(notas.Count()), aviso);
@@ -242,7 +274,7 @@ void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR 
           (achado->outcome != verify::Outcome::Unreadable || !notas[i].XMLAssinado.empty());
       danfe.AvisosDocumentos.push_back(AvisoDe(*achado, marcar));
     } else {
-      TAvisoDocumento aviso;
+      report::TAvisoDocumento aviso;
       aviso.Situacao = "Assinatura não conferida: o documento não foi encontrado pelo verificador";
       aviso.Alerta = true;
       danfe.AvisosDocumentos.push_back(aviso);

@@ -30,12 +30,14 @@ void UsarCertificados(const std::string &pasta);
 // the folder cannot be read.
 const verify::SignatureVerifier &Verificador(const std::string &certificados);
 
-// --verificar: every NF-e, NFC-e, CT-e and CT-e OS of the files and folders (their .xml files),
-// on every core; one line per document in file order, "arquivo<TAB>chave<TAB>resultado<TAB>
-// mensagem", or JSON. Returns 0 only when every document verifies; 1 when one does not, a file
-// holds none or cannot be read; 2 when the certificate folder cannot be read.
+// --verificar: every NF-e, NFC-e, CT-e and CT-e OS of the files and folders (their .xml files,
+// collected as the batch jobs collect them), on `trabalhos` workers; one line per document in
+// input and file order, "arquivo<TAB>chave<TAB>resultado<TAB>mensagem", or JSON. Returns 0 only
+// when every document verifies; 1 when one does not, a file holds none or cannot be read; 2
+// when the certificate folder cannot be read. Call it before any other thread starts (the
+// workers are forked).
 int VerificarArquivos(const std::vector<std::string> &caminhos, const std::string &certificados,
-                      bool json, std::FILE *out, std::FILE *err);
+                      bool json, int trabalhos, std::FILE *out, std::FILE *err);
 
 // The notice of each loaded NF-e of the file (already loaded into `nfe` from `caminho`), for
 // the DANFE: the status line and details for the preview, and the mark across the pages of a
@@ -45,6 +47,6 @@ void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR 
                  const ConfiguracaoAssinatura &config);
 
 // The notice of one document from its verification.
-TAvisoDocumento AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);
+report::TAvisoDocumento AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);
 
 }  // namespace lumidoc::viewer

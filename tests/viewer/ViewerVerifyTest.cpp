@@ -62,13 +62,13 @@ struct Outcome {
 };
 
 Outcome Verify(const std::vector<std::string> &paths, bool json = false,
-           const std::string &trusted = "") {
+               const std::string &trusted = "", int workers = 1) {
   char *outText = nullptr, *errText = nullptr;
   size_t outSize = 0, errSize = 0;
   FILE *out = open_memstream(&outText, &outSize);
   FILE *err = open_memstream(&errText, &errSize);
   Outcome run;
-  run.status = VerificarArquivos(paths, trusted, json, out, err);
+  run.status = VerificarArquivos(paths, trusted, json, workers, out, err);
   std::fclose(out);
   std::fclose(err);
   run.out.assign(outText, outSize);
@@ -103,7 +103,7 @@ TEST_F(VerificarTest, OneLinePerDocumentOverAFolderAndItsSubfolders) {
   Write(Path("lote/a.xml"), Signed());
   Write(Path("lote/sub/b.XML"), Altered() + "\n" + SignedOther());
   Write(Path("lote/notas.txt"), "não é XML");
-  const Outcome run = Verify({Path("lote")});
+  const Outcome run = Verify({Path("lote")}, false, "", 2);
   EXPECT_EQ(run.status, 1);
   const auto lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 3u) << run.out;
@@ -139,7 +139,8 @@ TEST_F(VerificarTest, ExitsZeroOnlyWhenEveryDocumentVerifies) {
     EXPECT_EQ(run.status, c.status) << c.name;
     EXPECT_NE(run.out.find(c.inOutput), std::string::npos) << c.name << "\n" << run.out;
   }
-  EXPECT_NE(Verify({Path("nao-existe")}).err.find("não encontrado: " + Path("nao-existe")),
+  EXPECT_NE(Verify({Path("nao-existe")})
+                .out.find("Não foi possível abrir o arquivo " + Path("nao-existe")),
             std::string::npos);
   EXPECT_EQ(Verify({Path("a.xml")}, false, Path("nao-existe")).status, 2);
 }
@@ -209,6 +210,15 @@ TEST_F(DanfeMarkTest, EachDocumentGetsItsNoteAndOnlyTheAlteredOneTheMark) {
       notes[1].details.contains(QStringLiteral("Resumo do elemento assinado: NÃO CONFERE")));
   EXPECT_FALSE(Marked(notes[0].firstPage));
   for (int page = notes[1].firstPage; page <= notes[1].lastPage; ++page) EXPECT_TRUE(Marked(page));
+}
+
+// A comment keeps the signature, so what it holds must not reach the page: the reader drops it.
+TEST_F(DanfeMarkTest, ACommentInTheSignedDocumentIsNotPrinted) {
+  Prepare(Replaced(Signed(), "<xProd>Caneta azul</xProd>",
+                   "<!-- <xProd>Caneta falsa</xProd> --><xProd>Caneta azul</xProd>"));
+  ASSERT_EQ(Report().previewNotes.size(), 1u);
+  EXPECT_FALSE(Report().previewNotes[0].alert) << Report().previewNotes[0].status.toStdString();
+  EXPECT_EQ(nfe.NotasFiscais()[0].NFe().Det[0].Prod.xProd, "Caneta azul");
 }
 
 TEST_F(DanfeMarkTest, TheSettingTurnsTheMarkOff) {
