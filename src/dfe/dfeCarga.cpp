@@ -215,7 +215,8 @@ std::string LerBytesStream(std::istream &stream) {
 }
 
 TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipoDocumento> tipos,
-                                   const std::string &arquivo, const TLerDocumento &ler) {
+                                   const std::string &arquivo, const TLerDocumento &ler,
+                                   const TLerDocumento &depois) {
   TResultadoCarga resultado;
   if (tipos.empty()) return resultado;
   if (bytes.size() > kTamanhoMaximoArquivo) ArquivoGrandeDemais(arquivo, bytes.size());
@@ -255,6 +256,7 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
       RelancarComPrefixo(prefixo);
     }
   }
+  if (depois && resultado.documentos > 0) depois(texto);
   if (incompleto || cortador.RestoAbreDocumento())
     resultado.avisos.push_back(
         (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") +

@@ -59,10 +59,11 @@ struct TResultadoCarga {
 
 using TLerDocumento = std::function<void(std::string_view documento)>;
 
-// The bytes decoded (DecodeXmlBytes: UTF-8 unless a declaration says otherwise), their markup normalised (NormalizarMarcacao),
-// cut into one text per document in text order, and each handed to `ler`. A document inside
-// an envelope opened before it ends at the envelope's closing tag, a bare one at its own; the
-// character just after a closing tag goes with the document and also starts the rest.
+// The bytes decoded (DecodeXmlBytes: UTF-8 unless a declaration says otherwise), their markup
+// normalised (NormalizarMarcacao), cut into one text per document in text order, and each handed to
+// `ler`. A document inside an envelope opened before it ends at the envelope's closing tag, a bare
+// one at its own; the character just after a closing tag goes with the document and also starts the
+// rest.
 //
 // `arquivo` names the file in the messages (empty for a text or a stream). Raises
 // ELmdDFeException for markup that no XML allows (with line and column) in a text that holds a
@@ -71,7 +72,11 @@ using TLerDocumento = std::function<void(std::string_view documento)>;
 // with the file and the document number in front of its message, of the same class for the
 // toolkit's errors (EConvertError, EListError, ELmdDFeException). A text without any document
 // hands nothing over and is no error.
+//
+// `depois`, when given, is called once the documents are read with the whole normalised text,
+// for what a side reads beside its documents (the events of an NF-e).
 TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipoDocumento> tipos,
-                                   const std::string &arquivo, const TLerDocumento &ler);
+                                   const std::string &arquivo, const TLerDocumento &ler,
+                                   const TLerDocumento &depois = {});
 
 }  // namespace lumidoc

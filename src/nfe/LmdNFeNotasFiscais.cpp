@@ -8,6 +8,7 @@
 #include "LmdUtil.h"
 #include "dfeCarga.h"
 #include "dfeMarcacao.h"
+#include "dfeNFeEventoR.h"
 
 namespace lumidoc {
 
@@ -136,11 +137,18 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
 
 bool TNotasFiscais::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();
-  TResultadoCarga resultado =
-      CarregarDocumentos(bytes, kTiposNFe, arquivo, [this](std::string_view documento) {
+  const int first = Count();
+  TResultadoCarga resultado = CarregarDocumentos(
+      bytes, kTiposNFe, arquivo,
+      [this](std::string_view documento) {
         NotaFiscal &nota = Add();
         nota.SetXMLOriginal(documento);
         nota.LerNormalizado(documento);
+      },
+      [&](std::string_view texto) {
+        // A cancellation may sit inside the nfeProc or beside it: the whole text is searched.
+        if (FindText(texto, "<retEvento") != std::string::npos)
+          for (int i = first; i < Count(); ++i) LerEventosDaNFe(texto, Items(i).NFe());
       });
   FAvisos = std::move(resultado.avisos);
   return Count() > 0;
