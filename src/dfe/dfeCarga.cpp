@@ -246,6 +246,11 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
       incompleto = true;  // the last one: no closing of its envelope follows
       break;
     }
+    if (resultado.documentos == kMaximoDocumentos)
+      throw ELmdDFeException(
+          (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") +
+          " tem mais de " + std::to_string(kMaximoDocumentos) +
+          " documentos; os primeiros foram lidos e o resto foi recusado.");
     ++resultado.documentos;
     const std::string prefixo = PrefixoDocumento(arquivo, resultado.documentos);
     VerificarLimites(documento, *tipo, prefixo);

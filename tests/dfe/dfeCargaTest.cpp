@@ -84,6 +84,21 @@ TEST(Carga, ErrorsOfAFileNameItAndTheDocumentAndKeepTheirClass) {
   EXPECT_TRUE(Cortar("<a b>").empty());
 }
 
+TEST(Carga, AFileOfMoreDocumentsThanTheLimitIsRefused) {
+  std::string texto;
+  for (int i = 0; i <= kMaximoDocumentos; ++i) texto += "<CTe>1</CTe>";
+  int lidos = 0;
+  try {
+    CarregarDocumentos(texto, kTipos, "muitos.xml", [&](std::string_view) { ++lidos; });
+    ADD_FAILURE() << "no error";
+  } catch (const ELmdDFeException &e) {
+    EXPECT_STREQ(e.what(),
+                 "O arquivo \"muitos.xml\" tem mais de 1000 documentos; os primeiros "
+                 "foram lidos e o resto foi recusado.");
+  }
+  EXPECT_EQ(lidos, kMaximoDocumentos);
+}
+
 TEST(Carga, FilesThatCannotBeReadAreNamed) {
   try {
     LerBytesArquivo("/nao/existe.xml");
