@@ -10,7 +10,7 @@ packages=(
   libpugixml-dev libzint-dev libqrencode-dev zlib1g-dev
   unixodbc unixodbc-dev tdsodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation2 fontconfig poppler-utils
+  fonts-liberation2 fontconfig poppler-utils zbar-tools
   python3 xvfb xauth locales
 )
 

@@ -12,6 +12,7 @@
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ReportError.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -143,7 +144,7 @@ bool TLmdNFeDANFEFR::PrepararOuFalhar(const TNFe *NFE) {
 void TLmdNFeDANFEFR::MostrarOuImprimir() {
   report::Report &rel = FdmDanfe->FfrxReport;
   if (MostrarPreview) {
-    rel.previewTitle = Q("DANFE " + OnlyNumber(FdmDanfe->FNFe->infNFe.ID));
+    rel.previewTitle = Q("DANFE " + SomenteChaveAcesso(FdmDanfe->FNFe->infNFe.ID));
     rel.pdfOptions.author = rel.pdfOptions.creator = Q(Sistema);
     rel.ShowPreparedReport();
   } else {
@@ -172,7 +173,7 @@ void TLmdNFeDANFEFR::ImprimirDANFEPDF(const TNFe *NFE) {
   filtro.EmbeddedFonts = false;
   filtro.Background = false;
   const std::string pasta = PathWithDelim(PathPDF());
-  filtro.FileName = pasta + OnlyNumber(dm.FNFe->infNFe.ID) + "-nfe.pdf";
+  filtro.FileName = pasta + SomenteChaveAcesso(dm.FNFe->infNFe.ID) + "-nfe.pdf";
   FArquivoPDF = filtro.FileName;
 
   std::error_code erro;

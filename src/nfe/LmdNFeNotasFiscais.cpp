@@ -10,10 +10,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "LmdDFeUtil.h"
 #include "LmdNFe.h"
 #include "LmdNFeDANFEClassBase.h"
-#include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -81,7 +82,8 @@ class DocumentCutter {
   // The first closing tag of envelope e at or after from; from grows from call to call.
   size_t EnvelopeClose(size_t e, size_t from) {
     Search &search = searches_[e];
-    if (search.from != npos && from >= search.from && (search.found == npos || search.found >= from))
+    if (search.from != npos && from >= search.from &&
+        (search.found == npos || search.found >= from))
       return search.found;
     search.from = from;
     search.found = FindText(text_, kEnvelopes[e].close, from);
@@ -163,11 +165,16 @@ bool NotaFiscal::LerXML(std::string_view AXML) {
 
 int32_t NotaFiscal::cStat() const { return FNFe->procNFe.cStat; }
 std::string NotaFiscal::Msg() const { return FNFe->procNFe.xMotivo; }
-std::string NotaFiscal::NumID() const { return OnlyNumber(FNFe->infNFe.ID); }
+std::string NotaFiscal::NumID() const { return SomenteChaveAcesso(FNFe->infNFe.ID); }
 
 bool NotaFiscal::Confirmada() const {
   switch (cStat()) {
-    case 100: case 110: case 150: case 301: case 302: case 303:
+    case 100:
+    case 110:
+    case 150:
+    case 301:
+    case 302:
+    case 303:
       return true;
     default:
       return false;
