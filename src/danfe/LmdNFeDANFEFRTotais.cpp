@@ -272,37 +272,57 @@ void TLmdNFeFRClass::CarregaInformacoesAdicionais() {
   tabela.Post();
 }
 
-// No separator between infAdFisco and the taxpayer's observations: the texts are printed as
-// the issuer wrote them.
+// Each text ends its own line, so that texts of different authors never run into each other.
 std::string TLmdNFeFRClass::ManterInfAdi(const std::string &swObs) const {
   std::string texto = swObs;
   if (FNFe == nullptr) return texto;
   const TInfAdic &info = FNFe->InfAdic;
   AdicionaObservacoes(texto, info.obsFisco);
-  texto += info.infAdFisco;
+  if (!info.infAdFisco.empty()) texto += info.infAdFisco + ";";
   AdicionaObservacoes(texto, info.obsCont);
   texto += info.infCpl;
   return texto;
 }
 
+// The contingency as the rules stand: EPEC (which replaced DPEC) has its own wording; the
+// security-paper text belongs to FS and FS-DA only. The A4 page adds when and why the
+// contingency began; the NFC-e roll shows its own contingency lines and none of this.
 std::string TLmdNFeFRClass::ManterContingencia(const std::string &swObs) const {
   if (FNFe == nullptr) return swObs;
   const TIde &ide = FNFe->Ide;
+  if (ide.tpEmis == TdfeTipoEmissao::teNormal || ide.modelo == 65) return swObs;
+  std::string texto = swObs;
+  if (!texto.empty() && texto.back() != ';') texto += ";";
   switch (ide.tpEmis) {
-    case TdfeTipoEmissao::teNormal:
-      return swObs;
-    case TdfeTipoEmissao::teDPEC: {
-      const std::string inicio =
-          ide.dhCont == 0 ? std::string(" ") : FormatDateTimeBr(ide.dhCont, "dd/mm/yyyy hh:nn:ss");
-      const std::string motivo = ide.xJust.empty() ? std::string(" ") : ide.xJust;
-      return swObs +
-             "DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA FEDERAL "
-             "DO BRASIL;DATA/HORA INÍCIO: " +
-             inicio + ";MOTIVO CONTINGÊNCIA: " + motivo + ";";
-    }
+    case TdfeTipoEmissao::teDPEC:
+      texto +=
+          "DANFE IMPRESSO EM CONTINGÊNCIA - EPEC REGULARMENTE RECEBIDO PELA RECEITA FEDERAL "
+          "DO BRASIL;";
+      break;
+    case TdfeTipoEmissao::teContingencia:
+    case TdfeTipoEmissao::teFSDA:
+      texto += "DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS;";
+      break;
+    case TdfeTipoEmissao::teSCAN:
+      texto += "DANFE EMITIDO EM CONTINGÊNCIA - SCAN;";
+      break;
+    case TdfeTipoEmissao::teSVCAN:
+      texto += "DANFE EMITIDO EM CONTINGÊNCIA - SVC-AN;";
+      break;
+    case TdfeTipoEmissao::teSVCRS:
+      texto += "DANFE EMITIDO EM CONTINGÊNCIA - SVC-RS;";
+      break;
+    case TdfeTipoEmissao::teSVCSP:
+      texto += "DANFE EMITIDO EM CONTINGÊNCIA - SVC-SP;";
+      break;
     default:
-      return swObs + "DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS;";
+      texto += "DANFE EMITIDO EM CONTINGÊNCIA;";
+      break;
   }
+  if (ide.dhCont != 0)
+    texto += "DATA/HORA INÍCIO: " + FormatDateTimeBr(ide.dhCont, "dd/mm/yyyy hh:nn:ss") + ";";
+  if (!Trim(ide.xJust).empty()) texto += "MOTIVO CONTINGÊNCIA: " + ide.xJust + ";";
+  return texto;
 }
 
 }  // namespace lumidoc

@@ -15,6 +15,8 @@
 #include "LmdNFeDANFEClassBase.h"
 #include "LmdUtil.h"
 #include "dfeCNPJAlfanumerico.h"
+#include "dfeMarcacao.h"
+#include "dfeNFeEventoR.h"
 
 namespace lumidoc {
 
@@ -155,10 +157,11 @@ void NotaFiscal::SetXMLOriginal(std::string_view AValue) {
   XMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : std::string();
 }
 
-// AXML is native (UTF-8) text, as the loaders hand it over; only its entities are decoded.
+// AXML is native (UTF-8) text, as the loaders hand it over. Its markup is recognised here and
+// its entities are left for each value read to decode once.
 bool NotaFiscal::LerXML(std::string_view AXML) {
   SetXMLOriginal(AXML);
-  FNFeR->Leitor().SetArquivo(ParseNativeText(AXML));
+  FNFeR->Leitor().SetArquivo(NormalizarMarcacao(AXML).texto);
   FNFeR->LerXml();
   return true;
 }
@@ -230,9 +233,22 @@ bool TNotasFiscais::LoadFromStream(std::istream &AStream, bool AGerarNFe) {
 }
 
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe*/) {
-  const std::string native = ConverteXMLtoNativeString(AXMLString);
+  const std::string decoded = ConverteXMLtoNativeString(AXMLString);
+  std::string native;
+  try {
+    native = NormalizarMarcacao(decoded).texto;
+  } catch (const EXMLMalformado &e) {
+    // Markup that no XML allows is an error of a document; a file that holds none adds nothing.
+    if (FindText(decoded, kNFeClose) == std::string_view::npos) return Count() > 0;
+    throw ELmdNFeException(std::string("XML malformado: ") + e.what() + " (" +
+                           LinhaColuna(decoded, e.Posicao()) + ").");
+  }
   DocumentCutter cutter(native);
+  const int first = Count();
   for (std::string_view document; cutter.Next(document);) Add().LerXML(document);
+  // A cancellation may sit inside the nfeProc or beside it: the whole text is searched.
+  if (FindText(native, "<retEvento") != std::string::npos)
+    for (int i = first; i < Count(); ++i) LerEventosDaNFe(native, Items(i).NFe());
   return Count() > 0;
 }
 

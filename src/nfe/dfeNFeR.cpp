@@ -592,6 +592,7 @@ class NFeReading {
   template <typename Local>
   void ReadLocal(Local &local) {
     local.CNPJCPF = CNPJCPF();
+    local.xNome = Str("xNome");
     local.xLgr = Str("xLgr");
     local.nro = Str("nro");
     local.xCpl = Str("xCpl");
@@ -599,6 +600,9 @@ class NFeReading {
     local.cMun = Int("cMun");
     local.xMun = Str("xMun");
     local.UF = Str("UF");
+    local.CEP = Int("CEP");
+    local.fone = Str("fone");
+    local.IE = Str("IE");
   }
 
   void ReadRetirada() {
@@ -1140,12 +1144,15 @@ class NFeReading {
     for (int i = 1; Group(1, tag, i); ++i) {
       TpagCollectionItem &pag = N.pag.Add();
       pag.indPag = Code(StrToIndpag, Str("indPag"));
-      pag.tPag = Code(StrToFormaPagamento, Str("tPag"));
+      pag.tPagXML = Trim(Str("tPag"));
+      pag.tPag = Code(StrToFormaPagamento, pag.tPagXML);
+      pag.xPag = Str("xPag");
       pag.vPag = Cur("vPag");
       if (Group(2, "card")) {
         pag.tpIntegra = Code(StrTotpIntegra, Str("tpIntegra"));
         pag.CNPJ = Str("CNPJ");
-        pag.tBand = Code(StrToBandeiraCartao, Str("tBand"));
+        pag.tBandXML = Trim(Str("tBand"));
+        pag.tBand = Code(StrToBandeiraCartao, pag.tBandXML);
         pag.cAut = Str("cAut");
       }
     }
@@ -1247,6 +1254,8 @@ class NFeReading {
     prot.digVal = Str("digVal");
     prot.cStat = Int("cStat");
     prot.xMotivo = Str("xMotivo");
+    prot.cMsg = Str("cMsg");
+    prot.xMsg = Str("xMsg");
   }
 };
 

@@ -105,7 +105,7 @@ const CampoEsperado kDocumento310[] = {
     // Without a card operator the CNPJ mask comes out zero-filled.
     {"Pagamento", 0, "CNPJ", "00.000.000/0000-00"},
     {"InformacoesAdicionais", 0, "OBS",
-     "Regime especial 12Vendedor: Joana\r\nPedido 55\r\nEntregar pela manha\r\n"},
+     "Regime especial 12\r\nVendedor: Joana\r\nPedido 55\r\nEntregar pela manha\r\n"},
     {"InformacoesAdicionais", 0, "LinhasOBS", "1"},
 };
 
@@ -440,27 +440,54 @@ const CasoInformacoes kCasosInformacoes[] = {
        cont.xTexto = "2";
        n.InfAdic.infCpl = "FIM";
      },
-     "A: 1\r\nFISCOB: 2\r\nFIM\r\n", "1"},
-    {"dpec",
+     "A: 1\r\nFISCO\r\nB: 2\r\nFIM\r\n", "1"},
+    {"epec",
      [](TNFe &n, auto &) {
        n.Ide.tpEmis = TdfeTipoEmissao::teDPEC;
        n.Ide.dhCont = DiaHora(2021, 2, 3, 4, 5, 6);
        n.Ide.xJust = "Queda do autorizador";
      },
-     "DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA FEDERAL DO "
+     "DANFE IMPRESSO EM CONTINGÊNCIA - EPEC REGULARMENTE RECEBIDO PELA RECEITA FEDERAL DO "
      "BRASIL\r\nDATA/HORA INÍCIO: 03/02/2021 04:05:06\r\nMOTIVO CONTINGÊNCIA: Queda do "
      "autorizador\r\n\r\n",
      "1"},
-    {"dpec_sem_data_nem_motivo", [](TNFe &n, auto &) { n.Ide.tpEmis = TdfeTipoEmissao::teDPEC; },
-     "DANFE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA FEDERAL DO "
-     "BRASIL\r\nDATA/HORA INÍCIO:  \r\nMOTIVO CONTINGÊNCIA:  \r\n\r\n",
+    {"epec_sem_data_nem_motivo", [](TNFe &n, auto &) { n.Ide.tpEmis = TdfeTipoEmissao::teDPEC; },
+     "DANFE IMPRESSO EM CONTINGÊNCIA - EPEC REGULARMENTE RECEBIDO PELA RECEITA FEDERAL DO "
+     "BRASIL\r\n\r\n",
      "1"},
-    {"outra_contingencia_apos_o_texto",
+    {"svc_an_sem_texto_de_formulario_de_seguranca",
      [](TNFe &n, auto &) {
        n.Ide.tpEmis = TdfeTipoEmissao::teSVCAN;
        n.InfAdic.infCpl = "Obs";
      },
-     "ObsDANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS\r\n\r\n", "1"},
+     "Obs\r\nDANFE EMITIDO EM CONTINGÊNCIA - SVC-AN\r\n\r\n", "1"},
+    {"svc_rs", [](TNFe &n, auto &) { n.Ide.tpEmis = TdfeTipoEmissao::teSVCRS; },
+     "DANFE EMITIDO EM CONTINGÊNCIA - SVC-RS\r\n\r\n", "1"},
+    {"fs_da_formulario_de_seguranca",
+     [](TNFe &n, auto &) {
+       n.Ide.tpEmis = TdfeTipoEmissao::teFSDA;
+       n.Ide.xJust = "Sem internet";
+     },
+     "DANFE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS\r\nMOTIVO "
+     "CONTINGÊNCIA: Sem internet\r\n\r\n",
+     "1"},
+    {"nfce_offline_sem_texto_nem_data",
+     [](TNFe &n, auto &) {
+       n.Ide.modelo = 65;
+       n.Ide.tpEmis = TdfeTipoEmissao::teOffLine;
+       n.Ide.dhCont = DiaHora(2021, 2, 3, 4, 5, 6);
+       n.Ide.xJust = "Sem internet";
+       n.InfAdic.infCpl = "Obs";
+     },
+     "Obs\r\n", "1"},
+    {"fisco_separado_do_contribuinte",
+     [](TNFe &n, auto &) {
+       n.InfAdic.infAdFisco = "LEI 10.637";
+       TobsContCollectionItem &cont = n.InfAdic.obsCont.Add();
+       cont.xCampo = "email";
+       cont.xTexto = "a@b.com";
+     },
+     "LEI 10.637\r\nemail: a@b.com\r\n\r\n", "1"},
     {"documento_referenciado",
      [](TNFe &n, auto &) {
        n.Ide.NFref.Add().refNFe = kChaveReferenciada;
