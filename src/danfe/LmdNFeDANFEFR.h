@@ -3,6 +3,7 @@
 // print and PDF export).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,7 +105,7 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
  private:
   void CopiarConfiguracoes();
   void CarregarModelo();
-  bool PrepararDocumento(const TNFe &nfe, bool novasPaginas);
+  bool PrepararDocumentos(int quantidade, const std::function<const TNFe &(int)> &documento);
   void AplicarMargens();
   bool PrepararOuFalhar(const TNFe *NFE);
   void MostrarOuImprimir();

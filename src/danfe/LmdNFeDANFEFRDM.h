@@ -10,6 +10,7 @@
 #include "DataSet.h"
 #include "LmdTypes.h"
 #include "Report.h"
+#include "ReportRun.h"
 #include "dfeConversao.h"
 #include "dfeNFe.h"
 
@@ -19,14 +20,7 @@ class TLmdNFeDANFEClass;
 class TLmdNFeDANFEFR;
 class TLmdNFe;
 
-// Settings of the PDF export filter, applied to the report's PDF options at export time.
-struct TfrxPDFExport {
-  std::string Author, Creator, Producer, Title, Subject, Keywords, FileName;
-  bool ShowDialog = false;
-  bool EmbeddedFonts = false;
-  bool Background = false;
-  bool ShowProgress = false;
-};
+using report::TfrxPDFExport;
 
 class TLmdNFeFRClass {
  public:

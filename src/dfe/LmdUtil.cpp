@@ -200,7 +200,7 @@ std::string ConverteXMLtoNativeString(std::string_view fileBytes) {
   }
   const std::string encoding = LowerCase(DeclaredEncoding(fileBytes));
   if (encoding == "utf-8") return RemoverDeclaracaoXML(UTF8ToNativeString(fileBytes));
-  if (encoding.empty() && IsValidUtf8(fileBytes)) return std::string(fileBytes);
+  if (encoding.empty()) return UTF8ToNativeString(fileBytes);
   return AnsiToNativeString(fileBytes);
 }
 
@@ -211,9 +211,21 @@ std::string ConverteXMLtoUTF8(std::string_view xml) {
   return out;
 }
 
+// One stray byte does not make the whole text Windows-1252: the valid sequences stay as they
+// are and only the bytes that form none are read through the code page.
 std::string UTF8ToNativeString(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return std::string(bytes);
-  return AnsiToNativeString(bytes);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t start = i;
+    char32_t cp = 0;
+    if (NextUtf8CodePoint(bytes, i, cp))
+      out.append(bytes, start, i - start);
+    else
+      AppendUtf8(out, Windows1252ToCodePoint(static_cast<uint8_t>(bytes[start])));
+  }
+  return out;
 }
 
 std::string NativeStringToUTF8(std::string_view text) { return std::string(text); }

@@ -10,10 +10,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "LmdDFeUtil.h"
 #include "LmdNFe.h"
 #include "LmdNFeDANFEClassBase.h"
-#include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "dfeMarcacao.h"
 #include "dfeNFeEventoR.h"
 
 namespace lumidoc {
@@ -82,7 +83,8 @@ class DocumentCutter {
   // The first closing tag of envelope e at or after from; from grows from call to call.
   size_t EnvelopeClose(size_t e, size_t from) {
     Search &search = searches_[e];
-    if (search.from != npos && from >= search.from && (search.found == npos || search.found >= from))
+    if (search.from != npos && from >= search.from &&
+        (search.found == npos || search.found >= from))
       return search.found;
     search.from = from;
     search.found = FindText(text_, kEnvelopes[e].close, from);
@@ -154,10 +156,11 @@ void NotaFiscal::SetXMLOriginal(std::string_view AValue) {
   XMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : std::string();
 }
 
-// AXML is native (UTF-8) text, as the loaders hand it over; only its entities are decoded.
+// AXML is native (UTF-8) text, as the loaders hand it over. Its markup is recognised here and
+// its entities are left for each value read to decode once.
 bool NotaFiscal::LerXML(std::string_view AXML) {
   SetXMLOriginal(AXML);
-  FNFeR->Leitor().SetArquivo(ParseNativeText(AXML));
+  FNFeR->Leitor().SetArquivo(NormalizarMarcacao(AXML).texto);
   FNFeR->LerXml();
   return true;
 }
@@ -168,7 +171,12 @@ std::string NotaFiscal::NumID() const { return OnlyNumber(FNFe->infNFe.ID); }
 
 bool NotaFiscal::Confirmada() const {
   switch (cStat()) {
-    case 100: case 110: case 150: case 301: case 302: case 303:
+    case 100:
+    case 110:
+    case 150:
+    case 301:
+    case 302:
+    case 303:
       return true;
     default:
       return false;
@@ -224,7 +232,16 @@ bool TNotasFiscais::LoadFromStream(std::istream &AStream, bool AGerarNFe) {
 }
 
 bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe*/) {
-  const std::string native = ConverteXMLtoNativeString(AXMLString);
+  const std::string decoded = ConverteXMLtoNativeString(AXMLString);
+  std::string native;
+  try {
+    native = NormalizarMarcacao(decoded).texto;
+  } catch (const EXMLMalformado &e) {
+    // Markup that no XML allows is an error of a document; a file that holds none adds nothing.
+    if (FindText(decoded, kNFeClose) == std::string_view::npos) return Count() > 0;
+    throw ELmdNFeException(std::string("XML malformado: ") + e.what() + " (" +
+                           LinhaColuna(decoded, e.Posicao()) + ").");
+  }
   DocumentCutter cutter(native);
   const int first = Count();
   for (std::string_view document; cutter.Next(document);) Add().LerXML(document);

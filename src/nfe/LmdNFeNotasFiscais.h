@@ -34,8 +34,8 @@ class NotaFiscal {
   const TNFe &NFe() const { return *FNFe; }
   const TConfiguracoesNFe &Configuracoes() const { return *FConfiguracoes; }
 
-  // Keeps the XML (as UTF-8 with a UTF-8 declaration), decodes its character entities and
-  // reads it into NFe. Raises what the reader raises; NFe keeps what was read before.
+  // Keeps the XML (as UTF-8 with a UTF-8 declaration), puts its markup in the reader's form
+  // (dfeMarcacao.h) and reads it into NFe. Raises what the reader raises; NFe keeps what was read before.
   bool LerXML(std::string_view AXML);
 
   const std::string &XML() const { return XMLOriginal; }

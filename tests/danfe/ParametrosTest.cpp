@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "LmdNFe.h"
@@ -439,8 +442,23 @@ TEST_F(ParametrosTest, LogoQueNomeiaUmaPastaEhTexto) {
   EXPECT_EQ(Campo("LogoCarregado"), "bytes:" + std::to_string(danfe.Logo.size()));
 }
 
+// Root reads any file: for the open, the test gives up its privileges (as the user "nobody").
+class SemPrivilegios {
+ public:
+  SemPrivilegios() : eraRoot_(geteuid() == 0) {
+    if (eraRoot_ && seteuid(65534) != 0) ADD_FAILURE() << "seteuid: " << std::strerror(errno);
+  }
+  ~SemPrivilegios() {
+    if (eraRoot_ && seteuid(0) != 0) std::abort();
+  }
+  SemPrivilegios(const SemPrivilegios &) = delete;
+  SemPrivilegios &operator=(const SemPrivilegios &) = delete;
+
+ private:
+  bool eraRoot_;
+};
+
 TEST_F(ParametrosTest, LogoIlegivelFalhaComErroDeArquivo) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
   const QString caminho = pasta.filePath(QStringLiteral("fechado.png"));
@@ -449,8 +467,13 @@ TEST_F(ParametrosTest, LogoIlegivelFalhaComErroDeArquivo) {
   arquivo.write("x");
   arquivo.close();
   ASSERT_TRUE(arquivo.setPermissions(QFileDevice::Permissions()));
+  // The folder stays open to others, so that only the file itself is unreadable.
+  ASSERT_TRUE(QFile::setPermissions(
+      pasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                        QFileDevice::ExeGroup | QFileDevice::ExeOther));
   danfe.Logo = caminho.toStdString();
   try {
+    SemPrivilegios semPrivilegios;
     dm().CarregaParametros();
     FAIL() << "no error";
   } catch (const EFOpenError &erro) {
