@@ -21,9 +21,9 @@ using danfe::Montante;
 
 // The number pattern that the Parametros row holds for quantities or unit values.
 std::string PadraoDosParametros(const report::DataSet &parametros, const char *campoCasas,
-                                const char *campoMascara) {
+                                const char *campoMascara, int maximo) {
   if (InteiroLido(parametros, "iFormato") == 1) return Lido(parametros, campoMascara);
-  return FloatMask(static_cast<int16_t>(InteiroLido(parametros, campoCasas)), true);
+  return TCasasDecimais::PadraoSignificativo(InteiroLido(parametros, campoCasas), maximo);
 }
 
 struct PadroesDosItens {
@@ -37,8 +37,10 @@ PadroesDosItens Padroes(const TLmdNFeFRClass &dm) {
     const TCasasDecimais &casas = dm.Configuracao().CasasDecimais();
     return {casas.PadraoQuantidade(), casas.PadraoValorUnitario()};
   }
-  return {PadraoDosParametros(dm.cdsParametros, "Casas_qCom", "Mask_qCom"),
-          PadraoDosParametros(dm.cdsParametros, "Casas_vUnCom", "Mask_vUnCom")};
+  return {
+      PadraoDosParametros(dm.cdsParametros, "Casas_qCom", "Mask_qCom", TCasasDecimais::kMaximoQCom),
+      PadraoDosParametros(dm.cdsParametros, "Casas_vUnCom", "Mask_vUnCom",
+                          TCasasDecimais::kMaximoVUnCom)};
 }
 
 // Currency by Brazilian conventions: "R$ 1.234,56", "-R$ 1,23".

@@ -538,7 +538,7 @@ TEST_F(Itens, FormatosLidosDosParametros) {
   casas.Set_vUnCom(4);
   Carregar();
   EXPECT_EQ(Campo(0, "Quantidade"), "3,500");
-  EXPECT_EQ(Campo(0, "ValorUnitario"), "1.234,5679");
+  EXPECT_EQ(Campo(0, "ValorUnitario"), "1.234,56789");
 
   casas.Formato = TDetFormato::tdetMascara;
   casas._Mask_qCom = "0.0";
@@ -555,7 +555,7 @@ TEST_F(Itens, ParametrosPreenchidosQuandoVazios) {
   dm.cdsParametros.Clear();
   dm.CarregaDadosProdutos();
   EXPECT_EQ(dm.cdsParametros.rowCount(), 1);
-  EXPECT_EQ(Campo(0, "Quantidade"), "3,5");
+  EXPECT_EQ(Campo(0, "Quantidade"), "3,50");
 }
 
 // A provider without a DANFE component fills with the settings' defaults.
