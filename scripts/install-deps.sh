@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc libqt6sql6-sqlite qt6-qpa-plugins
   libgl-dev
   libpugixml-dev libzint-dev libqrencode-dev zlib1g-dev
-  unixodbc unixodbc-dev tdsodbc
+  libxml2-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev
+  unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fontconfig poppler-utils
   python3 xvfb xauth locales

@@ -10,6 +10,9 @@ EConvertError::EConvertError(std::string_view texto)
     : std::runtime_error("'" + texto::ParaMensagem(texto, 64) + "' is not a valid integer value"),
       texto_(texto) {}
 
+EConvertError::EConvertError(std::string_view texto, const std::string &mensagem)
+    : std::runtime_error(mensagem), texto_(texto) {}
+
 namespace {
 
 // The routines convert character by character from the right, so the error names the first

@@ -15,6 +15,8 @@ namespace quorvel {
 class EConvertError : public std::runtime_error {
  public:
   explicit EConvertError(std::string_view texto);
+  // The same error with the library's own message (GerarBoleto names the field in Portuguese).
+  EConvertError(std::string_view texto, const std::string &mensagem);
   // The text that could not be converted (as given, not shortened).
   const std::string &Texto() const noexcept { return texto_; }
 

@@ -1,27 +1,44 @@
 // lumidoc: shows the DANFE or DACTE of the NF-e / CT-e XML file named on the command line.
+#include <unistd.h>
+
 #include <QApplication>
-#include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "UPrincipal.h"
 #include "ViewerBatch.h"
+#include "ViewerConfig.h"
 #include "ViewerInfo.h"
+#include "ViewerLote.h"
 
 namespace {
 
 constexpr const char *kUso =
     "Uso: lumidoc [OPÇÃO] ARQUIVO.xml\n"
+    "     lumidoc --pdf PASTA [-j N] [--relatorio ARQUIVO.json] ARQUIVO.xml|PASTA...\n"
     "Mostra o DANFE (NF-e, NFC-e) ou o DACTE (CT-e, CT-e OS) do arquivo XML numa janela\n"
     "de visualização, de onde se imprime ou se exporta PDF.\n"
     "Um caminho que contém as letras \"cte\" (em qualquer caixa) é lido como CT-e;\n"
     "qualquer outro, como NF-e.\n"
     "\n"
     "  --pdf PASTA          não abre janela: grava PASTA/<chave>-nfe.pdf com todos os\n"
-    "                       documentos do arquivo e mostra o caminho gravado\n"
+    "                       documentos de cada arquivo e mostra os caminhos gravados;\n"
+    "                       aceita vários arquivos e pastas (procura os .xml dentro delas)\n"
+    "  --pdf-por-documento  com --pdf, um PDF por documento em vez de um por arquivo\n"
     "  --dump-data          não abre janela: mostra em JSON os dados que o modelo de\n"
-    "                       impressão recebe, documento por documento\n"
+    "                       impressão recebe, documento por documento (vários arquivos e\n"
+    "                       pastas dão uma lista)\n"
+    "  -j, --trabalhos N    com --pdf ou --dump-data, processa N arquivos ao mesmo tempo\n"
+    "                       (padrão: o número de núcleos)\n"
+    "  --relatorio ARQUIVO  com --pdf ou --dump-data, grava em ARQUIVO o resultado de cada\n"
+    "                       arquivo, em JSON (o PDF gravado ou a mensagem de erro)\n"
+    "  --modelo ARQUIVO     imprime com o modelo ARQUIVO (.fr3) em vez do que está ao lado\n"
+    "                       do programa (ou das chaves Modelo e ModeloCTe de\n"
+    "                       ~/.config/lumidoc/lumidoc.conf)\n"
     "  -p, --imprimir       imprime sem mostrar a visualização\n"
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
@@ -34,8 +51,19 @@ enum class Tarefa { Visualizar, Info, Pdf, Dados };
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
   std::string caminho, pastaPdf, impressora;
+  std::vector<std::string> caminhos;  // every file and folder named, for the batch jobs
+  lumidoc::viewer::OpcoesLote lote;
   bool imprimir = false;
 };
+
+bool LerTrabalhos(const char *texto, int &trabalhos) {
+  char *fim = nullptr;
+  errno = 0;
+  const long valor = std::strtol(texto, &fim, 10);
+  if (errno || fim == texto || *fim != '\0' || valor < 1 || valor > 1024) return false;
+  trabalhos = static_cast<int>(valor);
+  return true;
+}
 
 bool Igual(const char *arg, const char *longa, const char *curta = nullptr) {
   return !std::strcmp(arg, longa) || (curta && !std::strcmp(arg, curta));
@@ -53,7 +81,9 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       std::printf("lumidoc %s\n", LUMIDOC_VERSION);
       return 0;
     }
-    const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora");
+    const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
+                          Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
+                          Igual(arg, "--modelo");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
       return 2;
@@ -63,6 +93,21 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.pastaPdf = argv[++i];
     } else if (Igual(arg, "--impressora")) {
       op.impressora = argv[++i];
+    } else if (Igual(arg, "--trabalhos", "-j")) {
+      if (!LerTrabalhos(argv[++i], op.lote.trabalhos)) {
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kUso);
+        return 2;
+      }
+    } else if (Igual(arg, "--modelo")) {
+      if (!*argv[++i]) {
+        std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kUso);
+        return 2;
+      }
+      lumidoc::viewer::EscolherModelo(argv[i]);
+    } else if (Igual(arg, "--relatorio")) {
+      op.lote.relatorio = argv[++i];
+    } else if (Igual(arg, "--pdf-por-documento")) {
+      op.lote.pdfPorDocumento = true;
     } else if (Igual(arg, "--dump-data")) {
       op.tarefa = Tarefa::Dados;
     } else if (Igual(arg, "--info", "-i")) {
@@ -72,8 +117,9 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (arg[0] == '-' && arg[1] != '\0') {
       std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kUso);
       return 2;
-    } else if (op.caminho.empty()) {
-      op.caminho = arg;  // further arguments are ignored
+    } else {
+      if (op.caminho.empty()) op.caminho = arg;  // the window shows the first file only
+      op.caminhos.emplace_back(arg);
     }
   }
   if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.caminho.empty()) {
@@ -90,24 +136,26 @@ void SoErrosDoQt(QtMsgType tipo, const QMessageLogContext &, const QString &mens
     std::fprintf(stderr, "lumidoc: %s\n", mensagem.toLocal8Bit().constData());
 }
 
-// PDF export lays out text with real fonts, which needs a GUI application object but no
-// screen: the offscreen platform serves servers without a display.
-int SemJanela(int argc, char **argv, const Opcoes &op) {
+// PDF export lays out text with real fonts, which needs a GUI application object (each worker
+// of the batch makes its own) but no screen: the offscreen platform serves servers without a
+// display.
+int SemJanela(Opcoes &op) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(SoErrosDoQt);
-  QGuiApplication app(argc, argv);
+  op.lote.progresso = isatty(STDERR_FILENO);
   if (op.tarefa == Tarefa::Pdf)
-    return lumidoc::viewer::ExportarPdf(op.pastaPdf, op.caminho, stdout, stderr);
-  return lumidoc::viewer::DespejarDados(op.caminho, stdout, stderr);
+    return lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr);
+  return lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   Opcoes op;
+  op.lote.trabalhos = lumidoc::viewer::TrabalhosPadrao();
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
   if (op.tarefa == Tarefa::Info) return lumidoc::viewer::MostrarInfo(op.caminho, stdout, stderr);
-  if (op.tarefa != Tarefa::Visualizar) return SemJanela(argc, argv, op);
+  if (op.tarefa != Tarefa::Visualizar) return SemJanela(op);
 
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));

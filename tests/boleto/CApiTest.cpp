@@ -44,10 +44,12 @@ TEST(CApi, EstruturaReutilizadaGuardaSoOsNovosTextos) {
   ASSERT_EQ(Exemplo(&r), QUORVEL_OK);
   EXPECT_STREQ(r.item[QUORVEL_CODIGO_BARRAS], "23791825600000150751234090000001234500123450");
   EXPECT_STREQ(r.item[QUORVEL_DIG_NOSSO_NUM], "8");
-  // An unknown bank empties the codes that the earlier call had filled.
-  ASSERT_EQ(GerarBoleto("999", "1234-5", "", "", "", "", 0, 0, &r), QUORVEL_OK);
-  const char *esperado[6] = {"", "", "", "7", "5", ""};
-  for (int i = 0; i < 6; ++i) EXPECT_STREQ(r.item[i], esperado[i]) << i;
+  // An unknown bank is refused and leaves the earlier results as they were.
+  ASSERT_EQ(GerarBoleto("999", "1234-5", "", "", "", "", 0, 0, &r), QUORVEL_ERRO_BOLETO);
+  EXPECT_STREQ(quorvel_last_error(),
+               "Banco 999 desconhecido: a biblioteca gera boletos dos bancos 001, 003, 033, 104, "
+               "237, 341 e 422.");
+  EXPECT_STREQ(r.item[QUORVEL_CODIGO_BARRAS], "23791825600000150751234090000001234500123450");
   ASSERT_EQ(Exemplo(&r), QUORVEL_OK);
   EXPECT_STREQ(r.item[QUORVEL_LINHA_DIGITAVEL],
                "23791.23405 90000.001231 45001.234504 1 82560000015075");
@@ -81,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     CApi, FalhaTest,
     ::testing::Values(
         CasoFalha{"Conversao", "237", "1234", "0012345-6", "09", "0000001234X", "", k15Maio2020,
-                  100, QUORVEL_ERRO_CONVERSAO, "'X' is not a valid integer value"},
+                  100, QUORVEL_ERRO_CONVERSAO,
+                  "Banco 237: o nosso número '0000001234X' deve ter só dígitos, mas tem 'X'."},
         CasoFalha{"Largura", "237", "1234", "0012345-6", "9", "00000012345", "", k15Maio2020, 100,
                   QUORVEL_ERRO_BOLETO,
                   "Banco 237: a carteira deve ter 2 dígitos, mas '9' tem 1 caractere."},
@@ -208,7 +211,8 @@ TEST(CppWrapper, ErroComCodigoEMensagem) {
     FAIL();
   } catch (const quorvel::Erro &e) {
     EXPECT_EQ(e.codigo(), QUORVEL_ERRO_CONVERSAO);
-    EXPECT_STREQ(e.what(), "'X' is not a valid integer value");
+    EXPECT_STREQ(e.what(),
+                 "Banco 237: o nosso número '0000001234X' deve ter só dígitos, mas tem 'X'.");
   }
   try {
     quorvel::conectar("BRIVENT");
