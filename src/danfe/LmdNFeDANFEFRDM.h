@@ -79,7 +79,7 @@ class TLmdNFeFRClass {
   std::string FormatQuantidade(double dValor) const;
   std::string FormatValorUnitario(double dValor) const;
   std::string QuebraLinha() const;
-  // Municipality names in plain upper case, one output character per input character.
+  // Municipality names in upper case, accents kept.
   static std::string CollateBr(const std::string &Str);
 
   // Helpers of the other data sets.
