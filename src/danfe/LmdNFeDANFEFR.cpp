@@ -10,6 +10,7 @@
 #include "LmdUtil.h"
 #include "ReportError.h"
 #include "ReportRun.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -151,8 +152,8 @@ bool TLmdNFeDANFEFR::PrepararOuFalhar(const TNFe *NFE) {
 // The preview names the document (its key, the last one's for several), which is also the
 // file name it suggests for a PDF.
 void TLmdNFeDANFEFR::MostrarOuImprimir() {
-  Execucao(*FdmDanfe).MostrarOuImprimir(MostrarPreview,
-                                        "DANFE " + OnlyNumber(FdmDanfe->FNFe->infNFe.ID), Sistema);
+  Execucao(*FdmDanfe).MostrarOuImprimir(
+      MostrarPreview, "DANFE " + SomenteChaveAcesso(FdmDanfe->FNFe->infNFe.ID), Sistema);
 }
 
 void TLmdNFeDANFEFR::ImprimirDANFE(const TNFe *NFE) {
@@ -174,7 +175,7 @@ void TLmdNFeDANFEFR::ImprimirDANFEPDF(const TNFe *NFE) {
   filtro.EmbeddedFonts = false;
   filtro.Background = false;
   FArquivoPDF = Execucao(dm).ExportarPdf(filtro, PathWithDelim(PathPDF()),
-                                         OnlyNumber(dm.FNFe->infNFe.ID) + "-nfe.pdf");
+                                         SomenteChaveAcesso(dm.FNFe->infNFe.ID) + "-nfe.pdf");
 }
 
 report::Report *TLmdNFeDANFEFR::GetPreparedReport() {

@@ -148,6 +148,14 @@ struct Componentes {
   }
 };
 
+// The components of this process, made on first use and kept until it ends, never torn down:
+// a worker (or a single job) keeps its parsed template and font data from file to file, and the
+// process exits without spending on tearing down fonts what it spent on loading them.
+Componentes &ComponentesDoProcesso() {
+  static Componentes *componentes = new Componentes;
+  return *componentes;
+}
+
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   c.Carregar(caminho);
@@ -371,8 +379,8 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
 
 int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
-    Componentes componentes;
-    const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
+    const std::string json =
+        "{\"documents\": " + DocumentosEmJson(ComponentesDoProcesso(), caminho) + "}\n";
     std::fputs(json.c_str(), out);
     return 0;
   } catch (const std::exception &e) {
@@ -388,9 +396,9 @@ int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote
       opcoes.relatorio.empty())
     return DespejarDados(caminhos[0], out, err);
   const CriarTrabalho criar = [] {
-    auto componentes = std::make_shared<Componentes>();
-    return Trabalho([componentes](std::size_t, const std::string &caminho) {
-      return ResultadoEntrada{true, {DocumentosEmJson(*componentes, caminho)}, {}};
+    Componentes &componentes = ComponentesDoProcesso();
+    return Trabalho([&componentes](std::size_t, const std::string &caminho) {
+      return ResultadoEntrada{true, {DocumentosEmJson(componentes, caminho)}, {}};
     });
   };
   // Written in input order as soon as each one's turn comes.

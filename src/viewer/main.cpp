@@ -108,6 +108,11 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
         std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kUso);
         return 2;
       }
+    } else if (!std::strncmp(arg, "-j", 2) && arg[2] != '\0') {  // -j8, as make takes it
+      if (!LerTrabalhos(arg + 2, op.lote.trabalhos)) {
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kUso);
+        return 2;
+      }
     } else if (Igual(arg, "--modelo")) {
       if (!*argv[++i]) {
         std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kUso);
@@ -164,9 +169,15 @@ int SemJanela(Opcoes &op) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(SoErrosDoQt);
   op.lote.progresso = isatty(STDERR_FILENO);
-  if (op.tarefa == Tarefa::Pdf)
-    return lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr);
-  return lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr);
+  const int status =
+      op.tarefa == Tarefa::Pdf
+          ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
+          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr);
+  // Everything is written: the components and fonts the job kept need no tearing down.
+  const bool escrito = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!escrito) std::fprintf(stderr, "lumidoc: não foi possível escrever na saída padrão.\n");
+  std::fflush(stderr);
+  _exit(escrito ? status : 1);
 }
 
 }  // namespace
