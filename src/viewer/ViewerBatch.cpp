@@ -22,6 +22,7 @@
 #include "ViewerLote.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
+#include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
 
@@ -133,6 +134,7 @@ struct Componentes {
   AplicacaoSemJanela app;
   TLmdNFe nfe;
   TLmdNFeDANFEFR danfe;
+  ConfiguracaoAssinatura assinatura = LerConfiguracaoAssinatura();
 
   Componentes() {
     ConfigurarComponentes(nfe, danfe);
@@ -178,6 +180,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
   if (notas.Count() == 0)
     throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
+  ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
   c.danfe.SetPathPDF(pasta);
   std::vector<std::string> pdfs;
   const int quantos = porDocumento ? notas.Count() : 1;
