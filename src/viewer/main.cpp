@@ -14,6 +14,7 @@
 #include "ViewerConfig.h"
 #include "ViewerInfo.h"
 #include "ViewerLote.h"
+#include "ViewerTraducao.h"
 #include "ViewerVerify.h"
 
 namespace {
@@ -196,6 +197,7 @@ int main(int argc, char **argv) {
 
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));
+  lumidoc::viewer::CarregarTraducoesDoQt(app);
   lumidoc::viewer::TForm1 form;
   if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = false;
   if (!op.impressora.empty()) form.LmdNFeDANFEFR.Impressora = op.impressora;
