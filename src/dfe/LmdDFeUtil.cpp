@@ -1,6 +1,7 @@
 #include "LmdDFeUtil.h"
 
 #include "LmdUtil.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -32,7 +33,7 @@ std::string FormatarNumeroDocumentoFiscal(std::string_view aValue) {
 }
 
 std::string FormatarChaveAcesso(std::string_view aValue) {
-  const std::string s = OnlyNumber(aValue);
+  const std::string s = SomenteChaveAcesso(aValue);
   std::string out;
   for (size_t i = 0; i + 1 < s.size(); i += 4) out.append(s, i, 4).append(" ");
   return TrimRight(out);

@@ -6,6 +6,7 @@
 #include "LmdNFe.h"
 #include "LmdNFeDANFEClassBase.h"
 #include "LmdUtil.h"
+#include "dfeCNPJAlfanumerico.h"
 #include "dfeCarga.h"
 #include "dfeMarcacao.h"
 #include "dfeNFeEventoR.h"
@@ -69,7 +70,7 @@ bool NotaFiscal::LerNormalizado(std::string_view documento) {
 
 int32_t NotaFiscal::cStat() const { return FNFe->procNFe.cStat; }
 std::string NotaFiscal::Msg() const { return FNFe->procNFe.xMotivo; }
-std::string NotaFiscal::NumID() const { return OnlyNumber(FNFe->infNFe.ID); }
+std::string NotaFiscal::NumID() const { return SomenteChaveAcesso(FNFe->infNFe.ID); }
 
 bool NotaFiscal::Confirmada() const {
   switch (cStat()) {

@@ -11,6 +11,7 @@
 
 #include "LmdUtil.h"
 #include "ViewerConfig.h"
+#include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
 
@@ -88,6 +89,7 @@ void TForm1::CarregarEImprimir(const std::string &caminho) {
                            texto.trimmed());
     });
   }
+  ConferirNFe(caminho, LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 

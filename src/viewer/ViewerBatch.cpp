@@ -22,6 +22,7 @@
 #include "ViewerLote.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
+#include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
 
@@ -150,6 +151,7 @@ struct Componentes {
   AplicacaoSemJanela app;
   TLmdNFe nfe;
   TLmdNFeDANFEFR danfe;
+  ConfiguracaoAssinatura assinatura = LerConfiguracaoAssinatura();
 
   Componentes() {
     ConfigurarComponentes(nfe, danfe);
@@ -162,6 +164,14 @@ struct Componentes {
     danfe.Detalhado = true;
   }
 };
+
+// The components of this process, made on first use and kept until it ends, never torn down:
+// a worker (or a single job) keeps its parsed template and font data from file to file, and the
+// process exits without spending on tearing down fonts what it spent on loading them.
+Componentes &ComponentesDoProcesso() {
+  static Componentes *componentes = new Componentes;
+  return *componentes;
+}
 
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
@@ -183,6 +193,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   const TNotasFiscais &notas = c.nfe.NotasFiscais();
   // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
   ExigirDocumentos(notas, caminho);
+  ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
   std::vector<std::string> pdfs;
   if (!porDocumento) {
     c.danfe.SetPathPDF(pasta);
@@ -236,7 +247,7 @@ class Relatorio {
     bool ok = f && std::fwrite(json.data(), 1, json.size(), f) == json.size();
     if (f && std::fclose(f) != 0) ok = false;
     if (ok) return {};
-    return "Não foi possível gravar o relatório " + arquivo + ": " + std::strerror(errno) + ".";
+    return "Não foi possível gravar o relatório " + arquivo + ": " + DescricaoDoErro(errno) + ".";
   }
 
  private:
@@ -301,7 +312,7 @@ class PastaTemporaria {
     std::string modelo = PathWithDelim(pasta) + ".lumidoc-XXXXXX";
     if (mkdtemp(modelo.data()) == nullptr)
       throw std::runtime_error("Não foi possível gravar na pasta " + pasta + ": " +
-                               std::strerror(errno) + ".");
+                               DescricaoDoErro(errno) + ".");
     caminho_ = modelo;
   }
   ~PastaTemporaria() {
@@ -376,7 +387,10 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
       std::error_code erro;
       std::filesystem::rename(pdf, final, erro);
       if (erro) {
-        resultado = {false, {}, "Não foi possível gravar " + final + ": " + erro.message() + "."};
+        resultado = {
+            false,
+            {},
+            "Não foi possível gravar " + final + ": " + DescricaoDoErro(erro.value()) + "."};
         return;
       }
       pdf = final;
@@ -389,7 +403,7 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
 
 int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
-    Componentes componentes;
+    Componentes &componentes = ComponentesDoProcesso();
     const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
     std::fputs(json.c_str(), out);
     const std::string avisos = Avisos(componentes.nfe.NotasFiscais());
@@ -409,10 +423,10 @@ int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote
       opcoes.relatorio.empty())
     return DespejarDados(caminhos[0], out, err);
   const CriarTrabalho criar = [] {
-    auto componentes = std::make_shared<Componentes>();
-    return Trabalho([componentes](std::size_t, const std::string &caminho) {
-      ResultadoEntrada r{true, {DocumentosEmJson(*componentes, caminho)}, {}};
-      r.erro = Avisos(componentes->nfe.NotasFiscais());
+    Componentes &componentes = ComponentesDoProcesso();
+    return Trabalho([&componentes](std::size_t, const std::string &caminho) {
+      ResultadoEntrada r{true, {DocumentosEmJson(componentes, caminho)}, {}};
+      r.erro = Avisos(componentes.nfe.NotasFiscais());
       return r;
     });
   };
