@@ -1,5 +1,6 @@
 #include "Boleto.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -78,10 +79,36 @@ void ExigirExato(std::string_view banco, std::string_view campo, std::string_vie
   if (Caracteres(valor) != n) FalhaLargura(banco, campo, std::to_string(n) + " dígitos", valor);
 }
 
-// For the texts the routine cuts to their first n characters: fewer is an error, more is cut.
-void ExigirMinimo(std::string_view banco, std::string_view campo, std::string_view valor,
-                  size_t n) {
-  if (Caracteres(valor) < n) FalhaLargura(banco, campo, std::to_string(n) + " dígitos", valor);
+// Every conversion error names its field: each text that enters a digit routine is checked
+// here first, so the host reads which field holds the character (and in Portuguese).
+std::string Sujeito(std::string_view banco, std::string_view campo) {
+  if (!banco.empty()) return "Banco " + std::string(banco) + ": " + std::string(campo);
+  std::string s(campo);
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = char(s[0] - 'a' + 'A');
+  return s;
+}
+
+[[noreturn]] void FalhaDigitos(std::string_view banco, std::string_view campo,
+                               std::string_view valor, std::string_view ruim) {
+  throw EConvertError(ruim, Sujeito(banco, campo) + " " + Citar(valor) +
+                                " deve ter só dígitos, mas tem " + Citar(ruim) + ".");
+}
+
+// Every character of `valor` a decimal digit ("-" skipped when `semHifen`).
+void ExigirDigitos(std::string_view banco, std::string_view campo, std::string_view valor,
+                   bool semHifen = false) {
+  for (size_t i = 0; i < valor.size(); ++i) {
+    const char c = valor[i];
+    if ((c >= '0' && c <= '9') || (semHifen && c == '-')) continue;
+    FalhaDigitos(banco, campo, valor, valor.substr(i, texto::TamanhoSequencia(valor, i)));
+  }
+}
+
+// Exactly n characters, all digits.
+void ExigirExatoDigitos(std::string_view banco, std::string_view campo, std::string_view valor,
+                        size_t n) {
+  ExigirExato(banco, campo, valor, n);
+  ExigirDigitos(banco, campo, valor);
 }
 
 void ExigirMaximo(std::string_view banco, std::string_view campo, std::string_view valor,
@@ -188,6 +215,14 @@ struct TAgencia {
 };
 
 void LerAgencia(std::string_view AgCedente, TAgencia &ag) {
+  // Four digits and at most the agency's digit: a longer agency would be cut.
+  if (size_t semHifen =
+          Caracteres(AgCedente) - size_t(std::count(AgCedente.begin(), AgCedente.end(), '-'));
+      semHifen > 5)
+    throw EBoleto(
+        "A agência deve ter 4 dígitos e, se houver, o dígito da agência (no máximo 5 "
+        "caracteres sem \"-\"), mas " +
+        Citar(AgCedente) + " tem " + QuantosCaracteres(semHifen) + " sem \"-\".");
   size_t caracteres = 0;
   std::string_view quinto;
   for (size_t i = 0; i < AgCedente.size();) {
@@ -205,60 +240,48 @@ void LerAgencia(std::string_view AgCedente, TAgencia &ag) {
     ag.Digito.Add(quinto);
   } else {
     // Over AgCedente as given, "-" included (which then fails the conversion).
+    ExigirDigitos("", "a agência", AgCedente);
     const int d = 11 - Modulo11Resto(AgCedente, 9);
     ag.Digito.Add(char('0' + (d > 9 ? 0 : d)));
   }
 }
 
-// The platform's StrToInt for the accounts that a bank rewrites as a number: decimal digits
-// only (those of `s` other than the removed "-"), fitting a signed 32-bit integer.
-uint32_t ContaComoNumero(std::string_view s, bool semHifen) {
-  uint64_t v = 0;
-  size_t digitos = 0;
-  bool ok = true;
-  for (char c : s) {
-    if (semHifen && c == '-') continue;
-    if (c < '0' || c > '9') {
-      ok = false;
-      break;
-    }
-    v = v * 10 + unsigned(c - '0');
-    ++digitos;
-    if (v > INT32_MAX) {
-      ok = false;
-      break;
-    }
-  }
-  if (!ok || digitos == 0) {
-    std::string mostrado;
-    for (char c : s)
-      if (!(semHifen && c == '-')) mostrado += c;
-    throw EConvertError(mostrado);
-  }
-  return static_cast<uint32_t>(v);
-}
-
-size_t QuantosDigitos(uint32_t v) {
-  size_t n = 1;
-  while (v >= 10) {
-    v /= 10;
-    ++n;
-  }
-  return n;
-}
-
-// The account rewritten with the pattern of `largura` zeros; EBoleto when it needs more.
+// The account that a bank rewrites as a number with the pattern of `largura` zeros: `parte`
+// (the account or its part before the digit) must be digits only (besides the removed "-")
+// and its number must fit the pattern; leading zeros are padding and lose nothing.
 void ContaFormatada(std::string_view banco, std::string_view descricao, std::string_view conta,
-                    uint32_t numero, size_t largura, TTexto<16> &out) {
-  const size_t n = QuantosDigitos(numero);
-  if (n > largura)
+                    std::string_view parte, bool semHifen, size_t largura, TTexto<16> &out) {
+  for (size_t i = 0; i < parte.size(); ++i)
+    if ((parte[i] < '0' || parte[i] > '9') && !(semHifen && parte[i] == '-'))
+      FalhaDigitos(banco, "a conta", conta, parte.substr(i, texto::TamanhoSequencia(parte, i)));
+  char digitos[16];
+  size_t n = 0, significativos = 0;
+  for (char c : parte) {
+    if (c == '-') continue;
+    if (significativos == 0 && c == '0') continue;
+    ++significativos;
+    if (n < sizeof digitos) digitos[n++] = c;
+  }
+  bool vazia = true;
+  for (char c : parte) vazia = vazia && c == '-';
+  if (vazia)
+    throw EConvertError(parte, "Banco " + std::string(banco) + ": a conta " + Citar(conta) +
+                                   " não tem número" +
+                                   (semHifen ? std::string() : " antes do dígito da conta") + ".");
+  if (significativos > largura)
     throw EBoleto("Banco " + std::string(banco) + ": a conta " + Citar(conta) + " tem " +
-                  std::to_string(n) + " dígitos" +
+                  std::to_string(significativos) + " dígitos" +
                   (descricao.empty() ? std::string() : " " + std::string(descricao)) +
                   "; o banco aceita no máximo " + std::to_string(largura) + ".");
   char buf[16];
-  for (size_t i = largura; i-- > 0; numero /= 10) buf[i] = char('0' + numero % 10);
+  std::memset(buf, '0', largura - n);
+  std::memcpy(buf + largura - n, digitos, n);
   out.Add(std::string_view(buf, largura));
+}
+
+// The agency as it enters a free field: four digits.
+void ExigirAgencia(std::string_view banco, const TAgencia &ag) {
+  ExigirExatoDigitos(banco, "a agência", ag.Agencia.View(), 4);
 }
 
 // DigNossoNum from a Modulo11 remainder r: 11 - r, where 10 gives `dez` and 11 gives "0".
@@ -278,44 +301,43 @@ struct TCampoLivre {
 
 void Banco001(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   const auto b = std::string_view("001");
-  const std::string_view conta = texto::SemUltimos(e.ContaCedente, 2);
-  const uint32_t numeroConta = ContaComoNumero(conta, false);
   const size_t convenio = Caracteres(e.Convenio);
+  TTexto<16> contaFmt;
+  ContaFormatada(b, "sem o dígito", e.ContaCedente, texto::SemUltimos(e.ContaCedente, 2), false, 8,
+                 contaFmt);
   if (convenio == 7 || convenio == 8) {
     // "000000" + nosso número (17) + carteira (2); no nosso-número digit.
     const std::string_view layout =
         convenio == 7 ? "001 (convênio de 7 posições)" : "001 (convênio de 8 posições)";
-    ExigirExato(layout, "o nosso número", e.NossoNum, 17);
-    ExigirExato(layout, "a carteira", e.Carteira, 2);
+    ExigirExatoDigitos(layout, "o nosso número", e.NossoNum, 17);
+    ExigirExatoDigitos(layout, "a carteira", e.Carteira, 2);
     cl.Campo.Add("000000");
     cl.Campo.Add(e.NossoNum);
     cl.Campo.Add(e.Carteira);
     return;
   }
   // Nosso número (11) + agency (4) + account (8) + carteira (2).
-  const std::string_view nosso = texto::Prefixo(e.NossoNum, 11);
-  ExigirMinimo(b, "o nosso número", e.NossoNum, 11);
-  ExigirExato(b, "a agência", ag.Agencia.View(), 4);
-  ExigirExato(b, "a carteira", e.Carteira, 2);
-  TTexto<16> contaFmt;
-  ContaFormatada(b, "sem o dígito", e.ContaCedente, numeroConta, 8, contaFmt);
-  cl.Campo.Add(nosso);
+  ExigirExatoDigitos(b, "o nosso número", e.NossoNum, 11);
+  ExigirAgencia(b, ag);
+  ExigirExatoDigitos(b, "a carteira", e.Carteira, 2);
+  cl.Campo.Add(e.NossoNum);
   cl.Campo.Add(ag.Agencia.View());
   cl.Campo.Add(contaFmt.View());
   cl.Campo.Add(e.Carteira);
-  cl.DigNossoNum.Add(DigitoResto(Modulo11Resto(nosso, 9), 'X'));
+  cl.DigNossoNum.Add(DigitoResto(Modulo11Resto(e.NossoNum, 9), 'X'));
 }
 
 void Banco003(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   const auto b = std::string_view("003");
   // Agency (4) + convênio (4) + nosso número padded on the right to 16 + IdentSistema "8".
-  ExigirExato(b, "a agência", ag.Agencia.View(), 4);
-  ExigirExato(b, "o convênio", e.Convenio, 4);
+  ExigirAgencia(b, ag);
+  ExigirExatoDigitos(b, "o convênio", e.Convenio, 4);
   ExigirMaximo(b, "o nosso número", e.NossoNum, 16);
+  ExigirDigitos(b, "o nosso número", e.NossoNum);
   cl.Campo.Add(ag.Agencia.View());
   cl.Campo.Add(e.Convenio);
   cl.Campo.Add(e.NossoNum);
-  cl.Campo.AddZeros(16 - Caracteres(e.NossoNum));
+  cl.Campo.AddZeros(16 - e.NossoNum.size());
   cl.Campo.Add('8');
   cl.DigNossoNum.Add(char('0' + Modulo10Digito(e.NossoNum)));
 }
@@ -324,41 +346,41 @@ void Banco033(const TBoletoEntrada &e, TCampoLivre &cl) {
   const auto b = std::string_view("033");
   // "9" + convênio (7) + nosso número with its digit padded on the left to 13 + "0" +
   // carteira (3).
-  ExigirExato(b, "o convênio (código do beneficiário)", e.Convenio, 7);
+  ExigirExatoDigitos(b, "o convênio (código do beneficiário)", e.Convenio, 7);
   const size_t nosso = Caracteres(e.NossoNum);
   if (nosso == 0 || nosso > 13)
     FalhaLargura(b, "o nosso número com o seu dígito", "de 1 a 13 dígitos", e.NossoNum);
-  ExigirExato(b, "a carteira", e.Carteira, 3);
+  ExigirDigitos(b, "o nosso número", e.NossoNum);
+  ExigirExatoDigitos(b, "a carteira", e.Carteira, 3);
   cl.Campo.Add('9');
   cl.Campo.Add(e.Convenio);
   cl.Campo.AddZeros(13 - nosso);
   cl.Campo.Add(e.NossoNum);
   cl.Campo.Add('0');
   cl.Campo.Add(e.Carteira);
-  const int d = 11 - Modulo11Resto(texto::SemUltimos(e.NossoNum, 1), 9);
+  const int d = 11 - Modulo11Resto(e.NossoNum.substr(0, nosso - 1), 9);
   cl.DigNossoNum.Add(char('0' + (d > 9 ? 0 : d)));
 }
 
 void Banco237(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   const auto b = std::string_view("237");
   // Agency (4) + carteira (2) + nosso número (11) + account (7) + "0".
-  const uint32_t numeroConta = ContaComoNumero(texto::SemUltimos(e.ContaCedente, 2), false);
-  const std::string_view nosso = texto::Prefixo(e.NossoNum, 11);
-  ExigirExato(b, "a agência", ag.Agencia.View(), 4);
-  ExigirExato(b, "a carteira", e.Carteira, 2);
-  ExigirMinimo(b, "o nosso número", e.NossoNum, 11);
   TTexto<16> contaFmt;
-  ContaFormatada(b, "sem o dígito", e.ContaCedente, numeroConta, 7, contaFmt);
+  ContaFormatada(b, "sem o dígito", e.ContaCedente, texto::SemUltimos(e.ContaCedente, 2), false, 7,
+                 contaFmt);
+  ExigirAgencia(b, ag);
+  ExigirExatoDigitos(b, "a carteira", e.Carteira, 2);
+  ExigirExatoDigitos(b, "o nosso número", e.NossoNum, 11);
   cl.Campo.Add(ag.Agencia.View());
   cl.Campo.Add(e.Carteira);
-  cl.Campo.Add(nosso);
+  cl.Campo.Add(e.NossoNum);
   cl.Campo.Add(contaFmt.View());
   cl.Campo.Add('0');
   // The bank's rule: modulo 11 with weights 2 to 7 over carteira + nosso número; remainder 1
   // gives "P", remainder 0 gives "0" (weights 2 to 9 would print a digit the bank rejects).
-  TTexto<64> base;
+  TTexto<16> base;
   base.Add(e.Carteira);
-  base.Add(nosso);
+  base.Add(e.NossoNum);
   cl.DigNossoNum.Add(DigitoResto(Modulo11Resto(base.View(), 7), 'P'));
 }
 
@@ -366,69 +388,64 @@ void Banco341(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   const auto b = std::string_view("341");
   // Carteira (3) + nosso número and its digit without "-" (9) + agency (4) + account and its
   // digit (6) + "000".
-  const uint32_t numeroConta = ContaComoNumero(e.ContaCedente, true);
-  TTexto<64> nossoSemHifen;
-  size_t semHifen = 0;
-  for (size_t i = 0; i < e.NossoNum.size();) {
-    const size_t n = texto::TamanhoSequencia(e.NossoNum, i);
-    if (e.NossoNum[i] != '-') {
-      if (semHifen < 9) nossoSemHifen.Add(e.NossoNum.substr(i, n));
-      ++semHifen;
-    }
-    i += n;
-  }
-  ExigirExato(b, "a carteira", e.Carteira, 3);
+  TTexto<16> contaFmt;
+  ContaFormatada(b, "com o dígito", e.ContaCedente, e.ContaCedente, true, 6, contaFmt);
+  ExigirExatoDigitos(b, "a carteira", e.Carteira, 3);
+  const size_t semHifen =
+      Caracteres(e.NossoNum) - size_t(std::count(e.NossoNum.begin(), e.NossoNum.end(), '-'));
   if (semHifen != 9)
     throw EBoleto(
         "Banco 341: o nosso número com o seu dígito (sem \"-\") deve ter 9 dígitos, "
         "mas " +
         Citar(e.NossoNum) + " tem " + QuantosCaracteres(semHifen) + ".");
-  ExigirExato(b, "a agência", ag.Agencia.View(), 4);
-  TTexto<16> contaFmt;
-  ContaFormatada(b, "com o dígito", e.ContaCedente, numeroConta, 6, contaFmt);
+  ExigirDigitos(b, "o nosso número", e.NossoNum, true);
+  TTexto<16> nossoSemHifen;
+  for (char c : e.NossoNum)
+    if (c != '-') nossoSemHifen.Add(c);
+  ExigirAgencia(b, ag);
   cl.Campo.Add(e.Carteira);
   cl.Campo.Add(nossoSemHifen.View());
   cl.Campo.Add(ag.Agencia.View());
   cl.Campo.Add(contaFmt.View());
   cl.Campo.Add("000");
-  TTexto<64> base;
+  TTexto<32> base;
   base.Add(ag.Agencia.View());
   base.Add(contaFmt.View().substr(0, 5));
   base.Add(e.Carteira);
-  base.Add(texto::Prefixo(e.NossoNum, 8));
+  base.Add(nossoSemHifen.View().substr(0, 8));
   const char dig = char('0' + Modulo10Digito(base.View()));
   cl.DigNossoNum.Add(dig);
   // The digit the nosso número carries must be the one computed, or the bank refuses
   // the bar code.
-  const std::string_view dado = texto::CaractereEm(nossoSemHifen.View(), 8);
-  if (dado != std::string_view(&dig, 1))
+  const char dado = nossoSemHifen.View()[8];
+  if (dado != dig)
     throw EBoleto("Banco 341: o dígito do nosso número " + Citar(e.NossoNum) +
                   " não confere: "
                   "o dígito calculado sobre agência, conta, carteira e nosso número é " +
-                  std::string(1, dig) + ", não " + Citar(dado) + ".");
+                  std::string(1, dig) + ", não '" + std::string(1, dado) + "'.");
 }
 
 void Banco422(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   const auto b = std::string_view("422");
   // IdentSistema "7" + agency and its digit (5) + account (9) + nosso número (9) + TipoCob "2".
-  const uint32_t numeroConta = ContaComoNumero(e.ContaCedente, true);
-  ExigirExato(b, "a agência", ag.Agencia.View(), 4);
-  ExigirExato(b, "o nosso número", e.NossoNum, 9);
   TTexto<16> contaFmt;
-  ContaFormatada(b, "", e.ContaCedente, numeroConta, 9, contaFmt);
+  ContaFormatada(b, "", e.ContaCedente, e.ContaCedente, true, 9, contaFmt);
+  ExigirAgencia(b, ag);
+  ExigirDigitos(b, "o dígito da agência", ag.Digito.View());
+  ExigirExatoDigitos(b, "o nosso número", e.NossoNum, 9);
   cl.Campo.Add('7');
   cl.Campo.Add(ag.Agencia.View());
   cl.Campo.Add(ag.Digito.View());
   cl.Campo.Add(contaFmt.View());
   cl.Campo.Add(e.NossoNum);
   cl.Campo.Add('2');
-  cl.DigNossoNum.Add(texto::CaractereEm(e.NossoNum, 8));
+  cl.DigNossoNum.Add(e.NossoNum[8]);
 }
 
 void Banco104(const TBoletoEntrada &e, TDMBase *dm, TCampoLivre &cl) {
   const auto b = std::string_view("104");
   // Beneficiary code (7) + nosso número characters 3-5, 1, 6-8, 2, 9-17 + DigCampoLivre.
-  ExigirMinimo(b, "o nosso número", e.NossoNum, 17);
+  ExigirExatoDigitos(b, "o nosso número", e.NossoNum, 17);
   if (dm == nullptr)
     throw EBancoDeDados(
         "Banco de dados não conectado: chame Conectar_quorvel antes de gerar boletos do banco "
@@ -438,17 +455,24 @@ void Banco104(const TBoletoEntrada &e, TDMBase *dm, TCampoLivre &cl) {
     throw EBoleto("Banco 104: a conta " + Citar(e.ContaCedente) +
                   " não tem código do beneficiário (ContaFinIdentCob em CONTA_FIN); o código "
                   "deve ter 7 dígitos.");
+  const std::string campo =
+      "o código do beneficiário da conta " + Citar(e.ContaCedente) + " (ContaFinIdentCob)";
   if (Caracteres(codigo) != 7)
-    throw EBoleto("Banco 104: o código do beneficiário da conta " + Citar(e.ContaCedente) +
-                  " (ContaFinIdentCob) deve ter 7 dígitos, mas " + Citar(codigo) + " tem " +
+    throw EBoleto("Banco 104: " + campo + " deve ter 7 dígitos, mas " + Citar(codigo) + " tem " +
                   QuantosCaracteres(Caracteres(codigo)) + ".");
-  const std::string_view nosso = texto::Prefixo(e.NossoNum, 17);
+  for (size_t i = 0; i < codigo.size(); ++i)
+    if (codigo[i] < '0' || codigo[i] > '9') {
+      const std::string ruim = codigo.substr(i, texto::TamanhoSequencia(codigo, i));
+      throw EConvertError(ruim, "Banco 104: " + campo + " deve ter só dígitos, mas " +
+                                    Citar(codigo) + " tem " + Citar(ruim) + ".");
+    }
+  const std::string_view nosso = e.NossoNum;
   cl.Campo.Add(codigo);
-  cl.Campo.Add(texto::Copiar(nosso, 3, 3));
-  cl.Campo.Add(texto::Copiar(nosso, 1, 1));
-  cl.Campo.Add(texto::Copiar(nosso, 6, 3));
-  cl.Campo.Add(texto::Copiar(nosso, 2, 1));
-  cl.Campo.Add(texto::Copiar(nosso, 9, 9));
+  cl.Campo.Add(nosso.substr(2, 3));
+  cl.Campo.Add(nosso.substr(0, 1));
+  cl.Campo.Add(nosso.substr(5, 3));
+  cl.Campo.Add(nosso.substr(1, 1));
+  cl.Campo.Add(nosso.substr(8, 9));
   const int d = 11 - Modulo11Resto(cl.Campo.View(), 9);
   cl.Campo.Add(char('0' + (d > 9 ? 0 : d)));
   const int dn = 11 - Modulo11Resto(nosso, 9);
@@ -469,6 +493,12 @@ void CampoDaLinha(std::string_view campo, TTexto<64> &linha) {
   linha.Add(campo.substr(5));
   linha.Add(char('0' + Modulo10Digito(campo)));
   linha.Add(' ');
+}
+
+bool BancoConhecido(std::string_view banco) {
+  for (std::string_view b : {"001", "003", "033", "104", "237", "341", "422"})
+    if (banco == b) return true;
+  return false;
 }
 
 // Step 6: the free field of the bank and its nosso-número digit; false for a bank the
@@ -561,13 +591,18 @@ void GerarBoleto(const TBoletoEntrada &e, TResultArray &Resultado, TDMBase *dm) 
   // 1. Agency.
   TAgencia ag;
   LerAgencia(e.AgCedente, ag);
-  // 2. Bank digit; the bank code must have 3 digits.
-  const int rBanco = 11 - Modulo11Resto(e.BcoCedente, 9);
-  const char DigBanco = char('0' + (rBanco > 9 ? 0 : rBanco));
+  // 2. Bank digit; the bank code must have 3 digits and be one of the seven.
+  ExigirDigitos("", "o código do banco", e.BcoCedente);
   if (e.BcoCedente.size() != 3)
     throw EBoleto("Código do banco inválido: " + Citar(e.BcoCedente) + " tem " +
                   QuantosCaracteres(Caracteres(e.BcoCedente)) +
                   "; o código do banco deve ter 3 dígitos.");
+  if (!BancoConhecido(e.BcoCedente))
+    throw EBoleto("Banco " + std::string(e.BcoCedente) +
+                  " desconhecido: a biblioteca gera boletos dos bancos 001, 003, 033, 104, 237, "
+                  "341 e 422.");
+  const int rBanco = 11 - Modulo11Resto(e.BcoCedente, 9);
+  const char DigBanco = char('0' + (rBanco > 9 ? 0 : rBanco));
   // 3. Due-date factor (four digits, restarting at 1000). 4. Currency. 5. Value.
   TCodigos c;
   c.Banco = e.BcoCedente;
@@ -575,17 +610,7 @@ void GerarBoleto(const TBoletoEntrada &e, TResultArray &Resultado, TDMBase *dm) 
   CalcularValor(e.ValorDoc, c.Valor);
   // 6. Free field.
   TCampoLivre cl;
-  if (!CampoLivreDoBanco(e, ag, dm, cl)) {
-    // A bank the library does not know builds no codes: only the bank and agency digits.
-    // A line assembled from an empty free field would not have 47 digits, so the line stays
-    // empty too.
-    TResultArray r;
-    for (auto &item : r.item) item[0] = '\0';
-    Copiar(r.item[indice::DigBanco], std::string_view(&DigBanco, 1));
-    Copiar(r.item[indice::DigAgencia], ag.Digito.View());
-    Resultado = r;
-    return;
-  }
+  CampoLivreDoBanco(e, ag, dm, cl);
   // 7. Bar code. 8. Digitable line.
   MontarCodigos(cl.Campo, c);
   // 9. Result, written only now that nothing can fail.

@@ -20,13 +20,13 @@ constexpr int kSaidaUso = 2;
 
 const char kAjuda[] =
     R"(Uso:
-  quorvel-boleto [--json] BANCO AGENCIA CONTA CARTEIRA NOSSO_NUMERO CONVENIO VENCIMENTO VALOR
-  quorvel-boleto [--json] [--separador=C] [--lote] < boletos.csv
+  quorvel-boleto [--json] [--conexao=ALIAS] BANCO AGENCIA CONTA CARTEIRA NOSSO_NUMERO CONVENIO VENCIMENTO VALOR
+  quorvel-boleto [--json] [--conexao=ALIAS] [--separador=C] [--lote] < boletos.csv
   quorvel-boleto --help | --version
 
 Calcula o código de barras (44 dígitos), a linha digitável e os dígitos verificadores
-de boletos dos bancos 001, 003, 033, 237, 341 e 422 (o banco 104 precisa do banco de
-dados, ainda não disponível nesta versão).
+de boletos dos bancos 001, 003, 033, 104, 237, 341 e 422. O banco 104 lê o código do
+beneficiário no banco de dados: informe o alias de "Brivent.ini" em --conexao=ALIAS.
 
 Argumentos, na ordem de GerarBoleto:
   BANCO          código do banco, 3 dígitos (001, 003, 033, 104, 237, 341, 422)
@@ -43,6 +43,8 @@ Opções:
   --lote          lê os boletos da entrada padrão (também sem argumentos e com a entrada
                   redirecionada)
   --separador=C   separador das colunas do lote (padrão: vírgula; por exemplo ";")
+  --conexao=ALIAS conecta ao banco de dados do alias ALIAS de Brivent.ini antes de gerar
+                  (necessário para o banco 104)
   -h, --help      mostra esta ajuda
   -V, --version   mostra a versão
 
@@ -181,12 +183,8 @@ std::string ObjetoJson(const quorvel::Boleto &b) {
   return out + "}";
 }
 
-// The library's message, with a word on conversion errors, whose platform text is English.
-std::string Mensagem(const quorvel::Erro &e) {
-  if (e.codigo() == QUORVEL_ERRO_CONVERSAO)
-    return std::string("um campo que só aceita dígitos tem outro caractere: ") + e.what();
-  return e.what();
-}
+// The library's message: Portuguese, naming the field.
+std::string Mensagem(const quorvel::Erro &e) { return e.what(); }
 
 // ---- one boleto -------------------------------------------------------------------------------
 
@@ -293,6 +291,7 @@ int Lote(std::istream &in, bool json, char separador) {
   bool algumErro = false;
   while (std::getline(in, linha)) {
     ++numero;
+    if (numero == 1 && linha.rfind("\xEF\xBB\xBF", 0) == 0) linha.erase(0, 3);
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
     if (linha.find_first_not_of(" \t") == std::string::npos || linha[0] == '#') continue;
     std::optional<std::string> erro;
@@ -301,7 +300,10 @@ int Lote(std::istream &in, bool json, char separador) {
     const bool cabecalho = primeira && campos && Cabecalho(*campos);
     primeira = false;
     if (cabecalho) continue;
-    if (!campos) {
+    // A C text would stop at the NUL and the library would see another boleto.
+    if (const size_t nul = linha.find('\0'); nul != std::string::npos) {
+      erro = "linha com um byte nulo na coluna " + std::to_string(nul + 1) + ": recusada";
+    } else if (!campos) {
       erro = "aspas sem fechamento";
     } else if (campos->size() != 8) {
       erro =
@@ -339,6 +341,14 @@ int Lote(std::istream &in, bool json, char separador) {
   return algumErro ? kSaidaErroBoleto : 0;
 }
 
+// Output that did not reach its file is a failure, never a silent status 0.
+int ConferirSaida(int status) {
+  std::cout.flush();
+  if (std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::cerr << kPrograma << ": não foi possível escrever a saída (disco cheio ou saída fechada?)\n";
+  return kSaidaErroBoleto;
+}
+
 bool PareceOpcao(std::string_view a) {
   // "-1,00" is a (negative) amount, not an option.
   return a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9');
@@ -350,6 +360,7 @@ int main(int argc, char **argv) {
   std::ios::sync_with_stdio(false);
   bool json = false, lote = false;
   char separador = ',';
+  std::optional<std::string> conexao;
   std::vector<std::string> posicionais;
   try {
     bool fimOpcoes = false;
@@ -370,6 +381,8 @@ int main(int argc, char **argv) {
         json = true;
       } else if (a == "--lote") {
         lote = true;
+      } else if (a.rfind("--conexao=", 0) == 0) {
+        conexao = std::string(a.substr(10));
       } else if (a.rfind("--separador", 0) == 0) {
         std::string_view valor;
         if (a.size() > 11 && a[11] == '=') {
@@ -386,6 +399,14 @@ int main(int argc, char **argv) {
         throw UsoIncorreto{"opção desconhecida: " + std::string(a)};
       }
     }
+    if (conexao) {
+      try {
+        quorvel::conectar(*conexao);
+      } catch (const quorvel::Erro &erro) {
+        std::cerr << kPrograma << ": " << erro.what() << "\n";
+        return kSaidaErroBoleto;
+      }
+    }
     if (lote && !posicionais.empty())
       throw UsoIncorreto{"--lote lê os boletos da entrada padrão e não aceita argumentos"};
     if (posicionais.empty()) {
@@ -393,14 +414,14 @@ int main(int argc, char **argv) {
         throw UsoIncorreto{
             "informe os 8 argumentos de um boleto, ou --lote com os boletos na "
             "entrada padrão"};
-      return Lote(std::cin, json, separador);
+      return ConferirSaida(Lote(std::cin, json, separador));
     }
     if (posicionais.size() != 8)
       throw UsoIncorreto{
           "esperados 8 argumentos (BANCO AGENCIA CONTA CARTEIRA NOSSO_NUMERO "
           "CONVENIO VENCIMENTO VALOR), recebidos " +
           std::to_string(posicionais.size())};
-    return UmBoleto(posicionais, json);
+    return ConferirSaida(UmBoleto(posicionais, json));
   } catch (const UsoIncorreto &u) {
     std::cerr << kPrograma << ": " << u.mensagem << "\n"
               << "Use '" << kPrograma << " --help' para ver o uso.\n";

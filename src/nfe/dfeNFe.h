@@ -189,6 +189,7 @@ struct TDest {
 // Path Retirada.
 struct TRetirada {
   std::string CNPJCPF;  // CNPJ, or CPF when there is no CNPJ
+  std::string xNome;
   std::string xLgr;
   std::string nro;
   std::string xCpl;
@@ -196,11 +197,15 @@ struct TRetirada {
   int32_t cMun = 0;
   std::string xMun;
   std::string UF;
+  int32_t CEP = 0;  // postal code as a number (leading zeros are not kept)
+  std::string fone;
+  std::string IE;
 };
 
 // Path Entrega.
 struct TEntrega {
   std::string CNPJCPF;  // CNPJ, or CPF when there is no CNPJ
+  std::string xNome;
   std::string xLgr;
   std::string nro;
   std::string xCpl;
@@ -208,6 +213,9 @@ struct TEntrega {
   int32_t cMun = 0;
   std::string xMun;
   std::string UF;
+  int32_t CEP = 0;  // postal code as a number (leading zeros are not kept)
+  std::string fone;
+  std::string IE;
 };
 
 // Path autXML[i].
@@ -368,10 +376,13 @@ struct TCobr {
 struct TpagCollectionItem {
   TdfeIndicadorPagamento indPag = TdfeIndicadorPagamento::ipNenhum;
   TdfeFormaPagamento tPag = TdfeFormaPagamento::fpDinheiro;
+  std::string tPagXML;  // the code as written (the table grows faster than the enumeration)
+  std::string xPag;     // what "99 Outros" stands for
   Currency vPag;
   TtpIntegra tpIntegra = TtpIntegra::tiNaoInformado;
   std::string CNPJ;
   TdfeBandeiraCartao tBand = TdfeBandeiraCartao::bcVisa;
+  std::string tBandXML;  // the flag's code as written; empty when the XML gives none
   std::string cAut;
 };
 
@@ -484,9 +495,22 @@ struct TProcNFe {
   std::string digVal;
   int32_t cStat = 0;  // status code of the authorisation
   std::string xMotivo;
+  std::string cMsg;  // message of the authority to the taxpayer (NFC-e fiscal message area)
+  std::string xMsg;
   std::string Versao;    // version of the protocol group; the reader does not fill it
   std::string XML_NFe;   // used only by XML generation
   std::string XML_prot;  // used only by XML generation
+};
+
+// An event of the document that the authority registered, when the file holds it inside the
+// nfeProc or beside it: the cancellation (110111; cStat 135, 136 or 155) or the EPEC
+// contingency registration (110140; cStat 136).
+struct TEventoRegistrado {
+  int32_t cStat = 0;
+  std::string nProt;  // protocol of the event
+  TDateTime dhRegEvento = 0;
+  std::string xMotivo;
+  bool Registrado() const { return cStat != 0; }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -888,6 +912,8 @@ class TNFe {
   TinfNFeSupl infNFeSupl;
   TSignature signature;
   TProcNFe procNFe;
+  TEventoRegistrado Cancelamento;
+  TEventoRegistrado EPEC;
 
   // Reads the XML text of one NF-e into this document with a reader (TNFeR) made for the
   // purpose (TNFeR::LerXml); raises what the reader raises. Defined with the reader.

@@ -207,9 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBanco{"BB_Convenio6", "001", "1234-5", "00012345-6", "18", "12345612345", "123456",
                   "1234561234512340001234518", "3", "00198825600000150751234561234512340001234518",
                   "00191.23454 61234.512343 00012.345187 8 82560000015075"},
-        CasoBanco{"BB_Convenio4_NossoNumCortado", "001", "0001", "99999999-9", "11",
-                  "1234000001299", "1234", "1234000001200019999999911", "7",
-                  "00191825600000150751234000001200019999999911",
+        CasoBanco{"BB_Convenio4", "001", "0001", "99999999-9", "11", "12340000012", "1234",
+                  "1234000001200019999999911", "7", "00191825600000150751234000001200019999999911",
                   "00191.23405 00001.200013 99999.999115 1 82560000015075"},
         CasoBanco{"BB_DigitoX", "001", "1234", "12345-6", "18", "12345612302", "123456",
                   "1234561230212340001234518", "X", "00192825600000150751234561230212340001234518",
@@ -253,10 +252,6 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBanco{"Bradesco_Digito0", "237", "1234-5", "0012345-6", "09", "00000000007", "",
                   "1234090000000000700123450", "0", "23792825600000150751234090000000000700123450",
                   "23791.23405 90000.000001 07001.234504 2 82560000015075"},
-        CasoBanco{"Bradesco_NossoNumCortado", "237", "1234-5", "0012345-6", "09", "000000123458",
-                  "", "1234090000001234500123450", "8",
-                  "23791825600000150751234090000001234500123450",
-                  "23791.23405 90000.001231 45001.234504 1 82560000015075"},
         CasoBanco{"Bradesco_Conta7", "237", "0001", "1234567-8", "06", "12345678901", "",
                   "0001061234567890112345670", "P", "23799825600000150750001061234567890112345670",
                   "23790.00108 61234.567891 01123.456707 9 82560000015075"},
@@ -325,9 +320,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "10491.23456 67000.100049 00000.000141 1 82560000015075"},
                       CasoCaixa{"Caixa_2", "24123456789012345", "1234567123245647890123454", "6",
                                 "10499825600000150751234567123245647890123454",
-                                "10491.23456 67123.245648 78901.234548 9 82560000015075"},
-                      CasoCaixa{"Caixa_Cortado", "241234567890123459", "1234567123245647890123454",
-                                "6", "10499825600000150751234567123245647890123454",
                                 "10491.23456 67123.245648 78901.234548 9 82560000015075"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
@@ -413,7 +405,9 @@ TEST(Caixa, ContaSemCodigoDoBeneficiario) {
     GerarBoleto(Entrada("104", "1234", "0009999-9", "", "14000000000000001", ""), r, &dm);
     FAIL();
   } catch (const EConvertError &e) {
-    EXPECT_STREQ(e.what(), "'A' is not a valid integer value");
+    EXPECT_STREQ(e.what(),
+                 "Banco 104: o código do beneficiário da conta '0009999-9' (ContaFinIdentCob) "
+                 "deve ter só dígitos, mas '12345A7' tem 'A'.");
   }
 }
 
@@ -439,16 +433,14 @@ TEST_P(AgenciaTest, DigitoEQuatroCaracteres) {
   ExpectValido(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Agencias, AgenciaTest,
-    ::testing::Values(CasoAgencia{"ComHifen", "1234-5", "5", "1234"},
-                      CasoAgencia{"SemHifen", "12345", "5", "1234"},
-                      CasoAgencia{"SemDigito", "1234", "3", "1234"},  // Modulo11 of 1234
-                      CasoAgencia{"DigitoX", "1234-X", "X", "1234"},
-                      CasoAgencia{"VariosHifens", "12-34-5", "5", "1234"},
-                      // Six characters: the digit is computed, the agency cut to four.
-                      CasoAgencia{"SeisDigitos", "123456", "0", "1234"}),
-    [](const auto &caso) { return std::string(caso.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Agencias, AgenciaTest,
+                         ::testing::Values(CasoAgencia{"ComHifen", "1234-5", "5", "1234"},
+                                           CasoAgencia{"SemHifen", "12345", "5", "1234"},
+                                           CasoAgencia{"SemDigito", "1234", "3",
+                                                       "1234"},  // Modulo11 of 1234
+                                           CasoAgencia{"DigitoX", "1234-X", "X", "1234"},
+                                           CasoAgencia{"VariosHifens", "12-34-5", "5", "1234"}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(Agencia, QuintoCaractereAcentuado) {
   // Bank 033 does not put the agency into its free field: any fifth character is the digit.
@@ -458,18 +450,20 @@ TEST(Agencia, QuintoCaractereAcentuado) {
 
 // ---- an unknown bank ------------------------------------------------------------------------
 
-TEST(BancoDesconhecido, SoOsDigitosDoBancoEDaAgencia) {
-  TResultArray r;
-  std::memset(&r, 'Z', sizeof r);
-  GerarBoleto(Entrada("999", "1234", "0012345-6", "09", "00000012345", ""), r);
-  EXPECT_STREQ(r.item[indice::CodigoBarras], "");
-  EXPECT_STREQ(r.item[indice::LinhaDigitavel], "");
-  EXPECT_STREQ(r.item[indice::DigNossoNum], "");
-  EXPECT_STREQ(r.item[indice::DigBanco], "7");  // Modulo11 of 999
-  EXPECT_STREQ(r.item[indice::DigAgencia], "3");
-  EXPECT_STREQ(r.item[indice::DigCodBarras], "");
-  const auto textos = GerarBoleto(Entrada("756", "1234-5", "1", "1", "1", "1"));
-  EXPECT_EQ(textos, (TResultadoTextos{"", "", "", "0", "5", ""}));
+TEST(BancoDesconhecido, RecusadoSemResultado) {
+  for (const char *banco : {"999", "756", "000"}) {
+    TResultArray r;
+    std::memset(&r, 0, sizeof r);
+    try {
+      GerarBoleto(Entrada(banco, "1234", "0012345-6", "09", "00000012345", ""), r);
+      ADD_FAILURE() << banco;
+    } catch (const EBoleto &e) {
+      EXPECT_EQ(std::string(e.what()), "Banco " + std::string(banco) +
+                                           " desconhecido: a biblioteca gera boletos dos bancos "
+                                           "001, 003, 033, 104, 237, 341 e 422.");
+    }
+    for (const auto &item : r.item) EXPECT_STREQ(item, "");
+  }
 }
 
 // ---- every error and its message ------------------------------------------------------------
@@ -494,6 +488,8 @@ TEST_P(ErroTest, MensagemEResultadoIntacto) {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
+// Texts far longer than any layout (the table keeps pointers into them).
+const std::string k200Uns(200, '1'), k10000Uns(10000, '1');
 
 INSTANTIATE_TEST_SUITE_P(
     Erros, ErroTest,
@@ -509,12 +505,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "Código do banco inválido: '2370' tem 4 caracteres; o código do banco deve ter "
                  "3 dígitos."},
         CasoErro{"BancoComLetra", Entrada("2a7", "1234", "1-0", "09", "00000012345", ""),
-                 "'a' is not a valid integer value"},
+                 "O código do banco '2a7' deve ter só dígitos, mas tem 'a'."},
         // Agency: its digit is computed over the text as given when it is not 5 characters.
         CasoErro{"AgenciaComHifenECurta", Entrada("237", "123-4", "1-0", "09", "00000012345", ""),
-                 "'-' is not a valid integer value"},
+                 "A agência '123-4' deve ter só dígitos, mas tem '-'."},
         CasoErro{"AgenciaComLetra", Entrada("237", "12a4", "1-0", "09", "00000012345", ""),
-                 "'a' is not a valid integer value"},
+                 "A agência '12a4' deve ter só dígitos, mas tem 'a'."},
+        CasoErro{"AgenciaComLetraEDigito", Entrada("237", "12a4-5", "1-0", "09", "00000012345", ""),
+                 "Banco 237: a agência '12a4' deve ter só dígitos, mas tem 'a'."},
+        CasoErro{"AgenciaSeisDigitos", Entrada("237", "123456", "1-0", "09", "00000012345", ""),
+                 "A agência deve ter 4 dígitos e, se houver, o dígito da agência (no máximo 5 "
+                 "caracteres sem \"-\"), mas '123456' tem 6 caracteres sem \"-\"."},
+        CasoErro{"Agencia200Digitos",
+                 Entrada("033", k200Uns.c_str(), "", "101", "12345678", "1234567"),
+                 "A agência deve ter 4 dígitos e, se houver, o dígito da agência (no máximo 5 "
+                 "caracteres sem \"-\"), mas '1111111111111111111111111111111111111111…' tem "
+                 "200 caracteres sem \"-\"."},
         CasoErro{"AgenciaCurta", Entrada("237", "123", "1-0", "09", "00000012345", ""),
                  "Banco 237: a agência deve ter 4 dígitos, mas '123' tem 3 caracteres."},
         // Due date.
@@ -596,15 +602,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "Banco 001: a conta '123456789-0' tem 9 dígitos sem o dígito; o banco aceita no "
                  "máximo 8."},
         CasoErro{"BB_ContaComLetra", Entrada("001", "1234", "12a45-6", "18", "12345612345", "1"),
-                 "'12a45' is not a valid integer value"},
+                 "Banco 001: a conta '12a45-6' deve ter só dígitos, mas tem 'a'."},
         CasoErro{"BB_ContaCurta", Entrada("001", "1234", "1", "18", "12345612345", "123456"),
-                 "'' is not a valid integer value"},
+                 "Banco 001: a conta '1' não tem número antes do dígito da conta."},
         CasoErro{"BB_ContaForaDe32Bits",
                  Entrada("001", "1234", "2147483648-0", "18", "12345612345", "123456"),
-                 "'2147483648' is not a valid integer value"},
+                 "Banco 001: a conta '2147483648-0' tem 10 dígitos sem o dígito; o banco aceita no "
+                 "máximo 8."},
         CasoErro{"BB_NossoNumComLetra",
                  Entrada("001", "1234", "1-0", "18", "1234561234X", "123456"),
-                 "'X' is not a valid integer value"},
+                 "Banco 001: o nosso número '1234561234X' deve ter só dígitos, mas tem 'X'."},
+        CasoErro{"BB6_NossoNumLongo",
+                 Entrada("001", "1234", "1-0", "18", "1234561234500", "123456"),
+                 "Banco 001: o nosso número deve ter 11 dígitos, mas '1234561234500' tem 13 "
+                 "caracteres."},
         // 003.
         CasoErro{"Amazonia_Convenio", Entrada("003", "1234", "", "", "123", "567"),
                  "Banco 003: o convênio deve ter 4 dígitos, mas '567' tem 3 caracteres."},
@@ -627,9 +638,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "tem 0 caracteres."},
         CasoErro{"Santander_Carteira", Entrada("033", "1234", "", "11", "12345678", "1234567"),
                  "Banco 033: a carteira deve ter 3 dígitos, mas '11' tem 2 caracteres."},
-        CasoErro{"Santander_ConvenioComLetra",
-                 Entrada("033", "1234", "", "101", "12345678", "12C4567"),
-                 "'C' is not a valid integer value"},
+        CasoErro{
+            "Santander_ConvenioComLetra", Entrada("033", "1234", "", "101", "12345678", "12C4567"),
+            "Banco 033: o convênio (código do beneficiário) '12C4567' deve ter só dígitos, mas "
+            "tem 'C'."},
         // 237.
         CasoErro{"Bradesco_Carteira", Entrada("237", "1234", "1-0", "9", "00000012345", ""),
                  "Banco 237: a carteira deve ter 2 dígitos, mas '9' tem 1 caractere."},
@@ -641,7 +653,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "máximo 7."},
         CasoErro{"Bradesco_NossoNumAcentuado",
                  Entrada("237", "1234", "1-0", "09", "0000001234é", ""),
-                 "'é' is not a valid integer value"},
+                 "Banco 237: o nosso número '0000001234é' deve ter só dígitos, mas tem 'é'."},
+        CasoErro{"Bradesco_NossoNumLongo", Entrada("237", "1234", "1-0", "09", "000000123458", ""),
+                 "Banco 237: o nosso número deve ter 11 dígitos, mas '000000123458' tem 12 "
+                 "caracteres."},
+        CasoErro{"Bradesco_NossoNum10000",
+                 Entrada("237", "1234", "1-0", "09", k10000Uns.c_str(), ""),
+                 "Banco 237: o nosso número deve ter 11 dígitos, mas "
+                 "'1111111111111111111111111111111111111111…' tem 10000 caracteres."},
+        CasoErro{"Bradesco_CarteiraComLetra",
+                 Entrada("237", "1234", "1-0", "0A", "00000012345", ""),
+                 "Banco 237: a carteira '0A' deve ter só dígitos, mas tem 'A'."},
         // 341.
         CasoErro{"Itau_Carteira", Entrada("341", "0057", "12345-7", "11", "12345678-8", ""),
                  "Banco 341: a carteira deve ter 3 dígitos, mas '11' tem 2 caracteres."},
@@ -660,7 +682,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Banco 341: a conta '123456-7' tem 7 dígitos com o dígito; o banco aceita no "
                  "máximo 6."},
         CasoErro{"Itau_ContaComLetra", Entrada("341", "0057", "1234X-7", "110", "12345678-8", ""),
-                 "'1234X7' is not a valid integer value"},
+                 "Banco 341: a conta '1234X-7' deve ter só dígitos, mas tem 'X'."},
         CasoErro{"Itau_Agencia", Entrada("341", "57", "12345-7", "110", "12345678-8", ""),
                  "Banco 341: a agência deve ter 4 dígitos, mas '57' tem 2 caracteres."},
         // 422.
@@ -670,13 +692,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"Safra_ContaLonga", Entrada("422", "1234-5", "1234567890", "", "123456789", ""),
                  "Banco 422: a conta '1234567890' tem 10 dígitos; o banco aceita no máximo 9."},
         CasoErro{"Safra_DigitoAgenciaX", Entrada("422", "1234-X", "123456-7", "", "123456789", ""),
-                 "'X' is not a valid integer value"},
+                 "Banco 422: o dígito da agência 'X' deve ter só dígitos, mas tem 'X'."},
         // 104.
         CasoErro{"Caixa_NossoNumCurto", Entrada("104", "1234", "1", "", "1400000000000001", ""),
                  "Banco 104: o nosso número deve ter 17 dígitos, mas '1400000000000001' tem 16 "
                  "caracteres."},
         CasoErro{"Caixa_NossoNumComLetra", Entrada("104", "1234", "1", "", "1400000000000000A", ""),
-                 "'A' is not a valid integer value"}),
+                 "Banco 104: o nosso número '1400000000000000A' deve ter só dígitos, mas tem 'A'."},
+        CasoErro{"Caixa_NossoNumLongo", Entrada("104", "1234", "1", "", "141234567890123459", ""),
+                 "Banco 104: o nosso número deve ter 17 dígitos, mas '141234567890123459' tem 18 "
+                 "caracteres."}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(Erro, MensagemCortaTextoLongo) {

@@ -44,10 +44,12 @@ TEST(CApi, EstruturaReutilizadaGuardaSoOsNovosTextos) {
   ASSERT_EQ(Exemplo(&r), QUORVEL_OK);
   EXPECT_STREQ(r.item[QUORVEL_CODIGO_BARRAS], "23791825600000150751234090000001234500123450");
   EXPECT_STREQ(r.item[QUORVEL_DIG_NOSSO_NUM], "8");
-  // An unknown bank empties the codes that the earlier call had filled.
-  ASSERT_EQ(GerarBoleto("999", "1234-5", "", "", "", "", 0, 0, &r), QUORVEL_OK);
-  const char *esperado[6] = {"", "", "", "7", "5", ""};
-  for (int i = 0; i < 6; ++i) EXPECT_STREQ(r.item[i], esperado[i]) << i;
+  // An unknown bank is refused and leaves the earlier results as they were.
+  ASSERT_EQ(GerarBoleto("999", "1234-5", "", "", "", "", 0, 0, &r), QUORVEL_ERRO_BOLETO);
+  EXPECT_STREQ(quorvel_last_error(),
+               "Banco 999 desconhecido: a biblioteca gera boletos dos bancos 001, 003, 033, 104, "
+               "237, 341 e 422.");
+  EXPECT_STREQ(r.item[QUORVEL_CODIGO_BARRAS], "23791825600000150751234090000001234500123450");
   ASSERT_EQ(Exemplo(&r), QUORVEL_OK);
   EXPECT_STREQ(r.item[QUORVEL_LINHA_DIGITAVEL],
                "23791.23405 90000.001231 45001.234504 1 82560000015075");
@@ -81,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     CApi, FalhaTest,
     ::testing::Values(
         CasoFalha{"Conversao", "237", "1234", "0012345-6", "09", "0000001234X", "", k15Maio2020,
-                  100, QUORVEL_ERRO_CONVERSAO, "'X' is not a valid integer value"},
+                  100, QUORVEL_ERRO_CONVERSAO,
+                  "Banco 237: o nosso número '0000001234X' deve ter só dígitos, mas tem 'X'."},
         CasoFalha{"Largura", "237", "1234", "0012345-6", "9", "00000012345", "", k15Maio2020, 100,
                   QUORVEL_ERRO_BOLETO,
                   "Banco 237: a carteira deve ter 2 dígitos, mas '9' tem 1 caractere."},
@@ -114,18 +117,30 @@ TEST(CApi, ResultadoNulo) {
                "GerarBoleto: Resultado é NULL; passe o endereço de um TResultArray.");
 }
 
-TEST(CApi, ConexaoAindaIndisponivel) {
-  EXPECT_EQ(Conectar_quorvel("BRIVENT"), QUORVEL_ERRO_INDISPONIVEL);
-  EXPECT_NE(std::string(quorvel_last_error()).find("ainda não está disponível"), std::string::npos)
+TEST(CApi, SemConexao) {
+  // BRIVENT_INI names no file (set by the test): every check fails, then the connection.
+  EXPECT_EQ(Conectar_quorvel("BRIVENT"), QUORVEL_ERRO_BANCO_DE_DADOS);
+  // The messages in their order, then what the driver said.
+  EXPECT_EQ(std::string(quorvel_last_error())
+                .rfind("Alias BRIVENT não autentidado.\nFavor autenticar utilizando o aplicativo "
+                       "Brivent.\nInforme os parâmetros adicionais para conexão utilizando o "
+                       "aplicativo Brivent.\nErro ao tentar conectar com o banco de dados através "
+                       "do ADO.\nDetalhe: [FreeTDS]",
+                       0),
+            0u)
       << quorvel_last_error();
-  EXPECT_EQ(Conectar_quorvel(nullptr), QUORVEL_ERRO_INDISPONIVEL);
-  EXPECT_EQ(Vendedor(), QUORVEL_ERRO_INDISPONIVEL);
-  EXPECT_NE(std::string(quorvel_last_error()).find("janela de vendedores"), std::string::npos)
+  EXPECT_EQ(Conectar_quorvel(nullptr), QUORVEL_ERRO_BANCO_DE_DADOS);
+  EXPECT_EQ(std::string(quorvel_last_error()).rfind("Informe um alias para conexão.\n", 0), 0u)
       << quorvel_last_error();
-  // Bank 104 still refuses, with its own message.
+  EXPECT_EQ(Vendedor(), QUORVEL_ERRO_BANCO_DE_DADOS);
+  EXPECT_STREQ(quorvel_last_error(),
+               "Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
   TResultArray r;
   EXPECT_EQ(GerarBoleto("104", "1234", "1", "", "14000000000000001", "", 0, 0, &r),
             QUORVEL_ERRO_BANCO_DE_DADOS);
+  EXPECT_STREQ(quorvel_last_error(),
+               "Banco de dados não conectado: chame Conectar_quorvel antes de gerar boletos do "
+               "banco 104.");
 }
 
 TEST(CApi, SucessoNaoApagaAUltimaMensagem) {
@@ -208,13 +223,14 @@ TEST(CppWrapper, ErroComCodigoEMensagem) {
     FAIL();
   } catch (const quorvel::Erro &e) {
     EXPECT_EQ(e.codigo(), QUORVEL_ERRO_CONVERSAO);
-    EXPECT_STREQ(e.what(), "'X' is not a valid integer value");
+    EXPECT_STREQ(e.what(),
+                 "Banco 237: o nosso número '0000001234X' deve ter só dígitos, mas tem 'X'.");
   }
   try {
     quorvel::conectar("BRIVENT");
     FAIL();
   } catch (const quorvel::Erro &e) {
-    EXPECT_EQ(e.codigo(), QUORVEL_ERRO_INDISPONIVEL);
+    EXPECT_EQ(e.codigo(), QUORVEL_ERRO_BANCO_DE_DADOS);
   }
   EXPECT_THROW(quorvel::vendedor(), quorvel::Erro);
   EXPECT_EQ(quorvel::versao(), QUORVEL_VERSION_STRING);

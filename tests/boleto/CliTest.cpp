@@ -130,8 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErroCli{"NaoDigito",
                     {"237", "1234-5", "0012345-6", "09", "0000001234X", "", "15/05/2020", "1"},
                     1,
-                    "quorvel-boleto: um campo que só aceita dígitos tem outro caractere: 'X' is "
-                    "not a valid integer value\n"},
+                    "quorvel-boleto: Banco 237: o nosso número '0000001234X' deve ter só dígitos, "
+                    "mas tem 'X'.\n"},
+        CasoErroCli{"BancoDesconhecido",
+                    {"756", "1234-5", "0012345-6", "09", "00000012345", "", "15/05/2020", "1"},
+                    1,
+                    "quorvel-boleto: Banco 756 desconhecido: a biblioteca gera boletos dos bancos "
+                    "001, 003, 033, 104, 237, 341 e 422.\n"},
         CasoErroCli{"ValorNegativo",
                     {"237", "1234-5", "0012345-6", "09", "00000012345", "", "15/05/2020", "-1,5"},
                     1,
@@ -225,14 +230,57 @@ TEST(Cli, LoteJsonComPontoEVirgula) {
       "237;1234-5;0012345-6;09;00000012345;;2020-05-15;150,75\n"
       "999;1234;;;;;0;0\n";
   const auto e = Executar({"--lote", "--json", "--separador", ";"}, &entrada);
-  EXPECT_EQ(e.status, 0) << e.erros;
+  EXPECT_EQ(e.status, 1) << e.erros;
   EXPECT_EQ(
       e.saida,
       "{\"linha\":1,\"CodigoBarras\":\"23791825600000150751234090000001234500123450\","
       "\"LinhaDigitavel\":\"23791.23405 90000.001231 45001.234504 1 82560000015075\","
       "\"DigNossoNum\":\"8\",\"DigBanco\":\"2\",\"DigAgencia\":\"5\",\"DigCodBarras\":\"1\"}\n"
-      "{\"linha\":2,\"CodigoBarras\":\"\",\"LinhaDigitavel\":\"\",\"DigNossoNum\":\"\","
-      "\"DigBanco\":\"7\",\"DigAgencia\":\"3\",\"DigCodBarras\":\"\"}\n");
+      "{\"linha\":2,\"erro\":\"Banco 999 desconhecido: a biblioteca gera boletos dos bancos "
+      "001, 003, 033, 104, 237, 341 e 422.\"}\n");
+}
+
+TEST(Cli, LoteComMarcaDeOrdemDeBytesENul) {
+  // A UTF-8 byte-order mark before the header is skipped; a NUL byte refuses its line only.
+  const std::string nul(
+      "237,1234-5,0012345-6,09,0000001\0"
+      "2345,,15/05/2020,1\n",
+      51);
+  const std::string entrada =
+      "\xEF\xBB\xBF"
+      "banco,agencia,conta,carteira,nosso_numero,convenio,venc,valor\n"
+      "237,1234-5,0012345-6,09,00000012345,,15/05/2020,150.75\n" +
+      nul + "237,1234-5,0012345-6,09,00000012345,,15/05/2020,150.75\n";
+  const auto e = Executar({"--lote"}, &entrada);
+  EXPECT_EQ(e.status, 1);
+  const std::string ok =
+      "23791825600000150751234090000001234500123450,"
+      "23791.23405 90000.001231 45001.234504 1 82560000015075,8,2,5,1,\n";
+  EXPECT_EQ(e.saida,
+            "linha,codigo_barras,linha_digitavel,dig_nosso_num,dig_banco,dig_agencia,"
+            "dig_cod_barras,erro\n2," +
+                ok + "3,,,,,,,linha com um byte nulo na coluna 32: recusada\n4," + ok);
+  EXPECT_EQ(e.erros, "quorvel-boleto: linha 3: linha com um byte nulo na coluna 32: recusada\n");
+}
+
+TEST(Cli, SaidaQueNaoPodeSerEscritaFalha) {
+  // /dev/full refuses every write: no failure may end with status 0.
+  const std::string lote = "237,1234-5,0012345-6,09,00000012345,,15/05/2020,150.75\n";
+  for (const bool emLote : {false, true}) {
+    char modelo[] = "/tmp/quorvel-cli-XXXXXX";
+    const std::string dir = mkdtemp(modelo);
+    std::ofstream(dir + "/in") << lote;
+    const std::string cmd =
+        Citar(QUORVEL_BOLETO_EXE) +
+        (emLote ? " --lote < " + Citar(dir + "/in")
+                : std::string(" 237 1234-5 0012345-6 09 00000012345 '' 15/05/2020 1")) +
+        " > /dev/full 2> " + Citar(dir + "/err");
+    const int w = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 1) << emLote;
+    EXPECT_NE(Ler(dir + "/err").find("não foi possível escrever a saída"), std::string::npos)
+        << Ler(dir + "/err");
+    if (std::system(("rm -rf " + Citar(dir)).c_str()) != 0) ADD_FAILURE() << "rm " << dir;
+  }
 }
 
 TEST(Cli, LoteGrandeValidado) {
