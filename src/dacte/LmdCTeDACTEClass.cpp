@@ -26,8 +26,8 @@ std::string PastaPorDocumento(const std::string &pasta, const TCTe &cte) {
 std::string TLmdCTeDACTEClass::PathPDF() const {
   std::string pasta = Trim(FPathPDF);
   if (pasta.empty()) pasta = PastaDoPrograma() + "pdf";
-  if (UsarSeparadorPathPDF && LmdCTe() != nullptr && LmdCTe()->Conhecimentos().Count() > 0)
-    pasta = PastaPorDocumento(pasta, LmdCTe()->Conhecimentos()[0].CTe());
+  if (UsarSeparadorPathPDF && LmdCTE() != nullptr && LmdCTE()->Conhecimentos().Count() > 0)
+    pasta = PastaPorDocumento(pasta, LmdCTE()->Conhecimentos()[0].CTe());
   return PathWithDelim(pasta);
 }
 

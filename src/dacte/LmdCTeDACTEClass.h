@@ -9,6 +9,7 @@
 #include <string>
 
 #include "LmdCTe.h"
+#include "LmdCTeConhecimentos.h"
 #include "LmdCTeDACTEClassBase.h"
 #include "cteCTe.h"
 #include "dfeConversao.h"

@@ -117,8 +117,8 @@ bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
   const report::ReportRun execucao = Execucao();
   execucao.CarregarModelo(FastFile);
   if (ACTE != nullptr) return execucao.PrepararDocumentos(1, [&](int) { CarregarDados(*ACTE); });
-  if (LmdCTe() == nullptr) throw ELmdCTeDACTEFR("Propriedade LmdCTe não assinalada.");
-  const TConhecimentos &conhecimentos = LmdCTe()->Conhecimentos();
+  if (LmdCTE() == nullptr) throw ELmdCTeDACTEFR("Propriedade LmdCTe não assinalada.");
+  const TConhecimentos &conhecimentos = LmdCTE()->Conhecimentos();
   return execucao.PrepararDocumentos(conhecimentos.Count(),
                                      [&](int i) { CarregarDados(conhecimentos[i].CTe()); });
 }

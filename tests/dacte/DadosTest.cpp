@@ -622,7 +622,7 @@ TEST(DacteDados, ContingencyKeyOfATakerAbroad) {
   TCTe cte = teste::CTeRodoviario();
   cte.ide.tpEmis = TdfeTipoEmissao::teContingencia;
   cte.rem.enderReme.UF = "EX";
-  const std::string chave = TLmdCTeDACTEFR::GerarChaveContingencia(cte);
+  const std::string chave = TLmdCTe::GerarChaveContingencia(cte);
   ASSERT_EQ(chave.size(), 36U);
   EXPECT_EQ(chave.substr(0, 3), "992");
   EXPECT_EQ(chave.substr(3, 14), std::string(14, '0'));
@@ -633,11 +633,11 @@ TEST(DacteDados, ContingencyKeyOfATakerAbroad) {
 TEST(DacteDados, ContingencyKeyOfTheCTeOSTakerAndOfToma4) {
   TCTe os = teste::CTeOS();
   os.ide.tpEmis = TdfeTipoEmissao::teFSDA;
-  EXPECT_EQ(TLmdCTeDACTEFR::GerarChaveContingencia(os).substr(0, 17), "35544555666000177");
+  EXPECT_EQ(TLmdCTe::GerarChaveContingencia(os).substr(0, 17), "35544555666000177");
   TCTe cte = teste::CTeRodoviario();
   cte.ide.toma4.CNPJCPF = "55666777000188";
   cte.ide.toma4.enderToma.cMun = 3304557;
-  EXPECT_EQ(TLmdCTeDACTEFR::GerarChaveContingencia(cte).substr(0, 17), "33055666777000188");
+  EXPECT_EQ(TLmdCTe::GerarChaveContingencia(cte).substr(0, 17), "33055666777000188");
 }
 
 TEST(DacteDados, CollateBrTable) {
