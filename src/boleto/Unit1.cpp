@@ -54,6 +54,11 @@ TForm1::TForm1(TDM &dm, QWidget *parent) : QDialog(parent), dm_(dm) {
   DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   DBGrid1->horizontalHeader()->setFont(fonte);
 
+  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex &atual, const QModelIndex &anterior) {
+            LinhaMudou(atual.row(), anterior.row());
+          });
+
   Confirmar = [this](const QString &pergunta) {
     return QMessageBox::question(this, QString::fromUtf8(kTituloMensagem), pergunta,
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
@@ -71,13 +76,6 @@ void TForm1::FormShow() {
   if (h->visualIndex(cod) > h->visualIndex(nome))
     h->swapSections(h->visualIndex(cod), h->visualIndex(nome));
   h->resizeSection(nome, 64);
-  if (DBGrid1->selectionModel())
-    connect(
-        DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex &atual, const QModelIndex &anterior) {
-          LinhaMudou(atual.row(), anterior.row());
-        },
-        Qt::UniqueConnection);
   if (m.rowCount() > 0) DBGrid1->setCurrentIndex(m.index(0, cod));
 }
 
