@@ -49,7 +49,10 @@ TForm1::TForm1(TDM &dm, QWidget *parent) : QDialog(parent), dm_(dm) {
   DBGrid1->setGeometry(0, 0, 425, 257);
   DBGrid1->setModel(&dm_.dtsrcVendedor());
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-  DBGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // As the platform grid: typing, F2 or a double click edits the cell; moving only moves.
+  DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  DBGrid1->setWordWrap(false);
   DBGrid1->horizontalHeader()->setSectionsMovable(false);
   DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   DBGrid1->horizontalHeader()->setFont(fonte);
