@@ -2,16 +2,15 @@
 // margins, and the three outputs (preview, printer, PDF file).
 #include "LmdNFeDANFEFR.h"
 
-#include <QFileInfo>
 #include <QToolBar>
 #include <QWidget>
-#include <filesystem>
-#include <system_error>
 
 #include "DanfeCampos.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ReportError.h"
+#include "ReportRun.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -19,8 +18,10 @@ namespace {
 
 using danfe::Q;
 
-bool TerminaComFr3(const std::string &fastFile) {
-  return fastFile.size() >= 4 && UpperCase(fastFile.substr(fastFile.size() - 4)) == ".FR3";
+[[noreturn]] void Falhar(const std::string &mensagem) { throw ELmdNFeDANFEFR(mensagem); }
+
+report::ReportRun Execucao(TLmdNFeFRClass &dm) {
+  return report::ReportRun(dm.FfrxReport, "DANFE", &Falhar);
 }
 
 }  // namespace
@@ -63,32 +64,40 @@ void TLmdNFeDANFEFR::CopiarConfiguracoes() {
 
 void TLmdNFeDANFEFR::CarregarModelo() {
   report::Report &rel = FdmDanfe->FfrxReport;
-  if (Trim(FastFile).empty())
-    throw ELmdNFeDANFEFR("Caminho do arquivo de impressão do DANFE não assinalado.");
-  if (!TerminaComFr3(FastFile)) {
-    // Not a file name: the setting holds the template itself.
-    rel.ClearFileName();
-    rel.LoadFromText(Q(FastFile));
-  } else {
-    if (!QFileInfo(Q(FastFile)).isFile())
-      throw ELmdNFeDANFEFR("Caminho do arquivo de impressão do DANFE \"" + FastFile +
-                           "\" inválido.");
-    rel.LoadFromFile(Q(FastFile));
-  }
+  Execucao(*FdmDanfe).CarregarModelo(FastFile);
   rel.printOptions.copies = NumCopias;
   rel.printOptions.showDialog = ShowDialog;
   if (!Impressora.empty()) rel.printOptions.printerName = Q(Impressora);
   rel.SetOnPreview([this](QWidget &preview) { frxReportPreview(preview); });
 }
 
-bool TLmdNFeDANFEFR::PrepararDocumento(const TNFe &nfe, bool novasPaginas) {
-  FdmDanfe->FNFe = &nfe;
-  FdmDanfe->CarregaDadosNFe();
-  report::Report &rel = FdmDanfe->FfrxReport;
-  if (novasPaginas) FModeloDaPagina.clear();
-  const bool preparado = rel.PrepareReport(novasPaginas);
-  FModeloDaPagina.resize(static_cast<size_t>(rel.preparedPageCount()), nfe.Ide.modelo);
-  return preparado;
+const report::TAvisoDocumento *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
+  if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
+  return &AvisosDocumentos[static_cast<size_t>(indice)];
+}
+
+// Each preparation records the model of the pages it added (the margins' rule reads it), and
+// the document's mark goes to its Parametros row.
+bool TLmdNFeDANFEFR::PrepararDocumentos(int quantidade,
+                                        const std::function<const TNFe &(int)> &documento,
+                                        const std::function<int(int)> &indice) {
+  FModeloDaPagina.clear();
+  int32_t modelo = 0;
+  return Execucao(*FdmDanfe).PrepararDocumentos(
+      quantidade,
+      [&](int i) {
+        const TNFe &nfe = documento(i);
+        const report::TAvisoDocumento *aviso = AvisoDoDocumento(indice(i));
+        modelo = nfe.Ide.modelo;
+        FdmDanfe->FNFe = &nfe;
+        FdmDanfe->FMarcaXml = aviso ? aviso->MarcaXml : std::string();
+        FdmDanfe->CarregaDadosNFe();
+      },
+      [&] {
+        FModeloDaPagina.resize(static_cast<size_t>(FdmDanfe->FfrxReport.preparedPageCount()),
+                               modelo);
+      },
+      [&](int i) { return AvisoDoDocumento(indice(i)); });
 }
 
 void TLmdNFeDANFEFR::CarregarDados(const TNFe &NFE) {
@@ -119,36 +128,32 @@ bool TLmdNFeDANFEFR::PrepareReport(const TNFe *NFE) {
 
   bool preparado = false;
   if (NFE != nullptr) {
-    preparado = PrepararDocumento(*NFE, true);
+    int naLista = -1;
+    if (LmdNFe() != nullptr)
+      for (int i = 0; i < LmdNFe()->NotasFiscais().Count(); ++i)
+        if (&LmdNFe()->NotasFiscais()[i].NFe() == NFE) naLista = i;
+    preparado = PrepararDocumentos(
+        1, [NFE](int) -> const TNFe & { return *NFE; }, [naLista](int) { return naLista; });
   } else {
     if (LmdNFe() == nullptr) throw ELmdNFeDANFEFR("Propriedade LmdNFe não assinalada.");
     const TNotasFiscais &notas = LmdNFe()->NotasFiscais();
-    for (int i = 0; i < notas.Count(); ++i) preparado = PrepararDocumento(notas[i].NFe(), i == 0);
+    preparado = PrepararDocumentos(
+        notas.Count(), [&notas](int i) -> const TNFe & { return notas[i].NFe(); },
+        [](int i) { return i; });
   }
   if (preparado) AplicarMargens();
   return preparado;
 }
 
-// A preparation that failed with documents to print is an error the user must see; only
-// "no document" stays silent.
 bool TLmdNFeDANFEFR::PrepararOuFalhar(const TNFe *NFE) {
-  if (PrepareReport(NFE)) return true;
-  const QString &erro = FdmDanfe->FfrxReport.lastError();
-  if (!erro.isEmpty()) throw ELmdNFeDANFEFR(erro.toStdString());
-  return false;
+  return Execucao(*FdmDanfe).PreparadoOuFalhar(PrepareReport(NFE));
 }
 
 // The preview names the document (its key, the last one's for several), which is also the
 // file name it suggests for a PDF.
 void TLmdNFeDANFEFR::MostrarOuImprimir() {
-  report::Report &rel = FdmDanfe->FfrxReport;
-  if (MostrarPreview) {
-    rel.previewTitle = Q("DANFE " + OnlyNumber(FdmDanfe->FNFe->infNFe.ID));
-    rel.pdfOptions.author = rel.pdfOptions.creator = Q(Sistema);
-    rel.ShowPreparedReport();
-  } else {
-    rel.Print();
-  }
+  Execucao(*FdmDanfe).MostrarOuImprimir(
+      MostrarPreview, "DANFE " + SomenteChaveAcesso(FdmDanfe->FNFe->infNFe.ID), Sistema);
 }
 
 void TLmdNFeDANFEFR::ImprimirDANFE(const TNFe *NFE) {
@@ -164,34 +169,13 @@ void TLmdNFeDANFEFR::ImprimirDANFEResumido(const TNFe *NFE) {
 void TLmdNFeDANFEFR::ImprimirDANFEPDF(const TNFe *NFE) {
   if (!PrepararOuFalhar(NFE)) return;
   TLmdNFeFRClass &dm = *FdmDanfe;
-  TfrxPDFExport &filtro = dm.FfrxPDFExport;
-  const bool mostrarDialogo = filtro.ShowDialog;
+  report::TfrxPDFExport &filtro = dm.FfrxPDFExport;
   filtro.Author = filtro.Creator = filtro.Producer = Sistema;
   filtro.Title = filtro.Subject = filtro.Keywords = "Nota Fiscal Eletrônica";
-  filtro.ShowDialog = false;
   filtro.EmbeddedFonts = false;
   filtro.Background = false;
-  const std::string pasta = PathWithDelim(PathPDF());
-  filtro.FileName = pasta + OnlyNumber(dm.FNFe->infNFe.ID) + "-nfe.pdf";
-  FArquivoPDF = filtro.FileName;
-
-  std::error_code erro;
-  std::filesystem::create_directories(pasta, erro);  // a failure shows in the export's error
-
-  report::PdfOptions &pdf = dm.FfrxReport.pdfOptions;
-  pdf.author = Q(filtro.Author);
-  pdf.creator = Q(filtro.Creator);
-  pdf.producer = Q(filtro.Producer);
-  pdf.title = Q(filtro.Title);
-  pdf.subject = Q(filtro.Subject);
-  pdf.keywords = Q(filtro.Keywords);
-  try {
-    dm.FfrxReport.ExportPdf(Q(filtro.FileName));
-  } catch (...) {
-    filtro.ShowDialog = mostrarDialogo;
-    throw;
-  }
-  filtro.ShowDialog = mostrarDialogo;
+  FArquivoPDF = Execucao(dm).ExportarPdf(filtro, PathWithDelim(PathPDF()),
+                                         SomenteChaveAcesso(dm.FNFe->infNFe.ID) + "-nfe.pdf");
 }
 
 report::Report *TLmdNFeDANFEFR::GetPreparedReport() {

@@ -29,7 +29,8 @@ void DefinirTabela(report::DataSet &tabela, std::initializer_list<Campo> campos)
 
 }  // namespace
 
-// Eventos and Inutilizacao belong to print-outs that define their own fields.
+// Eventos and Inutilizacao belong to print-outs that define their own fields. Text sizes hold
+// the longest value the XML layout allows (a field never cuts what the document says).
 void TLmdNFeFRClass::DefinirCampos() {
   DefinirTabela(cdsIdentificacao, {
       {"Id", Text, 44},
@@ -51,9 +52,9 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"TpAmb", Text, 1},
       {"FinNFe", Text, 1},
       {"ProcEmi", Text, 1},
-      {"VerProc", Text, 6},
+      {"VerProc", Text, 20},
       {"HoraSaida", Text, 10},
-      {"MensagemFiscal", Text, 200},
+      {"MensagemFiscal", Text, 400},
       {"URL", Text, 1000},
   });
   DefinirTabela(cdsEmitente, {
@@ -70,7 +71,7 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"CEP", Text, 9},
       {"CPais", Text, 4},
       {"XPais", Text, 60},
-      {"Fone", Text, 15},
+      {"Fone", Text, 30},
       {"IE", Text, 15},
       {"IM", Text, 15},
       {"IEST", Text, 15},
@@ -79,7 +80,7 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"DADOS_ENDERECO", Text, 1000},
   });
   DefinirTabela(cdsDestinatario, {
-      {"CNPJCPF", Text, 18},
+      {"CNPJCPF", Text, 20},
       {"XNome", Text, 60},
       {"XLgr", Text, 60},
       {"Nro", Text, 60},
@@ -91,15 +92,15 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"CEP", Text, 9},
       {"CPais", Text, 4},
       {"XPais", Text, 60},
-      {"Fone", Text, 15},
+      {"Fone", Text, 30},
       {"IE", Text, 18},
-      {"Consumidor", Text, 150},
+      {"Consumidor", Text, 1000},
   });
   DefinirTabela(cdsDadosProdutos, {
       {"CProd", Text, 60},
       {"cEAN", Text, 60},
       {"XProd", Text, 120},
-      {"infAdProd", Text, 1000},
+      {"infAdProd", Text, 4000},
       {"NCM", Text, 9},
       {"EXTIPI", Text, 8},
       {"genero", Text, 8},
@@ -107,38 +108,38 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"UCom", Text, 6},
       {"QCom", Float},
       {"VUnCom", Float},
-      {"VProd", Text, 18},
+      {"VProd", Text, 25},
       {"cEANTrib", Text, 60},
       {"UTrib", Text, 6},
       {"QTrib", Float},
       {"vUnTrib", Float},
-      {"vFrete", Text, 18},
-      {"vOutro", Text, 18},
-      {"vSeg", Text, 18},
-      {"vDesc", Text, 18},
+      {"vFrete", Text, 25},
+      {"vOutro", Text, 25},
+      {"vSeg", Text, 25},
+      {"vDesc", Text, 25},
       {"ORIGEM", Text, 1},
       {"CST", Text, 3},
-      {"vBC", Text, 18},
-      {"pICMS", Text, 18},
-      {"vICMS", Text, 18},
-      {"vIPI", Text, 18},
-      {"pIPI", Text, 18},
-      {"VTotTrib", Text, 18},
+      {"vBC", Text, 25},
+      {"pICMS", Text, 25},
+      {"vICMS", Text, 25},
+      {"vIPI", Text, 25},
+      {"pIPI", Text, 25},
+      {"VTotTrib", Text, 25},
       {"ChaveNFe", Text, 50},
-      {"vISSQN", Text, 18},
-      {"vBcISSQN", Text, 18},
-      {"vBcST", Text, 18},
-      {"vICMSST", Text, 18},
+      {"vISSQN", Text, 25},
+      {"vBcISSQN", Text, 25},
+      {"vBcST", Text, 25},
+      {"vICMSST", Text, 25},
       {"nLote", Text, 20},
       {"qLote", Float},
       {"dFab", DateTime},
       {"dVal", DateTime},
-      {"DescricaoProduto", Text, 2000},
+      {"DescricaoProduto", Text, 4200},
       {"Unidade", Text, 14},
-      {"Quantidade", Text, 18},
-      {"ValorUnitario", Text, 50},
-      {"Valorliquido", Text, 18},
-      {"ValorAcrescimos", Text, 18},
+      {"Quantidade", Text, 40},
+      {"ValorUnitario", Text, 60},
+      {"Valorliquido", Text, 25},
+      {"ValorAcrescimos", Text, 25},
   });
   DefinirTabela(cdsParametros, {
       {"poscanhoto", Text, 1},
@@ -173,6 +174,7 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"QtdeItens", Integer},
       {"ExpandirDadosAdicionaisAuto", Text, 1},
       {"ImprimeDescAcrescItem", Integer},
+      {"MarcaXml", Text, 60},
       {"nProt", Text, 30},
       {"dhRecbto", DateTime},
   });
@@ -203,6 +205,10 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"vTotPago", Float},
       {"vTroco", Float},
       {"ValorApagar", Float},
+      // The interstate ICMS of sales to final consumers of another state.
+      {"vICMSUFDest", Float},
+      {"vICMSUFRemet", Float},
+      {"vFCPUFDest", Float},
   });
   DefinirTabela(cdsTransportador, {
       {"ModFrete", Text, 20},
@@ -252,18 +258,23 @@ void TLmdNFeFRClass::DefinirCampos() {
         {"CMun", Text, 7},
         {"XMun", Text, 60},
         {"UF", Text, 2},
+        {"XNome", Text, 60},
+        {"IE", Text, 20},
+        {"CEP", Text, 9},
+        {"Fone", Text, 30},
     });
   DefinirTabela(cdsInformacoesAdicionais, {
-      {"OBS", Text, 6900},
+      {"OBS", Text, 20000},
       {"LinhasOBS", Integer},
   });
   DefinirTabela(cdsPagamento, {
-      {"tPag", Text, 50},
+      // Widened from 50 and 20: the longest means with its xPag, and cAut of the layout.
+      {"tPag", Text, 150},
       {"vPag", Float},
       {"vTroco", Float},
       {"CNPJ", Text, 50},
       {"tBand", Text, 50},
-      {"cAut", Text, 20},
+      {"cAut", Text, 128},
   });
 }
 

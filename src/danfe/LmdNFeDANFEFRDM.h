@@ -10,6 +10,7 @@
 #include "DataSet.h"
 #include "LmdTypes.h"
 #include "Report.h"
+#include "ReportRun.h"
 #include "dfeConversao.h"
 #include "dfeNFe.h"
 
@@ -19,14 +20,7 @@ class TLmdNFeDANFEClass;
 class TLmdNFeDANFEFR;
 class TLmdNFe;
 
-// Settings of the PDF export filter, applied to the report's PDF options at export time.
-struct TfrxPDFExport {
-  std::string Author, Creator, Producer, Title, Subject, Keywords, FileName;
-  bool ShowDialog = false;
-  bool EmbeddedFonts = false;
-  bool Background = false;
-  bool ShowProgress = false;
-};
+using report::TfrxPDFExport;
 
 class TLmdNFeFRClass {
  public:
@@ -85,7 +79,7 @@ class TLmdNFeFRClass {
   std::string FormatQuantidade(double dValor) const;
   std::string FormatValorUnitario(double dValor) const;
   std::string QuebraLinha() const;
-  // Municipality names in plain upper case, one output character per input character.
+  // Municipality names in upper case, accents kept.
   static std::string CollateBr(const std::string &Str);
 
   // Helpers of the other data sets.
@@ -93,7 +87,8 @@ class TLmdNFeFRClass {
   std::string ManterContingencia(const std::string &swObs) const;
   double ManterVTribPerc(double dVNF, double dVProd, double dVTotTrib) const;
 
-  // The 36-digit key of a document printed in contingency.
+  // The 36-digit key of a document printed in contingency; "" when the recipient's CNPJ has
+  // letters, which that key cannot hold.
   static std::string GerarChaveContingencia(const TNFe &NFe);
 
   // The settings the filling reads: the owner's, or the class defaults without one.
@@ -109,6 +104,7 @@ class TLmdNFeFRClass {
   TdfePercentualTributos FTributosPercentual = TdfePercentualTributos::ptValorProdutos;
   double FTributosPercentualPersonalizado = 0;
   std::string FMarcaDaguaMSG;
+  std::string FMarcaXml;  // the current document's mark (Parametros.MarcaXml), empty: none
   Currency FvTroco;
   bool FDetalhado = false;
   std::string FURLConsultaPublica;

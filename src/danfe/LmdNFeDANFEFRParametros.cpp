@@ -11,6 +11,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdNFeDANFEFR.h"
 #include "LmdNFeDANFEFRDM.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -33,54 +34,73 @@ bool EhDenegacao(int32_t cStat) {
 
 using enum TdfeTipoEmissao;
 
-std::string MensagemHomologacao(const TNFe &nfe) {
+// A registered cancellation event prints as the cancellation status 101 does: the event's
+// protocol and registration time take the place of the authorisation's.
+TProcNFe ProtocoloEfetivo(const TNFe &nfe) {
+  TProcNFe proc = nfe.procNFe;
+  if (!nfe.Cancelamento.Registrado()) return proc;
+  proc.cStat = 101;
+  proc.nProt = nfe.Cancelamento.nProt;
+  proc.dhRecbto = nfe.Cancelamento.dhRegEvento;
+  return proc;
+}
+
+bool Cancelada(const TProcNFe &proc, const TLmdNFeDANFEFR &danfe) {
+  return danfe.NFeCancelada || (!proc.nProt.empty() && EhCancelamento(proc.cStat));
+}
+
+std::string MensagemHomologacao(const TNFe &nfe, const TProcNFe &proc) {
   switch (nfe.Ide.tpEmis) {
     case teNormal:
     case teOffLine:
+      if (EhCancelamento(proc.cStat) && !proc.nProt.empty())
+        return "NFe sem Valor Fiscal - HOMOLOGAÇÃO\n\rNFe Cancelada";
       return "NFe sem Valor Fiscal - HOMOLOGAÇÃO";
     default:
-      if (EhCancelamento(nfe.procNFe.cStat))
+      if (EhCancelamento(proc.cStat))
         return "NFe sem Valor Fiscal - HOMOLOGAÇÃO \n\rNFe em Contingência - CANCELADA";
       return "NFe sem Valor Fiscal - HOMOLOGAÇÃO\n\rNFe em Contingência";
   }
 }
 
-// Production documents issued normally (or by SCAN, DPEC, off-line): the first rule that
-// applies. Other contingency types print no status.
-std::string MensagemProducao(const TNFe &nfe, const TLmdNFeDANFEFR &danfe) {
+// A cancelled or denied document says so whatever its emission type: it must never look
+// valid. Then, for documents issued normally (or by SCAN, off-line), the lack of an
+// authorisation. An EPEC document is valid without one: its registration stands in for it.
+std::string MensagemProducao(const TNFe &nfe, const TProcNFe &proc, const TLmdNFeDANFEFR &danfe) {
+  if (Cancelada(proc, danfe)) return "NFe Cancelada";
+  if (EhDenegacao(proc.cStat)) return "NFe denegada pelo Fisco";
   switch (nfe.Ide.tpEmis) {
     case teNormal:
     case teSCAN:
-    case teDPEC:
     case teOffLine:
+      if (danfe.ProtocoloNFe.empty() && proc.nProt.empty())
+        return "NFe sem Autorização de Uso da SEFAZ";
+      break;
+    case teDPEC:
       break;
     default:
       return {};
   }
-  const TProcNFe &proc = nfe.procNFe;
-  if (danfe.NFeCancelada) return "NFe Cancelada";
-  if (!proc.nProt.empty() && EhCancelamento(proc.cStat)) return "NFe Cancelada";
-  if (EhDenegacao(proc.cStat)) return "NFe denegada pelo Fisco";
-  if (danfe.ProtocoloNFe.empty() && proc.nProt.empty())
-    return "NFe sem Autorização de Uso da SEFAZ";
   if (nfe.Ide.tpImp == TdfeTipoImpressao::tiSimplificado) return "EMISSÃO NORMAL";
   return {};
 }
 
-std::string MensagemStatus(const TNFe &nfe, const TLmdNFeDANFEFR &danfe) {
-  if (nfe.Ide.tpAmb == TdfeTipoAmbiente::taHomologacao) return MensagemHomologacao(nfe);
-  return MensagemProducao(nfe, danfe);
+std::string MensagemStatus(const TNFe &nfe, const TProcNFe &proc, const TLmdNFeDANFEFR &danfe) {
+  if (nfe.Ide.tpAmb == TdfeTipoAmbiente::taHomologacao) return MensagemHomologacao(nfe, proc);
+  return MensagemProducao(nfe, proc, danfe);
 }
 
-// "number date time" of the authorisation, the date left out when there is none.
-std::string TextoProtocolo(const TProcNFe &proc) {
+// "number date time" of the authorisation, the date left out when there is none; empty
+// without a protocol.
+std::string TextoProtocolo(const std::string &nProt, TDateTime dhRecbto) {
+  if (nProt.empty()) return {};
   const std::string data =
-      proc.dhRecbto == 0 ? std::string() : FormatDateTimeBr(proc.dhRecbto, kFormatoDataHora);
-  return proc.nProt + " " + data;
+      dhRecbto == 0 ? std::string() : FormatDateTimeBr(dhRecbto, kFormatoDataHora);
+  return Trim(nProt + " " + data);
 }
 
 void ProtocoloDoDocumento(report::DataSet &tabela, const TProcNFe &proc) {
-  Texto(tabela, "Contingencia_Valor", TextoProtocolo(proc));
+  Texto(tabela, "Contingencia_Valor", TextoProtocolo(proc.nProt, proc.dhRecbto));
   Texto(tabela, "nProt", proc.nProt);
   DataHora(tabela, "dhRecbto", proc.dhRecbto);
 }
@@ -99,16 +119,29 @@ void ProtocoloInformado(report::DataSet &tabela, const std::string &protocolo) {
            StringToDateTimeDef(Trim(protocolo.substr(traco + 1)), 0, kFormatoDataHora));
 }
 
-std::string DescricaoDoProtocolo(const TNFe &nfe, const TLmdNFeDANFEFR &danfe) {
-  const int32_t cStat = nfe.procNFe.cStat;
+std::string DescricaoDoProtocolo(const TProcNFe &proc, const TLmdNFeDANFEFR &danfe) {
+  const int32_t cStat = proc.cStat;
   if (danfe.NFeCancelada || cStat == 101 || cStat == 151 || cStat == 155)
     return "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO";
   if (EhDenegacao(cStat)) return "PROTOCOLO DE DENEGAÇÃO DE USO";
   return "PROTOCOLO DE AUTORIZAÇÃO DE USO";
 }
 
+// The contingency code holds the recipient's CNPJ as 14 digits, and no rule says how to write
+// one with letters: such a note prints no code (and says why) rather than a code that is wrong.
+void LinhaContingenciaSemCodigo(report::DataSet &tabela) {
+  Texto(tabela, "ChaveAcesso_Descricao", "CHAVE DE ACESSO");
+  Texto(tabela, "Contingencia_ID", "");
+  Texto(tabela, "Contingencia_Descricao", "DADOS DA NF-E");
+  Texto(tabela, "Contingencia_Valor", "NÃO GERADOS: DESTINATÁRIO COM CNPJ ALFANUMÉRICO");
+  Texto(tabela, "ConsultaAutenticidade",
+        "Código de barras da contingência não gerado: não há regra oficial para o destinatário "
+        "com CNPJ alfanumérico.");
+}
+
 void LinhaContingenciaChave(report::DataSet &tabela, const TNFe &nfe) {
   const std::string chave = TLmdNFeFRClass::GerarChaveContingencia(nfe);
+  if (chave.empty()) return LinhaContingenciaSemCodigo(tabela);
   Texto(tabela, "ChaveAcesso_Descricao", "CHAVE DE ACESSO");
   Texto(tabela, "Contingencia_ID", chave);
   Texto(tabela, "Contingencia_Descricao", "DADOS DA NF-E");
@@ -116,29 +149,38 @@ void LinhaContingenciaChave(report::DataSet &tabela, const TNFe &nfe) {
   Texto(tabela, "ConsultaAutenticidade", "");
 }
 
-void LinhaDPEC(report::DataSet &tabela, const TNFe &nfe, const TLmdNFeDANFEFR &danfe) {
-  if (!nfe.procNFe.nProt.empty()) {
-    Texto(tabela, "Contingencia_Descricao", "PROTOCOLO DE AUTORIZAÇÃO DE USO");
-    Texto(tabela, "Contingencia_Valor", TextoProtocolo(nfe.procNFe));
+// EPEC (which replaced DPEC): the authorisation once there is one, else the registration of
+// the EPEC event, from the file or from the ProtocoloNFe setting.
+void LinhaEPEC(report::DataSet &tabela, const TNFe &nfe, const TProcNFe &proc,
+               const TLmdNFeDANFEFR &danfe) {
+  if (!proc.nProt.empty()) {
+    Texto(tabela, "Contingencia_Descricao", DescricaoDoProtocolo(proc, danfe));
+    ProtocoloDoDocumento(tabela, proc);
     return;
   }
-  Texto(tabela, "Contingencia_Descricao", "NÚMERO DE REGISTRO DPEC");
-  if (!danfe.ProtocoloNFe.empty()) Texto(tabela, "Contingencia_Valor", danfe.ProtocoloNFe);
+  Texto(tabela, "Contingencia_Descricao", "NÚMERO DE REGISTRO DO EPEC");
+  if (nfe.EPEC.Registrado()) {
+    Texto(tabela, "Contingencia_Valor", TextoProtocolo(nfe.EPEC.nProt, nfe.EPEC.dhRegEvento));
+    Texto(tabela, "nProt", nfe.EPEC.nProt);
+    DataHora(tabela, "dhRecbto", nfe.EPEC.dhRegEvento);
+  } else if (!danfe.ProtocoloNFe.empty()) {
+    ProtocoloInformado(tabela, danfe.ProtocoloNFe);
+  }
 }
 
-void LinhaProtocolo(report::DataSet &tabela, const TNFe &nfe, const TLmdNFeDANFEFR &danfe) {
+void LinhaProtocolo(report::DataSet &tabela, const TProcNFe &proc, const TLmdNFeDANFEFR &danfe) {
   Texto(tabela, "ChaveAcesso_Descricao", "CHAVE DE ACESSO");
   Texto(tabela, "Contingencia_ID", "");
-  Texto(tabela, "Contingencia_Descricao", DescricaoDoProtocolo(nfe, danfe));
+  Texto(tabela, "Contingencia_Descricao", DescricaoDoProtocolo(proc, danfe));
   if (!danfe.ProtocoloNFe.empty())
     ProtocoloInformado(tabela, danfe.ProtocoloNFe);
-  else if (!nfe.procNFe.nProt.empty())
-    ProtocoloDoDocumento(tabela, nfe.procNFe);
+  else if (!proc.nProt.empty())
+    ProtocoloDoDocumento(tabela, proc);
   else
     Texto(tabela, "Contingencia_Valor", "NFe sem Autorização de Uso da SEFAZ");
 }
 
-void LinhaProtocoloOuContingencia(report::DataSet &tabela, const TNFe &nfe,
+void LinhaProtocoloOuContingencia(report::DataSet &tabela, const TNFe &nfe, const TProcNFe &proc,
                                   const TLmdNFeDANFEFR &danfe) {
   switch (nfe.Ide.tpEmis) {
     case teContingencia:
@@ -146,17 +188,20 @@ void LinhaProtocoloOuContingencia(report::DataSet &tabela, const TNFe &nfe,
       LinhaContingenciaChave(tabela, nfe);
       break;
     case teDPEC:
-      LinhaDPEC(tabela, nfe, danfe);
+      LinhaEPEC(tabela, nfe, proc, danfe);
       break;
     case teOffLine:
-      ProtocoloDoDocumento(tabela, nfe.procNFe);
+      // Says what the protocol is once there is one (a cancellation is not an authorisation).
+      if (!proc.nProt.empty())
+        Texto(tabela, "Contingencia_Descricao", DescricaoDoProtocolo(proc, danfe));
+      ProtocoloDoDocumento(tabela, proc);
       break;
     case teNormal:
     case teSCAN:
     case teSVCAN:
     case teSVCRS:
     case teSVCSP:
-      LinhaProtocolo(tabela, nfe, danfe);
+      LinhaProtocolo(tabela, proc, danfe);
       break;
   }
 }
@@ -183,8 +228,9 @@ QByteArray BytesDoLogo(const std::string &logo) {
 
 void DadosDoDocumento(report::DataSet &tabela, const TNFe &nfe, const TLmdNFeDANFEFR &danfe) {
   if (danfe.ExibirResumoCanhoto) Texto(tabela, "ResumoCanhoto", ResumoCanhoto(nfe, danfe));
-  Texto(tabela, "Mensagem0", MensagemStatus(nfe, danfe));
-  LinhaProtocoloOuContingencia(tabela, nfe, danfe);
+  const TProcNFe proc = ProtocoloEfetivo(nfe);
+  Texto(tabela, "Mensagem0", MensagemStatus(nfe, proc, danfe));
+  LinhaProtocoloOuContingencia(tabela, nfe, proc, danfe);
   Inteiro(tabela, "QtdeItens", nfe.Det.Count());
 }
 
@@ -274,6 +320,7 @@ void TLmdNFeFRClass::CarregaParametros() {
   FormatosDosItens(tabela, danfe.CasasDecimais());
   Texto(tabela, "DescricaoViaEstabelec", FDescricaoViaEstabelec);
   Inteiro(tabela, "ImprimeDescAcrescItem", danfe.ImprimeDescAcrescItem ? 1 : 0);
+  Texto(tabela, "MarcaXml", FMarcaXml);
   if (!danfe.Logo.empty()) {
     Texto(tabela, "Imagem", danfe.Logo);
     tabela.SetValue(QStringLiteral("LogoCarregado"), BytesDoLogo(danfe.Logo));
@@ -283,6 +330,7 @@ void TLmdNFeFRClass::CarregaParametros() {
 
 std::string TLmdNFeFRClass::GerarChaveContingencia(const TNFe &NFe) {
   const bool exterior = NFe.Dest.EnderDest.UF == "EX";
+  if (!exterior && !CNPJComLetras(NFe.Dest.CNPJCPF).empty()) return {};
   const int32_t cMun =
       NFe.Ide.tpNF == TdfeTipoNFe::tnSaida ? NFe.Dest.EnderDest.cMun : NFe.Emit.EnderEmit.cMun;
   const TICMSTot &total = NFe.Total.ICMSTot;

@@ -191,17 +191,17 @@ std::string DeclaredEncoding(std::string_view xml) {
 
 bool XmlEhUTF8(std::string_view xml) { return LowerCase(DeclaredEncoding(xml)) == "utf-8"; }
 
-std::string ConverteXMLtoNativeString(std::string_view fileBytes) {
-  if (fileBytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-    // The byte-order mark says UTF-8 whatever the declaration claims.
-    fileBytes.remove_prefix(kUtf8Bom.size());
-    std::string text = UTF8ToNativeString(fileBytes);
-    return XmlEhUTF8(text) ? RemoverDeclaracaoXML(text) : text;
-  }
+std::string DecodeXmlBytes(std::string_view fileBytes) {
+  if (fileBytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)  // UTF-8 whatever the declaration says
+    return UTF8ToNativeString(fileBytes.substr(kUtf8Bom.size()));
   const std::string encoding = LowerCase(DeclaredEncoding(fileBytes));
-  if (encoding == "utf-8") return RemoverDeclaracaoXML(UTF8ToNativeString(fileBytes));
-  if (encoding.empty() && IsValidUtf8(fileBytes)) return std::string(fileBytes);
+  if (encoding == "utf-8" || encoding.empty()) return UTF8ToNativeString(fileBytes);
   return AnsiToNativeString(fileBytes);
+}
+
+std::string ConverteXMLtoNativeString(std::string_view fileBytes) {
+  std::string text = DecodeXmlBytes(fileBytes);
+  return XmlEhUTF8(text) ? RemoverDeclaracaoXML(text) : text;
 }
 
 std::string ConverteXMLtoUTF8(std::string_view xml) {
@@ -211,9 +211,21 @@ std::string ConverteXMLtoUTF8(std::string_view xml) {
   return out;
 }
 
+// One stray byte does not make the whole text Windows-1252: the valid sequences stay as they
+// are and only the bytes that form none are read through the code page.
 std::string UTF8ToNativeString(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return std::string(bytes);
-  return AnsiToNativeString(bytes);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t start = i;
+    char32_t cp = 0;
+    if (NextUtf8CodePoint(bytes, i, cp))
+      out.append(bytes, start, i - start);
+    else
+      AppendUtf8(out, Windows1252ToCodePoint(static_cast<uint8_t>(bytes[start])));
+  }
+  return out;
 }
 
 std::string NativeStringToUTF8(std::string_view text) { return std::string(text); }

@@ -41,11 +41,15 @@ std::string DeclaredEncoding(std::string_view xml);
 bool XmlEhUTF8(std::string_view xml);
 
 // The loaders' entry: the bytes of an XML file as native text. A UTF-8 byte-order mark is
-// skipped and makes the bytes UTF-8 (Windows-1252 when they are not valid UTF-8). A declared UTF-8 document is decoded as UTF-8 (as Windows-1252 when its bytes are
-// not valid UTF-8) and loses its declaration; a document without a declared encoding is UTF-8
-// when its bytes are valid UTF-8, else Windows-1252; any other declared encoding is read as
-// Windows-1252 and keeps its declaration. Never fails.
+// skipped and makes the bytes UTF-8. A declared UTF-8 document loses its declaration. A
+// document declared UTF-8, with a byte-order mark or without a declared encoding is decoded
+// by UTF8ToNativeString (a byte that forms no UTF-8 sequence is read as Windows-1252, the rest
+// stays UTF-8); any other declared encoding is read as Windows-1252 and keeps its declaration.
+// Never fails.
 std::string ConverteXMLtoNativeString(std::string_view fileBytes);
+// The same decoding with the declaration kept, so that positions in the text are those of the
+// file (but for a byte-order mark).
+std::string DecodeXmlBytes(std::string_view fileBytes);
 // Native text as UTF-8 bytes with a UTF-8 declaration: unchanged when it declares UTF-8, else
 // with `<?xml version="1.0" encoding="UTF-8"?>` in front.
 std::string ConverteXMLtoUTF8(std::string_view xml);
@@ -53,7 +57,8 @@ std::string ConverteXMLtoUTF8(std::string_view xml);
 std::string ObtemDeclaracaoXML(std::string_view xml);
 std::string RemoverDeclaracaoXML(std::string_view xml);
 
-// UTF-8 bytes as native text; bytes that are not valid UTF-8 are read as Windows-1252 instead.
+// UTF-8 bytes as native text: valid sequences stay as they are, and each byte that forms none
+// is read as Windows-1252 ("S\xC3\x89RIE A\xC7\xC3O" gives "SÉRIE AÇÃO").
 std::string UTF8ToNativeString(std::string_view bytes);
 // Native text is UTF-8 already: the same bytes.
 std::string NativeStringToUTF8(std::string_view text);

@@ -1,5 +1,7 @@
 #include "dfeAuxiliar.h"
 
+#include <algorithm>
+
 #include "LmdTypes.h"
 #include "LmdUtil.h"
 #include "Windows1252.h"
@@ -35,54 +37,90 @@ std::string HexToAscii(std::string_view texto) {
 
 namespace {
 
-// The "&#x" rule as written: take the first reference (through the first ";" after it, or to the
-// end), decode it and replace every occurrence of it, until none is left. Each round costs the
-// length of the text.
-void ReplaceHexReferencesOneByOne(std::string &text) {
-  // Every round replaces at least the reference found by a shorter text, so this ends.
-  for (size_t a = text.find("&#x"); a != std::string::npos; a = text.find("&#x")) {
-    const size_t semicolon = text.find(';', a);
-    const size_t end = semicolon == std::string::npos ? text.size() : semicolon + 1;
-    const std::string reference = text.substr(a, end - a);
-    const std::string digits = ReplaceAll(ReplaceAll(reference, "&#x", ""), ";", "");
-    text = ReplaceAll(text, reference, HexToAscii(digits));
-  }
-}
+struct Entidade {
+  std::string_view nome;
+  std::string_view texto;
+};
 
-// The same result in one pass when every "&#x" starts a reference of hex digits closed by ";"
-// and no decoded reference holds "&", "#", "x" or ";": references are then disjoint and no
-// replacement can form or change another one. False (text untouched) otherwise.
-bool ReplaceWellFormedHexReferences(std::string &text) {
-  std::string out;
-  size_t done = 0;
-  for (size_t a = text.find("&#x"); a != std::string::npos; a = text.find("&#x", done)) {
-    size_t end = a + 3;
-    while (end < text.size() && HexDigitValue(text[end]) >= 0) ++end;
-    if (end >= text.size() || text[end] != ';') return false;
-    const std::string decoded = HexToAscii(std::string_view(text).substr(a + 3, end - a - 3));
-    if (decoded.find_first_of("&#x;") != std::string::npos) return false;
-    out.append(text, done, a - done).append(decoded);
-    done = end + 1;
-  }
-  if (done == 0) return true;
-  text = out.append(text, done);
-  return true;
-}
+constexpr Entidade kEntidades[] = {
+    {"amp", "&"},    {"lt", "<"},     {"gt", ">"},     {"quot", "\""},  {"apos", "'"},
+    {"aacute", "á"}, {"Aacute", "Á"}, {"acirc", "â"},  {"Acirc", "Â"},  {"atilde", "ã"},
+    {"Atilde", "Ã"}, {"agrave", "à"}, {"Agrave", "À"}, {"eacute", "é"}, {"Eacute", "É"},
+    {"ecirc", "ê"},  {"Ecirc", "Ê"},  {"iacute", "í"}, {"Iacute", "Í"}, {"oacute", "ó"},
+    {"Oacute", "Ó"}, {"otilde", "õ"}, {"Otilde", "Õ"}, {"ocirc", "ô"},  {"Ocirc", "Ô"},
+    {"uacute", "ú"}, {"Uacute", "Ú"}, {"uuml", "ü"},   {"Uuml", "Ü"},   {"ccedil", "ç"},
+    {"Ccedil", "Ç"},
+};
+constexpr size_t kNomeMaisLongo = 6;
 
 }  // namespace
 
-std::string ReverterFiltroTextoXML(std::string_view aTexto) {
-  std::string text(aTexto);
-  if (text.find('&') != std::string::npos) {
-    for (auto [entity, replacement] : {std::pair<std::string_view, std::string_view>{"&amp;", "&"},
-                                       {"&lt;", "<"},
-                                       {"&gt;", ">"},
-                                       {"&quot;", "\""},
-                                       {"&#39;", "'"}})
-      if (text.find(entity) != std::string::npos) text = ReplaceAll(text, entity, replacement);
-    if (!ReplaceWellFormedHexReferences(text)) ReplaceHexReferencesOneByOne(text);
+bool EhCaractereXML(char32_t codigo) {
+  return codigo == 0x9 || codigo == 0xA || codigo == 0xD || (codigo >= 0x20 && codigo <= 0xD7FF) ||
+         (codigo >= 0xE000 && codigo <= 0xFFFD) || (codigo >= 0x10000 && codigo <= 0x10FFFF);
+}
+
+bool LerReferenciaCaractere(std::string_view s, size_t at, size_t &fim, char32_t &codigo) {
+  size_t i = at + 2;
+  const bool hex = i < s.size() && s[i] == 'x';
+  if (hex) ++i;
+  const size_t digitos = i;
+  uint32_t valor = 0;
+  for (; i < s.size(); ++i) {
+    const int d = hex ? HexDigitValue(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
+    if (d < 0) break;
+    valor = valor * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+    if (valor > 0x10FFFF) valor = 0x110000;  // saturates: no XML character anyway
   }
-  return Trim(text);
+  if (i == digitos || i >= s.size() || s[i] != ';') return false;
+  fim = i + 1;
+  codigo = valor;
+  return true;
+}
+
+std::string DecodificarEntidades(std::string_view texto) {
+  std::string out;
+  out.reserve(texto.size());
+  size_t feito = 0;
+  for (size_t at = texto.find('&'); at != std::string_view::npos; at = texto.find('&', feito)) {
+    out.append(texto, feito, at - feito);
+    feito = at + 1;
+    if (at + 1 < texto.size() && texto[at + 1] == '#') {
+      size_t fim = 0;
+      char32_t codigo = 0;
+      if (!LerReferenciaCaractere(texto, at, fim, codigo)) {
+        const size_t ate = texto.find(';', at);
+        throw EConvertError(
+            "Referência de caractere malformada: \"" +
+            std::string(texto.substr(
+                at, ate == std::string_view::npos ? 12 : std::min<size_t>(ate - at + 1, 24))) +
+            "\"");
+      }
+      AppendUtf8(out, EhCaractereXML(codigo) ? codigo : char32_t{0xFFFD});
+      feito = fim;
+      continue;
+    }
+    const size_t pontoVirgula = texto.find(';', at + 1);
+    if (pontoVirgula != std::string_view::npos && pontoVirgula - at - 1 <= kNomeMaisLongo) {
+      const std::string_view nome = texto.substr(at + 1, pontoVirgula - at - 1);
+      const Entidade *achada = nullptr;
+      for (const Entidade &e : kEntidades)
+        if (e.nome == nome) achada = &e;
+      if (achada) {
+        out += achada->texto;
+        feito = pontoVirgula + 1;
+        continue;
+      }
+    }
+    out += '&';
+  }
+  out.append(texto, feito);
+  return out;
+}
+
+std::string ReverterFiltroTextoXML(std::string_view aTexto) {
+  if (aTexto.find('&') == std::string_view::npos) return Trim(aTexto);
+  return Trim(DecodificarEntidades(aTexto));
 }
 
 size_t RetornarPosEx(std::string_view subStr, std::string_view s, size_t offset) {

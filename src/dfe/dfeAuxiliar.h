@@ -8,8 +8,22 @@
 
 namespace lumidoc {
 
-// &amp; &lt; &gt; &quot; &#39; decoded once each, in this order, then every "&#x..;" reference
-// read by HexToAscii, then trimmed. Raises EConvertError on a reference that is not hexadecimal.
+// The entity references of a text decoded in one pass, so that "&amp;lt;" gives "&lt;": the
+// five of XML (&amp; &lt; &gt; &quot; &apos;), character references (&#233; &#xE9;) and the
+// accented letters of the old layouts (&aacute;...&Ccedil;). A character reference to a code
+// that is no XML character (&#0; &#xD800; &#x110000;) gives U+FFFD; an unknown name and an "&"
+// that starts no reference stay as they are. Raises EConvertError on a malformed character
+// reference ("&#x-41;", "&#;", one without its ";").
+std::string DecodificarEntidades(std::string_view texto);
+
+// Reads the character reference that begins at s[at] ("&#"): true with the code and the
+// offset just past its ";", false when it is malformed. A code beyond U+10FFFF reads as
+// 0x110000.
+bool LerReferenciaCaractere(std::string_view s, size_t at, size_t &fim, char32_t &codigo);
+// A code that XML allows in a document.
+bool EhCaractereXML(char32_t codigo);
+
+// DecodificarEntidades, then trimmed.
 std::string ReverterFiltroTextoXML(std::string_view aTexto);
 
 // One character per pair of hexadecimal digits, the pair being its code (U+0000 to U+00FF): the

@@ -71,6 +71,7 @@ constexpr CodeRow<TdfeCRT> kdfeCRTRows[] = {
     {"1", TdfeCRT::crtSimplesNacional},
     {"2", TdfeCRT::crtSimplesExcessoReceita},
     {"3", TdfeCRT::crtRegimeNormal},
+    {"4", TdfeCRT::crtMEI},
 };
 
 constexpr CodeRow<TdfeOrigemMercadoria> kdfeOrigemMercadoriaRows[] = {
@@ -320,6 +321,11 @@ constexpr CodeRow<TTipoNavegacao> kTipoNavegacaoRows[] = {
 constexpr CodeRow<TIndicador> kIndicadorRows[] = {
     {"1", TIndicador::tiSim},
     {"0", TIndicador::tiNao},
+};
+
+constexpr CodeRow<TUnidMed> kUnidMedRows[] = {
+    {"00", TUnidMed::uM3},      {"01", TUnidMed::uKG},     {"02", TUnidMed::uTON},
+    {"03", TUnidMed::uUNIDADE}, {"04", TUnidMed::uLITROS}, {"05", TUnidMed::uMMBTU},
 };
 
 // CSTICMSToStr has its own rows: partition and repass members print as their plain codes, and
@@ -572,6 +578,11 @@ std::string TpModalToStr(TcteModal t) { return EnumeradoToStr<TcteModal>(t, kcte
 TTipoNavegacao StrToTpNavegacao(bool &ok, std::string_view s) {
   return StrToEnumerado<TTipoNavegacao>(ok, s, kTipoNavegacaoRows);
 }
+
+TUnidMed StrToUnidMed(bool &ok, std::string_view s) {
+  return StrToEnumerado<TUnidMed>(ok, s, kUnidMedRows);
+}
+std::string UnidMedToStr(TUnidMed t) { return EnumeradoToStr<TUnidMed>(t, kUnidMedRows); }
 
 TIndicador StrToTIndicador(bool &ok, std::string_view s) {
   return StrToEnumerado<TIndicador>(ok, s, kIndicadorRows);

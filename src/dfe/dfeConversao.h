@@ -140,7 +140,13 @@ TdfePresencaComprador StrToPresencaComprador(bool &ok, std::string_view s);
 enum class TdfeindIEDest : uint8_t { inContribuinte, inIsento, inNaoContribuinte };
 TdfeindIEDest StrToindIEDest(bool &ok, std::string_view s);
 
-enum class TdfeCRT : uint8_t { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
+// crtMEI ("4") comes with CT-e 4.00; it is last so that the older members keep their ordinals.
+enum class TdfeCRT : uint8_t {
+  crtSimplesNacional,
+  crtSimplesExcessoReceita,
+  crtRegimeNormal,
+  crtMEI
+};
 TdfeCRT StrToCRT(bool &ok, std::string_view s);
 std::string CRTToStr(TdfeCRT t);
 
@@ -489,6 +495,11 @@ TTipoNavegacao StrToTpNavegacao(bool &ok, std::string_view s);
 enum class TIndicador : uint8_t { tiSim, tiNao };
 TIndicador StrToTIndicador(bool &ok, std::string_view s);
 
+// Unit of a CT-e cargo quantity; the layout writes the two-digit ordinal ("00" to "05").
+enum class TUnidMed : uint8_t { uM3, uKG, uTON, uUNIDADE, uLITROS, uMMBTU };
+TUnidMed StrToUnidMed(bool &ok, std::string_view s);
+std::string UnidMedToStr(TUnidMed t);
+
 // Description conversions. CSTICMSToStrTagPosText: the DACTE texts, "" for members without one.
 std::string CSTICMSToStrTagPosText(TdfeCSTIcms t);
 std::string FormaPagamentoToDescricao(TdfeFormaPagamento t);
@@ -502,5 +513,8 @@ enum class TDetFormato : uint8_t { tdetInteger, tdetMascara };
 enum class TdfePercentualTributos : uint8_t { ptValorProdutos, ptValorNF, ptPersonalizado };
 enum class TImprimirUnidQtdeValor : uint8_t { iuComercial, iuTributavel, iuComercialETributavel };
 enum class TdfeTamanhoPapel : uint8_t { tpA4, tpA4_2vias, tpA5 };
+
+// Position of the receipt stub of a DANFE or DACTE; the template gets its ordinal as text.
+enum class TPosRecibo : uint8_t { prCabecalho, prRodape, prEsquerda };
 
 }  // namespace lumidoc

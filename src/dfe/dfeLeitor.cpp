@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "LmdUtil.h"
@@ -288,11 +289,16 @@ TLeitorValor TLeitor::rCampo(TdfeTipoCampo tipo, std::string_view tag, std::stri
 TLeitorValor TLeitor::ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
                                  std::string_view conteudo) {
   using enum TdfeTipoCampo;
-  const std::string_view c = TrimView(conteudo);
+  // The markup was recognised on the raw text; the entities of the value are decoded here,
+  // once, whatever its kind (an escaped "<" or "&" in a value stays text).
+  std::string decodificado;
+  std::string_view c = TrimView(conteudo);
+  if (c.find('&') != npos) {
+    decodificado = DecodificarEntidades(c);
+    c = TrimView(decodificado);
+  }
   switch (tipo) {
     case tcStr:
-      // Entities are decoded only where there are some.
-      return c.find('&') == npos ? std::string(c) : ReverterFiltroTextoXML(c);
     case tcEsp:
       return std::string(c);
     case tcBoolStr:
@@ -346,25 +352,90 @@ std::string TLeitor::rCampoCNPJCPF(std::string_view tagParada) {
   return result;
 }
 
+namespace {
+
+bool EhBranco(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool FimDeNome(char c) { return c == '=' || c == '>' || c == '/' || EhBranco(c); }
+
+// The value of the attribute `nome` in the start tag that begins at g[at] ("<"), written with
+// either quote; nullopt when the tag has no such attribute (or ends before its value does).
+std::optional<std::string_view> ValorNaMarca(std::string_view g, size_t at, std::string_view nome) {
+  size_t i = at + 1;
+  while (i < g.size() && !FimDeNome(g[i])) ++i;
+  while (i < g.size()) {
+    while (i < g.size() && EhBranco(g[i])) ++i;
+    if (i >= g.size() || g[i] == '>' || g[i] == '/') return std::nullopt;
+    const size_t inicio = i;
+    while (i < g.size() && !FimDeNome(g[i]) && g[i] != '"' && g[i] != '\'') ++i;
+    const std::string_view atributo = g.substr(inicio, i - inicio);
+    while (i < g.size() && EhBranco(g[i])) ++i;
+    if (i >= g.size() || g[i] != '=') {
+      if (i == inicio) ++i;  // a stray character: step over it
+      continue;
+    }
+    ++i;
+    while (i < g.size() && EhBranco(g[i])) ++i;
+    if (i >= g.size()) return std::nullopt;
+    size_t fim;
+    size_t valor = i;
+    if (g[i] == '"' || g[i] == '\'') {
+      valor = i + 1;
+      fim = g.find(g[i], valor);
+      if (fim == npos) return std::nullopt;
+      i = fim + 1;
+    } else {
+      // Without quotes there is no value (as the reader always had it).
+      fim = i;
+      while (fim < g.size() && !EhBranco(g[fim]) && g[fim] != '>') ++fim;
+      i = fim;
+      valor = fim;
+    }
+    if (atributo == nome) return g.substr(valor, fim - valor);
+  }
+  return std::nullopt;
+}
+
+// The name of the start tag at g[at] ("<").
+std::string_view NomeDaMarca(std::string_view g, size_t at) {
+  size_t i = at + 1;
+  while (i < g.size() && !FimDeNome(g[i])) ++i;
+  return g.substr(at + 1, i - at - 1);
+}
+
+bool EhMarcaDeAbertura(std::string_view g, size_t at) {
+  return at + 1 < g.size() && g[at + 1] != '/' && g[at + 1] != '!' && g[at + 1] != '?';
+}
+
+}  // namespace
+
+// The attribute is read from the start tags themselves, so a name that only ends another
+// attribute's name ("xId=" for "Id=") or that stands in a value or a text is not taken.
+// `atributo` may carry its "=" and may name its tag in front ("Reference URI=").
 TLeitorValor TLeitor::rAtributo(std::string_view atributo, std::string_view tag) {
   const std::string_view g = grupo_.text;
   atributo = TrimView(atributo);
   tag = TrimView(tag);
+  if (!atributo.empty() && atributo.back() == '=')
+    atributo = TrimView(atributo.substr(0, atributo.size() - 1));
+  if (const size_t blank = atributo.find(' '); blank != npos) {
+    if (tag.empty()) tag = atributo.substr(0, blank);
+    atributo = TrimView(atributo.substr(blank + 1));
+  }
   if (atributo.empty()) return std::string();
-  const size_t pt = tag.empty() ? npos : g.find(tag);
-  size_t pa = g.find(atributo);
-  if (pt != npos && (pa == npos || pa < pt)) pa = g.find(atributo, pt);
-  if (pa == npos) return std::string();
-  std::string_view c = TrimView(g.substr(pa + atributo.size()));
-  const size_t q1 = c.find('"'), q2 = c.find('\'');
-  char quote = 0;
-  if (q1 != npos) quote = '"';
-  if (q2 != npos && (q1 == npos || q2 < q1)) quote = '\'';
-  if (quote == 0) return std::string();
-  c = TrimView(c.substr(c.find(quote) + 1));
-  const size_t e = c.find(quote);
-  if (e == npos || e == 0) return std::string();
-  return ReverterFiltroTextoXML(c.substr(0, e));
+  // The first start tag named `tag` and the ones after it; all of them when there is none.
+  size_t desde = 0;
+  if (!tag.empty()) {
+    for (size_t at = g.find('<'); at != npos; at = g.find('<', at + 1))
+      if (EhMarcaDeAbertura(g, at) && NomeDaMarca(g, at) == tag) {
+        desde = at;
+        break;
+      }
+  }
+  for (size_t at = g.find('<', desde); at != npos; at = g.find('<', at + 1)) {
+    if (!EhMarcaDeAbertura(g, at)) continue;
+    if (const auto valor = ValorNaMarca(g, at, atributo)) return ReverterFiltroTextoXML(*valor);
+  }
+  return std::string();
 }
 
 size_t TLeitor::PosLast(std::string_view subStr, std::string_view s) {

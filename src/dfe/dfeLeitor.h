@@ -8,11 +8,15 @@
 //
 // Positions are byte offsets into UTF-8 text; every tag searched is ASCII.
 //
+// The reader searches plain text: hand it a document whose markup NormalizarMarcacao
+// (dfeMarcacao.h) has put in one form (no comments, CDATA or blanks inside tags), with its
+// entities still written. Each value read decodes its own entities once (rCampo of every kind,
+// rAtributo), so an escaped tag in a value stays text.
+//
 // Errors: rExtrai with a level outside 1-10 raises EListError; rCampo raises EConvertError on
 // a date or time it cannot read and std::runtime_error ("Tag <X> com conteúdo inválido. ...")
-// for the kinds tcBoolStr, tcStrOrig and tcNumStr; ReverterFiltroTextoXML (tcStr, rAtributo)
-// raises EConvertError on a "&#x" reference that is not hexadecimal; CarregarArquivo raises
-// EFOpenError.
+// for the kinds tcBoolStr, tcStrOrig and tcNumStr, and EConvertError on a malformed character
+// reference in a value ("&#x-41;"); CarregarArquivo raises EFOpenError.
 #pragma once
 
 #include <array>

@@ -24,97 +24,9 @@
 #include "LmdTypes.h"
 #include "dfeConversao.h"
 #include "dfeConversaoNFe.h"
+#include "dfeLista.h"
 
 namespace lumidoc {
-
-// An ordered list that owns its items, kept in XML order and indexed from 0.
-// References returned by Add, Items and operator[] stay valid until Clear or the list's
-// destruction (adding more items does not move the earlier ones). Items(i) with i outside
-// 0..Count()-1 raises EListError ("List index out of bounds (i)").
-template <typename T>
-class TListaDe {
- public:
-  using value_type = T;
-
-  TListaDe() = default;
-  TListaDe(const TListaDe &other) {
-    items_.reserve(other.items_.size());
-    for (const auto &item : other.items_) items_.push_back(std::make_unique<T>(*item));
-  }
-  TListaDe &operator=(const TListaDe &other) {
-    if (this != &other) {
-      TListaDe copy(other);
-      items_.swap(copy.items_);
-    }
-    return *this;
-  }
-  TListaDe(TListaDe &&) noexcept = default;
-  TListaDe &operator=(TListaDe &&) noexcept = default;
-  ~TListaDe() = default;
-
-  // Appends a new item with its class's initial values and returns it.
-  T &Add() {
-    items_.push_back(std::make_unique<T>());
-    return *items_.back();
-  }
-  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  bool Empty() const { return items_.empty(); }
-  void Clear() { items_.clear(); }
-
-  T &Items(int32_t index) { return *items_[Checked(index)]; }
-  const T &Items(int32_t index) const { return *items_[Checked(index)]; }
-  T &operator[](int32_t index) { return Items(index); }
-  const T &operator[](int32_t index) const { return Items(index); }
-  // Copies the values of item into the item at index (the indexed property's setter).
-  void SetItems(int32_t index, const T &item) { Items(index) = item; }
-
-  template <typename Item, typename Base>
-  class Iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = std::remove_const_t<Item>;
-    using difference_type = std::ptrdiff_t;
-    using pointer = Item *;
-    using reference = Item &;
-    Iterator() = default;
-    explicit Iterator(Base it) : it_(it) {}
-    reference operator*() const { return **it_; }
-    pointer operator->() const { return it_->get(); }
-    Iterator &operator++() {
-      ++it_;
-      return *this;
-    }
-    Iterator operator++(int) {
-      Iterator old = *this;
-      ++it_;
-      return old;
-    }
-    bool operator==(const Iterator &o) const { return it_ == o.it_; }
-
-   private:
-    Base it_{};
-  };
-  using iterator = Iterator<T, typename std::vector<std::unique_ptr<T>>::iterator>;
-  using const_iterator =
-      Iterator<const T, typename std::vector<std::unique_ptr<T>>::const_iterator>;
-  iterator begin() { return iterator(items_.begin()); }
-  iterator end() { return iterator(items_.end()); }
-  const_iterator begin() const { return const_iterator(items_.begin()); }
-  const_iterator end() const { return const_iterator(items_.end()); }
-
- private:
-  size_t Checked(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= items_.size())
-      throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-    return static_cast<size_t>(index);
-  }
-
-  std::vector<std::unique_ptr<T>> items_;
-};
-
-// Writer object of XML generation (signature and protocol). The viewer generates no XML;
-// the class only keeps the members of the model in place.
-class TGerador {};
 
 // ---------------------------------------------------------------------------------------------
 // The groups of the document, apart from the items
@@ -277,6 +189,7 @@ struct TDest {
 // Path Retirada.
 struct TRetirada {
   std::string CNPJCPF;  // CNPJ, or CPF when there is no CNPJ
+  std::string xNome;
   std::string xLgr;
   std::string nro;
   std::string xCpl;
@@ -284,11 +197,15 @@ struct TRetirada {
   int32_t cMun = 0;
   std::string xMun;
   std::string UF;
+  int32_t CEP = 0;  // postal code as a number (leading zeros are not kept)
+  std::string fone;
+  std::string IE;
 };
 
 // Path Entrega.
 struct TEntrega {
   std::string CNPJCPF;  // CNPJ, or CPF when there is no CNPJ
+  std::string xNome;
   std::string xLgr;
   std::string nro;
   std::string xCpl;
@@ -296,6 +213,9 @@ struct TEntrega {
   int32_t cMun = 0;
   std::string xMun;
   std::string UF;
+  int32_t CEP = 0;  // postal code as a number (leading zeros are not kept)
+  std::string fone;
+  std::string IE;
 };
 
 // Path autXML[i].
@@ -456,10 +376,13 @@ struct TCobr {
 struct TpagCollectionItem {
   TdfeIndicadorPagamento indPag = TdfeIndicadorPagamento::ipNenhum;
   TdfeFormaPagamento tPag = TdfeFormaPagamento::fpDinheiro;
+  std::string tPagXML;  // the code as written (the table grows faster than the enumeration)
+  std::string xPag;     // what "99 Outros" stands for
   Currency vPag;
   TtpIntegra tpIntegra = TtpIntegra::tiNaoInformado;
   std::string CNPJ;
   TdfeBandeiraCartao tBand = TdfeBandeiraCartao::bcVisa;
+  std::string tBandXML;  // the flag's code as written; empty when the XML gives none
   std::string cAut;
 };
 
@@ -572,9 +495,22 @@ struct TProcNFe {
   std::string digVal;
   int32_t cStat = 0;  // status code of the authorisation
   std::string xMotivo;
+  std::string cMsg;  // message of the authority to the taxpayer (NFC-e fiscal message area)
+  std::string xMsg;
   std::string Versao;    // version of the protocol group; the reader does not fill it
   std::string XML_NFe;   // used only by XML generation
   std::string XML_prot;  // used only by XML generation
+};
+
+// An event of the document that the authority registered, when the file holds it inside the
+// nfeProc or beside it: the cancellation (110111; cStat 135, 136 or 155) or the EPEC
+// contingency registration (110140; cStat 136).
+struct TEventoRegistrado {
+  int32_t cStat = 0;
+  std::string nProt;  // protocol of the event
+  TDateTime dhRegEvento = 0;
+  std::string xMotivo;
+  bool Registrado() const { return cStat != 0; }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -976,6 +912,8 @@ class TNFe {
   TinfNFeSupl infNFeSupl;
   TSignature signature;
   TProcNFe procNFe;
+  TEventoRegistrado Cancelamento;
+  TEventoRegistrado EPEC;
 
   // Reads the XML text of one NF-e into this document with a reader (TNFeR) made for the
   // purpose (TNFeR::LerXml); raises what the reader raises. Defined with the reader.

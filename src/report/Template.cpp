@@ -76,8 +76,12 @@ struct ElementRule {
 
 const std::vector<const char *> kObjectAttributes = {"name",   "x",       "y",        "width",
                                                      "height", "visible", "visibleIf"};
-const std::vector<const char *> kBandAttributes = {"name",      "height",     "visible",
-                                                   "visibleIf", "allowSplit", "keepChildren"};
+const std::vector<const char *> kBandAttributes = {
+    "name", "height", "visible", "visibleIf", "allowSplit", "keepChildren", "style"};
+// What a <style> may set: the look of a text.
+const std::vector<const char *> kStyleAttributes = {
+    "font", "size",    "bold",  "italic",     "color",      "align", "valign",
+    "wrap", "padding", "frame", "frameWidth", "frameColor", "fill"};
 
 std::vector<const char *> Join(std::vector<const char *> a, std::initializer_list<const char *> b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -89,6 +93,8 @@ const std::vector<ElementRule> &Rules() {
       {"report", {"name", "version"}},
       {"variables", {}},
       {"variable", {"name", "value"}},
+      {"styles", {}},
+      {"style", Join(kStyleAttributes, {"name", "basedOn"})},
       {"page",
        {"name", "paper", "width", "height", "orientation", "margins", "marginLeft", "marginTop",
         "marginRight", "marginBottom", "roll", "titleBeforeHeader", "visibleIf"}},
@@ -102,9 +108,9 @@ const std::vector<ElementRule> &Rules() {
       {"reportSummary", Join(kBandAttributes, {"atBottom"})},
       {"overlay", Join(kBandAttributes, {"front"})},
       {"text",
-       Join(kObjectAttributes, {"font", "size", "bold", "italic", "color", "align", "valign",
-                                "wrap", "rotation", "frame", "frameWidth", "frameColor", "fill",
-                                "padding", "grow", "shrink", "stretch", "format"})},
+       Join(Join(kObjectAttributes, {"rotation", "grow", "shrink", "stretch", "format", "style"}),
+            {"font", "size", "bold", "italic", "color", "align", "valign", "wrap", "frame",
+             "frameWidth", "frameColor", "fill", "padding"})},
       {"line", Join(kObjectAttributes, {"lineWidth", "color", "stretch"})},
       {"rect", Join(kObjectAttributes, {"fill", "lineWidth", "color", "stretch"})},
       {"picture", Join(kObjectAttributes, {"source", "file", "keepAspect", "stretch"})},
@@ -156,12 +162,19 @@ class TemplateReader : public NameResolver {
         ReadVariables(child);
       }
     }
+    // Then styles: texts and bands anywhere may name them.
+    for (pugi::xml_node child : root.children()) {
+      if (child.type() == pugi::node_element && std::strcmp(child.name(), "styles") == 0) {
+        ReadStyles(child);
+      }
+    }
     for (pugi::xml_node child : root.children()) {
       if (child.type() != pugi::node_element) {
         CheckNoText(child, root);
         continue;
       }
-      if (std::strcmp(child.name(), "variables") == 0) continue;
+      if (std::strcmp(child.name(), "variables") == 0 || std::strcmp(child.name(), "styles") == 0)
+        continue;
       if (std::strcmp(child.name(), "page") == 0) {
         tpl_.pages.push_back(ReadPage(child));
       } else {
@@ -232,6 +245,7 @@ class TemplateReader : public NameResolver {
   }
   // Offset of the value of attribute `name` of `node`, found in the element's start tag.
   int AttributeOffset(pugi::xml_node node, const char *name, bool atName = false) const {
+    node = OwnerOf(node, name);
     int start = NodeOffset(node);
     int end = start;  // the end of the start tag: the first ">" outside quotes
     for (char quote = 0; end < xml_.size(); ++end) {
@@ -268,15 +282,67 @@ class TemplateReader : public NameResolver {
   // node.attribute(name) from a list of the element's attributes made once: an element is
   // asked for some thirty attributes, and pugixml's own lookup calls strcmp for each of its
   // attributes every time.
+  // A text or style also sees the attributes of its styles, after its own: its own style and
+  // those it is based on, then the styles of the bands around it, innermost first.
   pugi::xml_attribute Attr(pugi::xml_node node, const char *name) const {
-    if (node != attributesOf_) {
-      attributesOf_ = node;
-      attributes_.clear();
-      for (pugi::xml_attribute a : node.attributes()) attributes_.emplace_back(a.name(), a);
-    }
-    for (const auto &[attributeName, attribute] : attributes_)
-      if (SameName(attributeName, name)) return attribute;
+    ListAttributes(node);
+    for (const Inherited &a : attributes_)
+      if (SameName(a.name, name)) return a.attribute;
     return {};
+  }
+
+  // The element that carries attribute `name` for `node`: itself or one of its styles.
+  pugi::xml_node OwnerOf(pugi::xml_node node, const char *name) const {
+    ListAttributes(node);
+    for (const Inherited &a : attributes_)
+      if (SameName(a.name, name)) return a.owner;
+    return node;
+  }
+
+  struct Inherited {
+    const char *name;
+    pugi::xml_attribute attribute;
+    pugi::xml_node owner;
+  };
+
+  void ListAttributes(pugi::xml_node node) const {
+    if (node == attributesOf_) return;
+    attributesOf_ = node;
+    attributes_.clear();
+    for (pugi::xml_attribute a : node.attributes()) attributes_.push_back({a.name(), a, node});
+    const bool isText = std::strcmp(node.name(), "text") == 0;
+    const bool isStyle = std::strcmp(node.name(), "style") == 0;
+    if (!isText && !isStyle) return;
+    const auto inherit = [&](pugi::xml_node style) {
+      for (; style; style = BaseOf(style)) {
+        for (pugi::xml_attribute a : style.attributes()) {
+          if (std::strcmp(a.name(), "name") && std::strcmp(a.name(), "basedOn"))
+            attributes_.push_back({a.name(), a, style});
+        }
+      }
+    };
+    if (isStyle) {
+      inherit(BaseOf(node));
+      return;
+    }
+    if (pugi::xml_attribute own = node.attribute("style")) inherit(StyleNamed(node, own));
+    for (auto band = bandStyles_.rbegin(); band != bandStyles_.rend(); ++band) inherit(*band);
+  }
+
+  pugi::xml_node BaseOf(pugi::xml_node style) const {
+    pugi::xml_attribute base = style.attribute("basedOn");
+    return base ? styles_.value(Text(base).trimmed().toLower()) : pugi::xml_node();
+  }
+
+  // The style that `attribute` of `node` names; an unknown name is an error.
+  pugi::xml_node StyleNamed(pugi::xml_node node, pugi::xml_attribute attribute) const {
+    const QString name = Text(attribute).trimmed();
+    auto it = styles_.constFind(name.toLower());
+    if (it == styles_.cend()) {
+      Fail(AttributeOffset(node, attribute.name()),
+           QStringLiteral("estilo \"%1\" não definido em <styles>").arg(name));
+    }
+    return *it;
   }
 
   static QString Name(pugi::xml_node node) { return QString::fromUtf8(node.name()); }
@@ -297,9 +363,8 @@ class TemplateReader : public NameResolver {
   void CheckAttributes(pugi::xml_node node) const {
     const ElementRule *rule = RuleFor(node.name());
     for (pugi::xml_attribute a : node.attributes()) {
-      bool known =
-          rule && std::any_of(rule->attributes.begin(), rule->attributes.end(),
-                              [&](const char *n) { return SameName(n, a.name()); });
+      bool known = rule && std::any_of(rule->attributes.begin(), rule->attributes.end(),
+                                       [&](const char *n) { return SameName(n, a.name()); });
       if (!known) {
         Fail(AttributeOffset(node, a.name(), true),
              QStringLiteral("atributo desconhecido \"%1\" em <%2>")
@@ -484,6 +549,28 @@ class TemplateReader : public NameResolver {
     }
   }
 
+  // Each style is checked as a text would read it, so that a bad value is reported where it is
+  // written even when no text uses the style. A style may only be based on one defined above.
+  void ReadStyles(pugi::xml_node node) {
+    CheckAttributes(node);
+    for (pugi::xml_node child : node.children()) {
+      if (child.type() != pugi::node_element) {
+        CheckNoText(child, node);
+        continue;
+      }
+      if (std::strcmp(child.name(), "style") != 0) UnknownElement(child, node);
+      CheckAttributes(child);
+      const QString name = Text(Attr(child, "name")).trimmed();
+      if (name.isEmpty()) Fail(child, QStringLiteral("<style> sem o atributo name"));
+      if (styles_.contains(name.toLower()))
+        Fail(child, "name", QStringLiteral("estilo \"%1\" repetido").arg(name));
+      if (pugi::xml_attribute base = child.attribute("basedOn")) StyleNamed(child, base);
+      TextObject check;
+      ReadTextLook(child, check);
+      styles_.insert(name.toLower(), child);
+    }
+  }
+
   std::unique_ptr<TemplatePage> ReadPage(pugi::xml_node node) {
     CheckAttributes(node);
     auto page = std::make_unique<TemplatePage>();
@@ -580,6 +667,8 @@ class TemplateReader : public NameResolver {
     auto band = std::make_unique<Band>();
     band->bandKind = kind;
     ReadCommon(node, *band);
+    const pugi::xml_attribute style = Attr(node, "style");
+    if (style) bandStyles_.push_back(StyleNamed(node, style));
     if (!Attr(node, "height"))
       Fail(node, QStringLiteral("<%1> sem o atributo height").arg(Name(node)));
     band->height = Number(node, "height", 0, 0, 10000);
@@ -624,6 +713,8 @@ class TemplateReader : public NameResolver {
         band->objects.push_back(ReadObject(child, node));
       }
     }
+    if (style) bandStyles_.pop_back();
+    attributesOf_ = pugi::xml_node();  // the styles around the band's texts changed
     return band;
   }
 
@@ -702,29 +793,9 @@ class TemplateReader : public NameResolver {
     auto text = std::make_unique<TextObject>();
     ReadCommon(node, *text);
     ReadGeometry(node, *text);
-    if (pugi::xml_attribute font = Attr(node, "font")) {
-      if (Text(font).trimmed().isEmpty()) Fail(node, "font", QStringLiteral("nome de fonte vazio"));
-      text->font.family = Text(font).trimmed();
-    }
-    text->font.sizePt = Number(node, "size", text->font.sizePt, 1, 500);
-    text->font.bold = Bool(node, "bold", false);
-    text->font.italic = Bool(node, "italic", false);
-    text->color = Color(node, "color", text->color);
-    text->hAlign = Choice(node, "align", HAlign::Left,
-                          {{"left", HAlign::Left},
-                           {"center", HAlign::Center},
-                           {"right", HAlign::Right},
-                           {"justify", HAlign::Justify}});
-    text->vAlign =
-        Choice(node, "valign", VAlign::Top,
-               {{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
-    text->wordWrap = Bool(node, "wrap", true);
+    if (pugi::xml_attribute own = node.attribute("style")) StyleNamed(node, own);
+    ReadTextLook(node, *text);
     text->rotationDeg = Number(node, "rotation", 0, -360, 360);
-    ReadFrame(node, text->frame);
-    text->frame.width = Number(node, "frameWidth", text->frame.width, 0, 100);
-    text->frame.color = Color(node, "frameColor", text->frame.color);
-    text->fill = Color(node, "fill", text->fill);
-    text->padding = SidesValue(node, "padding", text->padding);
     text->grow = Bool(node, "grow", false);
     text->shrink = Bool(node, "shrink", false);
     text->pattern = Text(Attr(node, "format"));
@@ -740,6 +811,32 @@ class TemplateReader : public NameResolver {
     text->source = content;
     text->text = CompileText(content, contentOffset < 0 ? NodeOffset(node) : contentOffset);
     return text;
+  }
+
+  // The attributes a style may set, read from a text or from a style itself.
+  void ReadTextLook(pugi::xml_node node, TextObject &text) const {
+    if (pugi::xml_attribute font = Attr(node, "font")) {
+      if (Text(font).trimmed().isEmpty()) Fail(node, "font", QStringLiteral("nome de fonte vazio"));
+      text.font.family = Text(font).trimmed();
+    }
+    text.font.sizePt = Number(node, "size", text.font.sizePt, 1, 500);
+    text.font.bold = Bool(node, "bold", false);
+    text.font.italic = Bool(node, "italic", false);
+    text.color = Color(node, "color", text.color);
+    text.hAlign = Choice(node, "align", HAlign::Left,
+                         {{"left", HAlign::Left},
+                          {"center", HAlign::Center},
+                          {"right", HAlign::Right},
+                          {"justify", HAlign::Justify}});
+    text.vAlign =
+        Choice(node, "valign", VAlign::Top,
+               {{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
+    text.wordWrap = Bool(node, "wrap", true);
+    ReadFrame(node, text.frame);
+    text.frame.width = Number(node, "frameWidth", text.frame.width, 0, 100);
+    text.frame.color = Color(node, "frameColor", text.frame.color);
+    text.fill = Color(node, "fill", text.fill);
+    text.padding = SidesValue(node, "padding", text.padding);
   }
 
   void ReadFrame(pugi::xml_node node, FrameSpec &frame) const {
@@ -777,9 +874,11 @@ class TemplateReader : public NameResolver {
   Template &tpl_;
   std::vector<int> lineStarts_;
   mutable pugi::xml_node attributesOf_;  // the element whose attributes_ are listed
-  mutable std::vector<std::pair<const char *, pugi::xml_attribute>> attributes_;
-  QHash<QString, int> fieldRefIndex_;  // case-folded "dataSet\nfield" -> index in fieldRefs
-  QHash<QString, int> names_;  // lower-case name of the page's bands and objects, line
+  mutable std::vector<Inherited> attributes_;
+  QHash<QString, pugi::xml_node> styles_;   // lower-case name -> <style>
+  std::vector<pugi::xml_node> bandStyles_;  // styles of the bands being read, outermost first
+  QHash<QString, int> fieldRefIndex_;       // case-folded "dataSet\nfield" -> index in fieldRefs
+  QHash<QString, int> names_;               // lower-case name of the page's bands and objects, line
   QString currentText_;
   int currentBase_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "LmdUtil.h"
 #include "ViewerConfig.h"
+#include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
 
@@ -45,11 +46,11 @@ bool TForm1::FormCreate(const std::string &caminho) {
 
 void TForm1::CarregarEImprimir(const std::string &caminho) {
   lado_ = DecidirLado(caminho);
-  fastFile_ = CaminhoTemplate(lado_, PastaDoPrograma());
-  if (lado_ == LadoDocumento::CTe)
-    throw std::runtime_error(kMensagemCTeIndisponivel);
+  fastFile_ = TemplateDoLado(lado_);
+  if (lado_ == LadoDocumento::CTe) throw std::runtime_error(kMensagemCTeIndisponivel);
   LmdNFeDANFEFR.FastFile = fastFile_;
   LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
+  ConferirNFe(caminho, LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 

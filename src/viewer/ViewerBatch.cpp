@@ -1,14 +1,28 @@
 #include "ViewerBatch.h"
 
+#include <unistd.h>
+
 #include <QDateTime>
+#include <QGuiApplication>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <system_error>
 
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
+#include "ViewerArquivos.h"
 #include "ViewerConfig.h"
+#include "ViewerLote.h"
+#include "ViewerProgresso.h"
 #include "ViewerStartup.h"
+#include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
 
@@ -16,19 +30,30 @@ namespace {
 
 // The NF-e side of the file, loaded; raises for a CT-e path.
 void CarregarNFe(const std::string &caminho, TLmdNFe &nfe) {
-  if (DecidirLado(caminho) == LadoDocumento::CTe) throw std::runtime_error(kMensagemCTeIndisponivel);
+  if (DecidirLado(caminho) == LadoDocumento::CTe)
+    throw std::runtime_error(kMensagemCTeIndisponivel);
   nfe.NotasFiscais().LoadFromFile(caminho, false);
 }
 
-void JsonTexto(std::string &json, const QString &texto) {
+void JsonTexto(std::string &json, const std::string &texto) {
   json += '"';
-  for (const char c : texto.toStdString()) {
+  for (const char c : texto) {
     switch (c) {
-      case '"': json += "\\\""; break;
-      case '\\': json += "\\\\"; break;
-      case '\n': json += "\\n"; break;
-      case '\r': json += "\\r"; break;
-      case '\t': json += "\\t"; break;
+      case '"':
+        json += "\\\"";
+        break;
+      case '\\':
+        json += "\\\\";
+        break;
+      case '\n':
+        json += "\\n";
+        break;
+      case '\r':
+        json += "\\r";
+        break;
+      case '\t':
+        json += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escape[8];
@@ -41,6 +66,8 @@ void JsonTexto(std::string &json, const QString &texto) {
   }
   json += '"';
 }
+
+void JsonTexto(std::string &json, const QString &texto) { JsonTexto(json, texto.toStdString()); }
 
 void JsonNumero(std::string &json, double valor) {
   if (!std::isfinite(valor)) {
@@ -86,36 +113,212 @@ void JsonTabela(std::string &json, const report::DataSet &tabela) {
   json += ']';
 }
 
-// The components a batch job works with, configured as the main form configures its own, the
-// file's NF-e loaded and the item list on as the preview shows it. `tarefa` does the job's own
-// part; any failure is printed and gives status 1.
-template <typename Tarefa>
-int RodarTarefa(const std::string &caminho, std::FILE *err, Tarefa tarefa) {
-  try {
-    TLmdNFe nfe;
-    TLmdNFeDANFEFR danfe;
+// Text measuring needs a GUI application object but no screen: each worker makes its own
+// (the offscreen platform serves servers without a display).
+class AplicacaoSemJanela {
+ public:
+  AplicacaoSemJanela() {
+    if (!QCoreApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+  }
+
+ private:
+  static inline int argc_ = 1;
+  static inline char nome_[] = "lumidoc";
+  static inline char *argv_[] = {nome_, nullptr};
+  std::unique_ptr<QGuiApplication> app_;
+};
+
+// The components a batch worker keeps for all its files, configured as the main form configures
+// its own, with the item list on as the preview shows it.
+struct Componentes {
+  AplicacaoSemJanela app;
+  TLmdNFe nfe;
+  TLmdNFeDANFEFR danfe;
+  ConfiguracaoAssinatura assinatura = LerConfiguracaoAssinatura();
+
+  Componentes() {
     ConfigurarComponentes(nfe, danfe);
+    danfe.FastFile = TemplateDoLado(LadoDocumento::NFe);
+  }
+  // The NF-e of the file, in place of the last file's.
+  void Carregar(const std::string &caminho) {
+    nfe.NotasFiscais().Clear();
     CarregarNFe(caminho, nfe);
     danfe.Detalhado = true;
-    tarefa(nfe, danfe);
-    return 0;
-  } catch (const std::exception &e) {
-    std::fprintf(err, "lumidoc: %s\n", e.what());
-    return 1;
   }
+};
+
+// The components of this process, made on first use and kept until it ends, never torn down:
+// a worker (or a single job) keeps its parsed template and font data from file to file, and the
+// process exits without spending on tearing down fonts what it spent on loading them.
+Componentes &ComponentesDoProcesso() {
+  static Componentes *componentes = new Componentes;
+  return *componentes;
 }
+
+// The documents of a file as the "documents" list of the dump.
+std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
+  c.Carregar(caminho);
+  std::string json = "[";
+  for (int i = 0; i < c.nfe.NotasFiscais().Count(); ++i) {
+    c.danfe.CarregarDados(c.nfe.NotasFiscais()[i].NFe());
+    if (i) json += ", ";
+    json += DadosEmJson(c.danfe.dmDanfe());
+  }
+  return json + "]";
+}
+
+// The PDFs of one file, written into `pasta` under the names the component gives them.
+std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
+                                    const std::string &pasta, bool porDocumento) {
+  c.Carregar(caminho);
+  const TNotasFiscais &notas = c.nfe.NotasFiscais();
+  // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
+  if (notas.Count() == 0)
+    throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
+  ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
+  std::vector<std::string> pdfs;
+  if (!porDocumento) {
+    c.danfe.SetPathPDF(pasta);
+    c.danfe.ImprimirDANFEPDF(nullptr);
+    pdfs.push_back(c.danfe.ArquivoPDF());
+    return pdfs;
+  }
+  for (int i = 0; i < notas.Count(); ++i) {
+    // Two documents of one file may share a key: each writes into a folder of its own.
+    c.danfe.SetPathPDF(PathWithDelim(pasta) + std::to_string(i));
+    c.danfe.ImprimirDANFEPDF(&notas[i].NFe());
+    pdfs.push_back(c.danfe.ArquivoPDF());
+  }
+  return pdfs;
+}
+
+// The results of a batch as --relatorio writes them.
+class Relatorio {
+ public:
+  explicit Relatorio(std::size_t total) : linhas_(total) {}
+
+  void Registrar(std::size_t indice, const std::string &caminho, const ResultadoEntrada &r,
+                 const char *chaveSaidas) {
+    std::string &linha = linhas_[indice];
+    linha = "{\"path\": ";
+    JsonTexto(linha, caminho);
+    linha += r.ok ? ", \"ok\": true" : ", \"ok\": false, \"error\": ";
+    if (!r.ok) {
+      JsonTexto(linha, r.erro);
+    } else if (chaveSaidas) {
+      linha += ", \"";
+      linha += chaveSaidas;
+      linha += "\": [";
+      for (std::size_t i = 0; i < r.saidas.size(); ++i) {
+        if (i) linha += ", ";
+        JsonTexto(linha, r.saidas[i]);
+      }
+      linha += ']';
+    }
+    linha += '}';
+    (r.ok ? certos_ : falhas_)++;
+  }
+
+  // Returns "" or why the file could not be written.
+  std::string Gravar(const std::string &arquivo) const {
+    std::string json = "{\"files\": [";
+    for (std::size_t i = 0; i < linhas_.size(); ++i) json += (i ? ",\n  " : "\n  ") + linhas_[i];
+    json += "\n], \"succeeded\": " + std::to_string(certos_) +
+            ", \"failed\": " + std::to_string(falhas_) + "}\n";
+    std::FILE *f = std::fopen(arquivo.c_str(), "wb");
+    bool ok = f && std::fwrite(json.data(), 1, json.size(), f) == json.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (ok) return {};
+    return "Não foi possível gravar o relatório " + arquivo + ": " + std::strerror(errno) + ".";
+  }
+
+ private:
+  std::vector<std::string> linhas_;
+  std::size_t certos_ = 0, falhas_ = 0;
+};
+
+// What ExportarPdfs and DespejarDadosLote share: inputs collected, the ones that cannot be read
+// failed at once, the rest run on the workers, each result reported (progress, message,
+// relatório) after `tratar` has done the job's own part with it.
+using TratarResultado = std::function<void(std::size_t, ResultadoEntrada &)>;
+
+int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes, std::FILE *err,
+                  const CriarTrabalho &criar, const TratarResultado &tratar,
+                  const char *chaveSaidas /* or nullptr */, const char *feitos) {
+  const bool resumo = entradas.size() > 1;
+  ProgressoLote progresso(entradas.size(), err, opcoes.progresso && resumo);
+  Relatorio relatorio(entradas.size());
+  std::vector<std::string> caminhos;
+  std::vector<std::size_t> origem;  // the index in `entradas` of each path run
+  const auto concluir = [&](std::size_t indice, ResultadoEntrada &resultado) {
+    tratar(indice, resultado);
+    if (!resultado.ok) progresso.Mensagem("lumidoc: " + resultado.erro);
+    progresso.Concluir(resultado.ok);
+    relatorio.Registrar(indice, entradas[indice].caminho, resultado, chaveSaidas);
+  };
+  for (std::size_t i = 0; i < entradas.size(); ++i) {
+    if (entradas[i].erro.empty()) {
+      caminhos.push_back(entradas[i].caminho);
+      origem.push_back(i);
+    } else {
+      ResultadoEntrada falha{false, {}, entradas[i].erro};
+      concluir(i, falha);
+    }
+  }
+  RodarLote(caminhos, opcoes.trabalhos, criar,
+            [&](std::size_t i, ResultadoEntrada &resultado) { concluir(origem[i], resultado); });
+  if (resumo) progresso.Terminar(feitos);
+  int status = progresso.falhas() ? 1 : 0;
+  if (!opcoes.relatorio.empty()) {
+    if (const std::string problema = relatorio.Gravar(opcoes.relatorio); !problema.empty()) {
+      std::fprintf(err, "lumidoc: %s\n", problema.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
+
+std::string NomeDoArquivo(const std::string &caminho) {
+  return std::filesystem::path(caminho).filename().string();
+}
+
+// A hidden folder beside the PDFs, where the workers write before the batch gives each PDF its
+// final name (the rename is atomic: a reader never sees half a PDF under that name).
+class PastaTemporaria {
+ public:
+  explicit PastaTemporaria(const std::string &pasta) {
+    std::error_code erro;
+    std::filesystem::create_directories(pasta, erro);
+    std::string modelo = PathWithDelim(pasta) + ".lumidoc-XXXXXX";
+    if (mkdtemp(modelo.data()) == nullptr)
+      throw std::runtime_error("Não foi possível gravar na pasta " + pasta + ": " +
+                               std::strerror(errno) + ".");
+    caminho_ = modelo;
+  }
+  ~PastaTemporaria() {
+    std::error_code erro;
+    std::filesystem::remove_all(caminho_, erro);
+  }
+  const std::string &caminho() const { return caminho_; }
+
+ private:
+  std::string caminho_;
+};
 
 }  // namespace
 
 std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   std::string json = "{\"datasets\": {";
-  const report::DataSet *tabelas[] = {
-      &dados.cdsIdentificacao,  &dados.cdsEmitente,          &dados.cdsDestinatario,
-      &dados.cdsDadosProdutos,  &dados.cdsCalculoImposto,    &dados.cdsTransportador,
-      &dados.cdsVeiculo,        &dados.cdsVolumes,           &dados.cdsEventos,
-      &dados.cdsISSQN,          &dados.cdsFatura,            &dados.cdsLocalRetirada,
-      &dados.cdsLocalEntrega,   &dados.cdsInformacoesAdicionais, &dados.cdsPagamento,
-      &dados.cdsParametros,     &dados.cdsDuplicatas,        &dados.cdsInutilizacao};
+  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,  &dados.cdsEmitente,
+                                      &dados.cdsDestinatario,   &dados.cdsDadosProdutos,
+                                      &dados.cdsCalculoImposto, &dados.cdsTransportador,
+                                      &dados.cdsVeiculo,        &dados.cdsVolumes,
+                                      &dados.cdsEventos,        &dados.cdsISSQN,
+                                      &dados.cdsFatura,         &dados.cdsLocalRetirada,
+                                      &dados.cdsLocalEntrega,   &dados.cdsInformacoesAdicionais,
+                                      &dados.cdsPagamento,      &dados.cdsParametros,
+                                      &dados.cdsDuplicatas,     &dados.cdsInutilizacao};
   bool primeira = true;
   for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
@@ -127,28 +330,104 @@ std::string DadosEmJson(const TLmdNFeFRClass &dados) {
 
 int ExportarPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
                 std::FILE *err) {
-  return RodarTarefa(caminho, err, [&](TLmdNFe &nfe, TLmdNFeDANFEFR &danfe) {
-    // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
-    if (nfe.NotasFiscais().Count() == 0)
-      throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
-    danfe.FastFile = CaminhoTemplate(LadoDocumento::NFe, PastaDoPrograma());
-    danfe.SetPathPDF(pasta);
-    danfe.ImprimirDANFEPDF(nullptr);
-    std::fprintf(out, "%s\n", danfe.ArquivoPDF().c_str());
-  });
+  return ExportarPdfs(pasta, {caminho}, OpcoesLote{}, out, err);
+}
+
+int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &caminhos,
+                 const OpcoesLote &opcoes, std::FILE *out, std::FILE *err) {
+  const std::vector<Entrada> entradas = ColetarEntradas(caminhos);
+  if (entradas.empty()) {
+    std::fprintf(err, "lumidoc: nenhum arquivo XML encontrado.\n");
+    return 1;
+  }
+  std::unique_ptr<PastaTemporaria> temporaria;
+  try {
+    temporaria = std::make_unique<PastaTemporaria>(pasta);
+  } catch (const std::exception &e) {
+    std::fprintf(err, "lumidoc: %s\n", e.what());
+    return 1;
+  }
+  const std::string rascunhos = temporaria->caminho();
+  const bool porDocumento = opcoes.pdfPorDocumento;
+  const CriarTrabalho criar = [&] {
+    auto componentes = std::make_shared<Componentes>();
+    return Trabalho([componentes, &rascunhos, porDocumento](std::size_t indice,
+                                                            const std::string &caminho) {
+      const std::string propria = PathWithDelim(rascunhos) + std::to_string(indice);
+      return ResultadoEntrada{true, GravarPdfs(*componentes, caminho, propria, porDocumento), {}};
+    });
+  };
+  NomesUnicos nomes;
+  const std::string destino = PathWithDelim(pasta);
+  const auto tratar = [&](std::size_t, ResultadoEntrada &resultado) {
+    if (!resultado.ok) return;
+    for (std::string &pdf : resultado.saidas) {
+      const std::string final = nomes.Reservar(destino + NomeDoArquivo(pdf));
+      std::error_code erro;
+      std::filesystem::rename(pdf, final, erro);
+      if (erro) {
+        resultado = {false, {}, "Não foi possível gravar " + final + ": " + erro.message() + "."};
+        return;
+      }
+      pdf = final;
+    }
+    for (const std::string &pdf : resultado.saidas) std::fprintf(out, "%s\n", pdf.c_str());
+    std::fflush(out);
+  };
+  return RodarEntradas(entradas, opcoes, err, criar, tratar, "pdfs", "com PDF");
 }
 
 int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
-  return RodarTarefa(caminho, err, [&](TLmdNFe &nfe, TLmdNFeDANFEFR &danfe) {
-    std::string json = "{\"documents\": [";
-    for (int i = 0; i < nfe.NotasFiscais().Count(); ++i) {
-      danfe.CarregarDados(nfe.NotasFiscais()[i].NFe());
-      if (i) json += ", ";
-      json += DadosEmJson(danfe.dmDanfe());
-    }
-    json += "]}\n";
+  try {
+    const std::string json =
+        "{\"documents\": " + DocumentosEmJson(ComponentesDoProcesso(), caminho) + "}\n";
     std::fputs(json.c_str(), out);
-  });
+    return 0;
+  } catch (const std::exception &e) {
+    std::fprintf(err, "lumidoc: %s\n", e.what());
+    return 1;
+  }
+}
+
+int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote &opcoes,
+                      std::FILE *out, std::FILE *err) {
+  const std::vector<Entrada> entradas = ColetarEntradas(caminhos);
+  if (caminhos.size() == 1 && entradas.size() == 1 && entradas[0].caminho == caminhos[0] &&
+      opcoes.relatorio.empty())
+    return DespejarDados(caminhos[0], out, err);
+  const CriarTrabalho criar = [] {
+    Componentes &componentes = ComponentesDoProcesso();
+    return Trabalho([&componentes](std::size_t, const std::string &caminho) {
+      return ResultadoEntrada{true, {DocumentosEmJson(componentes, caminho)}, {}};
+    });
+  };
+  // Written in input order as soon as each one's turn comes.
+  std::map<std::size_t, std::string> prontos;
+  std::size_t proximo = 0;
+  std::fputs("{\"files\": [", out);
+  const auto tratar = [&](std::size_t indice, ResultadoEntrada &resultado) {
+    std::string json = "{\"path\": ";
+    JsonTexto(json, entradas[indice].caminho);
+    if (resultado.ok) {
+      json += ", \"documents\": " + resultado.saidas.at(0) + "}";
+      resultado.saidas.clear();
+    } else {
+      json += ", \"error\": ";
+      JsonTexto(json, resultado.erro);
+      json += "}";
+    }
+    prontos.emplace(indice, std::move(json));
+    for (auto it = prontos.find(proximo); it != prontos.end(); it = prontos.find(proximo)) {
+      std::fputs(proximo ? ",\n  " : "\n  ", out);
+      std::fputs(it->second.c_str(), out);
+      prontos.erase(it);
+      ++proximo;
+    }
+  };
+  const int status = RodarEntradas(entradas, opcoes, err, criar, tratar, nullptr, "lidos");
+  std::fputs("\n]}\n", out);
+  std::fflush(out);
+  return status;
 }
 
 }  // namespace lumidoc::viewer

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "LmdNFeDANFEFR.h"
 
@@ -14,6 +15,28 @@ namespace lumidoc::viewer {
 // on failure (also for a file without NF-e) prints the message to `err` and returns 1.
 int ExportarPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
                 std::FILE *err);
+
+// How a batch over several files runs.
+struct OpcoesLote {
+  int trabalhos = 1;             // worker processes
+  bool pdfPorDocumento = false;  // one PDF per document instead of one per file
+  std::string relatorio;         // where to write each input's result as JSON ("" none)
+  bool progresso = false;        // draw the progress bar on `err` (a terminal)
+};
+
+// ExportarPdf over every file named and every .xml file under the folders named, on
+// `opcoes.trabalhos` workers: one PDF per input file (per document with pdfPorDocumento), named
+// after its key and never overwriting one written by the same batch, each path printed to
+// `out`. A failing file never stops the others: its message goes to `err`. With more than one
+// input a summary line ends the batch on `err`. Returns 0 when every input succeeded, else 1.
+int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &caminhos,
+                 const OpcoesLote &opcoes, std::FILE *out, std::FILE *err);
+
+// DespejarDados over several inputs (files and folders, as ExportarPdfs takes them): one JSON,
+// {"files": [{"path": "...", "documents": [...]}, {"path": "...", "error": "..."}]}, in input
+// order. A single file gives DespejarDados's own output. Returns 0 when every input succeeded.
+int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote &opcoes,
+                      std::FILE *out, std::FILE *err);
 
 // Prints as JSON what the template sees for each document of the file:
 // {"documents": [{"datasets": {"Identificacao": [{"Id": "...", ...}], ...}}]} (an empty list for

@@ -1,18 +1,49 @@
 #include "ViewerConfig.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+
+#include "LmdUtil.h"
 
 namespace lumidoc::viewer {
 
 namespace {
 
+// ~/.config/lumidoc/lumidoc.conf (the native format on Linux is INI with that ending).
+QSettings ConfiguracaoDoUsuario() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("lumidoc"),
+                   QStringLiteral("lumidoc"));
+}
+
 std::string SistemaConfigurado() {
-  QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("lumidoc"),
-                     QStringLiteral("lumidoc"));
-  return settings.value(QStringLiteral("DANFE/Sistema")).toString().toStdString();
+  return ConfiguracaoDoUsuario().value(QStringLiteral("DANFE/Sistema")).toString().toStdString();
+}
+
+std::string &ModeloEscolhido() {
+  static std::string caminho;
+  return caminho;
+}
+
+std::string ModeloConfigurado(LadoDocumento lado) {
+  const QSettings settings = ConfiguracaoDoUsuario();
+  const QString chave =
+      lado == LadoDocumento::CTe ? QStringLiteral("ModeloCTe") : QStringLiteral("Modelo");
+  const QString caminho = settings.value(chave).toString().trimmed();
+  if (caminho.isEmpty()) return {};
+  const QDir pasta = QFileInfo(settings.fileName()).absoluteDir();
+  return QDir::cleanPath(pasta.absoluteFilePath(caminho)).toStdString();
 }
 
 }  // namespace
+
+void EscolherModelo(std::string caminho) { ModeloEscolhido() = std::move(caminho); }
+
+std::string TemplateDoLado(LadoDocumento lado) {
+  if (!ModeloEscolhido().empty()) return ModeloEscolhido();
+  if (std::string configurado = ModeloConfigurado(lado); !configurado.empty()) return configurado;
+  return CaminhoTemplate(lado, PastaDoPrograma());
+}
 
 void ConfigurarComponentes(TLmdNFe &nfe, TLmdNFeDANFEFR &danfe) {
   nfe.SetDANFE(&danfe);

@@ -1,8 +1,11 @@
 // The settings the main form stores for its components, applied when the form is built.
 #pragma once
 
+#include <string>
+
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
+#include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
 
@@ -10,5 +13,12 @@ namespace lumidoc::viewer {
 // The issuing software's credit line (`Sistema`) comes from the user's settings file,
 // ~/.config/lumidoc/lumidoc.conf, key DANFE/Sistema; when absent the report prints its own.
 void ConfigurarComponentes(TLmdNFe &nfe, TLmdNFeDANFEFR &danfe);
+
+// The template a side prints with. A user's own template needs no write access to the
+// program's folder: `--modelo ARQUIVO` (EscolherModelo, for both sides, for the rest of the
+// process), else the keys Modelo (NF-e) and ModeloCTe (CT-e) of lumidoc.conf (a relative path
+// is taken from the settings file's folder), else the side's template beside the program.
+std::string TemplateDoLado(LadoDocumento lado);
+void EscolherModelo(std::string caminho);
 
 }  // namespace lumidoc::viewer

@@ -5,6 +5,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdNFe.h"
 #include "LmdUtil.h"
+#include "ViewerConfig.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -21,8 +22,7 @@ void ListarNotas(const TNotasFiscais &notas, std::FILE *out) {
                  FormatDateTimeBr(nfe.Ide.dEmi).c_str());
     std::fprintf(out, "   Chave de acesso: %s\n", FormatarChaveAcesso(nota.NumID()).c_str());
     std::fprintf(out, "   Emitente: %s\n", nfe.Emit.xNome.c_str());
-    if (!nfe.Dest.xNome.empty())
-      std::fprintf(out, "   Destinatário: %s\n", nfe.Dest.xNome.c_str());
+    if (!nfe.Dest.xNome.empty()) std::fprintf(out, "   Destinatário: %s\n", nfe.Dest.xNome.c_str());
     std::fprintf(out, "   Itens: %d   Valor total: R$ %s\n", nfe.Det.Count(),
                  FormatFloatBr(nfe.Total.ICMSTot.vNF.ToDouble()).c_str());
     if (nota.cStat() != 0)
@@ -45,7 +45,7 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     const LadoDocumento lado = DecidirLado(caminho);
     std::fprintf(out, "Arquivo: %s\nTipo: %s\nModelo de impressão: %s\n", caminho.c_str(),
                  lado == LadoDocumento::CTe ? "CT-e" : "NF-e",
-                 CaminhoTemplate(lado, PastaDoPrograma()).c_str());
+                 TemplateDoLado(lado).c_str());
     if (lado == LadoDocumento::CTe) {
       std::fprintf(out, "%s\n", kMensagemCTeIndisponivel);
       return 0;

@@ -1,41 +1,79 @@
 // lumidoc: shows the DANFE or DACTE of the NF-e / CT-e XML file named on the command line.
+#include <unistd.h>
+
 #include <QApplication>
-#include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "UPrincipal.h"
 #include "ViewerBatch.h"
+#include "ViewerConfig.h"
 #include "ViewerInfo.h"
+#include "ViewerLote.h"
+#include "ViewerVerify.h"
 
 namespace {
 
 constexpr const char *kUso =
     "Uso: lumidoc [OPÇÃO] ARQUIVO.xml\n"
+    "     lumidoc --pdf PASTA [-j N] [--relatorio ARQUIVO.json] ARQUIVO.xml|PASTA...\n"
     "Mostra o DANFE (NF-e, NFC-e) ou o DACTE (CT-e, CT-e OS) do arquivo XML numa janela\n"
     "de visualização, de onde se imprime ou se exporta PDF.\n"
     "Um caminho que contém as letras \"cte\" (em qualquer caixa) é lido como CT-e;\n"
     "qualquer outro, como NF-e.\n"
     "\n"
     "  --pdf PASTA          não abre janela: grava PASTA/<chave>-nfe.pdf com todos os\n"
-    "                       documentos do arquivo e mostra o caminho gravado\n"
+    "                       documentos de cada arquivo e mostra os caminhos gravados;\n"
+    "                       aceita vários arquivos e pastas (procura os .xml dentro delas)\n"
+    "  --pdf-por-documento  com --pdf, um PDF por documento em vez de um por arquivo\n"
     "  --dump-data          não abre janela: mostra em JSON os dados que o modelo de\n"
-    "                       impressão recebe, documento por documento\n"
+    "                       impressão recebe, documento por documento (vários arquivos e\n"
+    "                       pastas dão uma lista)\n"
+    "  -j, --trabalhos N    com --pdf ou --dump-data, processa N arquivos ao mesmo tempo\n"
+    "                       (padrão: o número de núcleos)\n"
+    "  --relatorio ARQUIVO  com --pdf ou --dump-data, grava em ARQUIVO o resultado de cada\n"
+    "                       arquivo, em JSON (o PDF gravado ou a mensagem de erro)\n"
+    "  --modelo ARQUIVO     imprime com o modelo ARQUIVO (.fr3) em vez do que está ao lado\n"
+    "                       do programa (ou das chaves Modelo e ModeloCTe de\n"
+    "                       ~/.config/lumidoc/lumidoc.conf)\n"
     "  -p, --imprimir       imprime sem mostrar a visualização\n"
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
     "                       impressão que seria usado e os documentos do arquivo\n"
+    "  --verificar ARQUIVOS/PASTAS...\n"
+    "                       não abre janela: confere a assinatura, o signatário e a\n"
+    "                       autorização de cada NF-e, NFC-e, CT-e e CT-e OS (nas pastas,\n"
+    "                       de cada arquivo .xml); uma linha por documento; sai com 0\n"
+    "                       só quando todos conferem\n"
+    "  --json               com --verificar: o resultado em JSON\n"
+    "  --certificados PASTA certificados confiáveis (raízes e intermediários ICP-Brasil)\n"
+    "                       para conferir também a cadeia do signatário (em vez da\n"
+    "                       configuração Assinatura/Certificados)\n"
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
-enum class Tarefa { Visualizar, Info, Pdf, Dados };
+enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar };
 
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
-  std::string caminho, pastaPdf, impressora;
-  bool imprimir = false;
+  std::string caminho, pastaPdf, impressora, certificados;
+  std::vector<std::string> caminhos;  // every file and folder named, for the batch jobs
+  lumidoc::viewer::OpcoesLote lote;
+  bool imprimir = false, json = false, comCertificados = false;
 };
+
+bool LerTrabalhos(const char *texto, int &trabalhos) {
+  char *fim = nullptr;
+  errno = 0;
+  const long valor = std::strtol(texto, &fim, 10);
+  if (errno || fim == texto || *fim != '\0' || valor < 1 || valor > 1024) return false;
+  trabalhos = static_cast<int>(valor);
+  return true;
+}
 
 bool Igual(const char *arg, const char *longa, const char *curta = nullptr) {
   return !std::strcmp(arg, longa) || (curta && !std::strcmp(arg, curta));
@@ -53,7 +91,9 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       std::printf("lumidoc %s\n", LUMIDOC_VERSION);
       return 0;
     }
-    const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora");
+    const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
+                          Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
+                          Igual(arg, "--modelo") || Igual(arg, "--certificados");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
       return 2;
@@ -63,6 +103,33 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.pastaPdf = argv[++i];
     } else if (Igual(arg, "--impressora")) {
       op.impressora = argv[++i];
+    } else if (Igual(arg, "--trabalhos", "-j")) {
+      if (!LerTrabalhos(argv[++i], op.lote.trabalhos)) {
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kUso);
+        return 2;
+      }
+    } else if (!std::strncmp(arg, "-j", 2) && arg[2] != '\0') {  // -j8, as make takes it
+      if (!LerTrabalhos(arg + 2, op.lote.trabalhos)) {
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kUso);
+        return 2;
+      }
+    } else if (Igual(arg, "--modelo")) {
+      if (!*argv[++i]) {
+        std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kUso);
+        return 2;
+      }
+      lumidoc::viewer::EscolherModelo(argv[i]);
+    } else if (Igual(arg, "--relatorio")) {
+      op.lote.relatorio = argv[++i];
+    } else if (Igual(arg, "--pdf-por-documento")) {
+      op.lote.pdfPorDocumento = true;
+    } else if (Igual(arg, "--certificados")) {
+      op.certificados = argv[++i];
+      op.comCertificados = true;
+    } else if (Igual(arg, "--verificar")) {
+      op.tarefa = Tarefa::Verificar;
+    } else if (Igual(arg, "--json")) {
+      op.json = true;
     } else if (Igual(arg, "--dump-data")) {
       op.tarefa = Tarefa::Dados;
     } else if (Igual(arg, "--info", "-i")) {
@@ -72,9 +139,14 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (arg[0] == '-' && arg[1] != '\0') {
       std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kUso);
       return 2;
-    } else if (op.caminho.empty()) {
-      op.caminho = arg;  // further arguments are ignored
+    } else {
+      if (op.caminho.empty()) op.caminho = arg;  // the window shows the first file only
+      op.caminhos.emplace_back(arg);
     }
+  }
+  if (op.tarefa == Tarefa::Verificar && op.caminhos.empty()) {
+    std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kUso);
+    return 2;
   }
   if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.caminho.empty()) {
     std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kUso);
@@ -90,24 +162,37 @@ void SoErrosDoQt(QtMsgType tipo, const QMessageLogContext &, const QString &mens
     std::fprintf(stderr, "lumidoc: %s\n", mensagem.toLocal8Bit().constData());
 }
 
-// PDF export lays out text with real fonts, which needs a GUI application object but no
-// screen: the offscreen platform serves servers without a display.
-int SemJanela(int argc, char **argv, const Opcoes &op) {
+// PDF export lays out text with real fonts, which needs a GUI application object (each worker
+// of the batch makes its own) but no screen: the offscreen platform serves servers without a
+// display.
+int SemJanela(Opcoes &op) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(SoErrosDoQt);
-  QGuiApplication app(argc, argv);
-  if (op.tarefa == Tarefa::Pdf)
-    return lumidoc::viewer::ExportarPdf(op.pastaPdf, op.caminho, stdout, stderr);
-  return lumidoc::viewer::DespejarDados(op.caminho, stdout, stderr);
+  op.lote.progresso = isatty(STDERR_FILENO);
+  const int status =
+      op.tarefa == Tarefa::Pdf
+          ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
+          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr);
+  // Everything is written: the components and fonts the job kept need no tearing down.
+  const bool escrito = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!escrito) std::fprintf(stderr, "lumidoc: não foi possível escrever na saída padrão.\n");
+  std::fflush(stderr);
+  _exit(escrito ? status : 1);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   Opcoes op;
+  op.lote.trabalhos = lumidoc::viewer::TrabalhosPadrao();
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
+  if (op.comCertificados) lumidoc::viewer::UsarCertificados(op.certificados);
   if (op.tarefa == Tarefa::Info) return lumidoc::viewer::MostrarInfo(op.caminho, stdout, stderr);
-  if (op.tarefa != Tarefa::Visualizar) return SemJanela(argc, argv, op);
+  if (op.tarefa == Tarefa::Verificar)
+    return lumidoc::viewer::VerificarArquivos(
+        op.caminhos, lumidoc::viewer::LerConfiguracaoAssinatura().Certificados, op.json,
+        op.lote.trabalhos, stdout, stderr);
+  if (op.tarefa != Tarefa::Visualizar) return SemJanela(op);
 
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));

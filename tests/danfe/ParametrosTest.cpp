@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "LmdNFe.h"
@@ -60,8 +63,8 @@ const CasoStatus kCasosStatus[] = {
     {"autorizada", kProducao, teNormal, 100, "135", false, "", kRetrato, "", ""},
     {"sem_protocolo", kProducao, teNormal, 0, "", false, "", kRetrato, "",
      "NFe sem Autorização de Uso da SEFAZ\n\r"},
-    {"dpec_sem_protocolo", kProducao, teDPEC, 0, "", false, "", kRetrato, "",
-     "NFe sem Autorização de Uso da SEFAZ\n\r"},
+    // EPEC stands in for the authorisation: no "sem Autorização" over the page.
+    {"epec_sem_protocolo", kProducao, teDPEC, 0, "", false, "", kRetrato, "", ""},
     {"homologacao_normal", kHomologacao, teNormal, 100, "135", false, "", kRetrato, "",
      "NFe sem Valor Fiscal - HOMOLOGAÇÃO\n\r"},
     {"homologacao_offline", kHomologacao, teOffLine, 0, "", false, "", kRetrato, "",
@@ -82,7 +85,15 @@ const CasoStatus kCasosStatus[] = {
      kRetrato, "", ""},
     {"simplificado", kProducao, teNormal, 100, "135", false, "", TdfeTipoImpressao::tiSimplificado,
      "", "EMISSÃO NORMAL\n\r"},
-    {"svcrs_producao", kProducao, teSVCRS, 0, "", true, "", kRetrato, "", ""},
+    {"svcrs_producao", kProducao, teSVCRS, 0, "", false, "", kRetrato, "", ""},
+    // A cancelled or denied document never prints as valid, whatever its emission type.
+    {"svcrs_cancelada_por_ajuste", kProducao, teSVCRS, 0, "", true, "", kRetrato, "",
+     "NFe Cancelada\n\r"},
+    {"fsda_cancelada", kProducao, teFSDA, 101, "135", false, "", kRetrato, "", "NFe Cancelada\n\r"},
+    {"svcan_denegada", kProducao, teSVCAN, 302, "135", false, "", kRetrato, "",
+     "NFe denegada pelo Fisco\n\r"},
+    {"homologacao_cancelada", kHomologacao, teNormal, 101, "135", false, "", kRetrato, "",
+     "NFe sem Valor Fiscal - HOMOLOGAÇÃO\n\rNFe Cancelada\n\r"},
     {"fsda_producao", kProducao, teFSDA, 0, "", false, "", kRetrato, "", ""},
     {"marca_sem_status", kProducao, teNormal, 100, "135", false, "", kRetrato, "CÓPIA", "CÓPIA"},
     {"marca_apos_status", kProducao, teNormal, 100, "135", true, "", kRetrato, "CÓPIA",
@@ -137,7 +148,7 @@ const CasoProtocolo kCasosProtocolo[] = {
     {"sem_protocolo", teNormal, 0, "", false, false, "", kChave, kAutorizacao, kSemAutorizacao,
      kNulo, kNulo},
     {"recebimento_sem_data", teNormal, 100, "135200000012345", false, false, "", kChave,
-     kAutorizacao, "135200000012345 ", "135200000012345", kDataZero},
+     kAutorizacao, "135200000012345", "135200000012345", kDataZero},
     {"cancelada_por_ajuste", teNormal, 100, "135200000012345", true, true, "", kChave,
      kCancelamento, kProtocolo, "135200000012345", kRecebimento},
     {"cstat_155", teSVCAN, 155, "135200000012345", true, false, "", kChave, kCancelamento,
@@ -155,14 +166,17 @@ const CasoProtocolo kCasosProtocolo[] = {
      "777 - ontem", "777", kDataZero},
     {"informado_prevalece", teNormal, 100, "135200000012345", true, false, "42-01/01/2022 00:00:01",
      kChave, kAutorizacao, "42-01/01/2022 00:00:01", "42", "2022-01-01T00:00:01"},
-    {"offline", teOffLine, 100, "135200000012345", true, false, "", kNulo, kNulo, kProtocolo,
-     "135200000012345", kRecebimento},
-    {"dpec_com_protocolo", teDPEC, 100, "135200000012345", true, false, "REG-1", kNulo,
-     kAutorizacao, kProtocolo, kNulo, kNulo},
-    {"dpec_registro", teDPEC, 0, "", false, false, "REG-1", kNulo, "NÚMERO DE REGISTRO DPEC",
-     "REG-1", kNulo, kNulo},
-    {"dpec_sem_registro", teDPEC, 0, "", false, false, "", kNulo, "NÚMERO DE REGISTRO DPEC", kNulo,
-     kNulo, kNulo},
+    {"offline", teOffLine, 100, "135200000012345", true, false, "", kNulo, kAutorizacao,
+     kProtocolo, "135200000012345", kRecebimento},
+    {"offline_cancelada", teOffLine, 101, "135200000012345", true, false, "", kNulo,
+     kCancelamento, kProtocolo, "135200000012345", kRecebimento},
+    {"offline_pendente", teOffLine, 0, "", false, false, "", kNulo, kNulo, "", "", kDataZero},
+    {"epec_com_protocolo", teDPEC, 100, "135200000012345", true, false, "REG-1", kNulo,
+     kAutorizacao, kProtocolo, "135200000012345", kRecebimento},
+    {"epec_registro", teDPEC, 0, "", false, false, "REG-1", kNulo, "NÚMERO DE REGISTRO DO EPEC",
+     "REG-1", "REG", kDataZero},
+    {"epec_sem_registro", teDPEC, 0, "", false, false, "", kNulo, "NÚMERO DE REGISTRO DO EPEC",
+     kNulo, kNulo, kNulo},
 };
 
 class ProtocoloTest : public ParametrosTest, public ::testing::WithParamInterface<CasoProtocolo> {};
@@ -428,8 +442,23 @@ TEST_F(ParametrosTest, LogoQueNomeiaUmaPastaEhTexto) {
   EXPECT_EQ(Campo("LogoCarregado"), "bytes:" + std::to_string(danfe.Logo.size()));
 }
 
+// Root reads any file: for the open, the test gives up its privileges (as the user "nobody").
+class SemPrivilegios {
+ public:
+  SemPrivilegios() : eraRoot_(geteuid() == 0) {
+    if (eraRoot_ && seteuid(65534) != 0) ADD_FAILURE() << "seteuid: " << std::strerror(errno);
+  }
+  ~SemPrivilegios() {
+    if (eraRoot_ && seteuid(0) != 0) std::abort();
+  }
+  SemPrivilegios(const SemPrivilegios &) = delete;
+  SemPrivilegios &operator=(const SemPrivilegios &) = delete;
+
+ private:
+  bool eraRoot_;
+};
+
 TEST_F(ParametrosTest, LogoIlegivelFalhaComErroDeArquivo) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   QTemporaryDir pasta;
   ASSERT_TRUE(pasta.isValid());
   const QString caminho = pasta.filePath(QStringLiteral("fechado.png"));
@@ -438,8 +467,13 @@ TEST_F(ParametrosTest, LogoIlegivelFalhaComErroDeArquivo) {
   arquivo.write("x");
   arquivo.close();
   ASSERT_TRUE(arquivo.setPermissions(QFileDevice::Permissions()));
+  // The folder stays open to others, so that only the file itself is unreadable.
+  ASSERT_TRUE(QFile::setPermissions(
+      pasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                        QFileDevice::ExeGroup | QFileDevice::ExeOther));
   danfe.Logo = caminho.toStdString();
   try {
+    SemPrivilegios semPrivilegios;
     dm().CarregaParametros();
     FAIL() << "no error";
   } catch (const EFOpenError &erro) {

@@ -115,55 +115,28 @@ TEST(Declaration, FindAndRemove) {
             R"(<?xml version='1.0' encoding='UTF-8'?><a/>)");
 }
 
-TEST(ReverterFiltroTextoXML, DecodesOncePerEntityAndHexReferences) {
+// Entities are decoded once, in one pass: an escaped entity stays an entity.
+TEST(ReverterFiltroTextoXML, DecodesEachReferenceOnce) {
   struct Case {
     const char *text, *expected;
   } const cases[] = {
-      {"a &amp;amp; b", "a &amp; b"}, {"&#x41;&#x42;", "AB"},
-      {"x&#x20AC;", "x \u00AC"},      {"&#x41", "A"},
-      {"&#x26;#x41;", "A"},           {"&#x;x", "x"},
-      {"  x &lt; y  ", "x < y"},      {"ő", "ő"},
+      {"a &amp;amp; b", "a &amp; b"},
+      {"AT&amp;amp;T", "AT&amp;T"},
+      {"&amp;lt;", "&lt;"},
+      {"&#x41;&#x42;", "AB"},
+      {"x&#x20AC;", "x€"},
+      {"&#233;&#xe9;", "éé"},
+      {"&#x26;#x41;", "&#x41;"},
+      {"  x &lt; y  ", "x < y"},
+      {"&quot;&apos;&gt;", "\"'>"},
+      {"&aacute;&Ccedil;", "áÇ"},
+      {"M&M &nbsp; &", "M&M &nbsp; &"},
+      {"&#0;&#xD800;&#x110000;&#99999999999;", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"ő", "ő"},
   };
   for (const auto &c : cases) EXPECT_EQ(ReverterFiltroTextoXML(c.text), c.expected) << c.text;
-  EXPECT_THROW(ReverterFiltroTextoXML("&#x4G;"), EConvertError);
-}
-
-// The hexadecimal references as the rule is written: the first reference, decoded, replaces
-// every occurrence of it, round after round. The one-pass decoding must agree, errors included.
-std::optional<std::string> HexReferencesByTheRule(std::string text) {
-  for (auto [from, to] : {std::pair<const char *, const char *>{"&amp;", "&"},
-                          {"&lt;", "<"},
-                          {"&gt;", ">"},
-                          {"&quot;", "\""},
-                          {"&#39;", "'"}})
-    text = ReplaceAll(text, from, to);
-  try {
-    for (size_t a = text.find("&#x"); a != std::string::npos; a = text.find("&#x")) {
-      const size_t semicolon = text.find(';', a);
-      const std::string h =
-          text.substr(a, semicolon == std::string::npos ? std::string::npos : semicolon + 1 - a);
-      text = ReplaceAll(text, h, HexToAscii(ReplaceAll(ReplaceAll(h, "&#x", ""), ";", "")));
-    }
-  } catch (const EConvertError &) {
-    return std::nullopt;
-  }
-  return Trim(text);
-}
-
-TEST(ReverterFiltroTextoXML, AgreesWithTheRuleOnRandomReferences) {
-  const char *pieces[] = {"&#x", "41;", "4142;", "26;", "23;", "78;", "3B;", "2678;", ";",
-                          "4",   "G",   "&",     "#",   "x",   "a",   " ",   "&amp;", "c3a7;"};
-  std::mt19937 random(7);
-  for (int round = 0; round < 20000; ++round) {
-    std::string text;
-    for (int k = static_cast<int>(random() % 14); k > 0; --k) text += pieces[random() % 18];
-    std::optional<std::string> got;
-    try {
-      got = ReverterFiltroTextoXML(text);
-    } catch (const EConvertError &) {
-    }
-    ASSERT_EQ(got, HexReferencesByTheRule(text)) << text;
-  }
+  for (const char *malformed : {"&#x4G;", "&#x-41;", "&#;", "&#x;", "&#x41", "&#12a;"})
+    EXPECT_THROW(ReverterFiltroTextoXML(malformed), EConvertError) << malformed;
 }
 
 TEST(HexToAscii, OneCharacterPerPair) {

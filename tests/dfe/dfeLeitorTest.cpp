@@ -36,8 +36,9 @@ TEST(rCampo, ReadsEachKind) {
       {"too long", "<nNF>99999999999</nNF>", TdfeTipoCampo::tcInt, "nNF", int32_t{0}},
       {"text trimmed, entities", "<xNome> A &amp; B </xNome>", TdfeTipoCampo::tcStr, "xNome",
        std::string("A & B")},
-      {"tcEsp keeps entities", "<xNome> A &amp; B </xNome>", TdfeTipoCampo::tcEsp, "xNome",
-       std::string("A &amp; B")},
+      // The loaders no longer decode the whole text, so every value decodes its own entities.
+      {"tcEsp decodes entities too", "<xNome> A &amp; B </xNome>", TdfeTipoCampo::tcEsp, "xNome",
+       std::string("A & B")},
       {"capital tag found", "<XNOME>Ana</XNOME>", TdfeTipoCampo::tcStr, "xNome",
        std::string("Ana")},
       {"tag with attribute not found", "<xNome a=\"1\">Ana</xNome>", TdfeTipoCampo::tcStr, "xNome",

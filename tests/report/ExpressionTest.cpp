@@ -186,7 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"negative", "[-Calculo.Qtd]", "-3"},
         TextCase{"precedence", "[1 + Calculo.Qtd * 2 - 4 / 2]", "5"},
         TextCase{"percentage", "[Calculo.VTotTrib * 100 / (Calculo.Qtd * 10) | 0.00]", "41,67"},
-        TextCase{"division_by_zero", "<[Calculo.Qtd / Calculo.Vazio]>", "<>"}),
+        TextCase{"division_by_zero", "<[Calculo.Qtd / Calculo.Vazio]>", "<>"},
+        TextCase{"lower", "[lower(trim(Calculo.Texto))]", "olá"},
+        TextCase{"subtraction", "[Calculo.Qtd - 5]", "-2"},
+        TextCase{"apostrophe_in_text", "['it''s']", "it's"},
+        TextCase{"boolean_literals", "[iif(false, 'a', 'b')][iif(true, 'c', 'd')]", "bc"},
+        TextCase{"line_hash", "[Line#]", "7"}),
     [](const auto &param) { return std::string(param.param.name); });
 
 struct ConditionCase {
@@ -219,7 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"not Calculo.Qtd = 4 and true", true},
         ConditionCase{"Calculo.Qtd = 4 or Calculo.Qtd = 3 and false", false},  // and binds tighter
         ConditionCase{"'abc' < 'abd'", true}, ConditionCase{"Page = 2 and TotalPages = 5", true},
-        ConditionCase{"Calculo.Vazio", false}, ConditionCase{"Calculo.Texto", true}));
+        ConditionCase{"Calculo.Vazio", false}, ConditionCase{"Calculo.Texto", true},
+        // Each comparison at its boundary, so that a swapped operator changes a result.
+        ConditionCase{"Calculo.VTotTrib <= 12.5", true},
+        ConditionCase{"Calculo.VTotTrib <= 12.49", false},
+        ConditionCase{"Calculo.VTotTrib < 12.5", false},
+        ConditionCase{"Calculo.VTotTrib >= 12.51", false}, ConditionCase{"Calculo.Qtd == 3", true},
+        ConditionCase{"Calculo.Qtd == 4", false}, ConditionCase{"Calculo.Qtd <> 3", false},
+        ConditionCase{"Calculo.Qtd != 4", true}, ConditionCase{"'abd' <= 'abd'", true},
+        ConditionCase{"'abe' <= 'abd'", false}, ConditionCase{"false or Calculo.Qtd = 3", true},
+        ConditionCase{"true and false", false}, ConditionCase{"Line = 7", true}));
 
 TEST(Expression, TheObjectPatternAppliesWhereAnExpressionHasNone) {
   ExpressionFixture f;

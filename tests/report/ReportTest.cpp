@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -128,6 +129,42 @@ TEST(Report, ObjectsAreFoundByNameAndTheCallbackChangesThem) {
   EXPECT_EQ(static_cast<Band *>(d.report.FindObject(QStringLiteral("Totais")))->height, 20);
 }
 
+// The complete example of docs/templates.md is what template authors copy: it must stay a
+// template that loads, prepares and prints.
+QString ExampleOfTheDocs() {
+  QFile docs(QStringLiteral(REPORT_DOCS "/templates.md"));
+  if (!docs.open(QIODevice::ReadOnly)) return {};
+  const QString text = QString::fromUtf8(docs.readAll());
+  const qsizetype section = text.indexOf(QStringLiteral("## Complete example"));
+  const qsizetype start = text.indexOf(QStringLiteral("```xml\n"), section);
+  const qsizetype end = text.indexOf(QStringLiteral("\n```"), start);
+  if (section < 0 || start < 0 || end < 0) return {};
+  return text.mid(start + 7, end - start - 7);
+}
+
+TEST(Report, TheExampleOfTheDocsPreparesAndPrints) {
+  const QString example = ExampleOfTheDocs();
+  ASSERT_FALSE(example.isEmpty()) << "no xml block under \"Complete example\"";
+  ExampleData d(60);
+  d.report.LoadFromText(example);
+  ASSERT_TRUE(d.report.PrepareReport()) << d.report.lastError().toStdString();
+  const PreparedReport &r = d.report.preparedReport();
+  ASSERT_GE(r.pages.size(), 2u);
+  EXPECT_EQ(TextOf(r.pages[0], "Emissao"), "Emissão: 18/12/2026 09:30");
+  EXPECT_EQ(TextOf(r.pages.back(), "Total"), "TOTAL R$ 1.234,50");
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath(QStringLiteral("exemplo.pdf"));
+  d.report.ExportPdf(pdf);
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("PEDIDO DE VENDA"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Produto número 60"))) << text.toStdString();
+}
+
 // A run loads its template before every preparation; what the callback changed on the last one
 // must not carry over, whether the template is read again or kept.
 TEST(Report, LoadingAgainUndoesWhatTheCallbackChanged) {
@@ -156,7 +193,8 @@ TEST(Report, LoadingAgainClearsAnImageTheCallbackAssigned) {
   auto *imagem = static_cast<PictureObject *>(report.FindObject(QStringLiteral("Img")));
   imagem->image = QImage(4, 4, QImage::Format_RGB32);
   report.LoadFromText(modelo);
-  EXPECT_TRUE(static_cast<PictureObject *>(report.FindObject(QStringLiteral("Img")))->image.isNull());
+  EXPECT_TRUE(
+      static_cast<PictureObject *>(report.FindObject(QStringLiteral("Img")))->image.isNull());
 }
 
 // Another text, or data sets that changed, are read and checked again.
@@ -166,9 +204,10 @@ TEST(Report, LoadingAgainRereadsWhatChanged) {
   Report report;
   report.AddDataSet(&dados);
   const auto modelo = [](const char *texto) {
-    return QStringLiteral("<report><page name=\"P\"><masterData name=\"M\" height=\"5\">"
-                          "<text name=\"T\" width=\"50\" height=\"5\">%1</text>"
-                          "</masterData></page></report>")
+    return QStringLiteral(
+               "<report><page name=\"P\"><masterData name=\"M\" height=\"5\">"
+               "<text name=\"T\" width=\"50\" height=\"5\">%1</text>"
+               "</masterData></page></report>")
         .arg(QString::fromUtf8(texto));
   };
   report.LoadFromText(modelo("[D.A] um"));

@@ -169,6 +169,29 @@ const BrokenTemplate kBroken[] = {
      "<report><page><reportTitle name=\"T\" height=\"5\"><line "
      "name=\"l\"><b/></line></reportTitle></page></report>",
      "modelo.fr3:1:63: elemento desconhecido <b> em <line>"},
+    {"unknown_style",
+     "<report><page><reportTitle name=\"T\" height=\"5\"><text name=\"a\" "
+     "style=\"Titulo\"/></reportTitle></page></report>",
+     "modelo.fr3:1:70: estilo \"Titulo\" não definido em <styles>"},
+    {"unknown_band_style",
+     "<report><page><reportTitle name=\"T\" height=\"5\" style=\"x\"/></page></report>",
+     "modelo.fr3:1:55: estilo \"x\" não definido em <styles>"},
+    {"style_based_on_a_later_one",
+     "<report><styles><style name=\"a\" basedOn=\"b\"/><style name=\"b\"/></styles>"
+     "<page/></report>",
+     "modelo.fr3:1:42: estilo \"b\" não definido em <styles>"},
+    {"style_repeated",
+     "<report><styles><style name=\"a\"/>\n<style name=\"A\"/></styles><page/></report>",
+     "modelo.fr3:2:14: estilo \"A\" repetido"},
+    {"style_unknown_attribute",
+     "<report><styles><style name=\"a\" height=\"5\"/></styles><page/></report>",
+     "modelo.fr3:1:33: atributo desconhecido \"height\" em <style>"},
+    // A bad value is reported in the style that holds it, even when no text uses it.
+    {"style_bad_value",
+     "<report><styles>\n<style name=\"a\" size=\"grande\"/></styles><page/></report>",
+     "modelo.fr3:2:23: número inválido \"grande\" em size"},
+    {"style_without_name", "<report><styles><style size=\"7\"/></styles><page/></report>",
+     "modelo.fr3:1:17: <style> sem o atributo name"},
 };
 
 class BrokenTemplates : public ::testing::TestWithParam<BrokenTemplate> {};
@@ -254,6 +277,71 @@ TEST(Template, ModelHoldsWhatTheFileSays) {
   EXPECT_EQ(tpl->variables[0].name, "PossuiNFe");
 }
 
+// A text takes, for each attribute it does not set itself, the value of its own style (and the
+// styles that one is based on), then of the styles of the bands around it, innermost first.
+TEST(Template, StylesAreInheritedByTextsAndBands) {
+  TemplateData data;
+  auto tpl = ParseTemplate(QStringLiteral(R"(<report>
+  <styles>
+    <style name="Base" font="Liberation Serif" size="6" wrap="false" padding="1"/>
+    <style name="Rotulo" basedOn="base" size="5" bold="true" frame="all"/>
+    <style name="Direita" align="right" fill="#eeeeee"/>
+  </styles>
+  <page>
+    <reportTitle name="T" height="20" style="Base">
+      <text name="DaBanda">a</text>
+      <text name="Proprio" style="Rotulo" size="8">b</text>
+      <text name="SemEstilo" wrap="true">c</text>
+      <child name="C" height="5" style="Direita">
+        <text name="Aninhado">d</text>
+        <text name="AninhadoComEstilo" style="Rotulo" align="center">e</text>
+      </child>
+    </reportTitle>
+    <pageFooter name="F" height="5">
+      <text name="Fora">f</text>
+    </pageFooter>
+  </page>
+</report>)")
+                               .toUtf8(),
+                           QStringLiteral("estilos.fr3"), data.list);
+  const auto text = [&](const char *name) -> const TextObject & {
+    static const TextObject missing;
+    auto *object = dynamic_cast<TextObject *>(tpl->FindObject(QString::fromLatin1(name)));
+    EXPECT_NE(object, nullptr) << name;
+    return object ? *object : missing;
+  };
+  const TextObject plain;
+  struct Case {
+    const char *object;
+    QString family;
+    double size;
+    bool bold, wrap, frameAll;
+    HAlign align;
+    double padding;
+  } cases[] = {
+      {"DaBanda", "Liberation Serif", 6, false, false, false, HAlign::Left, 1},
+      {"Proprio", "Liberation Serif", 8, true, false, true, HAlign::Left, 1},
+      {"SemEstilo", "Liberation Serif", 6, false, true, false, HAlign::Left, 1},
+      {"Aninhado", "Liberation Serif", 6, false, false, false, HAlign::Right, 1},
+      {"AninhadoComEstilo", "Liberation Serif", 5, true, false, true, HAlign::Center, 1},
+      {"Fora", plain.font.family, plain.font.sizePt, false, true, false, HAlign::Left,
+       plain.padding.left},
+  };
+  for (const Case &c : cases) {
+    const TextObject &t = text(c.object);
+    EXPECT_EQ(t.font.family, c.family) << c.object;
+    EXPECT_DOUBLE_EQ(t.font.sizePt, c.size) << c.object;
+    EXPECT_EQ(t.font.bold, c.bold) << c.object;
+    EXPECT_EQ(t.wordWrap, c.wrap) << c.object;
+    EXPECT_EQ(t.frame.left && t.frame.top && t.frame.right && t.frame.bottom, c.frameAll)
+        << c.object;
+    EXPECT_EQ(t.hAlign, c.align) << c.object;
+    EXPECT_DOUBLE_EQ(t.padding.left, c.padding) << c.object;
+  }
+  EXPECT_EQ(text("Aninhado").fill, QColor(QStringLiteral("#eeeeee")));
+  EXPECT_EQ(text("DaBanda").fill, plain.fill);
+}
+
 // Padding and margins: one number for all sides or four (left top right bottom), however
 // spaced, and decimals with a point.
 TEST(Template, SidesTakeOneOrFourNumbers) {
@@ -286,12 +374,12 @@ TEST(Template, SidesTakeOneOrFourNumbers) {
 // A field named again, in any letter case, is the same reference (one slot, checked once).
 TEST(Template, FieldNamedAgainIsTheSameReference) {
   TemplateData data;
-  auto tpl = ParseTemplate(
-      QByteArray("<report><page><reportTitle name=\"T\" height=\"5\">\n"
-                 "<text name=\"a\">[Emitente.XNome] [Emitente.CNPJ]</text>\n"
-                 "<text name=\"b\">[emitente.\"xnome\"] [EMITENTE.cnpj]</text>\n"
-                 "</reportTitle></page></report>"),
-      QStringLiteral("modelo.fr3"), data.list);
+  auto tpl =
+      ParseTemplate(QByteArray("<report><page><reportTitle name=\"T\" height=\"5\">\n"
+                               "<text name=\"a\">[Emitente.XNome] [Emitente.CNPJ]</text>\n"
+                               "<text name=\"b\">[emitente.\"xnome\"] [EMITENTE.cnpj]</text>\n"
+                               "</reportTitle></page></report>"),
+                    QStringLiteral("modelo.fr3"), data.list);
   ASSERT_EQ(tpl->fieldRefs.size(), 2u);
   EXPECT_EQ(tpl->fieldRefs[0].field, "XNome");
   EXPECT_EQ(tpl->fieldRefs[0].line, 2);

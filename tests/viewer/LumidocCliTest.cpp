@@ -1,16 +1,19 @@
 // The lumidoc program run as a user or a batch job runs it: PDF export and the data dump,
 // without a display, and their failures (message on standard error, non-zero exit status).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -31,10 +34,12 @@ std::string Ler(const std::string &caminho) {
   return conteudo.str();
 }
 
-Saida Rodar(const std::string &argumentos, const std::string &pastaTemp) {
+// `programa`: what runs in place of the program itself (the program under a terminal).
+Saida Rodar(const std::string &argumentos, const std::string &pastaTemp,
+            const std::string &programa = Aspas(kLumidoc)) {
   const std::string erros = pastaTemp + "/stderr.txt";
-  const std::string comando = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= " +
-                              Aspas(kLumidoc) + " " + argumentos + " 2>" + Aspas(erros);
+  const std::string comando = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= " + programa +
+                              " " + argumentos + " 2>" + Aspas(erros);
   Saida saida;
   if (FILE *pipe = popen(comando.c_str(), "r")) {
     char buffer[4096];
@@ -61,7 +66,8 @@ std::string TextoDoPdf(const std::string &pdf) {
 TEST(LumidocPdf, WritesTheDanfeOfTheSampleWithItsKeyValues) {
   QTemporaryDir pasta;
   const std::string dir = pasta.path().toStdString();
-  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"), dir);
+  const Saida saida =
+      Rodar("--pdf " + Aspas(dir) + " " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"), dir);
   ASSERT_EQ(saida.status, 0) << saida.err;
   const std::string arquivo = dir + "/35261212345678000195550010000012341876543219-nfe.pdf";
   EXPECT_EQ(saida.out, arquivo + "\n");
@@ -76,9 +82,11 @@ TEST(LumidocPdf, WritesTheDanfeOfTheSampleWithItsKeyValues) {
 TEST(LumidocPdf, WritesTheReceiptOfAnNFCe) {
   QTemporaryDir pasta;
   const std::string dir = pasta.path().toStdString();
-  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(kExemplos + "/nfe/nfce-exemplo.xml"), dir);
+  const Saida saida =
+      Rodar("--pdf " + Aspas(dir) + " " + Aspas(kExemplos + "/nfe/nfce-exemplo.xml"), dir);
   ASSERT_EQ(saida.status, 0) << saida.err;
-  const std::string texto = TextoDoPdf(dir + "/35261212345678000195650010000003211876543214-nfe.pdf");
+  const std::string texto =
+      TextoDoPdf(dir + "/35261212345678000195650010000003211876543214-nfe.pdf");
   for (const char *esperado : {"Caneta esferográfica azul", "Maria das Graças Conceição", "30,00"})
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
 }
@@ -110,8 +118,8 @@ TEST(LumidocPdf, FailuresGoToStandardErrorWithAnExitStatus) {
 
 TEST(LumidocDumpData, PrintsWhatTheTemplateSeesAsJson) {
   QTemporaryDir pasta;
-  const Saida saida = Rodar("--dump-data " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"),
-                            pasta.path().toStdString());
+  const Saida saida =
+      Rodar("--dump-data " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"), pasta.path().toStdString());
   ASSERT_EQ(saida.status, 0) << saida.err;
   QJsonParseError erro;
   const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(saida.out), &erro);
@@ -129,8 +137,205 @@ TEST(LumidocDumpData, PrintsWhatTheTemplateSeesAsJson) {
   EXPECT_DOUBLE_EQ(item[QStringLiteral("QCom")].toDouble(), 40.0);
   EXPECT_TRUE(item[QStringLiteral("nLote")].isNull());
   const QJsonObject parametros = dados[QStringLiteral("Parametros")].toArray()[0].toObject();
-  EXPECT_EQ(parametros[QStringLiteral("dhRecbto")].toString(), QStringLiteral("2026-12-14T09:41:32"));
+  EXPECT_EQ(parametros[QStringLiteral("dhRecbto")].toString(),
+            QStringLiteral("2026-12-14T09:41:32"));
   EXPECT_TRUE(dados[QStringLiteral("Eventos")].toArray().isEmpty());
 }
 
+// A folder of a batch: two files with the same key (one in a subfolder), an NFC-e and a file
+// that holds no NF-e.
+struct PastaDeLote {
+  QTemporaryDir temp;
+  std::string dir = temp.path().toStdString();
+  std::string entrada = dir + "/notas";
+
+  PastaDeLote() {
+    std::filesystem::create_directories(entrada + "/mes");
+    std::filesystem::copy_file(kExemplos + "/nfe/nfe-exemplo.xml", entrada + "/a.xml");
+    std::filesystem::copy_file(kExemplos + "/nfe/nfce-exemplo.xml", entrada + "/b.xml");
+    std::filesystem::copy_file(kExemplos + "/nfe/nfe-exemplo.xml", entrada + "/mes/c.xml");
+    std::ofstream(entrada + "/mes/quebrado.xml") << "<nfeProc><NFe><infNFe";
+    std::ofstream(entrada + "/leia-me.txt") << "not an XML file";
+  }
+};
+
+const std::string kChaveNFe = "35261212345678000195550010000012341876543219";
+const std::string kChaveNFCe = "35261212345678000195650010000003211876543214";
+
+std::vector<std::string> Linhas(const std::string &texto) {
+  std::vector<std::string> linhas;
+  std::istringstream in(texto);
+  for (std::string linha; std::getline(in, linha);) linhas.push_back(linha);
+  std::sort(linhas.begin(), linhas.end());
+  return linhas;
+}
+
+std::vector<std::string> Arquivos(const std::string &pasta) {
+  std::vector<std::string> nomes;
+  for (const auto &item : std::filesystem::directory_iterator(pasta))
+    nomes.push_back(item.path().filename().string());
+  std::sort(nomes.begin(), nomes.end());
+  return nomes;
+}
+
+TEST(LumidocLote, AFolderGivesAPdfPerGoodFileUnderNamesThatNeverCollide) {
+  PastaDeLote lote;
+  const std::string saidaPdf = lote.dir + "/pdf", relatorio = lote.dir + "/relatorio.json";
+  for (const char *trabalhos : {"1", "3"}) {
+    std::filesystem::remove_all(saidaPdf);
+    const Saida saida = Rodar("--pdf " + Aspas(saidaPdf) + " -j " + trabalhos + " --relatorio " +
+                                  Aspas(relatorio) + " " + Aspas(lote.entrada),
+                              lote.dir);
+    EXPECT_EQ(saida.status, 1) << trabalhos << saida.err;  // one file failed
+    const std::vector<std::string> nomes = {kChaveNFe + "-nfe-2.pdf", kChaveNFe + "-nfe.pdf",
+                                            kChaveNFCe + "-nfe.pdf"};
+    EXPECT_EQ(Arquivos(saidaPdf), nomes) << trabalhos;  // nothing else left behind
+    std::vector<std::string> esperadas;
+    for (const std::string &nome : nomes) esperadas.push_back(saidaPdf + "/" + nome);
+    EXPECT_EQ(Linhas(saida.out), esperadas);
+    EXPECT_NE(TextoDoPdf(saidaPdf + "/" + nomes[0]).find("Escola Estadual João de Barro"),
+              std::string::npos);
+    EXPECT_NE(saida.err.find("lumidoc: Nenhuma NF-e encontrada no arquivo " + lote.entrada +
+                             "/mes/quebrado.xml."),
+              std::string::npos)
+        << saida.err;
+    EXPECT_NE(saida.err.find("lumidoc: 4 arquivos: 3 com PDF, 1 com falha, em "), std::string::npos)
+        << saida.err;
+    EXPECT_EQ(saida.err.find('\r'), std::string::npos) << "no progress bar off a terminal";
+
+    QJsonParseError erro;
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(Ler(relatorio)), &erro).object();
+    ASSERT_EQ(erro.error, QJsonParseError::NoError) << Ler(relatorio);
+    EXPECT_EQ(json[QStringLiteral("succeeded")].toInt(), 3);
+    EXPECT_EQ(json[QStringLiteral("failed")].toInt(), 1);
+    const QJsonArray arquivos = json[QStringLiteral("files")].toArray();
+    ASSERT_EQ(arquivos.size(), 4);
+    std::set<std::string> pdfs;
+    const char *ordem[] = {"/a.xml", "/b.xml", "/mes/c.xml", "/mes/quebrado.xml"};
+    for (int i = 0; i < 4; ++i) {
+      const QJsonObject item = arquivos[i].toObject();
+      EXPECT_EQ(item[QStringLiteral("path")].toString().toStdString(), lote.entrada + ordem[i]);
+      EXPECT_EQ(item[QStringLiteral("ok")].toBool(), i != 3) << ordem[i];
+      for (const auto &pdf : item[QStringLiteral("pdfs")].toArray())
+        pdfs.insert(pdf.toString().toStdString());
+    }
+    EXPECT_EQ(pdfs, std::set<std::string>(esperadas.begin(), esperadas.end()));
+    EXPECT_NE(arquivos[3].toObject()[QStringLiteral("error")].toString().indexOf(
+                  QStringLiteral("quebrado.xml")),
+              -1);
+  }
+}
+
+TEST(LumidocLote, EveryFileNamedIsTakenAndAllGoodMeansStatusZero) {
+  PastaDeLote lote;
+  const std::string pdf = lote.dir + "/pdf";
+  const Saida saida = Rodar("--pdf " + Aspas(pdf) + " " + Aspas(lote.entrada + "/a.xml") + " " +
+                                Aspas(lote.entrada + "/b.xml"),
+                            lote.dir);
+  EXPECT_EQ(saida.status, 0) << saida.err;
+  EXPECT_EQ(Linhas(saida.out), (std::vector<std::string>{pdf + "/" + kChaveNFe + "-nfe.pdf",
+                                                         pdf + "/" + kChaveNFCe + "-nfe.pdf"}));
+}
+
+TEST(LumidocLote, OnePdfPerDocumentWhenAsked) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const Saida saida = Rodar("--pdf " + Aspas(dir + "/pdf") + " --pdf-por-documento " +
+                                Aspas(std::string(LUMIDOC_FIXTURES) + "/run-duas-nfe.xml"),
+                            dir);
+  EXPECT_EQ(saida.status, 0) << saida.err;
+  EXPECT_EQ(Arquivos(dir + "/pdf"),
+            (std::vector<std::string>{"35261212345678000195550010000000211123456781-nfe.pdf",
+                                      "35261212345678000195550010000000221123456789-nfe.pdf"}));
+}
+
+// The bar is drawn for a person watching a terminal; a log or a pipe gets only the summary.
+TEST(LumidocLote, TheProgressBarShowsOnlyOnATerminal) {
+  PastaDeLote lote;
+  const std::string comando = "--pdf " + Aspas(lote.dir + "/pdf") + " " + Aspas(lote.entrada);
+  const Saida terminal =
+      Rodar("", lote.dir, "script -qec " + Aspas(Aspas(kLumidoc) + " " + comando) + " /dev/null");
+  EXPECT_NE(terminal.out.find("\r[##############################] 4/4, 1 falha"), std::string::npos)
+      << terminal.out;
+  const Saida arquivo = Rodar(comando, lote.dir);
+  EXPECT_EQ(arquivo.err.find("\r"), std::string::npos) << arquivo.err;
+  EXPECT_NE(arquivo.err.find("4 arquivos: 3 com PDF, 1 com falha"), std::string::npos);
+}
+
+TEST(LumidocLote, DumpDataOverSeveralInputsGivesOneListInInputOrder) {
+  PastaDeLote lote;
+  const Saida saida = Rodar(
+      "--dump-data -j 2 " + Aspas(lote.entrada) + " " + Aspas(lote.dir + "/falta.xml"), lote.dir);
+  EXPECT_EQ(saida.status, 1) << saida.err;
+  QJsonParseError erro;
+  const QJsonObject json =
+      QJsonDocument::fromJson(QByteArray::fromStdString(saida.out), &erro).object();
+  ASSERT_EQ(erro.error, QJsonParseError::NoError) << saida.out;
+  const QJsonArray arquivos = json[QStringLiteral("files")].toArray();
+  ASSERT_EQ(arquivos.size(), 5);
+  const char *ordem[] = {"/notas/a.xml", "/notas/b.xml", "/notas/mes/c.xml",
+                         "/notas/mes/quebrado.xml", "/falta.xml"};
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(arquivos[i].toObject()[QStringLiteral("path")].toString().toStdString(),
+              lote.dir + ordem[i]);
+  EXPECT_EQ(arquivos[1].toObject()[QStringLiteral("documents")].toArray().size(), 1);
+  EXPECT_TRUE(arquivos[3].toObject()[QStringLiteral("documents")].toArray().isEmpty());
+  EXPECT_NE(arquivos[4].toObject()[QStringLiteral("error")].toString().indexOf(
+                QStringLiteral("falta.xml")),
+            -1);
+}
+
 }  // namespace
+
+// A user's own template, without write access to the program's folder: --modelo, or the key
+// Modelo of the user's settings file (relative to its folder); a broken one is named with the
+// line and column of the fault.
+TEST(LumidocModelo, TheUsersOwnTemplatePrintsAndItsErrorsNameThePosition) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  std::filesystem::create_directories(dir + "/config/lumidoc");
+  std::ofstream(dir + "/config/lumidoc/meu.fr3")
+      << "<report>\n  <page name=\"P\">\n    <reportTitle name=\"T\" height=\"10\">\n"
+         "      <text name=\"Meu\" width=\"190\" height=\"8\">MEU MODELO [Identificacao.NNF] "
+         "[Emitente.XNome]</text>\n    </reportTitle>\n  </page>\n</report>\n";
+  std::ofstream(dir + "/ruim.fr3") << "<report>\n<page>\n<reportTitle name=\"x\" height=\"1\" "
+                                      "cor=\"1\"/></page></report>\n";
+  const std::string amostra = Aspas(kExemplos + "/nfe/nfe-exemplo.xml");
+  const std::string pdf = dir + "/35261212345678000195550010000012341876543219-nfe.pdf";
+
+  Saida saida = Rodar(
+      "--modelo " + Aspas(dir + "/config/lumidoc/meu.fr3") + " --pdf " + Aspas(dir) + " " + amostra,
+      dir);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  EXPECT_NE(TextoDoPdf(pdf).find("MEU MODELO 000.001.234 Papelaria"), std::string::npos);
+  std::filesystem::remove(pdf);
+
+  std::ofstream(dir + "/config/lumidoc/lumidoc.conf") << "[General]\nModelo=meu.fr3\n";
+  const std::string comConfig = "XDG_CONFIG_HOME=" + Aspas(dir + "/config") + " " + Aspas(kLumidoc);
+  saida = Rodar("--pdf " + Aspas(dir) + " " + amostra, dir, comConfig);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  EXPECT_NE(TextoDoPdf(pdf).find("MEU MODELO"), std::string::npos);
+
+  saida = Rodar("--modelo " + Aspas(dir + "/ruim.fr3") + " --pdf " + Aspas(dir) + " " + amostra,
+                dir, comConfig);
+  EXPECT_EQ(saida.status, 1);
+  EXPECT_NE(saida.err.find(dir + "/ruim.fr3:3:34: atributo desconhecido \"cor\""),
+            std::string::npos)
+      << saida.err;
+}
+
+// The credit line at the DANFE's foot comes from ~/.config/lumidoc/lumidoc.conf.
+TEST(LumidocModelo, TheSettingsFileGivesTheCreditLine) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  std::filesystem::create_directories(dir + "/config/lumidoc");
+  std::ofstream(dir + "/config/lumidoc/lumidoc.conf") << "[DANFE]\nSistema=Sistema de Teste Ltda\n";
+  const Saida saida =
+      Rodar("--pdf " + Aspas(dir) + " " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"), dir,
+            "XDG_CONFIG_HOME=" + Aspas(dir + "/config") + " " + Aspas(kLumidoc));
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  EXPECT_NE(TextoDoPdf(dir + "/35261212345678000195550010000012341876543219-nfe.pdf")
+                .find("Sistema de Teste Ltda"),
+            std::string::npos);
+}

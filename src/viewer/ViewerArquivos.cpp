@@ -1,0 +1,78 @@
+#include "ViewerArquivos.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "LmdUtil.h"
+
+namespace lumidoc::viewer {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool EhXml(const fs::path &arquivo) { return UpperCase(arquivo.extension().string()) == ".XML"; }
+
+// The same file reached by two paths counts once.
+std::string Identidade(const std::string &caminho) {
+  std::error_code erro;
+  const fs::path canonico = fs::weakly_canonical(caminho, erro);
+  return erro ? caminho : canonico.string();
+}
+
+std::string Falha(const std::string &caminho, const std::error_code &erro) {
+  return "Não foi possível ler a pasta " + caminho + ": " + erro.message() + ".";
+}
+
+void ColetarPasta(const std::string &pasta, std::vector<Entrada> &entradas) {
+  std::error_code erro;
+  std::vector<std::string> achados;
+  fs::recursive_directory_iterator it(pasta, fs::directory_options::skip_permission_denied, erro);
+  if (erro) {
+    entradas.push_back({pasta, Falha(pasta, erro)});
+    return;
+  }
+  for (; it != fs::recursive_directory_iterator(); it.increment(erro)) {
+    if (erro) break;
+    std::error_code tipo;
+    if (EhXml(it->path()) && it->is_regular_file(tipo)) achados.push_back(it->path().string());
+  }
+  if (erro) entradas.push_back({pasta, Falha(pasta, erro)});
+  std::sort(achados.begin(), achados.end());
+  for (std::string &achado : achados) entradas.push_back({std::move(achado), {}});
+}
+
+}  // namespace
+
+std::vector<Entrada> ColetarEntradas(const std::vector<std::string> &caminhos) {
+  std::vector<Entrada> coletadas;
+  for (const std::string &caminho : caminhos) {
+    std::error_code erro;
+    const fs::file_status estado = fs::status(caminho, erro);
+    // Anything but a folder goes to the document's reader, which names a missing file.
+    if (fs::is_directory(estado))
+      ColetarPasta(caminho, coletadas);
+    else
+      coletadas.push_back({caminho, {}});
+  }
+  std::vector<Entrada> entradas;
+  std::set<std::string> vistas;
+  for (Entrada &entrada : coletadas)
+    if (!entrada.erro.empty() || vistas.insert(Identidade(entrada.caminho)).second)
+      entradas.push_back(std::move(entrada));
+  return entradas;
+}
+
+std::string NomesUnicos::Reservar(const std::string &caminho) {
+  if (usados_.insert(caminho).second) return caminho;
+  const fs::path original(caminho);
+  const std::string base = (original.parent_path() / original.stem()).string();
+  const std::string extensao = original.extension().string();
+  for (int n = 2;; ++n) {
+    std::string candidato = base + "-" + std::to_string(n) + extensao;
+    if (usados_.insert(candidato).second) return candidato;
+  }
+}
+
+}  // namespace lumidoc::viewer

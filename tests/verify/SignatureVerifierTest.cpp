@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "SignatureVerifier.h"
+#include "TestSigning.h"
+
+namespace lumidoc::verify {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+const std::string kFixtures = VERIFY_FIXTURES;
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to) {
+  const size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("texto não encontrado: " + from);
+  return text.replace(at, from.size(), to);
+}
+
+std::string Between(const std::string &text, const std::string &open, const std::string &close) {
+  const size_t start = text.find(open);
+  const size_t end = text.find(close, start);
+  return text.substr(start + open.size(), end - start - open.size());
+}
+
+std::string SignedNFe(const SignOptions &options = {}) {
+  const TestPki &pki = TestPki::Get();
+  return SignXml(ReadText(kFixtures + "/nfe-proc.xml"), "infNFe", pki.signerKey.get(),
+                 pki.signer.get(), options);
+}
+
+Verification Only(const std::vector<Verification> &results) {
+  if (results.size() != 1) throw std::runtime_error("esperava um documento");
+  return results.front();
+}
+
+Verification VerifyNFe(const std::string &xml) {
+  const SignatureVerifier verifier;
+  return Only(verifier.VerifyFile(xml, kNFe));
+}
+
+// A folder of trusted certificates for one test, removed afterwards.
+class TrustFolder {
+ public:
+  explicit TrustFolder(const std::vector<X509 *> &certificates)
+      : path_(fs::temp_directory_path() / ("lumidoc-confiaveis-" + std::to_string(::getpid()) +
+                                           "-" + std::to_string(counter_++))) {
+    fs::create_directories(path_);
+    int n = 0;
+    for (X509 *cert : certificates)
+      std::ofstream(path_ / ("ac" + std::to_string(n++) + ".pem")) << ToPem(cert);
+  }
+  ~TrustFolder() { fs::remove_all(path_); }
+  std::string path() const { return path_.string(); }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path path_;
+};
+
+TEST(SignatureVerifier, SoundDocumentVerifiesWithoutChainFolder) {
+  const Verification v = VerifyNFe(SignedNFe());
+  EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
+  EXPECT_EQ(v.key, "35240112345678000195550010000012341000012345");
+  EXPECT_EQ(v.certificateName, "EMPRESA DE TESTE LTDA");
+  EXPECT_EQ(v.certificateCnpj, "12345678000195");
+  EXPECT_EQ(v.certificateIssuer, "AC RAIZ DE TESTE");
+  EXPECT_EQ(v.chain, ChainStatus::NotChecked);
+  EXPECT_TRUE(v.digestMatches && v.signatureMatches);
+  EXPECT_EQ(v.protocolNumber, "135240000012345");
+  EXPECT_EQ(StatusLine(v),
+            "Assinatura válida — certificado de EMPRESA DE TESTE LTDA, CNPJ 12345678000195; "
+            "autorização confere");
+  EXPECT_NE(DetailsText(v).find("Cadeia: não conferida"), std::string::npos);
+  EXPECT_FALSE(v.MarkAsAltered());
+}
+
+TEST(SignatureVerifier, SoundDocumentVerifiesWithChainFolder) {
+  const TestPki &pki = TestPki::Get();
+  const TrustFolder trusted({pki.ca.get()});
+  const SignatureVerifier verifier(trusted.path());
+  const Verification v = Only(verifier.VerifyFile(SignedNFe(), kNFe));
+  EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
+  EXPECT_EQ(v.chain, ChainStatus::Trusted);
+  EXPECT_NE(StatusLine(v).find("cadeia confere"), std::string::npos);
+}
+
+TEST(SignatureVerifier, SignerOutsideTheTrustedRootsFailsTheChain) {
+  const TestPki &pki = TestPki::Get();
+  const KeyPtr otherKey = NewRsaKey();
+  const CertPtr otherRoot =
+      NewCertificate({"OUTRA AC RAIZ", "", Utc(2020, 1, 1), Utc(2035, 1, 1), true, 9},
+                     otherKey.get(), nullptr, nullptr);
+  const TrustFolder trusted({otherRoot.get()});
+  const SignatureVerifier verifier(trusted.path());
+  const Verification v = Only(verifier.VerifyFile(SignedNFe(), kNFe));
+  EXPECT_EQ(v.outcome, Outcome::ChainNotTrusted);
+  EXPECT_EQ(v.chain, ChainStatus::NotTrusted);
+  EXPECT_TRUE(v.MarkAsAltered());
+  (void)pki;
+}
+
+TEST(SignatureVerifier, TrustFolderWithoutCertificatesIsAnError) {
+  const TrustFolder empty({});
+  EXPECT_THROW(SignatureVerifier{empty.path()}, std::runtime_error);
+  EXPECT_THROW(SignatureVerifier{"/nao/existe/lumidoc"}, std::runtime_error);
+}
+
+struct Change {
+  const char *name;
+  std::function<std::string(const std::string &)> apply;
+  Outcome outcome;
+  const char *inReason;
+};
+
+class ChangedDocument : public ::testing::TestWithParam<Change> {};
+
+TEST_P(ChangedDocument, GivesItsOwnResult) {
+  const Change &change = GetParam();
+  const Verification v = VerifyNFe(change.apply(SignedNFe()));
+  EXPECT_EQ(v.outcome, change.outcome) << v.reason;
+  EXPECT_NE(v.reason.find(change.inReason), std::string::npos) << v.reason;
+}
+
+std::string WithCertificate(const std::string &xml, X509 *cert) {
+  return Replaced(xml, Between(xml, "<X509Certificate>", "</X509Certificate>"), ToBase64Der(cert));
+}
+
+std::string SignedWith(const CertificateRequest &request) {
+  const TestPki &pki = TestPki::Get();
+  const CertPtr cert = NewCertificate(request, pki.signerKey.get(), pki.ca.get(), pki.caKey.get());
+  return SignXml(ReadText(kFixtures + "/nfe-proc.xml"), "infNFe", pki.signerKey.get(), cert.get());
+}
+
+const Change kChanges[] = {
+    {"valor",
+     [](const std::string &x) { return Replaced(x, "<vNF>10.00</vNF>", "<vNF>1.00</vNF>"); },
+     Outcome::Altered, "alterado depois de assinado"},
+    {"atributo",
+     [](const std::string &x) { return Replaced(x, "<det nItem=\"1\">", "<det nItem=\"2\">"); },
+     Outcome::Altered, "alterado depois de assinado"},
+    {"elemento_removido",
+     [](const std::string &x) { return Replaced(x, "<xFant>Teste</xFant>", ""); }, Outcome::Altered,
+     "alterado depois de assinado"},
+    {"espaco_entre_elementos",
+     [](const std::string &x) { return Replaced(x, "</ide>", "</ide> "); }, Outcome::Altered,
+     "alterado depois de assinado"},
+    {"certificado_trocado",
+     [](const std::string &x) {
+       const TestPki &pki = TestPki::Get();
+       const CertPtr other = NewCertificate(
+           {"EMPRESA DE TESTE LTDA:12345678000195", "", Utc(2023, 1, 1), Utc(2026, 1, 1), false, 7},
+           pki.caKey.get(), pki.ca.get(), pki.caKey.get());
+       return WithCertificate(x, other.get());
+     },
+     Outcome::SignatureMismatch, "não confere com o certificado"},
+    {"certificado_vencido",
+     [](const std::string &) {
+       return SignedWith({"EMPRESA DE TESTE LTDA:12345678000195", "", Utc(2020, 1, 1),
+                          Utc(2021, 1, 1), false, 3});
+     },
+     Outcome::CertificateExpired, "não estava válido na data de emissão"},
+    {"outro_cnpj",
+     [](const std::string &) {
+       return SignedWith(
+           {"OUTRA EMPRESA LTDA:99888777000166", "", Utc(2023, 1, 1), Utc(2026, 1, 1), false, 4});
+     },
+     Outcome::SignerMismatch, "outro CNPJ (99888777000166)"},
+    {"digval_do_protocolo",
+     [](const std::string &x) {
+       return Replaced(x, "<digVal>" + Between(x, "<digVal>", "</digVal>"),
+                       "<digVal>q83vEjRWeJCrze8SNFZ4kKvN7xI=");
+     },
+     Outcome::ProtocolMismatch, "assinado de novo"},
+    {"chave_do_protocolo",
+     [](const std::string &x) {
+       return Replaced(x, "<chNFe>35240112345678000195550010000012341000012345",
+                       "<chNFe>35240112345678000195550010000099991000099999");
+     },
+     Outcome::ProtocolMismatch, "de outro documento"},
+    {"sem_protocolo",
+     [](const std::string &x) {
+       return Replaced(x, "<protNFe" + Between(x, "<protNFe", "</protNFe>") + "</protNFe>", "");
+     },
+     Outcome::NoProtocol, "sem protocolo"},
+    {"sem_assinatura", [](const std::string &) { return ReadText(kFixtures + "/nfe-proc.xml"); },
+     Outcome::NoSignature, "sem assinatura"},
+    {"mal_formado", [](const std::string &x) { return Replaced(x, "</emit>", "</emitente>"); },
+     Outcome::Unreadable, "mal formado"},
+    {"dtd_com_entidade_externa",
+     [](const std::string &x) {
+       return Replaced(x, "<nfeProc",
+                       "<!DOCTYPE nfeProc [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><nfeProc");
+     },
+     Outcome::Unreadable, "DOCTYPE"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Casos, ChangedDocument, ::testing::ValuesIn(kChanges),
+                         [](const auto &caso) { return std::string(caso.param.name); });
+
+// Comments are outside the canonical form: adding one keeps the signature (the reader drops
+// them too, see the viewer's tests).
+TEST(SignatureVerifier, CommentOutsideTheCanonicalFormKeepsTheSignature) {
+  for (const char *comment : {"<!-- conferido -->", "<!-- <vNF>1.00</vNF> -->"}) {
+    const Verification v = VerifyNFe(
+        Replaced(SignedNFe(), "<vNF>10.00</vNF>", std::string(comment) + "<vNF>10.00</vNF>"));
+    EXPECT_EQ(v.outcome, Outcome::Valid) << comment << ": " << v.reason;
+  }
+}
+
+TEST(SignatureVerifier, Sha256SignatureVerifies) {
+  SignOptions options;
+  options.sha256 = true;
+  const Verification v = VerifyNFe(SignedNFe(options));
+  EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
+  EXPECT_NE(v.signatureMethod.find("rsa-sha256"), std::string::npos);
+}
+
+TEST(SignatureVerifier, CnpjInTheAlternativeNameAndAlphanumericRoot) {
+  const TestPki &pki = TestPki::Get();
+  const CertPtr cert = NewCertificate(
+      {"EMPRESA ALFA LTDA", "12ABC34500019X", Utc(2023, 1, 1), Utc(2030, 1, 1), false, 5},
+      pki.signerKey.get(), pki.ca.get(), pki.caKey.get());
+  std::string xml = ReadText(kFixtures + "/nfe-proc.xml");
+  xml = Replaced(xml, "<CNPJ>12345678000195</CNPJ><xNome>Empresa",
+                 "<CNPJ>12ABC345000177</CNPJ><xNome>Empresa");
+  const Verification v = VerifyNFe(SignXml(xml, "infNFe", pki.signerKey.get(), cert.get()));
+  EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
+  EXPECT_EQ(v.certificateCnpj, "12ABC34500019X");
+  EXPECT_EQ(v.certificateName, "EMPRESA ALFA LTDA");
+}
+
+TEST(SignatureVerifier, EachDocumentOfAFileHasItsOwnResult) {
+  const TestPki &pki = TestPki::Get();
+  const std::string first = SignedNFe();
+  std::string second = ReadText(kFixtures + "/nfe-proc.xml");
+  for (const char *key : {"Id=\"NFe35240112345678000195550010000012341000012345",
+                          "<chNFe>35240112345678000195550010000012341000012345"})
+    second = Replaced(second, key,
+                      std::string(key).replace(std::string(key).size() - 10, 10, "2000012346"));
+  second = SignXml(second, "infNFe", pki.signerKey.get(), pki.signer.get());
+  second = Replaced(second, "<xProd>Caneta azul</xProd>", "<xProd>Caneta preta</xProd>");
+  const SignatureVerifier verifier;
+  // One after the other, each with its declaration, and inside a wrapper.
+  for (const std::string &file :
+       {first + "\n" + second, "<lote>" + first.substr(first.find("?>") + 2) +
+                                   second.substr(second.find("?>") + 2) + "</lote>"}) {
+    const std::vector<Verification> results = verifier.VerifyFile(file, kNFe);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].outcome, Outcome::Valid) << results[0].reason;
+    EXPECT_EQ(results[1].outcome, Outcome::Altered);
+    EXPECT_EQ(results[1].key, "35240112345678000195550010000012342000012346");
+  }
+}
+
+TEST(SignatureVerifier, CTeVerifiesWithItsOwnNames) {
+  const TestPki &pki = TestPki::Get();
+  const std::string xml = SignXml(ReadText(kFixtures + "/cte-proc.xml"), "infCte",
+                                  pki.signerKey.get(), pki.signer.get());
+  const SignatureVerifier verifier;
+  const Verification v = Only(verifier.VerifyFile(xml, kCTe));
+  EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
+  EXPECT_EQ(v.key, "35240112345678000195570010000000011000000017");
+  const Verification altered =
+      Only(verifier.VerifyFile(Replaced(xml, "<vTPrest>150.00", "<vTPrest>15.00"), kCTe));
+  EXPECT_EQ(altered.outcome, Outcome::Altered);
+  EXPECT_TRUE(verifier.VerifyFile(xml, kNFe).empty());
+}
+
+TEST(SignatureVerifier, IsoLatinFileVerifiesOnItsCharacters) {
+  // The same characters in another encoding give the same canonical form.
+  const TestPki &pki = TestPki::Get();
+  std::string xml = SignedNFe();
+  std::string latin;
+  for (size_t i = 0; i < xml.size(); ++i) {
+    const auto c = static_cast<unsigned char>(xml[i]);
+    if (c == 0xC3 && i + 1 < xml.size()) {
+      latin += static_cast<char>(0xC0 + (static_cast<unsigned char>(xml[++i]) - 0x80));
+    } else {
+      latin += static_cast<char>(c);
+    }
+  }
+  latin = Replaced(latin, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
+  EXPECT_EQ(VerifyNFe(latin).outcome, Outcome::Valid);
+  (void)pki;
+}
+
+}  // namespace
+}  // namespace lumidoc::verify
