@@ -7,10 +7,12 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DataSet.h"
 #include "LmdTypes.h"
 #include "LmdUtil.h"
+#include "LmdValidador.h"
 
 namespace lumidoc::danfe {
 
@@ -51,6 +53,26 @@ inline int32_t InteiroLido(const report::DataSet &tabela, const char *campo) {
 }
 
 inline std::string Decimal(int64_t valor) { return std::to_string(valor); }
+
+// The lines of a text whose every ";" ends a line. Unlike Split, a double quote is an ordinary
+// character: the texts are printed as the issuer wrote them, quotes included.
+inline std::vector<std::string> LinhasDoTexto(std::string_view texto) {
+  std::vector<std::string> linhas;
+  size_t inicio = 0;
+  for (size_t fim = texto.find(';'); fim != std::string_view::npos; fim = texto.find(';', inicio)) {
+    linhas.emplace_back(texto.substr(inicio, fim - inicio));
+    inicio = fim + 1;
+  }
+  linhas.emplace_back(texto.substr(inicio));
+  return linhas;
+}
+
+// A CEP the model keeps as a number: its 8 digits with the leading zeros put back
+// (37741 is 00037-741); an absent CEP prints blank.
+inline std::string CEP(int32_t valor) {
+  if (valor <= 0) return {};
+  return FormatarCEP(PadLeft(std::to_string(valor), 8, '0'));
+}
 
 inline std::string Montante(double valor) { return FormatFloatBr(valor, "###,###,##0.00"); }
 // Most amounts of an item list are zero: their text needs no formatting.

@@ -1,6 +1,8 @@
 // DANFE settings, their writing rules and the text helpers shared by every DANFE output.
 #include "LmdNFeDANFEClass.h"
 
+#include <algorithm>
+
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "LmdValidador.h"
@@ -12,14 +14,20 @@ void TCasasDecimais::Set_qCom(int value) { FqCom = (value >= 0 && value <= 4) ? 
 
 void TCasasDecimais::Set_vUnCom(int value) { FvUnCom = (value >= 0 && value <= 10) ? value : 2; }
 
+std::string TCasasDecimais::PadraoSignificativo(int casas, int maximo) {
+  const int fixas = std::clamp(casas, 2, maximo);
+  return ",0." + std::string(static_cast<size_t>(fixas), '0') +
+         std::string(static_cast<size_t>(maximo - fixas), '#');
+}
+
 std::string TCasasDecimais::PadraoQuantidade() const {
   if (Formato == TDetFormato::tdetMascara) return _Mask_qCom;
-  return FloatMask(static_cast<int16_t>(FqCom), true);
+  return PadraoSignificativo(FqCom, kMaximoQCom);
 }
 
 std::string TCasasDecimais::PadraoValorUnitario() const {
   if (Formato == TDetFormato::tdetMascara) return _Mask_vUnCom;
-  return FloatMask(static_cast<int16_t>(FvUnCom), true);
+  return PadraoSignificativo(FvUnCom, kMaximoVUnCom);
 }
 
 TLmdNFeDANFEClass::TLmdNFeDANFEClass() = default;

@@ -15,9 +15,6 @@
 
 namespace lumidoc {
 
-// Position of the receipt stub; the template gets its ordinal as text.
-enum class TPosRecibo : uint8_t { prCabecalho, prRodape, prEsquerda };
-
 // How item quantities and unit values are written.
 class TCasasDecimais {
  public:
@@ -33,6 +30,14 @@ class TCasasDecimais {
   // The number patterns these settings give quantities and unit values.
   std::string PadraoQuantidade() const;
   std::string PadraoValorUnitario() const;
+
+  // The decimals of the layout: qCom has up to 4, vUnCom up to 10.
+  static constexpr int kMaximoQCom = 4;
+  static constexpr int kMaximoVUnCom = 10;
+  // The pattern of `casas` decimals always shown (at least two) and the significant ones after
+  // them up to `maximo`: a value keeps every decimal the XML gives, so that quantity times unit
+  // value gives the printed total (13.0390200 prints 13,039).
+  static std::string PadraoSignificativo(int casas, int maximo);
 
  private:
   int FqCom = 2;

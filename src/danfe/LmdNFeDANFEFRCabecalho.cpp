@@ -34,7 +34,7 @@ void TextosDoEndereco(report::DataSet &tabela, const Endereco &ender) {
   Texto(tabela, "CMun", Decimal(ender.cMun));
   Texto(tabela, "XMun", TLmdNFeFRClass::CollateBr(ender.xMun));
   Texto(tabela, "UF", ender.UF);
-  Texto(tabela, "CEP", FormatarCEP(ender.CEP));
+  Texto(tabela, "CEP", danfe::CEP(ender.CEP));
   Texto(tabela, "CPais", Decimal(ender.cPais));
   Texto(tabela, "XPais", ender.xPais);
   Texto(tabela, "Fone", FormatarFone(ender.fone, ""));
@@ -72,10 +72,16 @@ std::string DadosEndereco(const report::DataSet &emitente, const TLmdNFeDANFECla
   const std::string complemento = LidoAparado(emitente, "XCpl");
   if (!complemento.empty()) texto += ", " + complemento;
   texto += " - " + LidoAparado(emitente, "XBairro") + " - " + LidoAparado(emitente, "XMun") +
-           " - " + LidoAparado(emitente, "UF") + " - CEP: " + LidoAparado(emitente, "CEP") +
-           "\r Fone: " + LidoAparado(emitente, "Fone");
+           " - " + LidoAparado(emitente, "UF");
+  const std::string cep = LidoAparado(emitente, "CEP");
+  if (!cep.empty()) texto += " - CEP: " + cep;
+  // A label without its number is not printed.
+  std::string contato;
+  const std::string fone = LidoAparado(emitente, "Fone");
+  if (!fone.empty()) contato = " Fone: " + fone;
   const std::string fax = Trim(config.Fax);
-  if (!fax.empty()) texto += " - FAX: " + FormatarFone(fax);
+  if (!fax.empty()) contato += (contato.empty() ? " FAX: " : " - FAX: ") + FormatarFone(fax);
+  if (!contato.empty()) texto += "\r" + contato;
   const std::string site = Trim(config.Site);
   if (!site.empty()) texto += "\r" + site;
   const std::string email = Trim(config.Email);
@@ -112,72 +118,12 @@ void PreencherConsumidor(report::DataSet &destinatario, const TDest &dest) {
                                             LidoAparado(destinatario, "UF"));
 }
 
-// ---- CollateBr --------------------------------------------------------------------------------
-
-// The code point at `pos` and the bytes it takes; a byte that does not start a valid UTF-8
-// sequence counts as one character outside ASCII.
-char32_t ProximoCaractere(const std::string &texto, size_t pos, size_t &tamanho) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(texto[i]); };
-  const unsigned char primeiro = byte(pos);
-  tamanho = 1;
-  if (primeiro < 0x80) return primeiro;
-  size_t extras = 0;
-  char32_t valor = 0;
-  if ((primeiro & 0xE0) == 0xC0) {
-    extras = 1, valor = primeiro & 0x1F;
-  } else if ((primeiro & 0xF0) == 0xE0) {
-    extras = 2, valor = primeiro & 0x0F;
-  } else if ((primeiro & 0xF8) == 0xF0) {
-    extras = 3, valor = primeiro & 0x07;
-  } else {
-    return 0xFFFD;
-  }
-  if (pos + extras >= texto.size()) return 0xFFFD;
-  for (size_t i = 1; i <= extras; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return 0xFFFD;
-    valor = (valor << 6) | (byte(pos + i) & 0x3F);
-  }
-  // An over-long form is not a character (it could pass for an ASCII letter).
-  static constexpr char32_t kMenor[] = {0, 0x80, 0x800, 0x10000};
-  if (valor < kMenor[extras]) return 0xFFFD;
-  tamanho = extras + 1;
-  return valor;
-}
-
-bool Entre(char32_t c, char32_t de, char32_t ate) { return c >= de && c <= ate; }
-
-// Accented Latin-1 letters lose their accent.
-char LetraSemAcento(char32_t c) {
-  if (c == 221 || c == 253 || c == 255) return 'Y';
-  if (Entre(c, 192, 197) || Entre(c, 224, 229)) return 'A';
-  if (c == 199 || c == 231) return 'C';
-  if (Entre(c, 200, 203) || Entre(c, 232, 235)) return 'E';
-  if (Entre(c, 204, 207) || Entre(c, 236, 239)) return 'I';
-  if (c == 209 || c == 241) return 'N';
-  if (Entre(c, 210, 214) || Entre(c, 242, 246)) return 'O';
-  if (Entre(c, 217, 220) || Entre(c, 249, 252)) return 'U';
-  return ' ';
-}
-
-// ASCII letters go to upper case; every other ASCII character (digits, blank, apostrophe,
-// hyphen, and punctuation such as "." or "/") is kept as it is.
-char CaractereColado(char32_t c) {
-  if (c < 0x80)
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
-  return LetraSemAcento(c);
-}
-
 }  // namespace
 
+// Upper case as Portuguese writes it: accents and the cedilla are kept (SÃO PAULO), since the
+// name is printed as the XML gives it.
 std::string TLmdNFeFRClass::CollateBr(const std::string &Str) {
-  std::string resultado;
-  resultado.reserve(Str.size());
-  for (size_t pos = 0; pos < Str.size();) {
-    size_t tamanho = 1;
-    resultado += CaractereColado(ProximoCaractere(Str, pos, tamanho));
-    pos += tamanho;
-  }
-  return resultado;
+  return danfe::Q(Str).toUpper().toStdString();
 }
 
 // ---- The data sets ---------------------------------------------------------------------------

@@ -84,7 +84,7 @@ class TLmdNFeFRClass {
   std::string FormatQuantidade(double dValor) const;
   std::string FormatValorUnitario(double dValor) const;
   std::string QuebraLinha() const;
-  // Municipality names in plain upper case, one output character per input character.
+  // Municipality names in upper case, accents kept.
   static std::string CollateBr(const std::string &Str);
 
   // Helpers of the other data sets.
@@ -109,6 +109,7 @@ class TLmdNFeFRClass {
   TdfePercentualTributos FTributosPercentual = TdfePercentualTributos::ptValorProdutos;
   double FTributosPercentualPersonalizado = 0;
   std::string FMarcaDaguaMSG;
+  std::string FMarcaXml;  // the current document's mark (Parametros.MarcaXml), empty: none
   Currency FvTroco;
   bool FDetalhado = false;
   std::string FURLConsultaPublica;

@@ -21,9 +21,9 @@ using danfe::Montante;
 
 // The number pattern that the Parametros row holds for quantities or unit values.
 std::string PadraoDosParametros(const report::DataSet &parametros, const char *campoCasas,
-                                const char *campoMascara) {
+                                const char *campoMascara, int maximo) {
   if (InteiroLido(parametros, "iFormato") == 1) return Lido(parametros, campoMascara);
-  return FloatMask(static_cast<int16_t>(InteiroLido(parametros, campoCasas)), true);
+  return TCasasDecimais::PadraoSignificativo(InteiroLido(parametros, campoCasas), maximo);
 }
 
 struct PadroesDosItens {
@@ -37,8 +37,10 @@ PadroesDosItens Padroes(const TLmdNFeFRClass &dm) {
     const TCasasDecimais &casas = dm.Configuracao().CasasDecimais();
     return {casas.PadraoQuantidade(), casas.PadraoValorUnitario()};
   }
-  return {PadraoDosParametros(dm.cdsParametros, "Casas_qCom", "Mask_qCom"),
-          PadraoDosParametros(dm.cdsParametros, "Casas_vUnCom", "Mask_vUnCom")};
+  return {
+      PadraoDosParametros(dm.cdsParametros, "Casas_qCom", "Mask_qCom", TCasasDecimais::kMaximoQCom),
+      PadraoDosParametros(dm.cdsParametros, "Casas_vUnCom", "Mask_vUnCom",
+                          TCasasDecimais::kMaximoVUnCom)};
 }
 
 // Currency by Brazilian conventions: "R$ 1.234,56", "-R$ 1,23".
@@ -198,6 +200,7 @@ std::string TLmdNFeFRClass::ManterCombustivel(int inItem) const {
   if (comb.cProdANP <= 0) return {};
   const std::string &s = fsQuebraLinha;
   std::string texto = s + "CÓD. PRODUTO ANP: " + Decimal(comb.cProdANP) + s;
+  if (!Trim(comb.descANP).empty()) texto += "DESCRIÇÃO ANP: " + Trim(comb.descANP) + s;
   if (!comb.CODIF.empty()) texto += "AUTORIZAÇÃO/CODIF: " + comb.CODIF + s;
   if (comb.qTemp > Currency()) texto += "QTD. FATURADA TEMP. AMBIENTE: " + Numero4(comb.qTemp) + s;
   texto += "UF DE CONSUMO: " + comb.UFcons + s;
@@ -215,17 +218,35 @@ std::string TLmdNFeFRClass::ManterCombustivel(int inItem) const {
   return texto;
 }
 
-// Every ";" of the item's text and of the details becomes a line break.
+namespace {
+
+// Appends a text of its own: a ";" (a line break) between it and what is there, unless one of
+// the two already has a separator at that end.
+void AcrescentarParte(std::string &texto, const std::string &parte, const std::string &separador) {
+  if (parte.empty()) return;
+  const bool separado = texto.empty() || texto.back() == ';' || parte.front() == ';' ||
+                        parte.compare(0, separador.size(), separador) == 0;
+  if (!separado) texto += ';';
+  texto += parte;
+}
+
+}  // namespace
+
+// Every ";" of the item's text and of the details becomes a line break; the item's own text,
+// the approximate taxes and each detail never run into each other.
 std::string TLmdNFeFRClass::ManterInfAProd(int inItem, const std::string &sinfAdProd) {
-  std::string texto = sinfAdProd + ManterValAprox(inItem);
+  std::string texto = sinfAdProd;
+  AcrescentarParte(texto, ManterValAprox(inItem), fsQuebraLinha);
   if (Configuracao().ImprimirDetalhamentoEspecifico) {
     fsQuebraLinha = QuebraLinha();
-    texto += ManterVeiculos(inItem) + ManterMedicamentos(inItem) + ManterRastro(inItem) +
-             ManterArma(inItem) + ManterCombustivel(inItem);
+    for (const std::string &detalhe :
+         {ManterVeiculos(inItem), ManterMedicamentos(inItem), ManterRastro(inItem),
+          ManterArma(inItem), ManterCombustivel(inItem)})
+      AcrescentarParte(texto, detalhe, fsQuebraLinha);
   }
   if (Trim(texto).empty()) return texto;
   std::string linhas;
-  for (const std::string &pedaco : Split(';', texto)) linhas += Trim(pedaco) + "\r\n";
+  for (const std::string &pedaco : danfe::LinhasDoTexto(texto)) linhas += Trim(pedaco) + "\r\n";
   return std::string("\r").append(TrimView(linhas));
 }
 

@@ -320,6 +320,7 @@ void TLmdNFeFRClass::CarregaParametros() {
   FormatosDosItens(tabela, danfe.CasasDecimais());
   Texto(tabela, "DescricaoViaEstabelec", FDescricaoViaEstabelec);
   Inteiro(tabela, "ImprimeDescAcrescItem", danfe.ImprimeDescAcrescItem ? 1 : 0);
+  Texto(tabela, "MarcaXml", FMarcaXml);
   if (!danfe.Logo.empty()) {
     Texto(tabela, "Imagem", danfe.Logo);
     tabela.SetValue(QStringLiteral("LogoCarregado"), BytesDoLogo(danfe.Logo));

@@ -1,5 +1,7 @@
 // The data sets of taxes, transport, volumes, invoice and instalments, payments, service tax,
 // pick-up and delivery places and the additional information block.
+#include <string_view>
+
 #include "DanfeCampos.h"
 #include "LmdNFeDANFEFR.h"
 #include "LmdNFeDANFEFRDM.h"
@@ -13,7 +15,6 @@ namespace {
 
 // Layout versions compare as the doubles the reader stored ("3.10" reads as 3.1).
 constexpr double kFolgaVersao = 1e-6;
-bool VersaoAte310(const TNFe &nfe) { return nfe.infNFe.Versao() <= 3.10 + kFolgaVersao; }
 bool VersaoDesde400(const TNFe &nfe) { return nfe.infNFe.Versao() >= 4.00 - kFolgaVersao; }
 
 // The places share their fields: CNPJ/CPF, address and municipality.
@@ -30,6 +31,10 @@ void CarregaLocal(report::DataSet &tabela, const Local &local) {
   Texto(tabela, "CMun", Decimal(local.cMun));
   Texto(tabela, "XMun", TLmdNFeFRClass::CollateBr(local.xMun));
   Texto(tabela, "UF", local.UF);
+  Texto(tabela, "XNome", local.xNome);
+  Texto(tabela, "IE", local.IE);
+  Texto(tabela, "CEP", CEP(local.CEP));
+  Texto(tabela, "Fone", FormatarFone(local.fone, ""));
   tabela.Post();
 }
 
@@ -49,6 +54,15 @@ void ValoresDosTotais(report::DataSet &tabela, const TICMSTot &total) {
   Numero(tabela, "VOutro", total.vOutro);
   Numero(tabela, "VNF", total.vNF);
   Numero(tabela, "VTotTrib", total.vTotTrib);
+  Numero(tabela, "vICMSUFDest", total.vICMSUFDest);
+  Numero(tabela, "vICMSUFRemet", total.vICMSUFRemet);
+  Numero(tabela, "vFCPUFDest", total.vFCPUFDest);
+}
+
+// A value the XML leaves out prints blank: the field stays null. The model keeps no presence,
+// so a zero stands for an absent volume count or weight.
+void NumeroSeHouver(report::DataSet &tabela, const char *campo, Currency valor) {
+  if (!valor.IsZero()) Numero(tabela, campo, valor);
 }
 
 // vProd - vDesc + vOutro, exact in fixed point; totals too large for it (absurd documents) are
@@ -73,6 +87,59 @@ std::string TituloDoPagamento(TdfeIndicadorPagamento indPag) {
       break;
   }
   return {};
+}
+
+// The table of payment means as the technical bulletins keep it (Informe Técnico 2024.002 up
+// to version 1.11); the model's enumeration knows only the older codes.
+struct FormaDePagamento {
+  std::string_view codigo, descricao;
+};
+constexpr FormaDePagamento kFormasDePagamento[] = {
+    {"01", "Dinheiro"},
+    {"02", "Cheque"},
+    {"03", "Cartão de Crédito"},
+    {"04", "Cartão de Débito"},
+    {"05", "Cartão da Loja (Private Label), Crediário Digital, Outros Crediários"},
+    {"10", "Vale Alimentação"},
+    {"11", "Vale Refeição"},
+    {"12", "Vale Presente"},
+    {"13", "Vale Combustível"},
+    {"14", "Duplicata Mercantil"},
+    {"15", "Boleto Bancário"},
+    {"16", "Depósito Bancário"},
+    {"17", "Pagamento Instantâneo (PIX) – Dinâmico"},
+    {"18", "Transferência bancária, Carteira Digital"},
+    {"19", "Programa de fidelidade, Cashback, Crédito Virtual"},
+    {"20", "Pagamento Instantâneo (PIX) – Estático"},
+    {"21", "Crédito em Loja"},
+    {"22", "Pagamento Eletrônico não Informado – falha de hardware do sistema emissor"},
+    {"23", "Pagamento Instantâneo (PIX) – Automático"},
+    {"24", "TEF \"Book Transfer\""},
+    {"90", "Sem pagamento"},
+    {"91", "Pagamento Posterior"},
+    {"99", "Outros"},
+};
+
+// The code as the XML writes it; a code the table does not know prints as itself, never as
+// another means. Without the code (a document built in memory) the enumeration's text.
+std::string DescricaoDoPagamento(const TpagCollectionItem &pagamento) {
+  if (pagamento.tPagXML.empty()) return FormaPagamentoToDescricao(pagamento.tPag);
+  std::string descricao = pagamento.tPagXML;
+  for (const FormaDePagamento &forma : kFormasDePagamento)
+    if (forma.codigo == pagamento.tPagXML) descricao = forma.descricao;
+  const std::string xPag = Trim(pagamento.xPag);
+  if (!xPag.empty()) descricao += " - " + xPag;
+  return descricao;
+}
+
+// The card flag only when the XML gives one (the enumeration defaults to the first flag); a
+// document built in memory has the enumeration only.
+std::string BandeiraDoCartao(const TpagCollectionItem &pagamento) {
+  if (pagamento.tPagXML.empty()) return BandeiraCartaoToDescStr(pagamento.tBand);
+  if (pagamento.tBandXML.empty()) return {};
+  bool conhecida = false;
+  StrToBandeiraCartao(conhecida, pagamento.tBandXML);
+  return conhecida ? BandeiraCartaoToDescStr(pagamento.tBand) : pagamento.tBandXML;
 }
 
 void AdicionaObservacoes(std::string &texto, const auto &observacoes) {
@@ -146,24 +213,22 @@ void TLmdNFeFRClass::CarregaVolumes() {
   if (FNFe == nullptr) return;
   for (const TVolCollectionItem &volume : FNFe->Transp.Vol) {
     tabela.Append();
-    Numero(tabela, "QVol", static_cast<double>(volume.qVol));
+    if (volume.qVol != 0) Numero(tabela, "QVol", static_cast<double>(volume.qVol));
     Texto(tabela, "Esp", volume.esp);
     Texto(tabela, "Marca", volume.marca);
     Texto(tabela, "NVol", volume.nVol);
-    Numero(tabela, "PesoL", volume.pesoL);
-    Numero(tabela, "PesoB", volume.pesoB);
+    NumeroSeHouver(tabela, "PesoL", volume.pesoL);
+    NumeroSeHouver(tabela, "PesoB", volume.pesoB);
     tabela.Post();
   }
 }
 
-// A cash sale of the older layouts shows "PAGAMENTO À VISTA" in Fatura instead of instalments.
+// Every instalment of the XML is printed, also those of a cash sale of the older layouts
+// (hiding them would hide data the document holds).
 void TLmdNFeFRClass::CarregaDuplicatas() {
   report::DataSet &tabela = cdsDuplicatas;
   tabela.Clear();
   if (FNFe == nullptr) return;
-  if (FExibeCampoFatura && FNFe->Ide.indPag == TdfeIndicadorPagamento::ipVista &&
-      VersaoAte310(*FNFe))
-    return;
   for (const TDupCollectionItem &duplicata : FNFe->Cobr.Dup) {
     tabela.Append();
     Texto(tabela, "ChaveNFe", FNFe->infNFe.ID);
@@ -235,10 +300,10 @@ void TLmdNFeFRClass::CarregaPagamento() {
   if (FNFe == nullptr) return;
   for (const TpagCollectionItem &pagamento : FNFe->pag) {
     tabela.Append();
-    Texto(tabela, "tPag", FormaPagamentoToDescricao(pagamento.tPag));
+    Texto(tabela, "tPag", DescricaoDoPagamento(pagamento));
     Numero(tabela, "vPag", pagamento.vPag);
     Texto(tabela, "CNPJ", FormatarCNPJ(pagamento.CNPJ));
-    Texto(tabela, "tBand", BandeiraCartaoToDescStr(pagamento.tBand));
+    Texto(tabela, "tBand", BandeiraDoCartao(pagamento));
     Texto(tabela, "cAut", pagamento.cAut);
     tabela.Post();
   }
@@ -265,7 +330,7 @@ void TLmdNFeFRClass::CarregaInformacoesAdicionais() {
   } else {
     // Every ";" ends a line, the last piece included.
     std::string linhas;
-    for (const std::string &linha : Split(';', texto)) linhas += linha + "\r\n";
+    for (const std::string &linha : LinhasDoTexto(texto)) linhas += linha + "\r\n";
     Texto(tabela, "OBS", linhas);
     Inteiro(tabela, "LinhasOBS", 1);
   }

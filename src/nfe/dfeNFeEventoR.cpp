@@ -32,6 +32,10 @@ std::string_view Conteudo(std::string_view bloco, std::string_view tag) {
   return {};
 }
 
+std::string Texto(std::string_view bloco, std::string_view tag) {
+  return TLeitor::ValorCampo(TdfeTipoCampo::tcStr, tag, Conteudo(bloco, tag)).AsString();
+}
+
 }  // namespace
 
 bool LerEventoRegistrado(std::string_view texto, std::string_view chave, std::string_view tpEvento,
@@ -51,8 +55,9 @@ bool LerEventoRegistrado(std::string_view texto, std::string_view chave, std::st
         SomenteChaveAcesso(Conteudo(bloco, "chNFe")) != chave)
       continue;
     evento.cStat = static_cast<int32_t>(std::stoi(cStat));
-    evento.nProt = Trim(Conteudo(bloco, "nProt"));
-    evento.xMotivo = Trim(Conteudo(bloco, "xMotivo"));
+    // The text is the loader's, with its entities still written: each value decodes its own.
+    evento.nProt = Texto(bloco, "nProt");
+    evento.xMotivo = Texto(bloco, "xMotivo");
     evento.dhRegEvento =
         TLeitor::ValorCampo(TdfeTipoCampo::tcDatHor, "dhRegEvento", Conteudo(bloco, "dhRegEvento"))
             .AsDateTime();

@@ -88,7 +88,7 @@ TEST_F(Cabecalho, IdentificacaoDeUmaNFe) {
       {"TpAmb", "1"},
       {"FinNFe", "4"},
       {"ProcEmi", "0"},
-      {"VerProc", "ERP 2."},
+      {"VerProc", "ERP 2.1.7"},
       {"HoraSaida", ""},
       {"MensagemFiscal", ""},
       {"URL", ""},
@@ -251,7 +251,7 @@ TEST_F(DadosEmitente, Campos) {
       {"XCpl", ""},
       {"XBairro", "Centro"},
       {"CMun", "5200258"},
-      {"XMun", "SAO JOAO D'ALIANCA"},
+      {"XMun", "SÃO JOÃO D'ALIANÇA"},
       {"UF", "GO"},
       {"CEP", "01310-100"},
       {"CPais", "1058"},
@@ -262,7 +262,7 @@ TEST_F(DadosEmitente, Campos) {
       {"CRT", "3"},
       {"DESCR_CST", "CST"},
       {"DADOS_ENDERECO",
-       "Rua das Flores, 100 - Centro - SAO JOAO D'ALIANCA - GO - CEP: 01310-100\r Fone: "
+       "Rua das Flores, 100 - Centro - SÃO JOÃO D'ALIANÇA - GO - CEP: 01310-100\r Fone: "
        "(11)3333-4444"},
   };
   for (const auto &[campo, valor] : esperados) EXPECT_EQ(Emitente(campo), valor) << campo;
@@ -290,7 +290,7 @@ TEST_F(DadosEmitente, EnderecoComComplementoEContatos) {
   danfe.Email = " contato@exemplo.com.br ";
   Carregar();
   EXPECT_EQ(Emitente("DADOS_ENDERECO"),
-            "Rua das Flores, 100, Sala 2 - Centro - SAO JOAO D'ALIANCA - GO - CEP: 01310-100\r "
+            "Rua das Flores, 100, Sala 2 - Centro - SÃO JOÃO D'ALIANÇA - GO - CEP: 01310-100\r "
             "Fone: (11)3333-4444 - FAX: (11)3333-5555\rwww.exemplo.com.br\r"
             "contato@exemplo.com.br");
 }
@@ -305,27 +305,23 @@ struct CasoCollate {
 
 class CollateBr : public ::testing::TestWithParam<CasoCollate> {};
 
-TEST_P(CollateBr, MaiusculasSemAcento) {
+TEST_P(CollateBr, MaiusculasComAcento) {
   EXPECT_EQ(TLmdNFeFRClass::CollateBr(GetParam().entrada), GetParam().saida);
 }
 
+// Upper case keeps what the XML wrote: accents, the cedilla and every other character.
 INSTANTIATE_TEST_SUITE_P(
     Nomes, CollateBr,
-    ::testing::Values(CasoCollate{"ApostrofoEBrancos", "São João d'Aliança", "SAO JOAO D'ALIANCA"},
-                      CasoCollate{"Hifen", "Mogi-Guaçu", "MOGI-GUACU"},
+    ::testing::Values(CasoCollate{"ApostrofoEBrancos", "São João d'Aliança", "SÃO JOÃO D'ALIANÇA"},
+                      CasoCollate{"Hifen", "Mogi-Guaçu", "MOGI-GUAÇU"},
                       CasoCollate{"TodasAsVogais", "àáâãäå èéêë ìíîï òóôõö ùúûü ñ ç",
-                                  "AAAAAA EEEE IIII OOOOO UUUU N C"},
+                                  "ÀÁÂÃÄÅ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ Ñ Ç"},
                       CasoCollate{"Maiusculas", "ÀÁÂÃÄÅ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ Ñ Ç",
-                                  "AAAAAA EEEE IIII OOOOO UUUU N C"},
-                      CasoCollate{"Ypsilon", "yÝýÿ", "YYYY"},
+                                  "ÀÁÂÃÄÅ ÈÉÊË ÌÍÎÏ ÒÓÔÕÖ ÙÚÛÜ Ñ Ç"},
                       CasoCollate{"Digitos", "Distrito 3", "DISTRITO 3"},
-                      // Other ASCII punctuation is kept as it is.
                       CasoCollate{"Pontuacao", "Sta. Rita (Sul)/GO, 1", "STA. RITA (SUL)/GO, 1"},
-                      // Any other character outside ASCII becomes one blank.
-                      CasoCollate{"OutrosLatinos", "ÆßØ×ð", "     "},
-                      CasoCollate{"ForaDoLatin1", "€✓🙂", "   "},
-                      CasoCollate{"BytesInvalidos", "A\xff\xc3", "A  "},
-                      CasoCollate{"FormaLonga", "\xc1\x81", "  "}, CasoCollate{"Vazio", "", ""}),
+                      CasoCollate{"ForaDoLatin1", "€✓🙂", "€✓🙂"},
+                      CasoCollate{"Vazio", "", ""}),
     [](const auto &teste) { return std::string(teste.param.nome); });
 
 // ---- Destinatario ----------------------------------------------------------------------------
@@ -359,7 +355,7 @@ TEST_F(DadosDestinatario, Campos) {
       {"XCpl", ""},
       {"XBairro", "Jardim América"},
       {"CMun", "3550308"},
-      {"XMun", "SAO PAULO"},
+      {"XMun", "SÃO PAULO"},
       {"UF", "SP"},
       {"CEP", "01310-100"},
       {"CPais", "1058"},
@@ -408,11 +404,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoConsumidor{"NaoIdentificado", "", "", false, "", "CONSUMIDOR NÃO IDENTIFICADO"},
         CasoConsumidor{"NaoIdentificadoComEndereco", "", "", true, "",
-                       "CONSUMIDOR NÃO IDENTIFICADO\rAv. Brasil, 50\rJardim América - SAO "
+                       "CONSUMIDOR NÃO IDENTIFICADO\rAv. Brasil, 50\rJardim América - SÃO "
                        "PAULO/SP"},
         CasoConsumidor{"CPF", "12345678909", "", true, " Bloco B ",
                        "CPF: 123.456.789-09 Maria da Silva\rAv. Brasil, 50\rBloco B\rJardim "
-                       "América - SAO PAULO/SP"},
+                       "América - SÃO PAULO/SP"},
         CasoConsumidor{"CNPJ", "12345678000195", "", false, "",
                        "CNPJ: 12.345.678/0001-95 Maria da Silva"},
         CasoConsumidor{"Estrangeiro", "", "P12345", false, "",
@@ -420,7 +416,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &teste) { return std::string(teste.param.nome); });
 
 // Every step appends to what the 150-character field kept.
-TEST_F(DadosDestinatario, ConsumidorCortadoNoTamanhoDoCampo) {
+// The whole consumer block reaches the roll: names and addresses at their schema lengths.
+TEST_F(DadosDestinatario, ConsumidorInteiro) {
   nfe.Ide.modelo = 65;
   nfe.Dest.CNPJCPF = "12345678909";
   nfe.Dest.xNome = std::string(60, 'N');
@@ -428,8 +425,9 @@ TEST_F(DadosDestinatario, ConsumidorCortadoNoTamanhoDoCampo) {
   nfe.Dest.EnderDest.xCpl = std::string(60, 'C');
   Carregar();
   const std::string esperado = "CPF: 123.456.789-09 " + std::string(60, 'N') + "\r" +
-                               std::string(60, 'L') + ", 50\r" + std::string(60, 'C');
-  EXPECT_EQ(Destinatario("Consumidor"), esperado.substr(0, 150));
+                               std::string(60, 'L') + ", 50\r" + std::string(60, 'C') +
+                               "\rJardim América - SÃO PAULO/SP";
+  EXPECT_EQ(Destinatario("Consumidor"), esperado);
 }
 
 // ---- Through the reader ------------------------------------------------------------------------
@@ -456,11 +454,11 @@ TEST(CabecalhoLido, NFCeCarregadaDoXML) {
   EXPECT_EQ(Lido(dm.cdsIdentificacao, "DEmi"), "15/03/2024 18:40:05");
   EXPECT_EQ(Lido(dm.cdsIdentificacao, "MensagemFiscal"), "ÁREA DE MENSAGEM FISCAL");
   EXPECT_EQ(Lido(dm.cdsIdentificacao, "URL"), "https://nfce.exemplo.gov.br/consulta");
-  EXPECT_EQ(Lido(dm.cdsEmitente, "XMun"), "SAO JOAO D'ALIANCA");
+  EXPECT_EQ(Lido(dm.cdsEmitente, "XMun"), "SÃO JOÃO D'ALIANÇA");
   EXPECT_EQ(Lido(dm.cdsEmitente, "DESCR_CST"), "CSOSN");
   EXPECT_EQ(Lido(dm.cdsEmitente, "CEP"), "73760-000");
   EXPECT_EQ(Lido(dm.cdsDestinatario, "Consumidor"),
-            "CPF: 123.456.789-09 José Araújo\rRua 5, S/N\rSetor Sul - SAO JOAO D'ALIANCA/GO");
+            "CPF: 123.456.789-09 José Araújo\rRua 5, S/N\rSetor Sul - SÃO JOÃO D'ALIANÇA/GO");
 }
 
 TEST_F(Cabecalho, SemDocumentoAsTabelasFicamVazias) {

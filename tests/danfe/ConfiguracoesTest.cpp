@@ -39,9 +39,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoNumero{"Padrao", TDetFormato::tdetInteger, 2, nullptr, 3.5, "3,50", "3,50"},
         CasoNumero{"Milhar", TDetFormato::tdetInteger, 2, nullptr, 1234.5, "1.234,50", "1.234,50"},
-        CasoNumero{"SemCasas", TDetFormato::tdetInteger, 0, nullptr, 3.5, "4", "4"},
+        // At least two decimals, and every significant one the layout allows after them
+        // (4 for quantities, 10 for unit values): quantity x unit value gives the total.
+        CasoNumero{"SemCasas", TDetFormato::tdetInteger, 0, nullptr, 3.5, "3,50", "3,50"},
+        CasoNumero{"QuantidadeDeTresCasas", TDetFormato::tdetInteger, 2, nullptr, 13.03902,
+                   "13,039", "13,03902"},
+        CasoNumero{"ValorDeTresCasas", TDetFormato::tdetInteger, 2, nullptr, 11.002, "11,002",
+                   "11,002"},
         // _qCom keeps at most 4 decimals (5 reads back as 2), _vUnCom up to 10.
-        CasoNumero{"CincoCasas", TDetFormato::tdetInteger, 5, nullptr, 1.123456, "1,12", "1,12346"},
+        CasoNumero{"CincoCasas", TDetFormato::tdetInteger, 5, nullptr, 1.123456, "1,1235",
+                   "1,123456"},
         CasoNumero{"DezCasas", TDetFormato::tdetInteger, 10, nullptr, 0.5, "0,50", "0,5000000000"},
         CasoNumero{"Mascara", TDetFormato::tdetMascara, 2, "0.000", 3.5, "3,500", "3,500"},
         // Under the mask the decimals settings play no part.

@@ -443,6 +443,25 @@ TEST_F(Detalhes, Rastro) {
             "15/01/2024 - VAL: 15/01/2026 - C.AGREGAÇÃO: AG9");
 }
 
+// The item's text, the approximate taxes and the batch are separate lines, never "64,20LOTE:".
+TEST_F(Detalhes, TextosDoItemSeparados) {
+  TDetCollectionItem &item = NovoItem("A", 10, 1);
+  item.infAdProd = "Preço 64,20";
+  item.Imposto.vTotTrib = C(2);
+  TrastroCollectionItem &rastro = item.Prod.rastro.Add();
+  rastro.nLote = "R1";
+  rastro.qLote = C(10);
+  rastro.dFab = kFab;
+  rastro.dVal = kVal;
+  dm.FExibirTotalTributosItem = true;
+  EXPECT_EQ(InfAdProd(),
+            "\rPreço 64,20\r\nVal Aprox Tributos: R$ 2,00 (20,00%)\r\nLOTE: R1\r\nFAB: "
+            "15/01/2024\r\nVAL: 15/01/2026");
+  dm.FExibirTotalTributosItem = false;
+  dm.fQuebraLinhaEmDetalhamentoEspecifico = false;
+  EXPECT_EQ(InfAdProd(), "\rPreço 64,20\r\nLOTE: R1 - FAB: 15/01/2024 - VAL: 15/01/2026");
+}
+
 TEST_F(Detalhes, Arma) {
   TProd &prod = Produto();
   TarmaCollectionItem &arma = prod.arma.Add();
@@ -538,7 +557,7 @@ TEST_F(Itens, FormatosLidosDosParametros) {
   casas.Set_vUnCom(4);
   Carregar();
   EXPECT_EQ(Campo(0, "Quantidade"), "3,500");
-  EXPECT_EQ(Campo(0, "ValorUnitario"), "1.234,5679");
+  EXPECT_EQ(Campo(0, "ValorUnitario"), "1.234,56789");
 
   casas.Formato = TDetFormato::tdetMascara;
   casas._Mask_qCom = "0.0";
@@ -555,7 +574,7 @@ TEST_F(Itens, ParametrosPreenchidosQuandoVazios) {
   dm.cdsParametros.Clear();
   dm.CarregaDadosProdutos();
   EXPECT_EQ(dm.cdsParametros.rowCount(), 1);
-  EXPECT_EQ(Campo(0, "Quantidade"), "3,5");
+  EXPECT_EQ(Campo(0, "Quantidade"), "3,50");
 }
 
 // A provider without a DANFE component fills with the settings' defaults.
@@ -599,7 +618,8 @@ TEST(ItensLidos, DetalhesVindosDoXML) {
   tabela.MoveTo(0);
   EXPECT_EQ(Lido(tabela, "XProd"), "Gasolina comum\rbico 3");
   EXPECT_EQ(Lido(tabela, "infAdProd"),
-            "\rAbastecimento\r\nCÓD. PRODUTO ANP: 320102001\r\nUF DE CONSUMO: GO\r\nENCERRANTE"
+            "\rAbastecimento\r\nCÓD. PRODUTO ANP: 320102001\r\nDESCRIÇÃO ANP: GASOLINA C "
+            "COMUM\r\nUF DE CONSUMO: GO\r\nENCERRANTE"
             "\r\nBICO: 3\r\nTANQUE: 1\r\nNO INÍCIO: 1.000,500\r\nNO FINAL: 1.040,750");
   EXPECT_EQ(Lido(tabela, "Quantidade"), "40,25");
   tabela.MoveTo(1);

@@ -63,7 +63,7 @@ const CampoEsperado kDocumento310[] = {
     {"Transportador", 0, "XNome", "Transportes Rapidos"},
     {"Transportador", 0, "IE", "555666777"},
     {"Transportador", 0, "XEnder", "Rodovia 1, km 5"},
-    {"Transportador", 0, "XMun", "SAO PAULO"},
+    {"Transportador", 0, "XMun", "SÃO PAULO"},
     {"Transportador", 0, "UF", "SP"},
     {"Veiculo", 0, "PLACA", "ABC1D23"},
     {"Veiculo", 0, "UF", "SP"},
@@ -94,7 +94,7 @@ const CampoEsperado kDocumento310[] = {
     {"LocalRetirada", 0, "XCpl", "Galpao 2"},
     {"LocalRetirada", 0, "XBairro", "Rural"},
     {"LocalRetirada", 0, "CMun", "5200258"},
-    {"LocalRetirada", 0, "XMun", "SAO JOAO D'ALIANCA"},
+    {"LocalRetirada", 0, "XMun", "SÃO JOÃO D'ALIANÇA"},
     {"LocalRetirada", 0, "UF", "GO"},
     {"LocalEntrega", 0, "CNPJ", "99.888.777/0001-66"},
     {"LocalEntrega", 0, "XMun", "RIO DE JANEIRO"},
@@ -111,9 +111,10 @@ const CampoEsperado kDocumento310[] = {
 
 const report::DataSet &TabelaPorNome(const TLmdNFeFRClass &dm, const std::string &nome) {
   for (const report::DataSet *tabela :
-       {&dm.cdsCalculoImposto, &dm.cdsTransportador, &dm.cdsVeiculo, &dm.cdsVolumes,
-        &dm.cdsDuplicatas, &dm.cdsISSQN, &dm.cdsFatura, &dm.cdsLocalRetirada, &dm.cdsLocalEntrega,
-        &dm.cdsPagamento, &dm.cdsInformacoesAdicionais})
+       {&dm.cdsIdentificacao, &dm.cdsEmitente, &dm.cdsDestinatario, &dm.cdsCalculoImposto,
+        &dm.cdsTransportador, &dm.cdsVeiculo, &dm.cdsVolumes, &dm.cdsDuplicatas, &dm.cdsISSQN,
+        &dm.cdsFatura, &dm.cdsLocalRetirada, &dm.cdsLocalEntrega, &dm.cdsPagamento,
+        &dm.cdsInformacoesAdicionais})
     if (tabela->userName().toStdString() == nome) return *tabela;
   throw std::invalid_argument(nome);
 }
@@ -144,10 +145,64 @@ TEST(DocumentoLido, Versao310AVista) {
     const report::DataSet &tabela = TabelaPorNome(dm, esperado.tabela);
     EXPECT_EQ(Celula(tabela, esperado.campo, esperado.linha), esperado.valor);
   }
-  // A cash sale of this layout shows its terms in Fatura and lists no instalments.
-  EXPECT_EQ(dm.cdsDuplicatas.rowCount(), 0);
+  // A cash sale of this layout shows its terms in Fatura, and its instalments too.
+  EXPECT_EQ(dm.cdsDuplicatas.rowCount(), 1);
   EXPECT_EQ(dm.cdsVolumes.rowCount(), 2);
   EXPECT_EQ(dm.cdsPagamento.rowCount(), 1);
+}
+
+// What an accountant reads off the page: every value of the XML, none cut, none invented.
+const CampoEsperado kDocumento400[] = {
+    {"Emitente", 0, "Fone", "+55(11)99999-9999"},
+    {"Emitente", 0, "DADOS_ENDERECO",
+     "Rua A, 1 - Centro - SÃO PAULO - SP - CEP: 01001-000\r Fone: +55(11)99999-9999"},
+    {"Destinatario", 0, "CEP", "00037-741"},
+    {"Destinatario", 0, "XMun", "JABOATÃO DOS GUARARAPES"},
+    {"Identificacao", 0, "VerProc", "ERP Loja 12.4.1-b"},
+    {"LocalRetirada", 0, "CNPJ", "99.888.777/0001-66"},
+    {"LocalRetirada", 0, "XNome", "Depósito Central Ltda"},
+    {"LocalRetirada", 0, "IE", "244827055110"},
+    {"LocalRetirada", 0, "XCpl", "Galpão 2"},
+    {"LocalRetirada", 0, "CEP", "01310-100"},
+    {"LocalRetirada", 0, "Fone", "(19)3333-4444"},
+    {"LocalRetirada", 0, "XMun", "CAMPINAS"},
+    {"LocalEntrega", 0, "CNPJ", "123.456.789-09"},
+    {"LocalEntrega", 0, "XNome", "Maria Compradora"},
+    {"LocalEntrega", 0, "CEP", ""},
+    {"LocalEntrega", 0, "Fone", ""},
+    {"CalculoImposto", 0, "vICMSUFDest", "8.4"},
+    {"CalculoImposto", 0, "vICMSUFRemet", "1.25"},
+    {"CalculoImposto", 0, "vFCPUFDest", "2.8"},
+    {"Volumes", 0, "QVol", kNulo},
+    {"Volumes", 0, "PesoL", kNulo},
+    {"Volumes", 0, "PesoB", kNulo},
+    {"Volumes", 0, "Esp", "CAIXA"},
+    {"Duplicatas", 0, "NDup", "00007777-01/12"},
+    {"Pagamento", 0, "tPag", "Pagamento Instantâneo (PIX) – Dinâmico"},
+    {"Pagamento", 0, "tBand", ""},
+    {"Pagamento", 1, "tPag", "Outros - Permuta de mercadorias"},
+    {"Pagamento", 2, "tPag", "77"},
+    {"Pagamento", 3, "tPag", "Cartão de Crédito"},
+    {"Pagamento", 3, "tBand", "MasterCard"},
+    {"Pagamento", 3, "cAut", "AUT-998877"},
+    {"Pagamento", 3, "CNPJ", "11.222.333/0001-81"},
+    {"Pagamento", 4, "tPag", "Dinheiro"},
+    {"InformacoesAdicionais", 0, "OBS", "Pedido \"urgente\" nº 55\r\n"},
+};
+
+TEST(DocumentoLido, Versao400Completo) {
+  TLmdNFe componente;
+  ASSERT_TRUE(
+      componente.NotasFiscais().LoadFromString(teste::LerFixture("totais-400-completo.xml")));
+  TLmdNFeDANFEFR danfe;
+  TLmdNFeFRClass &dm = danfe.dmDanfe();
+  dm.FNFe = &componente.NotasFiscais()[0].NFe();
+  dm.CarregaDadosNFe();
+  for (const CampoEsperado &esperado : kDocumento400) {
+    SCOPED_TRACE(std::string(esperado.tabela) + "." + esperado.campo);
+    const report::DataSet &tabela = TabelaPorNome(dm, esperado.tabela);
+    EXPECT_EQ(Celula(tabela, esperado.campo, esperado.linha), esperado.valor);
+  }
 }
 
 // Filling again empties every table first: a second document never sees the first one's rows.
@@ -278,7 +333,7 @@ TEST_F(TotaisTest, TransportadorSemDocumentoEPessoaFisica) {
   nfe.Transp.Transporta.xMun = "Mogi-Guaçu";
   dm().CarregaTransportador();
   EXPECT_EQ(Celula(dm().cdsTransportador, "CNPJCPF"), "123.456.789-09");
-  EXPECT_EQ(Celula(dm().cdsTransportador, "XMun"), "MOGI-GUACU");
+  EXPECT_EQ(Celula(dm().cdsTransportador, "XMun"), "MOGI-GUAÇU");
 }
 
 // ---- instalments and invoice -----------------------------------------------------------------
@@ -294,8 +349,9 @@ struct CasoDuplicatas {
 using enum TdfeIndicadorPagamento;
 
 const CasoDuplicatas kCasosDuplicatas[] = {
-    {"v310_a_vista_com_fatura", 3.10, ipVista, true, 0},
-    {"v200_a_vista_com_fatura", 2.00, ipVista, true, 0},
+    // The instalments of the XML are always printed, also for a cash sale of the old layouts.
+    {"v310_a_vista_com_fatura", 3.10, ipVista, true, 2},
+    {"v200_a_vista_com_fatura", 2.00, ipVista, true, 2},
     {"v310_a_vista_sem_fatura", 3.10, ipVista, false, 2},
     {"v310_a_prazo", 3.10, ipPrazo, true, 2},
     {"v400_a_vista", 4.00, ipVista, true, 2},
@@ -427,6 +483,9 @@ const CasoInformacoes kCasosInformacoes[] = {
     {"ponto_e_virgula_quebra_linha",
      [](TNFe &n, auto &) { n.InfAdic.infCpl = "Pedido 55;Entregar"; }, "Pedido 55\r\nEntregar\r\n",
      "1"},
+    // Quotes are the issuer's text, not a way of quoting: kept, and ";" still breaks lines.
+    {"aspas_mantidas", [](TNFe &n, auto &) { n.InfAdic.infCpl = "\"NAO GERA CREDITO;IPI\";Fim"; },
+     "\"NAO GERA CREDITO\r\nIPI\"\r\nFim\r\n", "1"},
     {"pedacos_nao_aparados", [](TNFe &n, auto &) { n.InfAdic.infCpl = " a ; b"; }, " a \r\n b\r\n",
      "1"},
     {"ordem_fisco_e_contribuinte",
@@ -517,10 +576,22 @@ TEST_P(InformacoesTest, OBS) {
 INSTANTIATE_TEST_SUITE_P(Casos, InformacoesTest, ::testing::ValuesIn(kCasosInformacoes),
                          NomeDoCaso());
 
-TEST_F(TotaisTest, OBSCortadoNoTamanhoDoCampo) {
-  nfe.InfAdic.infCpl = std::string(7000, 'a');
+// infCpl (5000) and infAdFisco (2000) at their schema lengths, with the observations and the
+// contingency text, all reach the page.
+TEST_F(TotaisTest, OBSInteiro) {
+  nfe.InfAdic.infAdFisco = std::string(2000, 'f');
+  nfe.InfAdic.infCpl = std::string(5000, 'a');
+  for (int i = 0; i < 10; ++i) {
+    TobsContCollectionItem &obs = nfe.InfAdic.obsCont.Add();
+    obs.xCampo = std::string(20, 'c');
+    obs.xTexto = std::string(60, 't');
+  }
+  nfe.Ide.tpEmis = TdfeTipoEmissao::teFSDA;
   dm().CarregaInformacoesAdicionais();
-  EXPECT_EQ(Celula(dm().cdsInformacoesAdicionais, "OBS"), std::string(6900, 'a'));
+  const std::string obs = Celula(dm().cdsInformacoesAdicionais, "OBS");
+  EXPECT_NE(obs.find(std::string(2000, 'f') + "\r\n"), std::string::npos);
+  EXPECT_NE(obs.find(std::string(5000, 'a') + "\r\nDANFE EM CONTINGÊNCIA"), std::string::npos);
+  EXPECT_NE(obs.find("PROBLEMAS TÉCNICOS\r\n"), std::string::npos);
 }
 
 // Without a document every filling leaves its table empty instead of failing.
