@@ -329,15 +329,16 @@ class PastaTemporaria {
 
 std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   std::string json = "{\"datasets\": {";
-  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,  &dados.cdsEmitente,
-                                      &dados.cdsDestinatario,   &dados.cdsDadosProdutos,
-                                      &dados.cdsCalculoImposto, &dados.cdsTransportador,
-                                      &dados.cdsVeiculo,        &dados.cdsVolumes,
-                                      &dados.cdsEventos,        &dados.cdsISSQN,
-                                      &dados.cdsFatura,         &dados.cdsLocalRetirada,
-                                      &dados.cdsLocalEntrega,   &dados.cdsInformacoesAdicionais,
-                                      &dados.cdsPagamento,      &dados.cdsParametros,
-                                      &dados.cdsDuplicatas,     &dados.cdsInutilizacao};
+  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,    &dados.cdsEmitente,
+                                      &dados.cdsDestinatario,     &dados.cdsDadosProdutos,
+                                      &dados.cdsCalculoImposto,   &dados.cdsTransportador,
+                                      &dados.cdsVeiculo,          &dados.cdsVolumes,
+                                      &dados.cdsEventos,          &dados.cdsISSQN,
+                                      &dados.cdsFatura,           &dados.cdsLocalRetirada,
+                                      &dados.cdsLocalEntrega,     &dados.cdsInformacoesAdicionais,
+                                      &dados.cdsPagamento,        &dados.cdsParametros,
+                                      &dados.cdsDuplicatas,       &dados.cdsInutilizacao,
+                                      &dados.cdsReformaTributaria};
   bool primeira = true;
   for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
