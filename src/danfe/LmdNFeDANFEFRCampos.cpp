@@ -56,6 +56,9 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"HoraSaida", Text, 10},
       {"MensagemFiscal", Text, 400},
       {"URL", Text, 1000},
+      // The NFC-e QR content: the XML's own, else what the NF-e component builds; empty when
+      // there is none (the roll then says so).
+      {"QrCode", Text, 2000},
   });
   DefinirTabela(cdsEmitente, {
       {"CNPJ", Text, 18},
