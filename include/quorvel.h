@@ -47,8 +47,10 @@
 #define QUORVEL_ERRO_BOLETO 3
 /* No database is connected, or the database failed. */
 #define QUORVEL_ERRO_BANCO_DE_DADOS 4
-/* The function is not available in this build. */
+/* The function cannot run here (the salesperson window without a display). */
 #define QUORVEL_ERRO_INDISPONIVEL 5
+/* The configuration of the alias in Brivent.ini is missing or cannot be used. */
+#define QUORVEL_ERRO_CONFIGURACAO 6
 /* Out of memory, or an unexpected failure. */
 #define QUORVEL_ERRO_INTERNO 99
 
@@ -71,16 +73,28 @@ extern "C" {
 #endif
 
 /*
- * Connects the library to the billing database under the alias `Conexao` (a section of
- * "Brivent.ini"). The library copies what it needs of `Conexao`.
- * In this build the database connection is not available yet: the call always fails with
- * QUORVEL_ERRO_INDISPONIVEL and says so in its message.
+ * Connects the library to the billing database under the alias `Conexao`, a section of
+ * "Brivent.ini" (/etc/Brivent.ini, or the file that the environment variable BRIVENT_INI
+ * names). Keys: "Usuário", "Servidor", "BD", "Senha" (encoded) and, optionally, "Driver":
+ * absent or "FreeTDS" for SQL Server through unixODBC and FreeTDS, another ODBC driver name,
+ * or "SQLite" for the SQLite file named by "BD".
+ * Every problem is shown to the user in a box captioned "Mensagem do sistema" (standard error
+ * when there is no display) and the host's Qt application, if it has one, is asked to quit;
+ * the call then returns QUORVEL_ERRO_CONFIGURACAO or QUORVEL_ERRO_BANCO_DE_DADOS, with all the
+ * messages in quorvel_last_error (never the password).
+ * Each successful call makes a new connection current and releases the earlier one; a failed
+ * call leaves the earlier connection current. Call it, Vendedor and GerarBoleto for bank 104
+ * on one thread (the one with the host's Qt event loop, if any); from another thread they fail
+ * with QUORVEL_ERRO_BANCO_DE_DADOS. The library creates its own Qt application object when
+ * the host has none.
  */
 QUORVEL_API int Conectar_quorvel(const char *Conexao);
 
 /*
- * Shows the salesperson window modally and returns when the user closes it.
- * In this build it always fails with QUORVEL_ERRO_INDISPONIVEL (it needs the database).
+ * Shows the salesperson window modally and returns when the user closes it: the salespeople
+ * (table VENDEDOR) of the current connection, re-read on every call, edited in place.
+ * QUORVEL_ERRO_BANCO_DE_DADOS before any successful Conectar_quorvel or when the table cannot
+ * be read; QUORVEL_ERRO_INDISPONIVEL without a display.
  */
 QUORVEL_API int Vendedor(void);
 
@@ -90,8 +104,11 @@ QUORVEL_API int Vendedor(void);
  *   DataVenc: due date as a day count since 1899-12-30 (0: no due date, factor "0000");
  *   ValorDoc: the amount times 10,000 (0 to 99,999,999.99 after rounding to cents);
  *   Resultado: caller-owned memory, must not be NULL. On failure it is left unchanged.
- * Bank "104" reads the database and fails with QUORVEL_ERRO_BANCO_DE_DADOS while none is
- * connected; every other bank needs no database and may be called from any thread at once.
+ * Bank "104" reads the beneficiary code of the account (CONTA_FIN.ContaFinIdentCob) through
+ * the current connection and fails with QUORVEL_ERRO_BANCO_DE_DADOS while none is connected
+ * or when called from another thread than Conectar_quorvel's; every other bank needs no
+ * database and may be called from any thread at once. A bank other than the seven fails with
+ * QUORVEL_ERRO_BOLETO.
  */
 QUORVEL_API int GerarBoleto(const char *BcoCedente, const char *AgCedente, const char *ContaCedente,
                             const char *Carteira, const char *NossoNum, const char *Convenio,

@@ -40,12 +40,12 @@ inline void verificar(int codigo) {
 }
 }  // namespace detail
 
-// Conectar_quorvel. Throws Erro (in this build always: QUORVEL_ERRO_INDISPONIVEL).
+// Conectar_quorvel. Throws Erro on failure.
 inline void conectar(const std::string &alias) {
   detail::verificar(::Conectar_quorvel(alias.c_str()));
 }
 
-// Vendedor. Throws Erro (in this build always: QUORVEL_ERRO_INDISPONIVEL).
+// Vendedor. Throws Erro on failure.
 inline void vendedor() { detail::verificar(::Vendedor()); }
 
 // GerarBoleto. Texts stop at an embedded NUL, as in C. Throws Erro on failure.

@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc libqt6sql6-sqlite qt6-qpa-plugins
+  qt6-translations-l10n
   libgl-dev
-  libpugixml-dev libzint-dev libqrencode-dev zlib1g-dev
+  libpugixml-dev libzint-dev libqrencode-dev zlib1g-dev libdeflate-dev
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation2 fontconfig poppler-utils
+  fonts-liberation2 fontconfig poppler-utils zbar-tools
   python3 xvfb xauth locales
 )
 

@@ -105,4 +105,82 @@ std::string ParaMensagem(std::string_view s, size_t maximo) {
   return out;
 }
 
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F; the others are their own code point.
+constexpr char16_t kWindows1252Alto[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AdicionarUtf8(std::string &out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// The code point of the well-formed sequence at s[i] of n bytes.
+char32_t CodigoUtf8(std::string_view s, size_t i, size_t n) {
+  const auto b = [&](size_t k) { return char32_t(static_cast<unsigned char>(s[i + k])); };
+  if (n == 1) return b(0);
+  if (n == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+  if (n == 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+}
+
+}  // namespace
+
+bool Utf8Valido(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t n = TamanhoSequenciaUtf8(s, i);
+    if (n == 1) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string DeWindows1252(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 4);
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    AdicionarUtf8(out, c >= 0x80 && c < 0xA0 ? char32_t(kWindows1252Alto[c - 0x80]) : c);
+  }
+  return out;
+}
+
+bool ParaWindows1252(std::string_view utf8, std::string &bytes) {
+  bytes.clear();
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t n = TamanhoSequencia(utf8, i);
+    if (n == 1 && static_cast<unsigned char>(utf8[i]) >= 0x80) return false;
+    const char32_t c = CodigoUtf8(utf8, i, n);
+    i += n;
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      bytes += char(c);
+      continue;
+    }
+    bool achou = false;
+    for (int k = 0; k < 32 && !achou; ++k)
+      if (kWindows1252Alto[k] == c) {
+        bytes += char(0x80 + k);
+        achou = true;
+      }
+    if (!achou) return false;
+  }
+  return true;
+}
+
 }  // namespace quorvel::texto

@@ -47,4 +47,15 @@ std::string_view CaractereDoByte(std::string_view s, size_t i);
 // s for a message: invalid bytes as \xNN, cut after `maximo` characters with "…".
 std::string ParaMensagem(std::string_view s, size_t maximo = 40);
 
+// True when every byte of s belongs to a well-formed UTF-8 sequence (no overlong forms, no
+// surrogates).
+bool Utf8Valido(std::string_view s);
+
+// The bytes of s read as Windows-1252 (every byte one character; the five unassigned bytes
+// keep their Latin-1 code point), as UTF-8.
+std::string DeWindows1252(std::string_view s);
+
+// UTF-8 as Windows-1252 bytes; false when a character has no Windows-1252 byte.
+bool ParaWindows1252(std::string_view utf8, std::string &bytes);
+
 }  // namespace quorvel::texto

@@ -7,7 +7,10 @@ namespace quorvel {
 
 namespace {
 std::mutex g_dm_mutex;
-std::shared_ptr<TDMBase> g_dm;
+// Never destroyed: at the end of the process the data module would close its connection after
+// Qt's own globals are gone. A host that ends cleanly releases it with DefinirDMAtual(nullptr)
+// (the library does it when the Qt application object is destroyed).
+std::shared_ptr<TDMBase> &g_dm = *new std::shared_ptr<TDMBase>;
 std::mutex g_consulta_mutex;
 }  // namespace
 

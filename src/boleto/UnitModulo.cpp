@@ -1,5 +1,8 @@
 #include "UnitModulo.h"
 
+#include <cmath>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "TextoUtf8.h"
@@ -130,6 +133,114 @@ std::string Modulo11(std::string_view Valor, int32_t Base, bool Resto) {
   if (Resto) return std::to_string(r);
   const int d = 11 - r;
   return std::string(1, static_cast<char>('0' + (d > 9 ? 0 : d)));
+}
+
+// ---- stored passwords ------------------------------------------------------------------------
+
+namespace {
+
+int ValorBase64(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// Standard Base64; line breaks and blanks between the groups are skipped, the "=" padding may
+// be left out. False on any other character or a misplaced "=".
+bool DecodificarBase64(std::string_view s, std::string &out) {
+  out.clear();
+  uint32_t acumulado = 0;
+  int bits = 0, simbolos = 0;
+  bool fim = false;
+  for (char c : s) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (c == '=') {
+      fim = true;
+      continue;
+    }
+    const int v = ValorBase64(c);
+    if (v < 0 || fim) return false;
+    acumulado = (acumulado << 6) | uint32_t(v);
+    bits += 6;
+    ++simbolos;
+    if (bits >= 8) {
+      bits -= 8;
+      out += char((acumulado >> bits) & 0xFF);
+    }
+  }
+  // A last group of one symbol carries no whole byte; leftover bits must be zero.
+  if (simbolos % 4 == 1) return false;
+  return (acumulado & ((1u << bits) - 1)) == 0;
+}
+
+std::string CodificarBase64(std::string_view bytes) {
+  static const char kAlfabeto[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 |
+                       uint8_t(bytes[i + 2]);
+    for (int k = 18; k >= 0; k -= 6) out += kAlfabeto[(v >> k) & 63];
+  }
+  if (i < bytes.size()) {
+    uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+    out += kAlfabeto[(v >> 18) & 63];
+    out += kAlfabeto[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlfabeto[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+// The characters of a UTF-8 text in reverse order.
+std::string InverterCaracteres(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t fim = s.size(); fim > 0;) {
+    size_t inicio = fim - 1;
+    while (inicio > 0 && (static_cast<unsigned char>(s[inicio]) & 0xC0) == 0x80) --inicio;
+    out.append(s.substr(inicio, fim - inicio));
+    fim = inicio;
+  }
+  return out;
+}
+
+}  // namespace
+
+size_t TamanhoSufixoSenha(size_t caracteres) {
+  // Decimal digits of caracteres!, from the sum of the logarithms beyond what 64 bits hold.
+  uint64_t f = 1;
+  size_t n = 1;
+  for (; n <= caracteres && n <= 20; ++n) f *= n;
+  if (caracteres <= 20) return caracteres + std::to_string(f).size();
+  double log10 = 0;
+  for (size_t i = 2; i <= caracteres; ++i) log10 += std::log10(double(i));
+  return caracteres + size_t(log10) + 1;
+}
+
+std::string Decrypt(std::string_view Texto, std::string_view Chave) {
+  std::string bytes;
+  if (!DecodificarBase64(Texto, bytes))
+    throw ESenhaInvalida(
+        "a senha gravada não está em Base64 válido (letras, dígitos, \"+\", \"/\" e \"=\" no "
+        "final)");
+  const std::string invertido = InverterCaracteres(texto::DeWindows1252(bytes));
+  const size_t k = TamanhoSufixoSenha(texto::Caracteres(Chave));
+  const size_t total = texto::Caracteres(invertido);
+  return total <= k ? std::string() : std::string(texto::Prefixo(invertido, total - k));
+}
+
+std::string Encrypt(std::string_view Senha, std::string_view Sufixo) {
+  std::string bytes;
+  const std::string texto = InverterCaracteres(std::string(Senha) + std::string(Sufixo));
+  if (!texto::ParaWindows1252(texto, bytes))
+    throw ESenhaInvalida("a senha tem um caractere que não existe em Windows-1252");
+  return CodificarBase64(bytes);
 }
 
 }  // namespace quorvel

@@ -38,4 +38,23 @@ std::string Modulo11(std::string_view Valor, int32_t Base, bool Resto);
 int Modulo10Digito(std::string_view Conteudo);            // 0..9
 int Modulo11Resto(std::string_view Valor, int32_t Base);  // 0..10
 
+// A stored password ("Senha" of Brivent.ini) that is not valid Base64.
+class ESenhaInvalida : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Decodes a stored password: Base64 -> bytes -> text in Windows-1252 -> characters reversed
+// -> without its last k characters, k = the length of Chave plus the number of decimal digits
+// of its factorial (13 for an 8-character key). Empty when the text has k characters or
+// fewer. ESenhaInvalida (naming no part of the value) when Texto is not Base64.
+std::string Decrypt(std::string_view Texto, std::string_view Chave);
+
+// The inverse, for the configuration of the demo and of tests: the stored form of `Senha`
+// with the suffix `Sufixo`, which must have the k characters that Decrypt removes.
+std::string Encrypt(std::string_view Senha, std::string_view Sufixo);
+
+// k of Decrypt for a key of `caracteres` characters.
+size_t TamanhoSufixoSenha(size_t caracteres);
+
 }  // namespace quorvel

@@ -8,6 +8,7 @@
 
 #include "Boleto.h"
 #include "Conexao.h"
+#include "IniBrivent.h"
 #include "TextoUtf8.h"
 
 namespace {
@@ -48,6 +49,9 @@ int Proteger(F &&f) noexcept {
   } catch (const quorvel::EBancoDeDados &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_BANCO_DE_DADOS;
+  } catch (const quorvel::EConfiguracao &e) {
+    GuardarErro(e.what());
+    return QUORVEL_ERRO_CONFIGURACAO;
   } catch (const quorvel::EIndisponivel &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_INDISPONIVEL;

@@ -6,6 +6,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "LmdValidador.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -41,7 +42,7 @@ namespace {
 // month of emission, and the model.
 std::string PastaPorDocumento(const std::string &pasta, const TNFe &nfe) {
   const std::string modelo = nfe.Ide.modelo == 65 ? "NFCe" : "NFe";
-  return PathWithDelim(pasta) + PathWithDelim(OnlyNumber(nfe.Emit.CNPJCPF)) +
+  return PathWithDelim(pasta) + PathWithDelim(SomenteCNPJ(nfe.Emit.CNPJCPF)) +
          PathWithDelim(FormatDateTimeBr(nfe.Ide.dEmi, "yyyymm")) + modelo;
 }
 

@@ -15,9 +15,6 @@
 
 namespace lumidoc {
 
-// Position of the receipt stub; the template gets its ordinal as text.
-enum class TPosRecibo : uint8_t { prCabecalho, prRodape, prEsquerda };
-
 // How item quantities and unit values are written.
 class TCasasDecimais {
  public:

@@ -10,6 +10,7 @@
 #include "LmdUtil.h"
 #include "ReportError.h"
 #include "ReportRun.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -70,23 +71,33 @@ void TLmdNFeDANFEFR::CarregarModelo() {
   rel.SetOnPreview([this](QWidget &preview) { frxReportPreview(preview); });
 }
 
-// Each preparation records the model of the pages it added (the margins' rule reads it).
+const report::TAvisoDocumento *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
+  if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
+  return &AvisosDocumentos[static_cast<size_t>(indice)];
+}
+
+// Each preparation records the model of the pages it added (the margins' rule reads it), and
+// the document's mark goes to its Parametros row.
 bool TLmdNFeDANFEFR::PrepararDocumentos(int quantidade,
-                                        const std::function<const TNFe &(int)> &documento) {
+                                        const std::function<const TNFe &(int)> &documento,
+                                        const std::function<int(int)> &indice) {
   FModeloDaPagina.clear();
   int32_t modelo = 0;
   return Execucao(*FdmDanfe).PrepararDocumentos(
       quantidade,
       [&](int i) {
         const TNFe &nfe = documento(i);
+        const report::TAvisoDocumento *aviso = AvisoDoDocumento(indice(i));
         modelo = nfe.Ide.modelo;
         FdmDanfe->FNFe = &nfe;
+        FdmDanfe->FMarcaXml = aviso ? aviso->MarcaXml : std::string();
         FdmDanfe->CarregaDadosNFe();
       },
       [&] {
         FModeloDaPagina.resize(static_cast<size_t>(FdmDanfe->FfrxReport.preparedPageCount()),
                                modelo);
-      });
+      },
+      [&](int i) { return AvisoDoDocumento(indice(i)); });
 }
 
 void TLmdNFeDANFEFR::CarregarDados(const TNFe &NFE) {
@@ -117,12 +128,18 @@ bool TLmdNFeDANFEFR::PrepareReport(const TNFe *NFE) {
 
   bool preparado = false;
   if (NFE != nullptr) {
-    preparado = PrepararDocumentos(1, [NFE](int) -> const TNFe & { return *NFE; });
+    int naLista = -1;
+    if (LmdNFe() != nullptr)
+      for (int i = 0; i < LmdNFe()->NotasFiscais().Count(); ++i)
+        if (&LmdNFe()->NotasFiscais()[i].NFe() == NFE) naLista = i;
+    preparado = PrepararDocumentos(
+        1, [NFE](int) -> const TNFe & { return *NFE; }, [naLista](int) { return naLista; });
   } else {
     if (LmdNFe() == nullptr) throw ELmdNFeDANFEFR("Propriedade LmdNFe não assinalada.");
     const TNotasFiscais &notas = LmdNFe()->NotasFiscais();
-    preparado = PrepararDocumentos(notas.Count(),
-                                   [&notas](int i) -> const TNFe & { return notas[i].NFe(); });
+    preparado = PrepararDocumentos(
+        notas.Count(), [&notas](int i) -> const TNFe & { return notas[i].NFe(); },
+        [](int i) { return i; });
   }
   if (preparado) AplicarMargens();
   return preparado;
@@ -135,8 +152,8 @@ bool TLmdNFeDANFEFR::PrepararOuFalhar(const TNFe *NFE) {
 // The preview names the document (its key, the last one's for several), which is also the
 // file name it suggests for a PDF.
 void TLmdNFeDANFEFR::MostrarOuImprimir() {
-  Execucao(*FdmDanfe).MostrarOuImprimir(MostrarPreview,
-                                        "DANFE " + OnlyNumber(FdmDanfe->FNFe->infNFe.ID), Sistema);
+  Execucao(*FdmDanfe).MostrarOuImprimir(
+      MostrarPreview, "DANFE " + SomenteChaveAcesso(FdmDanfe->FNFe->infNFe.ID), Sistema);
 }
 
 void TLmdNFeDANFEFR::ImprimirDANFE(const TNFe *NFE) {
@@ -158,7 +175,7 @@ void TLmdNFeDANFEFR::ImprimirDANFEPDF(const TNFe *NFE) {
   filtro.EmbeddedFonts = false;
   filtro.Background = false;
   FArquivoPDF = Execucao(dm).ExportarPdf(filtro, PathWithDelim(PathPDF()),
-                                         OnlyNumber(dm.FNFe->infNFe.ID) + "-nfe.pdf");
+                                         SomenteChaveAcesso(dm.FNFe->infNFe.ID) + "-nfe.pdf");
 }
 
 report::Report *TLmdNFeDANFEFR::GetPreparedReport() {

@@ -10,6 +10,7 @@
 #include "LmdNFeDANFEFR.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdValidador.h"
+#include "dfeCNPJAlfanumerico.h"
 #include "dfeConversaoNFe.h"
 
 namespace lumidoc {
@@ -155,7 +156,7 @@ void TLmdNFeFRClass::CarregaIdentificacao() {
   const TNFe &nfe = *FNFe;
   const TIde &ide = nfe.Ide;
   tabela.Append();
-  Texto(tabela, "Id", OnlyNumber(nfe.infNFe.ID));
+  Texto(tabela, "Id", SomenteChaveAcesso(nfe.infNFe.ID));
   Texto(tabela, "Chave", FormatarChaveAcesso(nfe.infNFe.ID));
   Texto(tabela, "cUF", Decimal(ide.cUF));
   Texto(tabela, "cNF", Decimal(ide.cNF));

@@ -177,6 +177,7 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"QtdeItens", Integer},
       {"ExpandirDadosAdicionaisAuto", Text, 1},
       {"ImprimeDescAcrescItem", Integer},
+      {"MarcaXml", Text, 60},
       {"nProt", Text, 30},
       {"dhRecbto", DateTime},
   });

@@ -87,7 +87,8 @@ class TLmdNFeFRClass {
   std::string ManterContingencia(const std::string &swObs) const;
   double ManterVTribPerc(double dVNF, double dVProd, double dVTotTrib) const;
 
-  // The 36-digit key of a document printed in contingency.
+  // The 36-digit key of a document printed in contingency; "" when the recipient's CNPJ has
+  // letters, which that key cannot hold.
   static std::string GerarChaveContingencia(const TNFe &NFe);
 
   // The settings the filling reads: the owner's, or the class defaults without one.
@@ -103,6 +104,7 @@ class TLmdNFeFRClass {
   TdfePercentualTributos FTributosPercentual = TdfePercentualTributos::ptValorProdutos;
   double FTributosPercentualPersonalizado = 0;
   std::string FMarcaDaguaMSG;
+  std::string FMarcaXml;  // the current document's mark (Parametros.MarcaXml), empty: none
   Currency FvTroco;
   bool FDetalhado = false;
   std::string FURLConsultaPublica;

@@ -9,6 +9,7 @@
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "Template.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -37,9 +38,9 @@ std::string TLmdNFeFRClass::ConteudoQRCode() const {
   const TNFe &n = *FNFe;
   const std::string destinatario =
       n.Dest.idEstrangeiro.empty() ? n.Dest.CNPJCPF : n.Dest.idEstrangeiro;
-  return componente->GetURLQRCode(n.Ide.cUF, n.Ide.tpAmb, OnlyNumber(n.infNFe.ID), destinatario,
-                                  n.Ide.dEmi, n.Total.ICMSTot.vNF, n.Total.ICMSTot.vICMS,
-                                  n.signature.DigestValue, n.infNFe.Versao());
+  return componente->GetURLQRCode(
+      n.Ide.cUF, n.Ide.tpAmb, SomenteChaveAcesso(n.infNFe.ID), destinatario, n.Ide.dEmi,
+      n.Total.ICMSTot.vNF, n.Total.ICMSTot.vICMS, n.signature.DigestValue, n.infNFe.Versao());
 }
 
 void TLmdNFeFRClass::frxReportBeforePrint(report::ReportObject &Sender) {

@@ -11,6 +11,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdNFeDANFEFR.h"
 #include "LmdNFeDANFEFRDM.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -126,8 +127,21 @@ std::string DescricaoDoProtocolo(const TProcNFe &proc, const TLmdNFeDANFEFR &dan
   return "PROTOCOLO DE AUTORIZAÇÃO DE USO";
 }
 
+// The contingency code holds the recipient's CNPJ as 14 digits, and no rule says how to write
+// one with letters: such a note prints no code (and says why) rather than a code that is wrong.
+void LinhaContingenciaSemCodigo(report::DataSet &tabela) {
+  Texto(tabela, "ChaveAcesso_Descricao", "CHAVE DE ACESSO");
+  Texto(tabela, "Contingencia_ID", "");
+  Texto(tabela, "Contingencia_Descricao", "DADOS DA NF-E");
+  Texto(tabela, "Contingencia_Valor", "NÃO GERADOS: DESTINATÁRIO COM CNPJ ALFANUMÉRICO");
+  Texto(tabela, "ConsultaAutenticidade",
+        "Código de barras da contingência não gerado: não há regra oficial para o destinatário "
+        "com CNPJ alfanumérico.");
+}
+
 void LinhaContingenciaChave(report::DataSet &tabela, const TNFe &nfe) {
   const std::string chave = TLmdNFeFRClass::GerarChaveContingencia(nfe);
+  if (chave.empty()) return LinhaContingenciaSemCodigo(tabela);
   Texto(tabela, "ChaveAcesso_Descricao", "CHAVE DE ACESSO");
   Texto(tabela, "Contingencia_ID", chave);
   Texto(tabela, "Contingencia_Descricao", "DADOS DA NF-E");
@@ -306,6 +320,7 @@ void TLmdNFeFRClass::CarregaParametros() {
   FormatosDosItens(tabela, danfe.CasasDecimais());
   Texto(tabela, "DescricaoViaEstabelec", FDescricaoViaEstabelec);
   Inteiro(tabela, "ImprimeDescAcrescItem", danfe.ImprimeDescAcrescItem ? 1 : 0);
+  Texto(tabela, "MarcaXml", FMarcaXml);
   if (!danfe.Logo.empty()) {
     Texto(tabela, "Imagem", danfe.Logo);
     tabela.SetValue(QStringLiteral("LogoCarregado"), BytesDoLogo(danfe.Logo));
@@ -315,6 +330,7 @@ void TLmdNFeFRClass::CarregaParametros() {
 
 std::string TLmdNFeFRClass::GerarChaveContingencia(const TNFe &NFe) {
   const bool exterior = NFe.Dest.EnderDest.UF == "EX";
+  if (!exterior && !CNPJComLetras(NFe.Dest.CNPJCPF).empty()) return {};
   const int32_t cMun =
       NFe.Ide.tpNF == TdfeTipoNFe::tnSaida ? NFe.Dest.EnderDest.cMun : NFe.Emit.EnderEmit.cMun;
   const TICMSTot &total = NFe.Total.ICMSTot;

@@ -191,17 +191,17 @@ std::string DeclaredEncoding(std::string_view xml) {
 
 bool XmlEhUTF8(std::string_view xml) { return LowerCase(DeclaredEncoding(xml)) == "utf-8"; }
 
-std::string ConverteXMLtoNativeString(std::string_view fileBytes) {
-  if (fileBytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-    // The byte-order mark says UTF-8 whatever the declaration claims.
-    fileBytes.remove_prefix(kUtf8Bom.size());
-    std::string text = UTF8ToNativeString(fileBytes);
-    return XmlEhUTF8(text) ? RemoverDeclaracaoXML(text) : text;
-  }
+std::string DecodeXmlBytes(std::string_view fileBytes) {
+  if (fileBytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)  // UTF-8 whatever the declaration says
+    return UTF8ToNativeString(fileBytes.substr(kUtf8Bom.size()));
   const std::string encoding = LowerCase(DeclaredEncoding(fileBytes));
-  if (encoding == "utf-8") return RemoverDeclaracaoXML(UTF8ToNativeString(fileBytes));
-  if (encoding.empty()) return UTF8ToNativeString(fileBytes);
+  if (encoding == "utf-8" || encoding.empty()) return UTF8ToNativeString(fileBytes);
   return AnsiToNativeString(fileBytes);
+}
+
+std::string ConverteXMLtoNativeString(std::string_view fileBytes) {
+  std::string text = DecodeXmlBytes(fileBytes);
+  return XmlEhUTF8(text) ? RemoverDeclaracaoXML(text) : text;
 }
 
 std::string ConverteXMLtoUTF8(std::string_view xml) {

@@ -47,6 +47,9 @@ bool XmlEhUTF8(std::string_view xml);
 // stays UTF-8); any other declared encoding is read as Windows-1252 and keeps its declaration.
 // Never fails.
 std::string ConverteXMLtoNativeString(std::string_view fileBytes);
+// The same decoding with the declaration kept, so that positions in the text are those of the
+// file (but for a byte-order mark).
+std::string DecodeXmlBytes(std::string_view fileBytes);
 // Native text as UTF-8 bytes with a UTF-8 declaration: unchanged when it declares UTF-8, else
 // with `<?xml version="1.0" encoding="UTF-8"?>` in front.
 std::string ConverteXMLtoUTF8(std::string_view xml);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LmdUtil.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -12,12 +13,15 @@ std::string FormatarCPF(std::string_view aValue) {
 }
 
 std::string FormatarCNPJ(std::string_view aValue) {
-  const std::string s = PadLeft(OnlyNumber(aValue), 14, '0');
+  // An alphanumeric CNPJ keeps its letters (12.ABC.345/01DE-35).
+  const std::string alfanumerico = CNPJComLetras(aValue);
+  const std::string s = !alfanumerico.empty() ? alfanumerico : PadLeft(OnlyNumber(aValue), 14, '0');
   return s.substr(0, 2) + "." + s.substr(2, 3) + "." + s.substr(5, 3) + "/" + s.substr(8, 4) + "-" +
          s.substr(12, 2);
 }
 
 std::string FormatarCNPJouCPF(std::string_view aValue) {
+  if (!CNPJComLetras(aValue).empty()) return FormatarCNPJ(aValue);
   const std::string s = OnlyNumber(aValue);
   if (s.empty()) return "";
   return s.size() == 14 ? FormatarCNPJ(s) : FormatarCPF(s);

@@ -10,9 +10,11 @@ namespace lumidoc {
 // 999.999.999-99 from the digits, padded on the left with "0" to 11 (a longer value keeps its
 // first 11).
 std::string FormatarCPF(std::string_view aValue);
-// 99.999.999/9999-99, likewise with 14 digits.
+// 99.999.999/9999-99, likewise with 14 digits. An alphanumeric CNPJ (CNPJComLetras) keeps its
+// letters in the same mask: 12.ABC.345/01DE-35.
 std::string FormatarCNPJ(std::string_view aValue);
-// "" without digits; the CNPJ form for exactly 14 digits; the CPF form otherwise.
+// "" without digits; the CNPJ form for exactly 14 digits or an alphanumeric CNPJ; the CPF form
+// otherwise.
 std::string FormatarCNPJouCPF(std::string_view aValue);
 // 99999-999. A five-digit prefix gets "000" behind it; other values are padded on the left.
 std::string FormatarCEP(std::string_view aValue);

@@ -514,4 +514,7 @@ enum class TdfePercentualTributos : uint8_t { ptValorProdutos, ptValorNF, ptPers
 enum class TImprimirUnidQtdeValor : uint8_t { iuComercial, iuTributavel, iuComercialETributavel };
 enum class TdfeTamanhoPapel : uint8_t { tpA4, tpA4_2vias, tpA5 };
 
+// Position of the receipt stub of a DANFE or DACTE; the template gets its ordinal as text.
+enum class TPosRecibo : uint8_t { prCabecalho, prRodape, prEsquerda };
+
 }  // namespace lumidoc

@@ -2,6 +2,7 @@
 
 #include "LmdNFeDANFEClassBase.h"
 #include "LmdUtil.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -46,7 +47,7 @@ std::string TLmdNFe::GetURLQRCode(int32_t cUF, TdfeTipoAmbiente tpAmb, const std
   const TEnderecoNFCe *endereco = EnderecoNFCe(FConfiguracoes, cUF, tpAmb);
   if (endereco == nullptr || endereco->URLQRCode.empty()) return {};
   const char separador = endereco->URLQRCode.find('?') == std::string::npos ? '?' : '&';
-  return endereco->URLQRCode + separador + "chNFe=" + OnlyNumber(chNFe) +
+  return endereco->URLQRCode + separador + "chNFe=" + SomenteChaveAcesso(chNFe) +
          "&tpAmb=" + TpAmbToStr(tpAmb);
 }
 

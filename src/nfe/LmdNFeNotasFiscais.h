@@ -1,10 +1,10 @@
 // The list of loaded NF-e documents and its items.
 //
-// Loading cuts the decoded text into one piece per document (an nfeProc/procNFe envelope
-// ends at its own closing tag, a bare NFe at </NFe>), adds a NotaFiscal per piece, pre-fills
-// its model from the component's configuration and reads the piece into it. An item is added
-// before its XML is read, so when reading raises, the documents read so far and the failing
-// one stay in the list and the error reaches the caller.
+// Loading (dfeCarga.h) cuts the decoded text into one piece per document (an nfeProc/procNFe
+// envelope ends at its own closing tag, a bare NFe at </NFe>), adds a NotaFiscal per piece,
+// pre-fills its model from the component's configuration and reads the piece into it. An item
+// is added before its XML is read, so when reading raises, the documents read so far and the
+// failing one stay in the list and the error reaches the caller.
 #pragma once
 
 #include <istream>
@@ -59,6 +59,9 @@ class NotaFiscal {
   std::string NomeArq;  // the file the document came from; empty for text and streams
 
  private:
+  friend class TNotasFiscais;
+  bool LerNormalizado(std::string_view documento);
+
   std::unique_ptr<TNFe> FNFe;
   std::unique_ptr<TNFeR> FNFeR;
   const TConfiguracoesNFe *FConfiguracoes;
@@ -87,15 +90,23 @@ class TNotasFiscais {
   // program does not offer: it is accepted and has no effect.
   //
   // LoadFromFile raises EFOpenError naming the path when the file cannot be read (the list
-  // is unchanged) and sets NomeArq on the documents it added.
+  // is unchanged), ELmdDFeException for a file beyond the size limit, and sets NomeArq on the
+  // documents it added. Errors of a document loaded from a file name the file and the
+  // document. A document that the text ends inside is not read: Avisos says so.
   bool LoadFromFile(const std::string &CaminhoArquivo, bool AGerarNFe = false);
   bool LoadFromStream(std::istream &AStream, bool AGerarNFe = false);
   // AXMLString holds the file's bytes: UTF-8 or Windows-1252 text.
   bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
 
+  // What the last load found wrong without stopping: a last document cut short.
+  const std::vector<std::string> &Avisos() const { return FAvisos; }
+
  private:
+  bool Carregar(std::string_view bytes, const std::string &arquivo);
+
   TLmdNFe *FLmdNFe;
   std::vector<std::unique_ptr<NotaFiscal>> FItems;
+  std::vector<std::string> FAvisos;
 };
 
 }  // namespace lumidoc

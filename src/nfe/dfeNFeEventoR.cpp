@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "LmdUtil.h"
+#include "dfeCNPJAlfanumerico.h"
 #include "dfeLeitor.h"
 
 namespace lumidoc {
@@ -31,6 +32,10 @@ std::string_view Conteudo(std::string_view bloco, std::string_view tag) {
   return {};
 }
 
+std::string Texto(std::string_view bloco, std::string_view tag) {
+  return TLeitor::ValorCampo(TdfeTipoCampo::tcStr, tag, Conteudo(bloco, tag)).AsString();
+}
+
 }  // namespace
 
 bool LerEventoRegistrado(std::string_view texto, std::string_view chave, std::string_view tpEvento,
@@ -47,11 +52,12 @@ bool LerEventoRegistrado(std::string_view texto, std::string_view chave, std::st
     const std::string cStat = Trim(Conteudo(bloco, "cStat"));
     if (Trim(Conteudo(bloco, "tpEvento")) != tpEvento ||
         std::find(registrado.begin(), registrado.end(), cStat) == registrado.end() ||
-        OnlyNumber(Conteudo(bloco, "chNFe")) != chave)
+        SomenteChaveAcesso(Conteudo(bloco, "chNFe")) != chave)
       continue;
     evento.cStat = static_cast<int32_t>(std::stoi(cStat));
-    evento.nProt = Trim(Conteudo(bloco, "nProt"));
-    evento.xMotivo = Trim(Conteudo(bloco, "xMotivo"));
+    // The text is the loader's, with its entities still written: each value decodes its own.
+    evento.nProt = Texto(bloco, "nProt");
+    evento.xMotivo = Texto(bloco, "xMotivo");
     evento.dhRegEvento =
         TLeitor::ValorCampo(TdfeTipoCampo::tcDatHor, "dhRegEvento", Conteudo(bloco, "dhRegEvento"))
             .AsDateTime();
@@ -61,7 +67,7 @@ bool LerEventoRegistrado(std::string_view texto, std::string_view chave, std::st
 }
 
 void LerEventosDaNFe(std::string_view texto, TNFe &nfe) {
-  const std::string chave = OnlyNumber(nfe.infNFe.ID);
+  const std::string chave = SomenteChaveAcesso(nfe.infNFe.ID);
   LerEventoRegistrado(texto, chave, "110111", {"135", "136", "155"}, nfe.Cancelamento);
   LerEventoRegistrado(texto, chave, "110140", {"136"}, nfe.EPEC);
 }

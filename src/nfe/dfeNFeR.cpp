@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "dfeConversao.h"
 #include "dfeConversaoNFe.h"
@@ -30,12 +31,6 @@ template <typename Conversion>
 auto Code(Conversion conversion, std::string_view code) {
   bool ok = false;
   return conversion(ok, code);
-}
-
-bool HasDigit(std::string_view s) {
-  for (char c : s)
-    if (c >= '0' && c <= '9') return true;
-  return false;
 }
 
 std::string RemoveCRLF(std::string_view s) {
@@ -442,7 +437,13 @@ class NFeReading {
 
   void ReadIdentity() {
     N.infNFe.ID = Atributo("Id=", "infNFe").AsString();
-    if (!HasDigit(N.infNFe.ID)) throw std::runtime_error("Não encontrei o atributo: Id");
+    if (TrimView(N.infNFe.ID).empty()) throw std::runtime_error("Não encontrei o atributo: Id");
+    // The key names the PDF and is printed and encoded in the bar code: nothing else passes.
+    if (ChaveDoId(N.infNFe.ID, "NFe").empty())
+      throw std::runtime_error(
+          "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" e 44 "
+          "caracteres): \"" +
+          std::string(Utf8Copy(N.infNFe.ID, 1, 60)) + "\".");
     const double versao = StringToFloatDef(Atributo("versao=", "infNFe").AsString(), -1);
     if (versao == -1) throw std::runtime_error("Não encontrei o atributo: versao");
     N.infNFe.SetVersao(versao);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "BarcodeCode128AC.h"
 #include "ReportError.h"
 
 namespace lumidoc::report {
@@ -42,6 +43,8 @@ bool ZintModule(const zint_symbol &symbol, int row, int column) {
 
 ModuleMatrix EncodeCode128(const QString &data) {
   if (data.isEmpty()) return {};
+  if (const std::string text = data.toStdString(); ChaveCode128AC(text))
+    return ModulosCode128(CodewordsCode128AC(text));
   std::unique_ptr<zint_symbol, ZintDeleter> symbol(ZBarcode_Create());
   if (!symbol)
     throw ReportError("Não foi possível gerar o código de barras: memória insuficiente.");

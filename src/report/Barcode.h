@@ -19,7 +19,9 @@ struct ModuleMatrix {
 
 // Code 128 (ISO/IEC 15417) through libzint. Characters are those of ISO 8859-1; an even-length
 // string of digits is encoded in subset C throughout (start C, digit pairs, check, stop), as the
-// NF-e access key requires. An empty text gives an empty matrix (nothing to draw). Throws
+// NF-e access key requires. An access key whose CNPJ carries letters gets the hybrid subset C /
+// subset A symbol of its rule instead (BarcodeCode128AC.h). An empty text gives an empty
+// matrix (nothing to draw). Throws
 // ReportError with a Portuguese message on text that Code 128 cannot hold.
 ModuleMatrix EncodeCode128(const QString &data);
 

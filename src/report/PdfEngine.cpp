@@ -1,6 +1,6 @@
 #include "PdfEngine.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <QDateTime>
 #include <QHash>
@@ -11,6 +11,7 @@
 #include <QTextItem>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -29,9 +30,9 @@ namespace {
 
 constexpr double kMMPerInch = 25.4;
 
-// Page content is packed fast (level 2: a sixth of export time at level 6 for 12% smaller
-// pages); fonts and images, written once, are packed harder. Font programs are packed fast too:
-// at level 6 they took 40% of a one-page export, for 8% less file.
+// Levels measured with libdeflate on one-page and two-page DANFEs: page content at level 2
+// (level 6 costs a third more export time for 3% less file); fonts and images, written once,
+// harder; font programs fast too (level 6 adds a tenth to the export for 1% less file).
 constexpr int kContentLevel = 2;
 constexpr int kResourceLevel = 6;
 constexpr int kFontLevel = 1;
@@ -39,39 +40,37 @@ constexpr int kFontLevel = 1;
 // The size at which fonts are looked up for their faces (any size gives the same face).
 constexpr int kFaceLookupPixels = 100;
 
-// One deflate stream for all the streams of a document: setting up zlib's window and tables
-// for each stream cost more than packing a small one.
+// Flate streams by libdeflate, which packs a whole buffer at once two to three times faster
+// than zlib's streaming at the same ratio. A compressor per level is set up once per thread and
+// kept: its tables cost more to build than packing a small stream.
 class Packer {
  public:
-  Packer() = default;
-  ~Packer() {
-    if (ready_) deflateEnd(&stream_);
-  }
-  Packer(const Packer &) = delete;
-  Packer &operator=(const Packer &) = delete;
-
-  // The zlib stream of `data` at `level`; empty when zlib fails (out of memory).
+  // The zlib stream of `data` at `level`; empty when it cannot be made (out of memory).
   std::string Pack(const char *data, size_t size, int level) {
-    if (!ready_) {
-      if (deflateInit(&stream_, level) != Z_OK) return {};
-      ready_ = true;
-    } else if (deflateReset(&stream_) != Z_OK ||
-               deflateParams(&stream_, level, Z_DEFAULT_STRATEGY) != Z_OK) {
-      return {};
-    }
-    std::string out(deflateBound(&stream_, uLong(size)), '\0');
-    stream_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-    stream_.avail_in = uInt(size);
-    stream_.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream_.avail_out = uInt(out.size());
-    if (deflate(&stream_, Z_FINISH) != Z_STREAM_END) return {};
-    out.resize(stream_.total_out);
+    libdeflate_compressor *compressor = For(level);
+    if (!compressor) return {};
+    std::string out(libdeflate_zlib_compress_bound(compressor, size), '\0');
+    const size_t packed = libdeflate_zlib_compress(compressor, data, size, out.data(), out.size());
+    if (packed == 0) return {};
+    out.resize(packed);
     return out;
   }
 
  private:
-  z_stream stream_{};
-  bool ready_ = false;
+  static libdeflate_compressor *For(int level) {
+    struct Compressors {
+      std::array<libdeflate_compressor *, 13> byLevel{};
+      ~Compressors() {
+        for (libdeflate_compressor *c : byLevel)
+          if (c) libdeflate_free_compressor(c);
+      }
+    };
+    thread_local Compressors compressors;
+    level = std::clamp(level, 1, 12);
+    libdeflate_compressor *&compressor = compressors.byLevel[size_t(level)];
+    if (!compressor) compressor = libdeflate_alloc_compressor(level);
+    return compressor;
+  }
 };
 
 // A text string of the document information: literal when printable ASCII, else UTF-16BE.

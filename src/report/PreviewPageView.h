@@ -47,7 +47,7 @@ class PreviewPageView : public QAbstractScrollArea {
   static constexpr double kMinZoom = 0.1;
   static constexpr double kMaxZoom = 8.0;
 
- signals:
+ Q_SIGNALS:
   void currentPageChanged(int index);
   void zoomChanged(double zoom);
 

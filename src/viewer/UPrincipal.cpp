@@ -9,6 +9,7 @@
 
 #include "LmdUtil.h"
 #include "ViewerConfig.h"
+#include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
 
@@ -49,6 +50,7 @@ void TForm1::CarregarEImprimir(const std::string &caminho) {
   if (lado_ == LadoDocumento::CTe) throw std::runtime_error(kMensagemCTeIndisponivel);
   LmdNFeDANFEFR.FastFile = fastFile_;
   LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
+  ConferirNFe(caminho, LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 

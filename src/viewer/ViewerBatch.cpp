@@ -22,6 +22,7 @@
 #include "ViewerLote.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
+#include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
 
@@ -133,6 +134,7 @@ struct Componentes {
   AplicacaoSemJanela app;
   TLmdNFe nfe;
   TLmdNFeDANFEFR danfe;
+  ConfiguracaoAssinatura assinatura = LerConfiguracaoAssinatura();
 
   Componentes() {
     ConfigurarComponentes(nfe, danfe);
@@ -145,6 +147,14 @@ struct Componentes {
     danfe.Detalhado = true;
   }
 };
+
+// The components of this process, made on first use and kept until it ends, never torn down:
+// a worker (or a single job) keeps its parsed template and font data from file to file, and the
+// process exits without spending on tearing down fonts what it spent on loading them.
+Componentes &ComponentesDoProcesso() {
+  static Componentes *componentes = new Componentes;
+  return *componentes;
+}
 
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
@@ -166,6 +176,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
   if (notas.Count() == 0)
     throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
+  ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
   std::vector<std::string> pdfs;
   if (!porDocumento) {
     c.danfe.SetPathPDF(pasta);
@@ -368,8 +379,8 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
 
 int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
-    Componentes componentes;
-    const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
+    const std::string json =
+        "{\"documents\": " + DocumentosEmJson(ComponentesDoProcesso(), caminho) + "}\n";
     std::fputs(json.c_str(), out);
     return 0;
   } catch (const std::exception &e) {
@@ -385,9 +396,9 @@ int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote
       opcoes.relatorio.empty())
     return DespejarDados(caminhos[0], out, err);
   const CriarTrabalho criar = [] {
-    auto componentes = std::make_shared<Componentes>();
-    return Trabalho([componentes](std::size_t, const std::string &caminho) {
-      return ResultadoEntrada{true, {DocumentosEmJson(*componentes, caminho)}, {}};
+    Componentes &componentes = ComponentesDoProcesso();
+    return Trabalho([&componentes](std::size_t, const std::string &caminho) {
+      return ResultadoEntrada{true, {DocumentosEmJson(componentes, caminho)}, {}};
     });
   };
   // Written in input order as soon as each one's turn comes.

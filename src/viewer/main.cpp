@@ -14,6 +14,7 @@
 #include "ViewerConfig.h"
 #include "ViewerInfo.h"
 #include "ViewerLote.h"
+#include "ViewerVerify.h"
 
 namespace {
 
@@ -43,17 +44,26 @@ constexpr const char *kUso =
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
     "                       impressão que seria usado e os documentos do arquivo\n"
+    "  --verificar ARQUIVOS/PASTAS...\n"
+    "                       não abre janela: confere a assinatura, o signatário e a\n"
+    "                       autorização de cada NF-e, NFC-e, CT-e e CT-e OS (nas pastas,\n"
+    "                       de cada arquivo .xml); uma linha por documento; sai com 0\n"
+    "                       só quando todos conferem\n"
+    "  --json               com --verificar: o resultado em JSON\n"
+    "  --certificados PASTA certificados confiáveis (raízes e intermediários ICP-Brasil)\n"
+    "                       para conferir também a cadeia do signatário (em vez da\n"
+    "                       configuração Assinatura/Certificados)\n"
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
-enum class Tarefa { Visualizar, Info, Pdf, Dados };
+enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar };
 
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
-  std::string caminho, pastaPdf, impressora;
+  std::string caminho, pastaPdf, impressora, certificados;
   std::vector<std::string> caminhos;  // every file and folder named, for the batch jobs
   lumidoc::viewer::OpcoesLote lote;
-  bool imprimir = false;
+  bool imprimir = false, json = false, comCertificados = false;
 };
 
 bool LerTrabalhos(const char *texto, int &trabalhos) {
@@ -83,7 +93,7 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     }
     const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
                           Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
-                          Igual(arg, "--modelo");
+                          Igual(arg, "--modelo") || Igual(arg, "--certificados");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
       return 2;
@@ -98,6 +108,11 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
         std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kUso);
         return 2;
       }
+    } else if (!std::strncmp(arg, "-j", 2) && arg[2] != '\0') {  // -j8, as make takes it
+      if (!LerTrabalhos(arg + 2, op.lote.trabalhos)) {
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kUso);
+        return 2;
+      }
     } else if (Igual(arg, "--modelo")) {
       if (!*argv[++i]) {
         std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kUso);
@@ -108,6 +123,13 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.lote.relatorio = argv[++i];
     } else if (Igual(arg, "--pdf-por-documento")) {
       op.lote.pdfPorDocumento = true;
+    } else if (Igual(arg, "--certificados")) {
+      op.certificados = argv[++i];
+      op.comCertificados = true;
+    } else if (Igual(arg, "--verificar")) {
+      op.tarefa = Tarefa::Verificar;
+    } else if (Igual(arg, "--json")) {
+      op.json = true;
     } else if (Igual(arg, "--dump-data")) {
       op.tarefa = Tarefa::Dados;
     } else if (Igual(arg, "--info", "-i")) {
@@ -121,6 +143,10 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       if (op.caminho.empty()) op.caminho = arg;  // the window shows the first file only
       op.caminhos.emplace_back(arg);
     }
+  }
+  if (op.tarefa == Tarefa::Verificar && op.caminhos.empty()) {
+    std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kUso);
+    return 2;
   }
   if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.caminho.empty()) {
     std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kUso);
@@ -143,9 +169,15 @@ int SemJanela(Opcoes &op) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(SoErrosDoQt);
   op.lote.progresso = isatty(STDERR_FILENO);
-  if (op.tarefa == Tarefa::Pdf)
-    return lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr);
-  return lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr);
+  const int status =
+      op.tarefa == Tarefa::Pdf
+          ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
+          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr);
+  // Everything is written: the components and fonts the job kept need no tearing down.
+  const bool escrito = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!escrito) std::fprintf(stderr, "lumidoc: não foi possível escrever na saída padrão.\n");
+  std::fflush(stderr);
+  _exit(escrito ? status : 1);
 }
 
 }  // namespace
@@ -154,7 +186,12 @@ int main(int argc, char **argv) {
   Opcoes op;
   op.lote.trabalhos = lumidoc::viewer::TrabalhosPadrao();
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
+  if (op.comCertificados) lumidoc::viewer::UsarCertificados(op.certificados);
   if (op.tarefa == Tarefa::Info) return lumidoc::viewer::MostrarInfo(op.caminho, stdout, stderr);
+  if (op.tarefa == Tarefa::Verificar)
+    return lumidoc::viewer::VerificarArquivos(
+        op.caminhos, lumidoc::viewer::LerConfiguracaoAssinatura().Certificados, op.json,
+        op.lote.trabalhos, stdout, stderr);
   if (op.tarefa != Tarefa::Visualizar) return SemJanela(op);
 
   QApplication app(argc, argv);

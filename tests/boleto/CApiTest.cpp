@@ -117,18 +117,30 @@ TEST(CApi, ResultadoNulo) {
                "GerarBoleto: Resultado é NULL; passe o endereço de um TResultArray.");
 }
 
-TEST(CApi, ConexaoAindaIndisponivel) {
-  EXPECT_EQ(Conectar_quorvel("BRIVENT"), QUORVEL_ERRO_INDISPONIVEL);
-  EXPECT_NE(std::string(quorvel_last_error()).find("ainda não está disponível"), std::string::npos)
+TEST(CApi, SemConexao) {
+  // BRIVENT_INI names no file (set by the test): every check fails, then the connection.
+  EXPECT_EQ(Conectar_quorvel("BRIVENT"), QUORVEL_ERRO_BANCO_DE_DADOS);
+  // The messages in their order, then what the driver said.
+  EXPECT_EQ(std::string(quorvel_last_error())
+                .rfind("Alias BRIVENT não autentidado.\nFavor autenticar utilizando o aplicativo "
+                       "Brivent.\nInforme os parâmetros adicionais para conexão utilizando o "
+                       "aplicativo Brivent.\nErro ao tentar conectar com o banco de dados através "
+                       "do ADO.\nDetalhe: [FreeTDS]",
+                       0),
+            0u)
       << quorvel_last_error();
-  EXPECT_EQ(Conectar_quorvel(nullptr), QUORVEL_ERRO_INDISPONIVEL);
-  EXPECT_EQ(Vendedor(), QUORVEL_ERRO_INDISPONIVEL);
-  EXPECT_NE(std::string(quorvel_last_error()).find("janela de vendedores"), std::string::npos)
+  EXPECT_EQ(Conectar_quorvel(nullptr), QUORVEL_ERRO_BANCO_DE_DADOS);
+  EXPECT_EQ(std::string(quorvel_last_error()).rfind("Informe um alias para conexão.\n", 0), 0u)
       << quorvel_last_error();
-  // Bank 104 still refuses, with its own message.
+  EXPECT_EQ(Vendedor(), QUORVEL_ERRO_BANCO_DE_DADOS);
+  EXPECT_STREQ(quorvel_last_error(),
+               "Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
   TResultArray r;
   EXPECT_EQ(GerarBoleto("104", "1234", "1", "", "14000000000000001", "", 0, 0, &r),
             QUORVEL_ERRO_BANCO_DE_DADOS);
+  EXPECT_STREQ(quorvel_last_error(),
+               "Banco de dados não conectado: chame Conectar_quorvel antes de gerar boletos do "
+               "banco 104.");
 }
 
 TEST(CApi, SucessoNaoApagaAUltimaMensagem) {
@@ -218,7 +230,7 @@ TEST(CppWrapper, ErroComCodigoEMensagem) {
     quorvel::conectar("BRIVENT");
     FAIL();
   } catch (const quorvel::Erro &e) {
-    EXPECT_EQ(e.codigo(), QUORVEL_ERRO_INDISPONIVEL);
+    EXPECT_EQ(e.codigo(), QUORVEL_ERRO_BANCO_DE_DADOS);
   }
   EXPECT_THROW(quorvel::vendedor(), quorvel::Erro);
   EXPECT_EQ(quorvel::versao(), QUORVEL_VERSION_STRING);

@@ -45,10 +45,13 @@ int main(void) {
   CONFERE(GerarBoleto("237", "1234", "0012345-6", "09", "00000012345", "", 43966.0, 100, NULL) ==
           QUORVEL_ERRO_ARGUMENTO);
 
-  /* Not in this build yet. */
-  CONFERE(Conectar_quorvel("BRIVENT") == QUORVEL_ERRO_INDISPONIVEL);
-  CONFERE(strlen(quorvel_last_error()) > 0);
-  CONFERE(Vendedor() == QUORVEL_ERRO_INDISPONIVEL);
+  /* No Brivent.ini (the test points BRIVENT_INI at no file): the connection fails with its
+     messages, the host goes on, and the window and bank 104 refuse without a connection. */
+  CONFERE(Conectar_quorvel("BRIVENT") == QUORVEL_ERRO_BANCO_DE_DADOS);
+  CONFERE(strstr(quorvel_last_error(), "Alias BRIVENT não autentidado.") != NULL);
+  CONFERE(Vendedor() == QUORVEL_ERRO_BANCO_DE_DADOS);
+  IGUAL(quorvel_last_error(),
+        "Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
 
   /* Each text fits its 64 bytes with its NUL. */
   for (i = 0; i < 6; ++i) CONFERE(memchr(r.item[i], '\0', sizeof r.item[i]) != NULL);

@@ -32,7 +32,8 @@ class NFeReaderTest : public ::testing::Test {
 std::string Document(const std::string &attributes, const std::string &body) {
   return "<NFe><infNFe " + attributes + ">" + body + "</infNFe></NFe>";
 }
-const std::string kIdentity400 = R"(Id="NFe35240112345678000195550010000012341000012345" versao="4.00")";
+const std::string kIdentity400 =
+    R"(Id="NFe35240112345678000195550010000012341000012345" versao="4.00")";
 
 TEST_F(NFeReaderTest, Layout400IdentificationAndParties) {
   const TNFe &n = Load("nfe400_proc.xml");
@@ -326,8 +327,7 @@ TEST_F(NFeReaderTest, Layout400Products) {
       {"detExport[0].nDraw", p.detExport[0].nDraw, "20249999999"},
       {"detExport[0].nRE", p.detExport[0].nRE, ""},
       {"detExport[1].nRE", p.detExport[1].nRE, "240000000001"},
-      {"detExport[1].chNFe", p.detExport[1].chNFe,
-       "41240299888777000166550020000005671000005679"},
+      {"detExport[1].chNFe", p.detExport[1].chNFe, "41240299888777000166550020000005671000005679"},
       {"detExport[1].qExport", Txt(p.detExport[1].qExport), "1.5"},
       {"rastro[0].nLote", p.rastro[0].nLote, "LOTE-1"},
       {"rastro[0].qLote", Txt(p.rastro[0].qLote), "1.25"},
@@ -492,8 +492,7 @@ TEST_F(NFeReaderTest, Layout400Taxes) {
       {"Det[5].ISSQN.vISSQN", Txt(i6.ISSQN.vISSQN), "10"},
       {"Det[5].ISSQN.cMunFG", Txt(i6.ISSQN.cMunFG), "4106902"},
       {"Det[5].ISSQN.cListServ", i6.ISSQN.cListServ, "14.01"},
-      {"Det[5].ISSQN.cSitTrib", Txt(i6.ISSQN.cSitTrib),
-       Txt(TdfeISSQNcSitTrib::ISSQNcSitTribVazio)},
+      {"Det[5].ISSQN.cSitTrib", Txt(i6.ISSQN.cSitTrib), Txt(TdfeISSQNcSitTrib::ISSQNcSitTribVazio)},
       {"Det[5].ISSQN.vDeducao", Txt(i6.ISSQN.vDeducao), "1"},
       {"Det[5].ISSQN.vOutro", Txt(i6.ISSQN.vOutro), "2"},
       {"Det[5].ISSQN.vDescIncond", Txt(i6.ISSQN.vDescIncond), "3"},
@@ -547,8 +546,7 @@ TEST_F(NFeReaderTest, Layout310) {
       {"Ide.finNFe", Txt(n.Ide.finNFe), Txt(TdfeFinalidadeNFe::fnDevolucao)},
       {"Ide.indFinal", Txt(n.Ide.indFinal), Txt(TdfeConsumidorFinal::cfNao)},
       {"Ide.indPres", Txt(n.Ide.indPres), Txt(TdfePresencaComprador::pcInternet)},
-      {"Ide.procEmi", Txt(n.Ide.procEmi),
-       Txt(TdfeProcessoEmissao::peContribuinteAplicativoFisco)},
+      {"Ide.procEmi", Txt(n.Ide.procEmi), Txt(TdfeProcessoEmissao::peContribuinteAplicativoFisco)},
       {"Ide.dhCont", When(n.Ide.dhCont), "2016-05-10 13:00:00"},
       {"Ide.xJust", n.Ide.xJust, "Falha de comunicação com a SEFAZ"},
       {"Emit.CNPJCPF (CPF)", n.Emit.CNPJCPF, "12345678909"},
@@ -699,16 +697,16 @@ TEST_F(NFeReaderTest, AbsentItemGroupsDoNotTakeThePreviousItems) {
 }
 
 TEST_F(NFeReaderTest, DuplicatesNeedTheBillingGroup) {
-  const TNFe &n = LoadText(
-      Document(kIdentity400, "<fat><nFat>1</nFat></fat><dup><nDup>001</nDup></dup>"));
+  const TNFe &n =
+      LoadText(Document(kIdentity400, "<fat><nFat>1</nFat></fat><dup><nDup>001</nDup></dup>"));
   EXPECT_EQ(n.Cobr.Dup.Count(), 0);
   EXPECT_EQ(n.Cobr.Fat.nFat, "");
 }
 
 TEST_F(NFeReaderTest, ReadingAgainRebuildsListsAndKeepsAbsentGroups) {
   TNFe nfe;
-  nfe.SetXMLString(Document(kIdentity400,
-                            "<compra><xPed>P1</xPed></compra><autXML><CPF>1</CPF></autXML>"));
+  nfe.SetXMLString(
+      Document(kIdentity400, "<compra><xPed>P1</xPed></compra><autXML><CPF>1</CPF></autXML>"));
   nfe.SetXMLString(Document(kIdentity400, "<autXML><CPF>2</CPF></autXML>"));
   ASSERT_EQ(nfe.autXML.Count(), 1);
   EXPECT_EQ(nfe.autXML[0].CNPJCPF, "2");
@@ -733,18 +731,40 @@ TEST_P(NFeReaderErrorTest, RaisesWithTheMessage) {
   }
 }
 
-const std::string kIdentity310 = R"(Id="NFe31160511222333000181550010000000421000000424" versao="3.10")";
+const std::string kIdentity310 =
+    R"(Id="NFe31160511222333000181550010000000421000000424" versao="3.10")";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NFeReaderErrorTest,
     ::testing::Values(
         ReaderErrorCase{"NoId", Document(R"(versao="4.00")", ""), "Não encontrei o atributo: Id"},
-        ReaderErrorCase{"IdWithoutDigits", Document(R"(Id="NFe" versao="4.00")", ""),
+        ReaderErrorCase{"EmptyId", Document(R"(Id="" versao="4.00")", ""),
                         "Não encontrei o atributo: Id"},
-        ReaderErrorCase{"NoVersion", Document(R"(Id="NFe123")", ""),
+        // The key names the PDF file: an Id that holds no key is refused.
+        ReaderErrorCase{"IdWithoutKey", Document(R"(Id="NFe" versao="4.00")", ""),
+                        "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" "
+                        "e 44 caracteres): \"NFe\"."},
+        ReaderErrorCase{"IdThatIsAPath", Document(R"(Id="../../tmp/x" versao="4.00")", ""),
+                        "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" "
+                        "e 44 caracteres): \"../../tmp/x\"."},
+        ReaderErrorCase{"IdThatIsAWord", Document(R"(Id="string" versao="4.00")", ""),
+                        "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" "
+                        "e 44 caracteres): \"string\"."},
+        ReaderErrorCase{"KeyTooShort", Document(R"(Id="NFe123" versao="4.00")", ""),
+                        "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" "
+                        "e 44 caracteres): \"NFe123\"."},
+        ReaderErrorCase{
+            "LetterOutsideTheCNPJ",
+            Document(R"(Id="NFe3524011234567800019555001000001234100001234X" versao="4.00")", ""),
+            "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" "
+            "e 44 caracteres): \"NFe3524011234567800019555001000001234100001234X\"."},
+        ReaderErrorCase{"NoVersion",
+                        Document(R"(Id="NFe35240112345678000195550010000012341000012345")", ""),
                         "Não encontrei o atributo: versao"},
-        ReaderErrorCase{"UnreadableVersion", Document(R"(Id="NFe123" versao="4.0a")", ""),
-                        "Não encontrei o atributo: versao"},
+        ReaderErrorCase{
+            "UnreadableVersion",
+            Document(R"(Id="NFe35240112345678000195550010000012341000012345" versao="4.0a")", ""),
+            "Não encontrei o atributo: versao"},
         ReaderErrorCase{"DateThatDoesNotExist",
                         Document(kIdentity310, "<ide><dhEmi>2016-02-30T10:00:00</dhEmi></ide>"),
                         "Invalid argument to date encode"},
@@ -760,13 +780,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderErrorCase{"ItemNumberNotANumber",
                         Document(kIdentity400, R"(<det nItem="x1"><prod/></det><total/>)"),
                         "'x1' is not a valid integer value"},
-        ReaderErrorCase{"RetentionCityNotANumber",
-                        Document(kIdentity400,
-                                 "<transp><retTransp><cMunFG>35A</cMunFG></retTransp></transp>"),
-                        "'35A' is not a valid integer value"},
-        ReaderErrorCase{"CaneDayNotANumber",
-                        Document(kIdentity400, R"(<cana><forDia dia="1o"><qtde>1</qtde></forDia></cana>)"),
-                        "'1o' is not a valid integer value"}),
+        ReaderErrorCase{
+            "RetentionCityNotANumber",
+            Document(kIdentity400, "<transp><retTransp><cMunFG>35A</cMunFG></retTransp></transp>"),
+            "'35A' is not a valid integer value"},
+        ReaderErrorCase{
+            "CaneDayNotANumber",
+            Document(kIdentity400, R"(<cana><forDia dia="1o"><qtde>1</qtde></forDia></cana>)"),
+            "'1o' is not a valid integer value"}),
     [](const ::testing::TestParamInfo<ReaderErrorCase> &param) { return param.param.name; });
 
 // The document keeps what was read before the error.

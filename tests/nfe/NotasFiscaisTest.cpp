@@ -27,8 +27,10 @@ std::string Body(const std::string &fixture) {
 }
 
 std::string Minimal(int nNF, const std::string &extra = "") {
-  return R"(<NFe><infNFe Id="NFe3524011234567800019555001000000)" + std::to_string(nNF) +
-         R"(" versao="4.00"><ide><nNF>)" + std::to_string(nNF) + "</nNF></ide>" + extra +
+  std::string number = std::to_string(nNF);
+  number.insert(0, 9 - std::min<size_t>(9, number.size()), '0');
+  return R"(<NFe><infNFe Id="NFe3524011234567800019555001)" + number +
+         R"(1000000000" versao="4.00"><ide><nNF>)" + std::to_string(nNF) + "</nNF></ide>" + extra +
          "</infNFe></NFe>";
 }
 
@@ -125,11 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"TwoEnveloped", Enveloped(1) + "\r\n" + Enveloped(2), {1, 2}},
         SplitCase{"BareThenEnveloped", Minimal(1) + "\n" + Enveloped(2), {1, 2}},
         SplitCase{"EnvelopedThenBare", Enveloped(1) + Minimal(2), {1, 2}},
-        SplitCase{"Mixed", Enveloped(1) + Minimal(2) + Enveloped(3) + Minimal(4) + "\n", {1, 2, 3, 4}},
-        SplitCase{"OldEnvelopeName",
-                  "<procNFe>" + Minimal(1) + "</procNFe>" + Minimal(2), {1, 2}},
-        SplitCase{"Fixtures", ReadFixture("nfe400_proc.xml") + Body("nfe400_itens.xml") +
-                                  Body("nfce400.xml") + Body("nfe400_proc.xml"),
+        SplitCase{
+            "Mixed", Enveloped(1) + Minimal(2) + Enveloped(3) + Minimal(4) + "\n", {1, 2, 3, 4}},
+        SplitCase{"OldEnvelopeName", "<procNFe>" + Minimal(1) + "</procNFe>" + Minimal(2), {1, 2}},
+        SplitCase{"Fixtures",
+                  ReadFixture("nfe400_proc.xml") + Body("nfe400_itens.xml") + Body("nfce400.xml") +
+                      Body("nfe400_proc.xml"),
                   {1234, 567, 77, 1234}},
         SplitCase{"Fifty",
                   [] {
@@ -173,12 +176,12 @@ TEST_P(NotasFiscaisNoDocumentTest, AddsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NotasFiscaisNoDocumentTest,
-    ::testing::Values(
-        NoDocumentCase{"Empty", ""},
-        NoDocumentCase{"TransportDocument", "<cteProc><CTe><infCte Id=\"CTe1\"/></CTe></cteProc>"},
-        NoDocumentCase{"PrefixedClosingTag",
-                       R"(<ns:NFe><ns:infNFe Id="NFe1" versao="4.00"/></ns:NFe>)"},
-        NoDocumentCase{"Binary", std::string("\x00\xff\xfe<NF\x00", 8)}),
+    ::testing::Values(NoDocumentCase{"Empty", ""},
+                      NoDocumentCase{"TransportDocument",
+                                     "<cteProc><CTe><infCte Id=\"CTe1\"/></CTe></cteProc>"},
+                      NoDocumentCase{"PrefixedClosingTag",
+                                     R"(<ns:NFe><ns:infNFe Id="NFe1" versao="4.00"/></ns:NFe>)"},
+                      NoDocumentCase{"Binary", std::string("\x00\xff\xfe<NF\x00", 8)}),
     [](const ::testing::TestParamInfo<NoDocumentCase> &param) { return param.param.name; });
 
 struct EncodingCase {
@@ -206,10 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Utf8SingleQuotes", ReadFixture("nfe310.xml"), "Oficina São João"},
         EncodingCase{"Windows1252Declared", ReadFixture("nfe200.xml"), "Indústria Gaúcha S.A."},
         EncodingCase{"Utf8Undeclared", ReadFixture("nfce400.xml"), "Padaria Pão Quente"},
-        EncodingCase{"Utf8WithByteOrderMark",
-                     WithName("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>",
-                              "Jo\xC3\xA3o"),
-                     "João"},
+        EncodingCase{
+            "Utf8WithByteOrderMark",
+            WithName("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>", "Jo\xC3\xA3o"),
+            "João"},
         EncodingCase{"Windows1252Undeclared", WithName("", "Jo\xE3o"), "João"},
         EncodingCase{"Entities", WithName("", "Jo&atilde;o &amp; Cia &Ccedil;"), "João & Cia Ç"}),
     [](const ::testing::TestParamInfo<EncodingCase> &param) { return param.param.name; });
@@ -224,7 +227,8 @@ TEST(NotasFiscaisTest, AReadingErrorKeepsTheDocumentsSoFar) {
     list.LoadFromFile(file.path());
     FAIL() << "no error raised";
   } catch (const std::runtime_error &e) {
-    EXPECT_STREQ(e.what(), "Não encontrei o atributo: Id");
+    EXPECT_EQ(std::string(e.what()),
+              "Arquivo \"" + file.path() + "\", documento 3: Não encontrei o atributo: Id");
   }
   ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(list[1].NFe().Ide.nNF, 2);
@@ -268,7 +272,8 @@ TEST(NotasFiscaisTest, LoadFromStreamReadsFromTheStart) {
 
 TEST(NotasFiscaisTest, PreFilledValuesWhereTheXMLHasNoGroups) {
   TLmdNFe component;
-  const std::string bare = R"(<NFe><infNFe Id="NFe1" versao="4.00"></infNFe></NFe>)";
+  const std::string bare =
+      R"(<NFe><infNFe Id="NFe35240112345678000195550010000000011000000000" versao="4.00"></infNFe></NFe>)";
   ASSERT_TRUE(component.NotasFiscais().LoadFromString(bare));
   const TNFe &n = component.NotasFiscais()[0].NFe();
   ExpectFields({
@@ -322,9 +327,9 @@ TEST(NotasFiscaisTest, DerivedStatusByProtocolCode) {
                       {0, false, false},  {204, false, false}};
   for (const Row &row : rows) {
     TLmdNFe component;
-    component.NotasFiscais().LoadFromString(
-        "<nfeProc>" + Minimal(1) + "<protNFe><cStat>" + std::to_string(row.cStat) +
-        "</cStat></protNFe></nfeProc>");
+    component.NotasFiscais().LoadFromString("<nfeProc>" + Minimal(1) + "<protNFe><cStat>" +
+                                            std::to_string(row.cStat) +
+                                            "</cStat></protNFe></nfeProc>");
     const NotaFiscal &nota = component.NotasFiscais()[0];
     EXPECT_EQ(nota.cStat(), row.cStat);
     EXPECT_EQ(nota.Confirmada(), row.confirmada) << row.cStat;

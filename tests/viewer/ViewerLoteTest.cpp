@@ -94,7 +94,9 @@ TEST(RodarLote, AWorkerThatDiesFailsOnlyTheInputItHeld) {
       entradas, 3,
       [] {
         return Trabalho([](std::size_t i, const std::string &entrada) {
-          if (i == 5 || i == 17) std::raise(SIGSEGV);
+          // SIGKILL, as the kernel's out-of-memory killer sends it: a sanitizer build would
+          // catch a SIGSEGV and exit instead.
+          if (i == 5 || i == 17) std::raise(SIGKILL);
           return ResultadoEntrada{true, {entrada}, {}};
         });
       },
@@ -105,7 +107,7 @@ TEST(RodarLote, AWorkerThatDiesFailsOnlyTheInputItHeld) {
       EXPECT_FALSE(r.ok);
       EXPECT_NE(r.erro.find("Falha ao processar " + entradas[i] +
                             ": o processo que o tratava "
-                            "terminou com o sinal 11"),
+                            "terminou com o sinal 9"),
                 std::string::npos)
           << r.erro;
     } else {

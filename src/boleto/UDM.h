@@ -1,0 +1,134 @@
+// UDM: the billing data module TDM. It holds the connection `Master` (Qt SQL: SQL Server through
+// ODBC, any other ODBC driver, or an SQLite file), the general-purpose query `adqr`, the
+// salespeople query `adqrVendedor` with its editable data source `dtsrcVendedor`, and every
+// other component of the stored design (UDMDesenho.h), created unopened.
+//
+// A TDM and everything it opens belong to the thread that created it: Qt SQL connections may
+// not be used from another thread, and the calls below refuse to (EBancoDeDados).
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "UDMBase.h"
+#include "UDMDesenho.h"
+
+class QSqlTableModel;
+class QThread;
+
+namespace quorvel {
+
+class TIniFile;
+
+// How the connection is made, from the alias's section of Brivent.ini.
+struct TParametrosConexao {
+  std::string Driver;  // "" or "FreeTDS", another ODBC driver name, or "SQLite"
+  std::string Servidor;
+  std::string BD;
+  std::string Usuario;
+  std::string Senha;  // decoded
+};
+
+// The ODBC connection string of the parameters, for FreeTDS or any other ODBC driver. No value
+// can add attributes: for SQL Server's drivers every value is in braces ("}" doubled); for
+// the others every value holding ";", "{", "}", "=" or outer blanks is.
+std::string StringConexaoOdbc(const TParametrosConexao &p);
+
+// A value as one ODBC attribute value: "{" + value with "}" doubled + "}" (when `sempre` is
+// false, a value that cannot be misread stays as it is).
+std::string ValorOdbc(std::string_view valor, bool sempre = true);
+
+// Seconds an unreachable server may take before the connection fails.
+inline constexpr int kTempoLimiteLoginSegundos = 5;
+
+// One query or stored procedure of the data module: its declaration and, once opened, its
+// result. Parameters are bound by name.
+class TConsulta {
+ public:
+  TConsulta(const TComponenteDeclarado &desenho, QString conexao, bool sqlServer);
+  ~TConsulta();
+  TConsulta(const TConsulta &) = delete;
+  TConsulta &operator=(const TConsulta &) = delete;
+
+  const TComponenteDeclarado &Desenho() const { return desenho_; }
+  // The statement as it runs on this connection (SQL Server's table hints left out elsewhere).
+  const std::string &Sql() const { return sql_; }
+  // Closes, then replaces the statement.
+  void DefinirSql(std::string_view sql);
+  bool Ativa() const;
+  void Fechar();
+  // Prepares the statement, binds `parametros` by name (":Nome"), runs it and moves to the
+  // first row. EBancoDeDados with the driver's diagnostics on failure.
+  void Abrir(const std::vector<std::pair<QString, QVariant>> &parametros = {});
+  QSqlQuery &Resultado();
+
+ private:
+  const TComponenteDeclarado &desenho_;
+  QString conexao_;
+  bool sqlServer_;
+  std::string sql_;
+  std::unique_ptr<QSqlQuery> query_;
+};
+
+class TDM : public TDMBase {
+ public:
+  // A data module named `Nome` ("DM", "DM_1", ...), its connection inactive.
+  explicit TDM(std::string Nome);
+  ~TDM() override;
+  TDM(const TDM &) = delete;
+  TDM &operator=(const TDM &) = delete;
+
+  const std::string &Nome() const { return nome_; }
+  QSqlDatabase Master() const;
+  QThread *Thread() const { return thread_; }
+  bool SqlServer() const { return sqlServer_; }
+
+  // Reads the alias's configuration, checks it, connects. Every failed check shows its message
+  // and asks the host to end, and the routine goes on; afterwards a failure throws
+  // EConfiguracao (configuration) or EBancoDeDados (connection) whose text holds every message
+  // shown (never the password).
+  void ConectarADO(std::string_view Conexao);
+  // The same with a configuration already read (tests, tools).
+  void ConectarADO(std::string_view Conexao, const TIniFile &ini);
+
+  // The database server's current date and time.
+  QDateTime DataHoraServer();
+
+  // Bank "104": the beneficiary code of the account (adqr, parameters by name).
+  std::string ContaFinIdentCob(std::string_view BcoNum, std::string_view ContaFinCCorNum) override;
+
+  TConsulta &adqr() { return *Consulta("adqr"); }
+  TConsulta &adqrVendedor() { return *Consulta("adqrVendedor"); }
+  // The editable salespeople of VENDEDOR (VendCod, VendNome) that the window's grid shows.
+  QSqlTableModel &dtsrcVendedor();
+  // Closes and reopens adqrVendedor: the rows as they are now.
+  void AbrirVendedor();
+
+  // A component by name, null when there is none.
+  TConsulta *Consulta(std::string_view Nome);
+  const std::vector<std::unique_ptr<TConsulta>> &Componentes() const { return componentes_; }
+
+  // EBancoDeDados unless called on the thread that created the module.
+  void ExigirThread(std::string_view uso) const;
+
+ private:
+  void CriarComponentes();
+  void DestruirComponentes();
+
+  std::string nome_;
+  QString conexao_;
+  QThread *thread_;
+  bool sqlServer_ = true;
+  std::vector<std::unique_ptr<TConsulta>> componentes_;
+  std::unique_ptr<QSqlTableModel> vendedor_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,1097 @@
+#include "cteCTeR.h"
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "LmdUtil.h"
+#include "cteCTe.h"
+#include "cteConversaoCTe.h"
+#include "dfeConversao.h"
+
+namespace lumidoc {
+
+namespace {
+
+using enum TdfeTipoCampo;
+
+template <typename Conversion>
+auto Code(Conversion conversion, std::string_view code) {
+  bool ok = false;
+  return conversion(ok, code);
+}
+
+bool HasDigit(std::string_view s) {
+  for (char c : s)
+    if (c >= '0' && c <= '9') return true;
+  return false;
+}
+
+int Digits(std::string_view s, size_t at, size_t count) {
+  int value = 0;
+  for (size_t i = at; i < at + count; ++i) value = value * 10 + (s[i] - '0');
+  return value;
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A time of day as the layout writes it, hh:mm:ss (hh:mm accepted); anything else, the empty
+// text included, raises the conversion error.
+TDateTime TimeOfDay(const std::string &text) {
+  const std::string_view t = text;
+  const bool withSeconds = t.size() == 8 && t[5] == ':';
+  if ((t.size() == 5 || withSeconds) && t[2] == ':' && AllDigits(t.substr(0, 2)) &&
+      AllDigits(t.substr(3, 2)) && (!withSeconds || AllDigits(t.substr(6, 2)))) {
+    TDateTime out = 0;
+    if (TryEncodeTime(Digits(t, 0, 2), Digits(t, 3, 2), withSeconds ? Digits(t, 6, 2) : 0, 0, out))
+      return out;
+  }
+  throw EConvertError("'" + text + "' is not a valid time");
+}
+
+void RemoveFirst(std::string &s, std::string_view what) {
+  const size_t at = s.find(what);
+  if (at != std::string::npos) s.erase(at, what.size());
+}
+
+// One LerXml call: the document, its reader and the version-dependent steps.
+//
+// Sub-groups are cut only when their parent was found: the tag reader keeps the last group
+// cut at each level, so cutting below a missing parent would read a group of an earlier item.
+// The fields of a group are read before its sub-groups are cut, which change the current group.
+class CTeReading {
+ public:
+  CTeReading(TLeitor &leitor, TCTe &cte) : L(leitor), C(cte) {}
+
+  void Run() {
+    L.SetGrupoArquivo();
+    ReadIdentity();
+    ReadIde();
+    ReadToma03();
+    ReadToma4();
+    ReadCompl();
+    ReadEmit();
+    if (versao_ >= 3) ReadToma();
+    ReadRem();
+    ReadExped();
+    ReadReceb();
+    ReadDest();
+    ReadVPrest();
+    ReadImp();
+    ReadInfCTeNorm();
+    ReadInfCteComp();
+    ReadInfCteAnu();
+    ReadAutXML();
+    ReadInfRespTec();
+    ReadInfCTeSupl();
+    ReadInfPAA();
+    ReadSignature();
+    ReadProtCTe();
+  }
+
+ private:
+  TLeitor &L;
+  TCTe &C;
+  double versao_ = 0;
+
+  bool Group(int nivel, std::string_view tag, int item = 1) {
+    return !L.rExtrai(nivel, tag, {}, item).empty();
+  }
+  // Makes the current group the text of level nivel (cut before) without the first group of
+  // tag inside it, so that the level's own elements are not taken from that sub-group.
+  void GrupoWithout(int nivel, std::string_view tag) {
+    const std::string_view text = L.Nivel(nivel);
+    const std::string open = "<" + std::string(tag), close = "</" + std::string(tag) + ">";
+    const size_t from = FindText(text, open);
+    const size_t to = from == std::string_view::npos ? from : FindText(text, close, from);
+    if (to == std::string_view::npos) {
+      L.SetGrupo(std::string(text));
+      return;
+    }
+    L.SetGrupo(std::string(text.substr(0, from)) + std::string(text.substr(to + close.size())));
+  }
+
+  std::string Str(std::string_view tag, std::string_view stop = {}) {
+    return L.rCampo(tcStr, tag, stop).AsString();
+  }
+  std::string Esp(std::string_view tag) { return L.rCampo(tcEsp, tag).AsString(); }
+  int32_t Int(std::string_view tag) { return L.rCampo(tcInt, tag).AsInteger(); }
+  // The platform's strict conversion: empty or not a whole number raises.
+  int32_t StrInt(std::string_view tag) { return StrToInt(Str(tag)); }
+  Currency Cur(std::string_view tag, TdfeTipoCampo tipo = tcDe2) {
+    return L.rCampo(tipo, tag).AsCurrency();
+  }
+  double Dbl(std::string_view tag, TdfeTipoCampo tipo = tcDe2) {
+    return L.rCampo(tipo, tag).AsDouble();
+  }
+  TDateTime Dat(std::string_view tag) { return L.rCampo(tcDat, tag).AsDateTime(); }
+  TDateTime DatHor(std::string_view tag) { return L.rCampo(tcDatHor, tag).AsDateTime(); }
+  std::string CNPJCPF(std::string_view stop = {}) { return L.rCampoCNPJCPF(stop); }
+
+  void ReadIdentity() {
+    C.infCTe.Id = L.rAtributo("Id=", "infCte").AsString();
+    if (!HasDigit(C.infCTe.Id)) throw std::runtime_error("Não encontrei o atributo: Id");
+    const double versao = StringToFloatDef(L.rAtributo("versao=", "infCte").AsString(), -1);
+    if (versao == -1) throw std::runtime_error("Não encontrei o atributo: versao");
+    C.infCTe.versao = versao;
+    versao_ = versao;
+  }
+
+  void ReadEndereco(TEndereco &e) {
+    e.xLgr = Str("xLgr");
+    e.nro = Str("nro");
+    e.xCpl = Str("xCpl");
+    e.xBairro = Str("xBairro");
+    e.cMun = Int("cMun");
+    e.xMun = Str("xMun");
+    e.CEP = Int("CEP");
+    e.UF = Str("UF");
+    e.cPais = Int("cPais");
+    e.xPais = Str("xPais");
+  }
+
+  void ReadIde() {
+    if (!Group(1, "ide")) return;
+    TIde &ide = C.ide;
+    ide.cUF = Int("cUF");
+    ide.cCT = StrInt("cCT");
+    ide.CFOP = StrInt("CFOP");
+    ide.natOp = Str("natOp");
+    if (versao_ < 3) ide.forPag = Code(StrTotpforPag, Str("forPag"));
+    ide.modelo = StrInt("mod");
+    ide.serie = Int("serie");
+    ide.nCT = Int("nCT");
+    ide.dhEmi = DatHor("dhEmi");
+    ide.tpImp = Code(StrToTpImp, Str("tpImp"));
+    ide.tpEmis = Code(StrToTpEmis, Str("tpEmis"));
+    ide.cDV = Int("cDV");
+    ide.tpAmb = Code(StrToTpAmb, Str("tpAmb"));
+    ide.tpCTe = Code(StrTotpCTe, Str("tpCTe"));
+    ide.procEmi = Code(StrToprocEmi, Str("procEmi"));
+    ide.verProc = Str("verProc");
+    if (versao_ >= 3)
+      ide.indGlobalizado = Str("indGlobalizado") == "1" ? TIndicador::tiSim : TIndicador::tiNao;
+    ide.refCTe = Str("refCTE");
+    ide.cMunEnv = Int("cMunEnv");
+    ide.xMunEnv = Str("xMunEnv");
+    ide.UFEnv = Str("UFEnv");
+    ide.modal = Code(StrToTpModal, Str("modal"));
+    ide.tpServ = Code(StrToTpServ, Str("tpServ"));
+    ide.cMunIni = Int("cMunIni");
+    ide.xMunIni = Str("xMunIni");
+    ide.UFIni = Str("UFIni");
+    ide.cMunFim = Int("cMunFim");
+    ide.xMunFim = Str("xMunFim");
+    ide.UFFim = Str("UFFim");
+    ide.retira = Code(StrToTpRetira, Str("retira"));
+    ide.xDetRetira = Str("xDetRetira");
+    ide.dhCont = DatHor("dhCont");
+    ide.xJust = Str("xJust");
+    if (versao_ >= 3) ide.indIEToma = Code(StrToindIEDest, Str("indIEToma"));
+    for (int i = 1; Group(2, "infPercurso", i); ++i) ide.infPercurso.Add().UFPer = Str("UFPer");
+    if (Group(2, "gCompraGov")) {
+      ide.gCompraGov.tpEnteGov = Str("tpEnteGov");
+      ide.gCompraGov.pRedutor = Cur("pRedutor", tcDe4);
+      ide.gCompraGov.tpOperGov = Str("tpOperGov");
+    }
+  }
+
+  void ReadToma03() {
+    if (!Group(1, "ide")) return;
+    if (Group(2, "toma03") || Group(2, "toma3"))
+      C.ide.toma03.Toma = Code(StrToTpTomador, Str("toma"));
+  }
+
+  void ReadToma4() {
+    if (!Group(1, "ide") || !Group(2, "toma4")) return;
+    TToma4 &t = C.ide.toma4;
+    t.toma = Code(StrToTpTomador, Str("toma"));
+    C.ide.toma03.Toma = t.toma;
+    t.CNPJCPF = CNPJCPF();
+    t.IE = Str("IE");
+    t.xNome = Str("xNome");
+    t.xFant = Str("xFant");
+    t.fone = Str("fone");
+    t.email = Str("email");
+    if (Group(3, "enderToma")) ReadEndereco(t.enderToma);
+  }
+
+  void ReadCompl() {
+    if (!Group(1, "compl")) return;
+    TCompl &c = C.Compl;
+    c.xCaracAd = Str("xCaracAd");
+    c.xCaracSer = Str("xCaracSer");
+    c.xEmi = Str("xEmi");
+    c.origCalc = Str("origCalc");
+    c.destCalc = Str("destCalc");
+    c.xObs = Str("xObs");
+    c.Entrega.TipoData = TcteTipoDataPeriodo::tdNaoInformado;
+    c.Entrega.TipoHora = TcteTipoHorarioIntervalo::thNaoInformado;
+    if (Group(2, "fluxo")) {
+      c.fluxo.xOrig = Str("xOrig");
+      c.fluxo.xDest = Str("xDest");
+      c.fluxo.xRota = Str("xRota");
+      for (int i = 1; Group(3, "pass", i); ++i) c.fluxo.pass.Add().xPass = Str("xPass");
+    }
+    if (Group(2, "Entrega")) ReadEntrega(c.Entrega);
+    for (int i = 1; Group(2, "ObsCont", i); ++i) {
+      TObsContCollectionItem &obs = c.ObsCont.Add();
+      obs.xCampo = L.rAtributo("xCampo=", "ObsCont").AsString();
+      obs.xTexto = Str("xTexto");
+    }
+    for (int i = 1; Group(2, "ObsFisco", i); ++i) {
+      TObsFiscoCollectionItem &obs = c.ObsFisco.Add();
+      obs.xCampo = L.rAtributo("xCampo=", "ObsFisco").AsString();
+      obs.xTexto = Str("xTexto");
+    }
+  }
+
+  // Each sub-group is looked for on its own; a later one present overwrites TipoData or
+  // TipoHora, which say which group was present whatever its tpPer or tpHor code.
+  void ReadEntrega(TEntrega &e) {
+    if (Group(3, "semData")) {
+      e.TipoData = TcteTipoDataPeriodo::tdSemData;
+      e.semData.tpPer = Code(StrToTpDataPeriodo, Str("tpPer"));
+    }
+    if (Group(3, "comData")) {
+      e.TipoData = TcteTipoDataPeriodo::tdNaData;
+      e.comData.tpPer = Code(StrToTpDataPeriodo, Str("tpPer"));
+      e.comData.dProg = Dat("dProg");
+    }
+    if (Group(3, "noPeriodo")) {
+      e.TipoData = TcteTipoDataPeriodo::tdNoPeriodo;
+      e.noPeriodo.tpPer = Code(StrToTpDataPeriodo, Str("tpPer"));
+      e.noPeriodo.dIni = Dat("dIni");
+      e.noPeriodo.dFim = Dat("dFim");
+    }
+    if (Group(3, "semHora")) {
+      e.TipoHora = TcteTipoHorarioIntervalo::thSemHorario;
+      e.semHora.tpHor = Code(StrToTpHorarioIntervalo, Str("tpHor"));
+    }
+    if (Group(3, "comHora")) {
+      e.TipoHora = TcteTipoHorarioIntervalo::thNoHorario;
+      e.comHora.tpHor = Code(StrToTpHorarioIntervalo, Str("tpHor"));
+      e.comHora.hProg = TimeOfDay(Str("hProg"));
+    }
+    if (Group(3, "noInter")) {
+      e.TipoHora = TcteTipoHorarioIntervalo::thNoIntervalo;
+      e.noInter.tpHor = Code(StrToTpHorarioIntervalo, Str("tpHor"));
+      e.noInter.hIni = TimeOfDay(Str("hIni"));
+      e.noInter.hFim = TimeOfDay(Str("hFim"));
+    }
+  }
+
+  void ReadEmit() {
+    if (!Group(1, "emit")) return;
+    TEmit &e = C.emit;
+    e.CNPJ = Str("CNPJ");
+    e.IE = Str("IE");
+    e.IEST = Str("IEST");
+    e.xNome = Str("xNome");
+    e.xFant = Str("xFant");
+    // Older layouts have no CRT: the model keeps its initial value.
+    if (const std::string crt = Str("CRT"); !crt.empty()) e.CRT = Code(StrToCRT, crt);
+    if (Group(2, "enderEmit")) {
+      TEnderEmit &a = e.enderEmit;
+      a.xLgr = Str("xLgr");
+      a.nro = Str("nro");
+      a.xCpl = Str("xCpl");
+      a.xBairro = Str("xBairro");
+      a.cMun = Int("cMun");
+      a.xMun = Str("xMun");
+      a.CEP = Int("CEP");
+      a.UF = Str("UF");
+      a.fone = Str("fone");
+    }
+  }
+
+  // In a document whose taker sits in ide, the first "toma" is the element of toma3 or toma4:
+  // that group holds no party data and the fields stay empty.
+  void ReadToma() {
+    if (!Group(1, "toma")) return;
+    TToma &t = C.toma;
+    t.CNPJCPF = CNPJCPF();
+    t.IE = Str("IE");
+    t.xNome = Str("xNome");
+    t.xFant = Str("xFant");
+    t.fone = Str("fone");
+    t.email = Str("email");
+    if (Group(2, "enderToma")) ReadEndereco(t.enderToma);
+  }
+
+  void ReadRem() {
+    if (!Group(1, "rem")) return;
+    TRem &r = C.rem;
+    r.CNPJCPF = CNPJCPF("locColeta");
+    r.IE = Str("IE");
+    r.xNome = Str("xNome", "locColeta");
+    r.xFant = Str("xFant");
+    r.fone = Str("fone");
+    r.email = Str("email");
+    if (Group(2, "enderReme")) ReadEndereco(r.enderReme);
+    if (Group(2, "locColeta")) {
+      TLocColeta &l = r.locColeta;
+      l.CNPJCPF = CNPJCPF();
+      l.xNome = Str("xNome");
+      l.xLgr = Str("xLgr");
+      l.nro = Str("nro");
+      l.xCpl = Str("xCpl");
+      l.xBairro = Str("xBairro");
+      l.cMun = Int("cMun");
+      l.xMun = Str("xMun");
+      l.UF = Str("UF");
+    }
+    if (versao_ < 2) ReadRemDocuments();
+  }
+
+  // The layout before 2.00 lists the sender's documents inside rem.
+  void ReadRemDocuments() {
+    TInfDoc &doc = C.infCTeNorm.infDoc;
+    for (int i = 1; Group(2, "infNFe", i); ++i) {
+      TInfNFeCollectionItem &nfe = doc.infNFe.Add();
+      nfe.chave = Str("chave");
+      nfe.PIN = Str("PIN");
+    }
+    for (int i = 1; Group(2, "infNF", i); ++i) ReadInfNFFields(doc.infNF.Add());
+    for (int i = 1; Group(2, "infOutros", i); ++i) ReadInfOutrosFields(doc.infOutros.Add());
+  }
+
+  void ReadInfNFFields(TInfNFCollectionItem &nf) {
+    nf.nRoma = Str("nRoma");
+    nf.nPed = Str("nPed");
+    nf.modelo = Code(StrToModeloNF, Str("mod"));
+    nf.serie = Str("serie");
+    nf.nDoc = Esp("nDoc");
+    nf.dEmi = Dat("dEmi");
+    nf.vBC = Cur("vBC");
+    nf.vICMS = Cur("vICMS");
+    nf.vBCST = Cur("vBCST");
+    nf.vST = Cur("vST");
+    nf.vProd = Cur("vProd");
+    nf.vNF = Cur("vNF");
+    nf.nCFOP = Int("nCFOP");
+    nf.nPeso = Cur("nPeso", tcDe3);
+    nf.PIN = Str("PIN");
+  }
+
+  void ReadInfOutrosFields(TInfOutrosCollectionItem &o) {
+    o.tpDoc = Code(StrToTpDocumento, Str("tpDoc"));
+    o.descOutros = Str("descOutros");
+    o.nDoc = Str("nDoc");
+    o.dEmi = Dat("dEmi");
+    o.vDocFisc = Cur("vDocFisc");
+  }
+
+  void ReadExped() {
+    if (!Group(1, "exped")) return;
+    TExped &e = C.exped;
+    e.CNPJCPF = CNPJCPF();
+    e.IE = Str("IE");
+    e.xNome = Str("xNome");
+    e.fone = Str("fone");
+    e.email = Str("email");
+    if (Group(2, "enderExped")) ReadEndereco(e.enderExped);
+  }
+
+  void ReadReceb() {
+    if (!Group(1, "receb")) return;
+    TReceb &r = C.receb;
+    r.CNPJCPF = CNPJCPF();
+    r.IE = Str("IE");
+    r.xNome = Str("xNome");
+    r.fone = Str("fone");
+    r.email = Str("email");
+    if (Group(2, "enderReceb")) ReadEndereco(r.enderReceb);
+  }
+
+  void ReadDest() {
+    if (!Group(1, "dest")) return;
+    TDest &d = C.dest;
+    d.CNPJCPF = CNPJCPF("locEnt");
+    d.IE = Str("IE");
+    d.xNome = Str("xNome", "locEnt");
+    d.fone = Str("fone");
+    d.ISUF = Str("ISUF");
+    d.email = Str("email");
+    if (Group(2, "enderDest")) ReadEndereco(d.enderDest);
+    if (Group(2, "locEnt")) {
+      TLocEnt &l = d.locEnt;
+      l.CNPJCPF = CNPJCPF();
+      l.xNome = Str("xNome");
+      l.xLgr = Str("xLgr");
+      l.nro = Str("nro");
+      l.xCpl = Str("xCpl");
+      l.xBairro = Str("xBairro");
+      l.cMun = Int("cMun");
+      l.xMun = Str("xMun");
+      l.UF = Str("UF");
+    }
+  }
+
+  void ReadVPrest() {
+    if (!Group(1, "vPrest")) return;
+    C.vPrest.vTPrest = Cur("vTPrest");
+    C.vPrest.vRec = Cur("vRec");
+    for (int i = 1; Group(2, "Comp", i); ++i) {
+      TCompCollectionItem &comp = C.vPrest.Comp.Add();
+      comp.xNome = Str("xNome");
+      comp.vComp = Cur("vComp");
+    }
+  }
+
+  // The CST of the situation group just cut, when it is one of codes.
+  bool CSTIs(std::initializer_list<std::string_view> codes) {
+    const std::string cst = Str("CST");
+    for (std::string_view code : codes)
+      if (cst == code) return true;
+    return false;
+  }
+
+  // The relief pair of layout 4.00, in the situation group just cut.
+  template <typename Situation>
+  void ReadDeson(Situation &s) {
+    s.vICMSDeson = Cur("vICMSDeson");
+    s.cBenef = Str("cBenef");
+  }
+
+  void ReadICMS() {
+    TICMS &icms = C.imp.ICMS;
+    const auto cst = [this] { return Code(StrToCSTICMS, Str("CST")); };
+    if (Group(3, "ICMS00") && CSTIs({"00"})) {
+      icms.SituTrib = TdfeCSTIcms::cst00;
+      icms.ICMS00.CST = cst();
+      icms.ICMS00.vBC = Cur("vBC");
+      icms.ICMS00.pICMS = Cur("pICMS");
+      icms.ICMS00.vICMS = Cur("vICMS");
+    }
+    if (Group(3, "ICMS20") && CSTIs({"20"})) {
+      icms.SituTrib = TdfeCSTIcms::cst20;
+      icms.ICMS20.CST = cst();
+      icms.ICMS20.pRedBC = Cur("pRedBC");
+      icms.ICMS20.vBC = Cur("vBC");
+      icms.ICMS20.pICMS = Cur("pICMS");
+      icms.ICMS20.vICMS = Cur("vICMS");
+      ReadDeson(icms.ICMS20);
+    }
+    if (Group(3, "ICMS45") && CSTIs({"40", "41", "51"})) {
+      icms.ICMS45.CST = cst();
+      icms.SituTrib = icms.ICMS45.CST;
+      ReadDeson(icms.ICMS45);
+    }
+    if (Group(3, "ICMS60") && CSTIs({"60"})) {
+      icms.SituTrib = TdfeCSTIcms::cst60;
+      icms.ICMS60.CST = cst();
+      icms.ICMS60.vBCSTRet = Cur("vBCSTRet");
+      icms.ICMS60.vICMSSTRet = Cur("vICMSSTRet");
+      icms.ICMS60.pICMSSTRet = Cur("pICMSSTRet");
+      icms.ICMS60.vCred = Cur("vCred");
+      ReadDeson(icms.ICMS60);
+    }
+    if (Group(3, "ICMS90") && CSTIs({"90"})) {
+      icms.SituTrib = TdfeCSTIcms::cst90;
+      icms.ICMS90.CST = cst();
+      icms.ICMS90.pRedBC = Cur("pRedBC");
+      icms.ICMS90.vBC = Cur("vBC");
+      icms.ICMS90.pICMS = Cur("pICMS");
+      icms.ICMS90.vICMS = Cur("vICMS");
+      icms.ICMS90.vCred = Cur("vCred");
+      ReadDeson(icms.ICMS90);
+    }
+    if (Group(3, "ICMSOutraUF") && CSTIs({"90"})) {
+      icms.SituTrib = TdfeCSTIcms::cstICMSOutraUF;
+      icms.ICMSOutraUF.CST = cst();
+      icms.ICMSOutraUF.pRedBCOutraUF = Cur("pRedBCOutraUF");
+      icms.ICMSOutraUF.vBCOutraUF = Cur("vBCOutraUF");
+      icms.ICMSOutraUF.pICMSOutraUF = Cur("pICMSOutraUF");
+      icms.ICMSOutraUF.vICMSOutraUF = Cur("vICMSOutraUF");
+      ReadDeson(icms.ICMSOutraUF);
+    }
+    if (Group(3, "ICMSSN")) {
+      icms.SituTrib = TdfeCSTIcms::cstICMSSN;
+      icms.ICMSSN.indSN = Int("indSN");
+    }
+  }
+
+  void ReadImp() {
+    if (!Group(1, "imp")) return;
+    TImp &imp = C.imp;
+    imp.vTotTrib = Cur("vTotTrib");
+    imp.infAdFisco = Str("infAdFisco");
+    imp.vTotDFe = Cur("vTotDFe");
+    if (Group(2, "ICMS")) ReadICMS();
+    if (Group(2, "ICMSUFFim")) {
+      TICMSUFFim &u = imp.ICMSUFFim;
+      u.vBCUFFim = Cur("vBCUFFim");
+      u.pFCPUFFim = Cur("pFCPUFFim");
+      u.pICMSUFFim = Cur("pICMSUFFim");
+      u.pICMSInter = Cur("pICMSInter");
+      u.pICMSInterPart = Cur("pICMSInterPart");
+      u.vFCPUFFim = Cur("vFCPUFFim");
+      u.vICMSUFFim = Cur("vICMSUFFim");
+      u.vICMSUFIni = Cur("vICMSUFIni");
+    }
+    if (Group(2, "infTribFed")) {
+      TinfTribFed &f = imp.infTribFed;
+      f.vPIS = Cur("vPIS");
+      f.vCOFINS = Cur("vCOFINS");
+      f.vIR = Cur("vIR");
+      f.vINSS = Cur("vINSS");
+      f.vCSLL = Cur("vCSLL");
+    }
+    if (Group(2, "IBSCBS")) ReadIBSCBS();
+  }
+
+  // gDif, gDevTrib and gRed of the rate group cut at level 4.
+  template <typename Rate>
+  void ReadRateDetails(Rate &rate) {
+    if (Group(5, "gDif")) {
+      rate.gDif.pDif = Cur("pDif", tcDe4);
+      rate.gDif.vDif = Cur("vDif");
+    }
+    if (Group(5, "gDevTrib")) rate.gDevTrib.vDevTrib = Cur("vDevTrib");
+    if (Group(5, "gRed")) {
+      rate.gRed.pRedAliq = Cur("pRedAliq", tcDe4);
+      rate.gRed.pAliqEfet = Cur("pAliqEfet", tcDe4);
+    }
+  }
+
+  void ReadIBSCBS() {
+    TIBSCBS &t = C.imp.IBSCBS;
+    t.CST = Str("CST");
+    t.cClassTrib = Str("cClassTrib");
+    if (!Group(3, "gIBSCBS")) return;
+    TgIBSCBS &g = t.gIBSCBS;
+    g.vBC = Cur("vBC");
+    g.vIBS = Cur("vIBS");
+    if (Group(4, "gIBSUF")) {
+      g.gIBSUF.pIBSUF = Cur("pIBSUF", tcDe4);
+      g.gIBSUF.vIBSUF = Cur("vIBSUF");
+      ReadRateDetails(g.gIBSUF);
+    }
+    if (Group(4, "gIBSMun")) {
+      g.gIBSMun.pIBSMun = Cur("pIBSMun", tcDe4);
+      g.gIBSMun.vIBSMun = Cur("vIBSMun");
+      ReadRateDetails(g.gIBSMun);
+    }
+    if (Group(4, "gCBS")) {
+      g.gCBS.pCBS = Cur("pCBS", tcDe4);
+      g.gCBS.vCBS = Cur("vCBS");
+      ReadRateDetails(g.gCBS);
+    }
+    if (Group(4, "gTribRegular")) {
+      TgTribRegular &r = g.gTribRegular;
+      r.CSTReg = Str("CSTReg");
+      r.cClassTribReg = Str("cClassTribReg");
+      r.pAliqEfetRegIBSUF = Cur("pAliqEfetRegIBSUF", tcDe4);
+      r.vTribRegIBSUF = Cur("vTribRegIBSUF");
+      r.pAliqEfetRegIBSMun = Cur("pAliqEfetRegIBSMun", tcDe4);
+      r.vTribRegIBSMun = Cur("vTribRegIBSMun");
+      r.pAliqEfetRegCBS = Cur("pAliqEfetRegCBS", tcDe4);
+      r.vTribRegCBS = Cur("vTribRegCBS");
+    }
+    if (Group(4, "gTribCompraGov")) {
+      TgTribCompraGov &r = g.gTribCompraGov;
+      r.pAliqIBSUF = Cur("pAliqIBSUF", tcDe4);
+      r.vTribIBSUF = Cur("vTribIBSUF");
+      r.pAliqIBSMun = Cur("pAliqIBSMun", tcDe4);
+      r.vTribIBSMun = Cur("vTribIBSMun");
+      r.pAliqCBS = Cur("pAliqCBS", tcDe4);
+      r.vTribCBS = Cur("vTribCBS");
+    }
+  }
+
+  // ---- infCTeNorm ------------------------------------------------------------------------
+
+  void ReadInfCTeNorm() {
+    if (!Group(1, "infCTeNorm")) return;
+    TInfCTeNorm &n = C.infCTeNorm;
+    n.refCTeCanc = Str("refCTeCanc");
+    if (Group(2, "infServico")) {
+      n.infServico.xDescServ = Str("xDescServ");
+      n.infServico.qCarga = Cur("qCarga", tcDe4);
+    }
+    for (int i = 1; Group(2, "infDocRef", i); ++i) {
+      TinfDocRefCollectionItem &ref = n.infDocRef.Add();
+      ref.nDoc = Esp("nDoc");
+      ref.serie = Str("serie");
+      ref.subserie = Str("subserie");
+      ref.dEmi = Dat("dEmi");
+      ref.vDoc = Cur("vDoc");
+    }
+    if (Group(2, "infCarga")) ReadInfCarga();
+    if (Group(2, "infDoc")) ReadInfDoc();
+    if (Group(2, "docAnt")) ReadDocAnt();
+    for (int i = 1; Group(2, "seg", i); ++i) {
+      TSegCollectionItem &seg = n.seg.Add();
+      seg.respSeg = Code(StrToTpRspSeguro, Str("respSeg"));
+      seg.xSeg = Str("xSeg");
+      seg.nApol = Str("nApol");
+      seg.nAver = Str("nAver");
+      seg.vCarga = Cur("vCarga");
+    }
+    if (Group(2, "rodo")) ReadRodo();
+    if (Group(2, "rodoOS")) ReadRodoOS();
+    if (Group(2, "aereo")) ReadAereo();
+    if (Group(2, "aquav")) ReadAquav();
+    if (Group(2, "ferrov")) ReadFerrov();
+    if (Group(2, "duto")) {
+      n.duto.vTar = Cur("vTar", tcDe6);
+      n.duto.dIni = Dat("dIni");
+      n.duto.dFim = Dat("dFim");
+    }
+    if (Group(2, "multimodal")) {
+      TMultimodal &m = n.multimodal;
+      m.COTM = Str("COTM");
+      m.indNegociavel = Code(StrToindNegociavel, Str("indNegociavel"));
+      m.xSeg = Str("xSeg");
+      m.CNPJ = Str("CNPJ");
+      m.nApol = Str("nApol");
+      m.nAver = Str("nAver");
+    }
+    for (int i = 1; Group(2, "peri", i); ++i) {
+      TPeriCollectionItem &p = n.peri.Add();
+      p.nONU = Str("nONU");
+      p.xNomeAE = Str("xNomeAE");
+      p.xClaRisco = Str("xClaRisco");
+      p.grEmb = Str("grEmb");
+      p.qTotProd = Str("qTotProd");
+      p.qVolTipo = Str("qVolTipo");
+      p.pontoFulgor = Str("pontoFulgor");
+      p.qTotEmb = Str("qTotEmb");
+      p.uniAP = Code(StrToUniMed, Str("uniAP"));
+    }
+    for (int i = 1; Group(2, "veicNovos", i); ++i) {
+      TVeicNovosCollectionItem &v = n.veicNovos.Add();
+      v.chassi = Str("chassi");
+      v.cCor = Str("cCor");
+      v.xCor = Str("xCor");
+      v.cMod = Str("cMod");
+      v.vUnit = Cur("vUnit");
+      v.vFrete = Cur("vFrete");
+    }
+    if (Group(2, "cobr")) {
+      n.cobr.fat.nFat = Str("nFat");
+      n.cobr.fat.vOrig = Cur("vOrig");
+      n.cobr.fat.vDesc = Cur("vDesc");
+      n.cobr.fat.vLiq = Cur("vLiq");
+      for (int i = 1; Group(3, "dup", i); ++i) {
+        TDupCollectionItem &d = n.cobr.dup.Add();
+        d.nDup = Str("nDup");
+        d.dVenc = Dat("dVenc");
+        d.vDup = Cur("vDup");
+      }
+    }
+    if (Group(2, "infCteSub")) ReadInfCteSub();
+    if (Group(2, "infGlobalizado")) n.infGlobalizado.xObs = Str("xObs");
+    if (Group(2, "infServVinc"))
+      for (int i = 1; Group(3, "infCTeMultimodal", i); ++i)
+        n.infServVinc.infCTeMultimodal.Add().chCTeMultimodal = Str("chCTeMultimodal");
+  }
+
+  void ReadInfCarga() {
+    TInfCarga &c = C.infCTeNorm.infCarga;
+    c.vCarga = Cur("vCarga");
+    c.proPred = Str("proPred");
+    c.xOutCat = Str("xOutCat");
+    c.vCargaAverb = Cur("vCargaAverb");
+    for (int i = 1; Group(3, "infQ", i); ++i) {
+      TInfQCollectionItem &q = c.infQ.Add();
+      // The layout's code is the unit's ordinal; a number past the table is kept as it is.
+      q.cUnid = static_cast<TUnidMed>(static_cast<uint8_t>(StrInt("cUnid")));
+      q.tpMed = Str("tpMed");
+      q.qCarga = Cur("qCarga", tcDe4);
+    }
+  }
+
+  // The documents of infDoc (cut at level 2), each with its units.
+  void ReadInfDoc() {
+    TInfDoc &doc = C.infCTeNorm.infDoc;
+    for (int i = 1; Group(3, "infNF", i); ++i) {
+      TInfNFCollectionItem &nf = doc.infNF.Add();
+      ReadInfNFFields(nf);
+      nf.dPrev = Dat("dPrev");
+      ReadUnits(nf.infUnidTransp, nf.infUnidCarga);
+    }
+    for (int i = 1; Group(3, "infNFe", i); ++i) {
+      TInfNFeCollectionItem &nfe = doc.infNFe.Add();
+      nfe.chave = Str("chave");
+      nfe.PIN = Str("PIN");
+      nfe.dPrev = Dat("dPrev");
+      ReadUnits(nfe.infUnidTransp, nfe.infUnidCarga);
+    }
+    for (int i = 1; Group(3, "infOutros", i); ++i) {
+      TInfOutrosCollectionItem &o = doc.infOutros.Add();
+      ReadInfOutrosFields(o);
+      o.dPrev = Dat("dPrev");
+      ReadUnits(o.infUnidTransp, o.infUnidCarga);
+    }
+  }
+
+  // The units of the document occurrence cut at level 3: its transport units, or, when it has
+  // none, its cargo units.
+  template <typename TranspList, typename CargaList>
+  void ReadUnits(TranspList &transp, CargaList &carga) {
+    bool anyTransp = false;
+    for (int i = 1; Group(4, "infUnidTransp", i); ++i) {
+      anyTransp = true;
+      TinfUnidTranspCollectionItem &u = transp.Add();
+      u.tpUnidTransp = Code(StrToUnidTransp, Str("tpUnidTransp"));
+      u.idUnidTransp = Str("idUnidTransp");
+      u.qtdRat = OwnQtdRat(L.Nivel(4));
+      for (int j = 1; Group(5, "lacUnidTransp", j); ++j)
+        u.lacUnidTransp.Add().nLacre = Str("nLacre");
+      for (int j = 1; Group(5, "infUnidCarga", j); ++j) ReadUnidCarga(u.infUnidCarga.Add(), 6);
+    }
+    if (!anyTransp)
+      for (int i = 1; Group(4, "infUnidCarga", i); ++i) ReadUnidCarga(carga.Add(), 5);
+  }
+
+  // The cargo unit cut at nivel - 1; its seals at nivel.
+  void ReadUnidCarga(TinfUnidCargaCollectionItem &u, int nivel) {
+    u.tpUnidCarga = Code(StrToUnidCarga, Str("tpUnidCarga"));
+    u.idUnidCarga = Str("idUnidCarga");
+    u.qtdRat = Dbl("qtdRat");
+    for (int k = 1; Group(nivel, "lacUnidCarga", k); ++k)
+      u.lacUnidCarga.Add().nLacre = Str("nLacre");
+  }
+
+  // A transport unit's own qtdRat is the last one of its text when it comes after its last
+  // cargo unit; the cargo units' qtdRat are not its own.
+  static double OwnQtdRat(std::string_view unit) {
+    const size_t lastCarga = TLeitor::PosLast("</infUnidCarga>", unit);
+    const size_t open = TLeitor::PosLast("<qtdRat>", unit);
+    const size_t close = TLeitor::PosLast("</qtdRat>", unit);
+    if (open == 0 || close == 0 || close <= lastCarga || close < open + 8) return 0;
+    const double value = StringToFloatDef(unit.substr(open + 7, close - open - 8), 0);
+    return static_cast<double>(Currency::FromDouble(value).Raw()) / 10000.0;
+  }
+
+  void ReadDocAnt() {
+    TDocAnt &d = C.infCTeNorm.docAnt;
+    for (int i = 1; Group(3, "emiDocAnt", i); ++i) {
+      TEmiDocAntCollectionItem &e = d.emiDocAnt.Add();
+      e.CNPJCPF = CNPJCPF();
+      e.IE = Str("IE");
+      e.UF = Str("UF");
+      e.xNome = Str("xNome");
+      for (int j = 1; Group(4, "idDocAnt", j); ++j) {
+        TIdDocAntCollectionItem &id = e.idDocAnt.Add();
+        for (int k = 1; Group(5, "idDocAntPap", k); ++k) {
+          TIdDocAntPapCollectionItem &p = id.idDocAntPap.Add();
+          p.tpDoc = Code(StrToTpDocumentoAnterior, Str("tpDoc"));
+          p.serie = Str("serie");
+          p.subser = Str("subser");
+          p.nDoc = Str("nDoc");
+          p.dEmi = Dat("dEmi");
+        }
+        for (int k = 1; Group(5, "idDocAntEle", k); ++k) {
+          TIdDocAntEleCollectionItem &el = id.idDocAntEle.Add();
+          if (versao_ >= 3)
+            el.chCTe = Str("chCTe");
+          else
+            el.chave = Str("chave");
+        }
+      }
+    }
+  }
+
+  void ReadRodo() {
+    TRodo &r = C.infCTeNorm.rodo;
+    r.RNTRC = Str("RNTRC");
+    r.dPrev = Dat("dPrev");
+    r.lota = Code(StrToTpLotacao, Str("lota"));
+    r.CIOT = Str("CIOT");
+    if (versao_ < 2) {
+      TInfDoc &doc = C.infCTeNorm.infDoc;
+      for (auto &nfe : doc.infNFe) nfe.dPrev = r.dPrev;
+      for (auto &nf : doc.infNF) nf.dPrev = r.dPrev;
+      for (auto &o : doc.infOutros) o.dPrev = r.dPrev;
+    }
+    for (int i = 1; Group(3, "occ", i); ++i) {
+      TOccCollectionItem &o = r.occ.Add();
+      o.serie = Str("serie");
+      o.nOcc = Int("nOcc");
+      o.dEmi = Dat("dEmi");
+      if (Group(4, "emiOcc")) {
+        o.emiOcc.CNPJ = Str("CNPJ");
+        o.emiOcc.cInt = Str("cInt");
+        o.emiOcc.IE = Str("IE");
+        o.emiOcc.UF = Str("UF");
+        o.emiOcc.fone = Str("fone");
+      }
+    }
+    for (int i = 1; Group(3, "valePed", i); ++i) {
+      TValePedCollectionItem &v = r.valePed.Add();
+      v.CNPJForn = Str("CNPJForn");
+      v.nCompra = Str("nCompra");
+      v.CNPJPg = Str("CNPJPg");
+      v.vValePed = Cur("vValePed");
+    }
+    for (int i = 1; Group(3, "veic", i); ++i) {
+      TVeicCollectionItem &v = r.veic.Add();
+      v.cInt = Str("cInt");
+      v.RENAVAM = Str("RENAVAM");
+      v.placa = Str("placa");
+      v.tara = Int("tara");
+      v.capKG = Int("capKG");
+      v.capM3 = Int("capM3");
+      v.tpProp = Code(StrToTpPropriedade, Str("tpProp"));
+      v.tpVeic = Code(StrToTpVeiculo, Str("tpVeic"));
+      v.tpRod = Code(StrToTpRodado, Str("tpRod"));
+      v.tpCar = Code(StrToTpCarroceria, Str("tpCar"));
+      v.UF = Str("UF");
+      if (Group(4, "prop")) {
+        TProp &p = v.Prop;
+        p.CNPJCPF = CNPJCPF();
+        p.RNTRC = Str("RNTRC");
+        p.xNome = Str("xNome");
+        p.IE = Str("IE");
+        p.UF = Str("UF");
+        p.tpProp = Code(StrToTpProp, Str("tpProp"));
+      }
+    }
+    for (int i = 1; Group(3, "lacRodo", i); ++i) r.lacRodo.Add().nLacre = Str("nLacre");
+    for (int i = 1; Group(3, "moto", i); ++i) {
+      TMotoCollectionItem &m = r.moto.Add();
+      m.xNome = Str("xNome");
+      m.CPF = Str("CPF");
+    }
+  }
+
+  // The registration of the service and the vehicle's state are read outside the owner's
+  // group, which has elements of the same names.
+  void ReadRodoOS() {
+    TRodoOS &r = C.infCTeNorm.rodoOS;
+    GrupoWithout(2, "veic");
+    r.TAF = Str("TAF");
+    r.NroRegEstadual = Str("NroRegEstadual");
+    if (Group(3, "veic")) {
+      r.veic.placa = Str("placa");
+      r.veic.RENAVAM = Str("RENAVAM");
+      GrupoWithout(3, "prop");
+      r.veic.UF = Str("UF");
+      if (Group(4, "prop")) {
+        TPropOS &p = r.veic.prop;
+        p.CNPJCPF = CNPJCPF();
+        p.TAF = Str("TAF");
+        p.NroRegEstadual = Str("NroRegEstadual");
+        p.xNome = Str("xNome");
+        p.IE = Str("IE");
+        p.UF = Str("UF");
+        p.tpProp = Code(StrToTpProp, Str("tpProp"));
+      }
+    }
+    if (Group(3, "infFretamento")) {
+      r.infFretamento.tpFretamento = Code(StrToTpFretamento, Str("tpFretamento"));
+      r.infFretamento.dhViagem = DatHor("dhViagem");
+    }
+  }
+
+  void ReadAereo() {
+    TAereo &a = C.infCTeNorm.aereo;
+    a.nMinu = Int("nMinu");
+    a.nOCA = Str("nOCA");
+    a.dPrevAereo = Dat("dPrevAereo");
+    a.xLAgEmi = Str("xLAgEmi");
+    a.IdT = Str("IdT");
+    if (Group(3, "tarifa")) {
+      a.tarifa.CL = Str("CL");
+      a.tarifa.cTar = Str("cTar");
+      a.tarifa.vTar = Cur("vTar");
+    }
+    if (Group(3, "natCarga")) {
+      a.natCarga.xDime = Str("xDime");
+      a.natCarga.cIMP = Str("cIMP");
+      a.natCarga.cinfManu.Clear();
+      const auto conversion = versao_ >= 3 ? StrToTpInfManu : StrToTpInfManuV2;
+      for (int i = 1; Group(4, "cInfManu", i); ++i)
+        a.natCarga.cinfManu.Add().nInfManu = Code(conversion, Str("cInfManu"));
+    }
+  }
+
+  void ReadAquav() {
+    TAquav &a = C.infCTeNorm.aquav;
+    a.vPrest = Cur("vPrest");
+    a.vAFRMM = Cur("vAFRMM");
+    a.nBooking = Str("nBooking");
+    a.nCtrl = Str("nCtrl");
+    a.xNavio = Str("xNavio");
+    a.nViag = Str("nViag");
+    a.direc = Code(StrToTpDirecao, Str("direc"));
+    a.prtEmb = Str("prtEmb");
+    a.prtTrans = Str("prtTrans");
+    a.prtDest = Str("prtDest");
+    a.tpNav = Code(StrToTpNavegacao, Str("tpNav"));
+    a.irin = Str("irin");
+    for (int i = 1; Group(3, "balsa", i); ++i) a.balsa.Add().xBalsa = Str("xBalsa");
+    for (int i = 1; Group(3, "detCont", i); ++i) {
+      TdetContCollectionItem &c = a.detCont.Add();
+      c.nCont = Str("nCont");
+      for (int j = 1; Group(4, "Lacre", j); ++j) c.Lacre.Add().nLacre = Str("nLacre");
+      if (!Group(4, "infDoc")) continue;
+      for (int j = 1; Group(5, "infNF", j); ++j) {
+        TInfNFAquavCollectionItem &nf = c.infDoc.infNF.Add();
+        nf.serie = Str("serie");
+        nf.nDoc = Str("nDoc");
+        nf.unidRat = Dbl("unidRat");
+      }
+      for (int j = 1; Group(5, "infNFe", j); ++j) {
+        TInfNFeAquavCollectionItem &nfe = c.infDoc.infNFe.Add();
+        nfe.chave = Str("chave");
+        nfe.unidRat = Dbl("unidRat");
+      }
+    }
+  }
+
+  void ReadFerrov() {
+    TFerrov &f = C.infCTeNorm.ferrov;
+    f.tpTraf = Code(StrToTpTrafego, Str("tpTraf"));
+    f.fluxo = Str("fluxo");
+    f.idTrem = Str("idTrem");
+    f.vFrete = Cur("vFrete");
+    if (Group(3, "trafMut")) {
+      f.trafMut.respFat = Code(StrToTrafegoMutuo, Str("respFat"));
+      f.trafMut.ferrEmi = Code(StrToTrafegoMutuo, Str("ferrEmi"));
+    }
+    for (int i = 1; Group(3, "ferroEnv", i); ++i) {
+      TFerroEnvCollectionItem &e = f.ferroEnv.Add();
+      e.CNPJ = Str("CNPJ");
+      e.cInt = Str("cInt");
+      e.IE = Str("IE");
+      e.xNome = Str("xNome");
+      if (Group(4, "enderFerro")) {
+        TEnderFerro &a = e.enderFerro;
+        a.xLgr = Str("xLgr");
+        a.nro = Str("nro");
+        a.xCpl = Str("xCpl");
+        a.xBairro = Str("xBairro");
+        a.cMun = Int("cMun");
+        a.xMun = Str("xMun");
+        a.CEP = Int("CEP");
+        a.UF = Str("UF");
+      }
+    }
+    for (int i = 1; Group(3, "detVag", i); ++i) {
+      TDetVagCollectionItem &v = f.detVag.Add();
+      v.nVag = Int("nVag");
+      v.cap = Cur("cap");
+      v.tpVag = Str("tpVag");
+      v.pesoR = Cur("pesoR");
+      v.pesoBC = Cur("pesoBC");
+    }
+  }
+
+  void ReadInfCteSub() {
+    TInfCteSub &s = C.infCTeNorm.infCteSub;
+    s.chCte = Str("chCte");
+    if (versao_ >= 3) s.refCteAnu = Str("refCteAnu");
+    if (const std::string ind = Str("indAlteraToma"); !ind.empty())
+      s.indAlteraToma = Code(StrToTIndicador, ind);
+    if (Group(3, "tomaICMS")) {
+      s.tomaICMS.refNFe = Str("refNFe");
+      s.tomaICMS.refCte = Str("refCte");
+      if (Group(4, "refNF")) {
+        TRefNF &r = s.tomaICMS.refNF;
+        r.CNPJCPF = CNPJCPF();
+        r.modelo = Str("mod");
+        r.serie = Int("serie");
+        r.subserie = Int("subserie");
+        r.nro = Int("nro");
+        r.valor = Cur("valor");
+        r.dEmi = Dat("dEmi");
+      }
+    }
+    if (Group(3, "tomaNaoICMS")) s.tomaNaoICMS.refCteAnu = Str("refCteAnu");
+  }
+
+  // ---- The groups after infCTeNorm -------------------------------------------------------
+
+  // One item of infCteComps per occurrence (layout 4.00 allows ten); infCteComp is the first.
+  void ReadInfCteComp() {
+    const std::string_view key = versao_ >= 3 ? "chCTe" : "chave";
+    for (int i = 1; Group(1, "infCteComp", i); ++i) C.infCteComps.Add().chave = Str(key);
+    if (C.infCteComps.Count() > 0) C.infCteComp = C.infCteComps[0];
+  }
+
+  void ReadInfCteAnu() {
+    if (!Group(1, "infCteAnu")) return;
+    C.infCteAnu.chCTe = Str("chCte");
+    C.infCteAnu.dEmi = Dat("dEmi");
+  }
+
+  void ReadAutXML() {
+    for (int i = 1; Group(1, "autXML", i); ++i) C.autXML.Add().CNPJCPF = CNPJCPF();
+  }
+
+  void ReadInfRespTec() {
+    if (!Group(1, "infRespTec")) return;
+    TinfRespTec &r = C.infRespTec;
+    r.CNPJ = Str("CNPJ");
+    r.xContato = Str("xContato");
+    r.email = Str("email");
+    r.fone = Str("fone");
+    r.idCSRT = Int("idCSRT");
+    r.hashCSRT = Str("hashCSRT");
+  }
+
+  void ReadInfCTeSupl() {
+    if (!Group(1, "infCTeSupl")) return;
+    std::string qrCode = Str("qrCodCTe");
+    RemoveFirst(qrCode, "<![CDATA[");
+    RemoveFirst(qrCode, "]]>");
+    C.infCTeSupl.qrCodCTe = Trim(qrCode);
+  }
+
+  void ReadInfPAA() {
+    if (!Group(1, "infPAA")) return;
+    C.infPAA.CNPJPAA = Str("CNPJPAA");
+    if (!Group(2, "PAASignature")) return;
+    TPAASignature &s = C.infPAA.PAASignature;
+    s.SignatureValue = Str("SignatureValue");
+    if (Group(3, "RSAKeyValue")) {
+      s.RSAKeyValue.Modulus = Str("Modulus");
+      s.RSAKeyValue.Exponent = Str("Exponent");
+    }
+  }
+
+  // From the Signature group, so that the signing provider's signature value inside infCte
+  // is not taken for the document's; from the whole text when there is no such group.
+  void ReadSignature() {
+    if (!Group(1, "Signature")) L.SetGrupoArquivo();
+    TSignature &sig = C.signature;
+    sig.URI = L.rAtributo("URI=", "Reference").AsString();
+    sig.DigestValue = Str("DigestValue");
+    sig.SignatureValue = Str("SignatureValue");
+    sig.X509Certificate = Str("X509Certificate");
+  }
+
+  void ReadProtCTe() {
+    L.SetGrupoArquivo();
+    if (!Group(1, "protCTe")) return;
+    TProcCTe &p = C.procCTe;
+    p.tpAmb = Code(StrToTpAmb, Str("tpAmb"));
+    p.verAplic = Str("verAplic");
+    p.chCTe = Str("chCTe");
+    p.dhRecbto = DatHor("dhRecbto");
+    p.nProt = Str("nProt");
+    p.digVal = Str("digVal");
+    p.cStat = Int("cStat");
+    p.xMotivo = Str("xMotivo");
+  }
+};
+
+}  // namespace
+
+TCTeR::TCTeR(TCTe &AOwner) : FCTe(AOwner) {}
+
+bool TCTeR::LerXml() {
+  CTeReading(FLeitor, FCTe).Run();
+  return true;
+}
+
+}  // namespace lumidoc

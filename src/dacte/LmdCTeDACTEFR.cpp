@@ -1,0 +1,155 @@
+// The DACTE report run: the data sets and their order, template checks, filling and preparation
+// of one or all documents, and the outputs (preview, printer, PDF file).
+#include "LmdCTeDACTEFR.h"
+
+#include "DacteLinha.h"
+#include "LmdUtil.h"
+#include "ReportError.h"
+
+namespace lumidoc {
+
+namespace {
+
+[[noreturn]] void Falhar(const std::string &mensagem) { throw ELmdCTeDACTEFR(mensagem); }
+
+}  // namespace
+
+TLmdCTeDACTEFR::TLmdCTeDACTEFR() {
+  FfrxPDFExport.Subject = "Exportando DACTe para PDF";
+  FfrxPDFExport.Background = true;
+  DefinirCampos();
+  FfrxReport.SetBeforePrint([this](report::ReportObject &sender) { frxReportBeforePrint(sender); });
+  SetDataSetsToFrxReport();
+}
+
+TLmdCTeDACTEFR::~TLmdCTeDACTEFR() = default;
+
+// The report lists its data sets once, in this order, for every preparation.
+void TLmdCTeDACTEFR::SetDataSetsToFrxReport() {
+  FDataSets = {&cdsIdentificacao,
+               &cdsEmitente,
+               &cdsDestinatario,
+               &cdsDadosNotasFiscais,
+               &cdsParametros,
+               &cdsVolumes,
+               &cdsInformacoesAdicionais,
+               &cdsTomador,
+               &cdsExpedidor,
+               &cdsRecebedor,
+               &cdsRemetente,
+               &cdsCalculoImposto,
+               &cdsComponentesPrestacao,
+               &cdsSeguro,
+               &cdsModalRodoviario,
+               &cdsModalAquaviario,
+               &cdsModalAereo,
+               &cdsMultiModal,
+               &cdsRodoVeiculos,
+               &cdsRodoValePedagio,
+               &cdsRodoMotorista,
+               &cdsDocAnterior,
+               &cdsAnuladoComple,
+               &cdsEventos,
+               &cdsProdutosPerigosos,
+               &cdsVeiculosNovos,
+               &cdsInutilizacao,
+               &cdsInfServico,
+               &cdsInfTribFed,
+               &cdsPercurso,
+               &cdsModalFerroviario,
+               &cdsModalDutoviario};
+  FfrxReport.ClearDataSets();
+  for (report::DataSet *tabela : FDataSets) FfrxReport.AddDataSet(tabela);
+}
+
+report::DataSet *TLmdCTeDACTEFR::DataSet(const char *nome) const {
+  const QString procurado = QString::fromLatin1(nome);
+  for (report::DataSet *tabela : FDataSets)
+    if (tabela->userName().compare(procurado, Qt::CaseInsensitive) == 0) return tabela;
+  return nullptr;
+}
+
+// Inutilizacao belongs to the number-voiding print-out and keeps what it was given.
+void TLmdCTeDACTEFR::LimpaDados() {
+  for (report::DataSet *tabela : FDataSets)
+    if (tabela != &cdsInutilizacao) tabela->Clear();
+}
+
+void TLmdCTeDACTEFR::CarregarDados(const TCTe &cte) {
+  FCTe = &cte;
+  LimpaDados();
+  CarregaIdentificacao();
+  CarregaTomador();
+  CarregaEmitente();
+  CarregaRemetente();
+  CarregaDestinatario();
+  CarregaExpedidor();
+  CarregaRecebedor();
+  CarregaDadosNotasFiscais();
+  CarregaParametros();
+  CarregaCalculoImposto();
+  CarregaVolumes();
+  CarregaComponentesPrestacao();
+  CarregaInformacoesAdicionais();
+  CarregaSeguro();
+  CarregaModalRodoviario();
+  CarregaModalAereo();
+  CarregaMultiModal();
+  CarregaModalAquaviario();
+  CarregaDocumentoAnterior();
+  CarregaCTeAnuladoComplementado();
+  CarregaProdutosPerigosos();
+  CarregaVeiculosNovos();
+  CarregaInfServico();
+  CarregaInfTribFed();
+  CarregaPercurso();
+  CarregaDadosFerroviario();
+  CarregaDadosDutoviario();
+  for (report::DataSet *tabela : FDataSets) tabela->First();
+}
+
+report::ReportRun TLmdCTeDACTEFR::Execucao() {
+  return report::ReportRun(FfrxReport, "DACTE", &Falhar);
+}
+
+// The template's own page settings apply: no print option or margin is set here.
+bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
+  const report::ReportRun execucao = Execucao();
+  execucao.CarregarModelo(FastFile);
+  if (ACTE != nullptr) return execucao.PrepararDocumentos(1, [&](int) { CarregarDados(*ACTE); });
+  if (LmdCTE() == nullptr) throw ELmdCTeDACTEFR("Propriedade LmdCTe não assinalada.");
+  const TConhecimentos &conhecimentos = LmdCTE()->Conhecimentos();
+  return execucao.PrepararDocumentos(conhecimentos.Count(),
+                                     [&](int i) { CarregarDados(conhecimentos[i].CTe()); });
+}
+
+bool TLmdCTeDACTEFR::PrepararOuFalhar(const TCTe *ACTE) {
+  return Execucao().PreparadoOuFalhar(PrepareReport(ACTE));
+}
+
+report::Report *TLmdCTeDACTEFR::PreparedReport() {
+  if (Trim(FastFile).empty() || !PrepareReport()) return nullptr;
+  return &FfrxReport;
+}
+
+// The preview names the document by its key (the last one's for several), which is also the
+// file name it suggests for a PDF.
+void TLmdCTeDACTEFR::ImprimirDACTE(const TCTe *ACTE) {
+  if (!PrepararOuFalhar(ACTE)) return;
+  FfrxReport.printOptions.copies = NumCopias;
+  FfrxReport.printOptions.showDialog = MostrarStatus;
+  FfrxReport.printOptions.printerName = dacte::Q(Impressora);
+  Execucao().MostrarOuImprimir(MostrarPreview, "DACTE " + OnlyNumber(FCTe->infCTe.Id), Sistema);
+}
+
+// A key with letters (the alphanumeric keys of 2026 on) keeps them in the file name.
+void TLmdCTeDACTEFR::ImprimirDACTEPDF(const TCTe *ACTE) {
+  if (!PrepararOuFalhar(ACTE)) return;
+  report::TfrxPDFExport &filtro = FfrxPDFExport;
+  filtro.Author = filtro.Creator = filtro.Producer = Sistema;
+  filtro.Title = filtro.Subject = filtro.Keywords = "Conhecimento de Transporte Eletrônico";
+  FArquivoPDF = Execucao().ExportarPdf(filtro, PathWithDelim(PathPDF()),
+                                       ChaveDoId(FCTe->infCTe.Id) + "-cte.pdf");
+}
+
+}  // namespace lumidoc

@@ -1,0 +1,160 @@
+// The DACTE drawn by our report engine: the template settings, the thirty data sets that the
+// template reads (filled from one CT-e and the settings), and the report run (template checks,
+// preparation of one or all documents, before-print rules, preview, print and PDF export).
+//
+// The data-set names, field names, types and sizes are the template's interface.
+#pragma once
+
+#include <string>
+
+#include "DataSet.h"
+#include "LmdCTeDACTEClass.h"
+#include "Report.h"
+#include "ReportRun.h"
+
+namespace lumidoc {
+
+// Failures of the report run.
+class ELmdCTeDACTEFR : public ELmdCTeException {
+ public:
+  using ELmdCTeException::ELmdCTeException;
+};
+
+// The document's key from its Id: without the "CTe" prefix, its letters (upper case) and digits
+// only (the alphanumeric keys keep their letters; nothing else of the XML reaches a file name).
+std::string ChaveDoId(const std::string &id);
+
+// Upper case without accents, one output character per input character (municipality names).
+std::string CollateBr(const std::string &Str);
+
+class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
+ public:
+  TLmdCTeDACTEFR();
+  ~TLmdCTeDACTEFR() override;
+
+  void ImprimirDACTE(const TCTe *ACTE = nullptr) override;
+  void ImprimirDACTEPDF(const TCTe *ACTE = nullptr) override;
+  // The event and number-voiding print-outs need documents this program does not load; they
+  // keep the base class's errors.
+
+  // Loads the template, fills the data sets and prepares the pages of ACTE, or of every loaded
+  // document (appended, in list order) when ACTE is nullptr. Returns whether the engine
+  // prepared the pages (false with no document); raises ELmdCTeDACTEFR for a missing template
+  // or CT-e component, the engine's ReportError for a template it cannot read, and the
+  // conversion errors of the data. After a false result with documents, the engine's message
+  // is in Relatorio().lastError().
+  virtual bool PrepareReport(const TCTe *ACTE = nullptr);
+
+  // The prepared report of all loaded documents, or nullptr when FastFile is blank or the
+  // preparation fails.
+  report::Report *PreparedReport();
+
+  // Empties the data sets and fills them from `cte` with the current settings, as a preparation
+  // does (what the template would see).
+  void CarregarDados(const TCTe &cte);
+
+  // Filling operations, in the run's order; each reads CTE() and appends its rows.
+  void CarregaIdentificacao();
+  void CarregaTomador();
+  void CarregaEmitente();
+  void CarregaRemetente();
+  void CarregaDestinatario();
+  void CarregaExpedidor();
+  void CarregaRecebedor();
+  void CarregaDadosNotasFiscais();
+  void CarregaParametros();
+  void CarregaCalculoImposto();
+  void CarregaVolumes();
+  void CarregaComponentesPrestacao();
+  void CarregaInformacoesAdicionais();
+  void CarregaSeguro();
+  void CarregaModalRodoviario();
+  void CarregaModalAereo();
+  void CarregaMultiModal();
+  void CarregaModalAquaviario();
+  void CarregaDocumentoAnterior();
+  void CarregaCTeAnuladoComplementado();
+  void CarregaProdutosPerigosos();
+  void CarregaVeiculosNovos();
+  void CarregaInfServico();
+  void CarregaInfTribFed();
+  void CarregaPercurso();
+  void CarregaDadosFerroviario();
+  void CarregaDadosDutoviario();
+
+  // FormatarCEP of the code written with 8 digits; "" for 0 or less.
+  std::string ManterCep(int iCep) const;
+  // The 36-digit key printed for a document issued in contingency.
+  static std::string GerarChaveContingencia(const TCTe &CTe);
+  // The before-print rules by object name (full-load band of the road modal, QR code).
+  void frxReportBeforePrint(report::ReportObject &Sender);
+
+  // The kind of event print-out whose rules the before-print applies (0: none, the DACTE's).
+  static int TipoEvento;
+
+  // The document whose data are in the data sets (nullptr before the first filling).
+  const TCTe *CTE() const { return FCTe; }
+  report::Report &Relatorio() { return FfrxReport; }
+  const report::Report &Relatorio() const { return FfrxReport; }
+  // Every data set, in the order the report lists them.
+  const std::vector<report::DataSet *> &DataSets() const { return FDataSets; }
+  report::DataSet *DataSet(const char *nome) const;
+
+  // Settings (class defaults).
+  std::string FastFile;
+  std::string FastFileEvento;
+  std::string FastFileInutilizacao;
+  int EspessuraBorda = 1;  // no effect on this report
+
+  // The data sets, under the template's names.
+  report::DataSet cdsIdentificacao{"Identificacao"};
+  report::DataSet cdsEmitente{"Emitente"};
+  report::DataSet cdsDestinatario{"Destinatario"};
+  report::DataSet cdsDadosNotasFiscais{"DadosNotasFiscais"};
+  report::DataSet cdsParametros{"Parametros"};
+  report::DataSet cdsInformacoesAdicionais{"InformacoesAdicionais"};
+  report::DataSet cdsVolumes{"Volumes"};
+  report::DataSet cdsTomador{"Tomador"};
+  report::DataSet cdsExpedidor{"Expedidor"};
+  report::DataSet cdsRecebedor{"Recebedor"};
+  report::DataSet cdsRemetente{"Remetente"};
+  report::DataSet cdsCalculoImposto{"CalculoImposto"};
+  report::DataSet cdsComponentesPrestacao{"ComponentesPrestacao"};
+  report::DataSet cdsSeguro{"Seguro"};
+  report::DataSet cdsModalRodoviario{"ModalRodoviario"};
+  report::DataSet cdsRodoVeiculos{"Veiculos"};
+  report::DataSet cdsRodoValePedagio{"ValePedagio"};
+  report::DataSet cdsRodoMotorista{"Motorista"};
+  report::DataSet cdsModalAquaviario{"ModalAquaviario"};
+  report::DataSet cdsModalAereo{"ModalAereo"};
+  report::DataSet cdsMultiModal{"MultiModal"};
+  report::DataSet cdsDocAnterior{"DocAnterior"};
+  report::DataSet cdsAnuladoComple{"AnuladoComple"};
+  report::DataSet cdsEventos{"Eventos"};
+  report::DataSet cdsProdutosPerigosos{"ProdutosPerigosos"};
+  report::DataSet cdsVeiculosNovos{"VeiculosNovos"};
+  report::DataSet cdsInutilizacao{"Inutilizacao"};
+  report::DataSet cdsInfServico{"InfServico"};
+  report::DataSet cdsInfTribFed{"InfTribFed"};
+  report::DataSet cdsPercurso{"Percurso"};
+  // Beyond the thirty: the rail and pipeline blocks of the printed layout.
+  report::DataSet cdsModalFerroviario{"ModalFerroviario"};
+  report::DataSet cdsModalDutoviario{"ModalDutoviario"};
+
+  report::TfrxPDFExport FfrxPDFExport;
+
+ private:
+  void DefinirCampos();
+  void SetDataSetsToFrxReport();
+  void LimpaDados();
+  report::ReportRun Execucao();
+  bool PrepararOuFalhar(const TCTe *ACTE);
+  // The party that takes the service (model 67: toma; else by toma03/toma4), for the stub.
+  std::string NomeTomador() const;
+
+  const TCTe *FCTe = nullptr;
+  report::Report FfrxReport;
+  std::vector<report::DataSet *> FDataSets;
+};
+
+}  // namespace lumidoc

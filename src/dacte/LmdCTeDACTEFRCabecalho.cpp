@@ -1,0 +1,594 @@
+// DACTE data of the identification, the parties, the documents carried and the print
+// parameters, with the watermark, the protocol line and the contingency key.
+#include <QFile>
+#include <string_view>
+
+#include "DacteLinha.h"
+#include "LmdCTeDACTEFR.h"
+#include "LmdDFeUtil.h"
+#include "LmdUtil.h"
+#include "LmdValidador.h"
+
+namespace lumidoc {
+
+using dacte::Linha;
+
+namespace {
+
+constexpr const char *kSistemaPadrao = "DACTE gerado por lumidoc";
+
+std::string Decimal(int64_t valor) { return std::to_string(valor); }
+
+// Copy(texto, posicao, quantidade) with positions from 1: what lies inside the text.
+std::string Trecho(const std::string &texto, size_t posicao, size_t quantidade) {
+  if (posicao == 0 || posicao > texto.size()) return {};
+  return texto.substr(posicao - 1, quantidade);
+}
+
+bool EhOS(const TCTe &cte) { return cte.ide.modelo == 67; }
+
+// What the template prints of a party that may take the service.
+struct Parte {
+  std::string CNPJCPF, IE, xNome, xFant, fone, email;
+  const TEndereco *ender = nullptr;
+};
+
+template <typename P>
+Parte ParteDe(const P &p, const TEndereco &ender) {
+  Parte parte;
+  parte.CNPJCPF = p.CNPJCPF;
+  parte.IE = p.IE;
+  parte.xNome = p.xNome;
+  parte.fone = p.fone;
+  parte.email = p.email;
+  parte.ender = &ender;
+  return parte;
+}
+
+// The party that toma03 names (none for tmOutros).
+bool ParteNomeada(const TCTe &cte, Parte &parte) {
+  switch (cte.ide.toma03.Toma) {
+    case TcteTomador::tmRemetente:
+      parte = ParteDe(cte.rem, cte.rem.enderReme);
+      parte.xFant = cte.rem.xFant;
+      return true;
+    case TcteTomador::tmExpedidor:
+      parte = ParteDe(cte.exped, cte.exped.enderExped);
+      return true;
+    case TcteTomador::tmRecebedor:
+      parte = ParteDe(cte.receb, cte.receb.enderReceb);
+      return true;
+    case TcteTomador::tmDestinatario:
+      parte = ParteDe(cte.dest, cte.dest.enderDest);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The taker of the Tomador data set: toma for model 67; else the named party, whose values a
+// toma4 of "Outros" overwrites (its fantasy name stays).
+Parte TomadorDoServico(const TCTe &cte) {
+  if (EhOS(cte)) {
+    Parte parte = ParteDe(cte.toma, cte.toma.enderToma);
+    parte.xFant = cte.toma.xFant;
+    return parte;
+  }
+  Parte parte;
+  ParteNomeada(cte, parte);
+  if (cte.ide.toma4.toma == TcteTomador::tmOutros) {
+    const std::string xFant = parte.xFant;
+    parte = ParteDe(cte.ide.toma4, cte.ide.toma4.enderToma);
+    parte.xFant = xFant;
+  }
+  parte.email.clear();
+  return parte;
+}
+
+std::string TextoDoTomador(const TCTe &cte) {
+  std::string texto;
+  switch (cte.ide.toma03.Toma) {
+    case TcteTomador::tmRemetente:
+      texto = "Remetente";
+      break;
+    case TcteTomador::tmExpedidor:
+      texto = "Expedidor";
+      break;
+    case TcteTomador::tmRecebedor:
+      texto = "Recebedor";
+      break;
+    case TcteTomador::tmDestinatario:
+      texto = "Destinatário";
+      break;
+    default:
+      break;
+  }
+  if (cte.ide.toma4.toma == TcteTomador::tmOutros) texto = "Outros";
+  return texto;
+}
+
+std::string TextoDoTipoCTe(TcteTipoCTe tipo) {
+  switch (tipo) {
+    case TcteTipoCTe::tcNormal:
+      return "Normal";
+    case TcteTipoCTe::tcComplemento:
+      return "Complemento";
+    case TcteTipoCTe::tcAnulacao:
+      return "Anulação";
+    case TcteTipoCTe::tcSubstituto:
+      return "Substituto";
+  }
+  return {};
+}
+
+std::string TextoDoServico(TcteTipoServico tipo) {
+  switch (tipo) {
+    case TcteTipoServico::tsNormal:
+      return "Normal";
+    case TcteTipoServico::tsSubcontratacao:
+      return "Subcontratação";
+    case TcteTipoServico::tsRedespacho:
+      return "Redespacho";
+    case TcteTipoServico::tsIntermediario:
+      return "Intermediário";
+    case TcteTipoServico::tsMultimodal:
+      return "Vinc. a Multimodal";
+    case TcteTipoServico::tsTranspPessoas:
+      return "Transporte de Pessoas";
+    case TcteTipoServico::tsTranspValores:
+      return "Transporte de Valores";
+    case TcteTipoServico::tsExcessoBagagem:
+      return "Excesso de Bagagem";
+  }
+  return {};
+}
+
+std::string TextoDaFormaPagamento(TcteFormaPagamento forma) {
+  switch (forma) {
+    case TcteFormaPagamento::fpPago:
+      return "Pago";
+    case TcteFormaPagamento::fpAPagar:
+      return "A Pagar";
+    case TcteFormaPagamento::fpOutros:
+      return "Outros";
+  }
+  return {};
+}
+
+// The address fields that every party data set shares.
+void Endereco(Linha &linha, const TEndereco &e, const std::string &cep, bool pais) {
+  linha.Texto("XLgr", e.xLgr)
+      .Texto("Nro", e.nro)
+      .Texto("XCpl", e.xCpl)
+      .Texto("XBairro", e.xBairro)
+      .Texto("CMun", Decimal(e.cMun))
+      .Texto("XMun", CollateBr(e.xMun))
+      .Texto("UF", e.UF)
+      .Texto("CEP", cep);
+  if (pais) linha.Texto("CPais", Decimal(e.cPais)).Texto("XPais", e.xPais);
+}
+
+// The sender's number laid into ###.###.###-## (fewer than 12 characters) or
+// ##.###.###/####-##: each # takes the next character, a short number stops early and the rest
+// of a long one is dropped.
+std::string NumeroNoPadrao(const std::string &numero) {
+  const std::string_view padrao = numero.size() < 12 ? std::string_view("###.###.###-##")
+                                                     : std::string_view("##.###.###/####-##");
+  std::string texto;
+  size_t proximo = 0;
+  for (const char c : padrao) {
+    if (proximo >= numero.size()) break;
+    texto += c == '#' ? numero[proximo++] : c;
+  }
+  return texto;
+}
+
+std::string RotuloOutros(TcteTipoDocumento tipo) {
+  switch (tipo) {
+    case TcteTipoDocumento::tdDeclaracao:
+      return "Declaração";
+    case TcteTipoDocumento::tdDutoviario:
+      return "Dutoviário";
+    case TcteTipoDocumento::tdCFeSAT:
+      return "CF-e SAT";
+    case TcteTipoDocumento::tdNFCe:
+      return "NFC-e";
+    case TcteTipoDocumento::tdOutros:
+      return "Outros";
+  }
+  return "Não informado";
+}
+
+// A label padded with blanks to 20 characters (code points).
+std::string Rotulo20(const std::string &rotulo) {
+  const size_t tamanho = Utf8Length(rotulo);
+  return tamanho >= 20 ? rotulo : rotulo + std::string(20 - tamanho, ' ');
+}
+
+std::string DataHoraCurta(TDateTime valor) {
+  return FormatDateTimeBr(valor, "dd/mm/yyyy hh:nn:ss");
+}
+
+// nProt and the date and time of the answer (nothing after the blank without a date).
+std::string ProtocoloComData(const TProcCTe &proc) {
+  return proc.nProt + " " + (proc.dhRecbto == 0 ? std::string() : DataHoraCurta(proc.dhRecbto));
+}
+
+std::string BytesDoLogo(const std::string &logo) {
+  QFile arquivo(dacte::Q(logo));
+  if (arquivo.exists() && arquivo.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = arquivo.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+  }
+  return logo;
+}
+
+}  // namespace
+
+std::string CollateBr(const std::string &Str) {
+  std::string texto;
+  texto.reserve(Str.size());
+  size_t i = 0;
+  while (i < Str.size()) {
+    const auto byte = static_cast<unsigned char>(Str[i]);
+    char32_t c = byte;
+    size_t passo = 1;
+    // Two-byte UTF-8 covers the accented Latin-1 letters; any longer sequence is one character.
+    if (byte >= 0xC0 && byte < 0xE0 && i + 1 < Str.size()) {
+      c = static_cast<char32_t>(((byte & 0x1F) << 6) |
+                                (static_cast<unsigned char>(Str[i + 1]) & 0x3F));
+      passo = 2;
+    } else if (byte >= 0xE0) {
+      passo = byte >= 0xF0 ? 4 : 3;
+      c = 0x100;
+    }
+    i += passo;
+    char saida = ' ';
+    if (c == ' ' || c == '-' || (c >= '0' && c <= '9'))
+      saida = static_cast<char>(c);
+    else if (c >= 'a' && c <= 'z')
+      saida = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z')
+      saida = static_cast<char>(c);
+    else if (c == 221 || c == 253 || c == 255)
+      saida = 'Y';
+    else if ((c >= 192 && c <= 197) || (c >= 224 && c <= 229))
+      saida = 'A';
+    else if (c == 199 || c == 231)
+      saida = 'C';
+    else if ((c >= 200 && c <= 203) || (c >= 232 && c <= 235))
+      saida = 'E';
+    else if ((c >= 204 && c <= 207) || (c >= 236 && c <= 239))
+      saida = 'I';
+    else if (c == 209 || c == 241)
+      saida = 'N';
+    else if ((c >= 210 && c <= 214) || (c >= 242 && c <= 246))
+      saida = 'O';
+    else if ((c >= 217 && c <= 220) || (c >= 249 && c <= 252))
+      saida = 'U';
+    else if (c < 128)
+      saida = static_cast<char>(c);  // other ASCII (".", "'", "/") stays
+    texto += saida;
+  }
+  return texto;
+}
+
+std::string TLmdCTeDACTEFR::ManterCep(int iCep) const {
+  return iCep > 0 ? FormatarCEP(Poem_Zeros(iCep, 8)) : std::string();
+}
+
+void TLmdCTeDACTEFR::CarregaIdentificacao() {
+  const TCTe &cte = *FCTe;
+  const TIde &ide = cte.ide;
+  Linha linha(cdsIdentificacao);
+  linha.Texto("Id", ChaveDoId(cte.infCTe.Id))
+      .Texto("Chave", FormatarChaveAcesso(cte.infCTe.Id))
+      .Texto("CUF", Decimal(ide.cUF))
+      .Texto("CCT", Decimal(ide.cCT))
+      .Texto("CFOP", Decimal(ide.CFOP))
+      .Texto("NatOp", ide.natOp)
+      .Texto("forPag", TextoDaFormaPagamento(ide.forPag))
+      .Texto("Mod_", Decimal(ide.modelo))
+      .Texto("Serie", Decimal(ide.serie))
+      .Texto("NCT", FormatarNumeroDocumentoFiscal(Decimal(ide.nCT)))
+      .DataHora("dhEmi", ide.dhEmi)
+      .Texto("TpImp", ide.tpImp == TdfeTipoImpressao::tiRetrato ? "1" : "2")
+      .Texto("TpEmis", ide.tpEmis == TdfeTipoEmissao::teNormal ? "1" : "5")
+      .Texto("CDV", Decimal(ide.cDV))
+      .Texto("TpAmb", ide.tpAmb == TdfeTipoAmbiente::taHomologacao ? "2" : "1")
+      .Texto("TpCT", TextoDoTipoCTe(ide.tpCTe))
+      .Texto("ProcEmi", ide.procEmi == TdfeProcessoEmissao::peAplicativoContribuinte ? "0" : "")
+      .Texto("VerProc", ide.verProc)
+      .Texto("cMunEmi", Decimal(ide.cMunEnv))
+      .Texto("xMunEmi", ide.xMunEnv)
+      .Texto("UFEmi", ide.UFEnv)
+      .Texto("modal", TpModalToStr(ide.modal))
+      .Texto("tpServ", TextoDoServico(ide.tpServ))
+      .Texto("indGlobalizado", ide.indGlobalizado == TIndicador::tiSim ? "Sim" : "Não")
+      .Texto("cMunIni", Decimal(ide.cMunIni))
+      .Texto("xMunIni", ide.xMunIni)
+      .Texto("UFIni", ide.UFIni)
+      .Texto("cMunFim", Decimal(ide.cMunFim))
+      .Texto("xMunFim", ide.xMunFim)
+      .Texto("UFFim", ide.UFFim)
+      .Texto("toma", TextoDoTomador(cte))
+      .Texto("refCTE", ide.refCTe)
+      .Texto("qrCodCTe", cte.infCTeSupl.qrCodCTe);
+  const std::string &obs = cte.infCTeNorm.infGlobalizado.xObs;
+  if (ide.indGlobalizado == TIndicador::tiSim && !Trim(obs).empty())
+    linha.Texto("ObsGlobalizado", obs);
+}
+
+void TLmdCTeDACTEFR::CarregaTomador() {
+  const TCTe &cte = *FCTe;
+  const Parte tomador = TomadorDoServico(cte);
+  Linha linha(cdsTomador);
+  linha.Texto("CNPJ", FormatarCNPJouCPF(tomador.CNPJCPF))
+      .Texto("IE", tomador.IE)
+      .Texto("XNome", tomador.xNome)
+      .Texto("XFant", tomador.xFant)
+      .Texto("Fone", FormatarFone(tomador.fone));
+  if (tomador.ender != nullptr) {
+    const TEndereco &e = *tomador.ender;
+    // The taker's municipality is printed as written.
+    linha.Texto("XLgr", e.xLgr)
+        .Texto("Nro", e.nro)
+        .Texto("XCpl", e.xCpl)
+        .Texto("XBairro", e.xBairro)
+        .Texto("CMun", Decimal(e.cMun))
+        .Texto("XMun", e.xMun)
+        .Texto("UF", e.UF)
+        .Texto("CEP", ManterCep(e.CEP))
+        .Texto("CPais", Decimal(e.cPais))
+        .Texto("XPais", e.xPais);
+  }
+  if (EhOS(cte)) linha.Texto("Email", cte.toma.email);
+}
+
+void TLmdCTeDACTEFR::CarregaEmitente() {
+  const TEmit &emit = FCTe->emit;
+  const TEnderEmit &e = emit.enderEmit;
+  Linha linha(cdsEmitente);
+  linha.Texto("CNPJ", FormatarCNPJouCPF(emit.CNPJ))
+      .Texto("XNome", emit.xNome)
+      .Texto("XFant", emit.xFant)
+      .Texto("XLgr", e.xLgr)
+      .Texto("Nro", e.nro)
+      .Texto("XCpl", e.xCpl)
+      .Texto("XBairro", e.xBairro)
+      .Texto("CMun", Decimal(e.cMun))
+      .Texto("XMun", CollateBr(e.xMun))
+      .Texto("UF", e.UF)
+      .Texto("CEP", ManterCep(e.CEP))
+      .Texto("Fone", FormatarFone(e.fone))
+      .Texto("IE", emit.IE)
+      .Texto("IEST", emit.IEST)
+      .Texto("CRT", FCTe->infCTe.versao >= 4 ? CRTToStr(emit.CRT) : std::string());
+}
+
+void TLmdCTeDACTEFR::CarregaRemetente() {
+  const TRem &rem = FCTe->rem;
+  Linha linha(cdsRemetente);
+  linha.Texto("CNPJ", FormatarCNPJouCPF(rem.CNPJCPF))
+      .Texto("XNome", rem.xNome)
+      .Texto("XFant", rem.xFant)
+      .Texto("Fone", FormatarFone(rem.fone))
+      .Texto("IE", rem.IE);
+  Endereco(linha, rem.enderReme, ManterCep(rem.enderReme.CEP), true);
+}
+
+void TLmdCTeDACTEFR::CarregaDestinatario() {
+  const TDest &dest = FCTe->dest;
+  Linha linha(cdsDestinatario);
+  linha.Texto("CNPJCPF", FormatarCNPJouCPF(dest.CNPJCPF))
+      .Texto("XNome", dest.xNome)
+      .Texto("Fone", FormatarFone(dest.fone))
+      .Texto("IE", dest.IE)
+      .Texto("ISUF", dest.ISUF);
+  Endereco(linha, dest.enderDest, ManterCep(dest.enderDest.CEP), true);
+}
+
+void TLmdCTeDACTEFR::CarregaExpedidor() {
+  const TExped &exped = FCTe->exped;
+  Linha linha(cdsExpedidor);
+  linha.Texto("CNPJ", FormatarCNPJouCPF(exped.CNPJCPF))
+      .Texto("XNome", exped.xNome)
+      .Texto("Fone", FormatarFone(exped.fone))
+      .Texto("IE", exped.IE);
+  Endereco(linha, exped.enderExped, ManterCep(exped.enderExped.CEP), true);
+}
+
+void TLmdCTeDACTEFR::CarregaRecebedor() {
+  const TReceb &receb = FCTe->receb;
+  Linha linha(cdsRecebedor);
+  linha.Texto("CNPJ", FormatarCNPJouCPF(receb.CNPJCPF))
+      .Texto("XNome", receb.xNome)
+      .Texto("Fone", FormatarFone(receb.fone))
+      .Texto("IE", receb.IE);
+  Endereco(linha, receb.enderReceb, ManterCep(receb.enderReceb.CEP), true);
+}
+
+// Paper notes, then NF-e keys, then other documents, each list in its order.
+void TLmdCTeDACTEFR::CarregaDadosNotasFiscais() {
+  const TCTe &cte = *FCTe;
+  const TInfDoc &docs = cte.infCTeNorm.infDoc;
+  const std::string remetente = NumeroNoPadrao(cte.rem.CNPJCPF);
+  for (const auto &nf : docs.infNF) {
+    const std::string numero = Poem_Zeros(StrToInt64(nf.nDoc), 20);
+    Linha linha(cdsDadosNotasFiscais);
+    linha.Texto("tpDoc", "NF")
+        .Texto("CNPJCPF", remetente)
+        .Texto("Serie", nf.serie)
+        .Texto("ChaveAcesso", "")
+        .Texto("NotaFiscal", nf.nDoc)
+        .Texto("TextoImpressao", "NF" + std::string(14, ' ') + remetente + std::string(30, ' ') +
+                                     nf.serie + "  /  " + numero);
+  }
+  for (const auto &nfe : docs.infNFe) {
+    const std::string numero = Trecho(nfe.chave, 26, 9);
+    const std::string numeroImpresso = Poem_Zeros(StrToInt(numero), 9);
+    Linha linha(cdsDadosNotasFiscais);
+    linha.Texto("tpDoc", "NFe")
+        .Texto("CNPJCPF", cte.rem.CNPJCPF)
+        .Texto("Serie", Trecho(nfe.chave, 23, 3))
+        .Texto("ChaveAcesso", nfe.chave)
+        .Texto("NotaFiscal", numero)
+        .Texto("TextoImpressao", "NF-e " + numeroImpresso + std::string(6, ' ') + nfe.chave);
+  }
+  for (const auto &outro : docs.infOutros) {
+    Linha linha(cdsDadosNotasFiscais);
+    linha.Texto("tpDoc", "Outros")
+        .Texto("CNPJCPF", cte.rem.CNPJCPF)
+        .Texto("Serie", "")
+        .Texto("ChaveAcesso", "")
+        .Texto("NotaFiscal", "")
+        .Texto("TextoImpressao",
+               Rotulo20(RotuloOutros(outro.tpDoc)) + remetente + std::string(40, ' ') + outro.nDoc);
+  }
+}
+
+std::string TLmdCTeDACTEFR::NomeTomador() const {
+  const TCTe &cte = *FCTe;
+  if (EhOS(cte)) return cte.toma.xNome;
+  if (!cte.ide.toma4.xNome.empty()) return cte.ide.toma4.xNome;
+  Parte parte;
+  return ParteNomeada(cte, parte) ? parte.xNome : std::string();
+}
+
+namespace {
+
+std::string MarcaDagua(const TCTe &cte, const TLmdCTeDACTEClass &dacte) {
+  const std::string documento = EhOS(cte) ? "CT-e OS" : "CT-e";
+  if (cte.ide.tpAmb == TdfeTipoAmbiente::taHomologacao)
+    return documento + " sem Valor Fiscal - HOMOLOGAÇÃO";
+  if (cte.ide.tpEmis == TdfeTipoEmissao::teContingencia ||
+      cte.ide.tpEmis == TdfeTipoEmissao::teFSDA)
+    return {};
+  if (dacte.ProtocoloCTE.empty() && cte.procCTe.nProt.empty())
+    return documento + " sem Autorização de Uso da SEFAZ";
+  if (cte.procCTe.cStat == 101 || dacte.CTeCancelada) return documento + " Cancelado";
+  return {};
+}
+
+void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TLmdCTeDACTEClass &dacte) {
+  const TdfeTipoEmissao tpEmis = cte.ide.tpEmis;
+  const int cStat = cte.procCTe.cStat;
+  const bool os = EhOS(cte);
+  linha.Texto("ChaveAcesso_Descricao", "CHAVE DE ACESSO");
+  const bool respondido = cStat == 100 || cStat == 101 || cStat == 110;
+  if (tpEmis != TdfeTipoEmissao::teNormal && tpEmis != TdfeTipoEmissao::teSCAN && !respondido) {
+    const std::string chave = TLmdCTeDACTEFR::GerarChaveContingencia(cte);
+    linha.Texto("Contingencia_ID", chave);
+    switch (tpEmis) {
+      case TdfeTipoEmissao::teContingencia:
+      case TdfeTipoEmissao::teFSDA:
+        linha.Texto("Contingencia_Descricao", os ? "DADOS DO CT-E OS" : "DADOS DO CT-E")
+            .Texto("Contingencia_Valor", FormatarChaveAcesso(chave));
+        break;
+      case TdfeTipoEmissao::teDPEC:
+        linha.Texto("Contingencia_Descricao", "NÚMERO DE REGISTRO DPEC");
+        break;
+      case TdfeTipoEmissao::teSVCRS:
+      case TdfeTipoEmissao::teSVCSP:
+        linha.Texto("Contingencia_Descricao", "PROTOCOLO DE AUTORIZAÇÃO DE USO")
+            .Texto("Contingencia_Valor", ProtocoloComData(cte.procCTe));
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  linha.Texto("Contingencia_ID", "");
+  if (dacte.CTeCancelada || cStat == 101)
+    linha.Texto("Contingencia_Descricao", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO");
+  else if (cStat == 110)
+    linha.Texto("Contingencia_Descricao", "PROTOCOLO DE DENEGAÇÃO DE USO");
+  else
+    linha.Texto("Contingencia_Descricao", "PROTOCOLO DE AUTORIZAÇÃO DE USO");
+  if (!dacte.ProtocoloCTE.empty())
+    linha.Texto("Contingencia_Valor", dacte.ProtocoloCTE);
+  else if (tpEmis != TdfeTipoEmissao::teContingencia && tpEmis != TdfeTipoEmissao::teFSDA &&
+           cte.procCTe.nProt.empty())
+    linha.Texto("Contingencia_Valor", os ? "CT-e OS sem Autorização de Uso da SEFAZ"
+                                         : "CT-e sem Autorização de Uso da SEFAZ");
+  else
+    linha.Texto("Contingencia_Valor", ProtocoloComData(cte.procCTe));
+}
+
+}  // namespace
+
+void TLmdCTeDACTEFR::CarregaParametros() {
+  const TCTe &cte = *FCTe;
+  Linha linha(cdsParametros);
+  if (ExibirResumoCanhoto)
+    linha.Texto("ResumoCanhoto",
+                "EMIT: " + cte.emit.xNome + " - " +
+                    "EMISSÃO: " + FormatDateTimeBr(cte.ide.dhEmi, "DD/MM/YYYY") + "  - " +
+                    "TOMADOR: " + NomeTomador() + " - VALOR A RECEBER: R$ " +
+                    FormatFloatBr(cte.vPrest.vRec.ToDouble(), "###,###,###,##0.00"));
+  else
+    linha.Texto("ResumoCanhoto", "");
+  linha.Texto("Mensagem0", MarcaDagua(cte, *this))
+      .Texto("Versao", cte.infCTe.versao == 2 ? "2.00" : "3.00")
+      .Texto("Sistema", Sistema.empty() ? kSistemaPadrao : Sistema)
+      .Texto("Usuario", Usuario)
+      .Texto("Fax", Fax.empty() ? std::string() : " - FAX " + Fax)
+      .Texto("Site", Site)
+      .Texto("Email", Email)
+      .Texto("Desconto", ImprimirDescPorc ? "DESC %" : "V.DESC.")
+      .Texto("PrintCanhoto", PosCanhoto == TPosRecibo::prCabecalho ? "0" : "1");
+  LinhaDeProtocolo(linha, cte, *this);
+  if (!Logo.empty()) linha.Texto("Imagem", Logo).Bytes("LogoCarregado", BytesDoLogo(Logo));
+}
+
+namespace {
+
+// The taker of the contingency key: toma (model 67), toma4 with a number, or the named party.
+Parte TomadorDaChave(const TCTe &cte) {
+  if (EhOS(cte)) return ParteDe(cte.toma, cte.toma.enderToma);
+  if (!cte.ide.toma4.CNPJCPF.empty()) return ParteDe(cte.ide.toma4, cte.ide.toma4.enderToma);
+  Parte parte;
+  ParteNomeada(cte, parte);
+  return parte;
+}
+
+char DigitoDaChave(const std::string &texto) {
+  static constexpr std::string_view kPesos = "43298765432987654329876543298765432";
+  const std::string digitos = OnlyNumber(texto);
+  if (digitos.size() < kPesos.size()) return '0';
+  int soma = 0;
+  for (size_t i = 0; i < kPesos.size(); ++i) soma += (digitos[i] - '0') * (kPesos[i] - '0');
+  const int resto = soma % 11;
+  return resto <= 1 ? '0' : static_cast<char>('0' + (11 - resto));
+}
+
+}  // namespace
+
+std::string TLmdCTeDACTEFR::GerarChaveContingencia(const TCTe &CTe) {
+  const Parte tomador = TomadorDaChave(CTe);
+  const std::string uf = tomador.ender != nullptr ? tomador.ender->UF : std::string();
+  const int32_t cMun = tomador.ender != nullptr ? tomador.ender->cMun : 0;
+  const bool exterior = uf == "EX";
+  std::string chave = exterior ? "99" : Trecho(Decimal(cMun), 1, 2);
+  switch (CTe.ide.tpEmis) {
+    case TdfeTipoEmissao::teContingencia:
+    case TdfeTipoEmissao::teDPEC:
+      chave += "2";
+      break;
+    case TdfeTipoEmissao::teFSDA:
+      chave += "5";
+      break;
+    default:
+      chave += "0";
+      break;
+  }
+  chave += exterior ? std::string(14, '0') : Poem_Zeros(tomador.CNPJCPF, 14);
+  chave += Poem_Zeros(OnlyNumber(FormatFloatBr(CTe.vPrest.vTPrest.ToDouble(), "0.00")), 14);
+  chave += CTe.imp.ICMS.ICMS00.vICMS.IsZero() ? "2" : "1";
+  chave += CTe.imp.ICMS.ICMSOutraUF.vICMSOutraUF.IsZero() ? "2" : "1";
+  chave += Poem_Zeros(DecodeDateTime(CTe.ide.dhEmi).day, 2);
+  chave += DigitoDaChave(chave);
+  return chave;
+}
+
+}  // namespace lumidoc
