@@ -143,6 +143,8 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"ValorUnitario", Text, 60},
       {"Valorliquido", Text, 25},
       {"ValorAcrescimos", Text, 25},
+      // vProd as the XML gives it, before the discount (VProd may be the net value).
+      {"ValorBruto", Text, 25},
   });
   DefinirTabela(cdsParametros, {
       {"poscanhoto", Text, 1},
