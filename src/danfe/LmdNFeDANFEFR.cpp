@@ -71,23 +71,33 @@ void TLmdNFeDANFEFR::CarregarModelo() {
   rel.SetOnPreview([this](QWidget &preview) { frxReportPreview(preview); });
 }
 
-// Each preparation records the model of the pages it added (the margins' rule reads it).
+const report::TAvisoDocumento *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
+  if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
+  return &AvisosDocumentos[static_cast<size_t>(indice)];
+}
+
+// Each preparation records the model of the pages it added (the margins' rule reads it), and
+// the document's mark goes to its Parametros row.
 bool TLmdNFeDANFEFR::PrepararDocumentos(int quantidade,
-                                        const std::function<const TNFe &(int)> &documento) {
+                                        const std::function<const TNFe &(int)> &documento,
+                                        const std::function<int(int)> &indice) {
   FModeloDaPagina.clear();
   int32_t modelo = 0;
   return Execucao(*FdmDanfe).PrepararDocumentos(
       quantidade,
       [&](int i) {
         const TNFe &nfe = documento(i);
+        const report::TAvisoDocumento *aviso = AvisoDoDocumento(indice(i));
         modelo = nfe.Ide.modelo;
         FdmDanfe->FNFe = &nfe;
+        FdmDanfe->FMarcaXml = aviso ? aviso->MarcaXml : std::string();
         FdmDanfe->CarregaDadosNFe();
       },
       [&] {
         FModeloDaPagina.resize(static_cast<size_t>(FdmDanfe->FfrxReport.preparedPageCount()),
                                modelo);
-      });
+      },
+      [&](int i) { return AvisoDoDocumento(indice(i)); });
 }
 
 void TLmdNFeDANFEFR::CarregarDados(const TNFe &NFE) {
@@ -118,12 +128,18 @@ bool TLmdNFeDANFEFR::PrepareReport(const TNFe *NFE) {
 
   bool preparado = false;
   if (NFE != nullptr) {
-    preparado = PrepararDocumentos(1, [NFE](int) -> const TNFe & { return *NFE; });
+    int naLista = -1;
+    if (LmdNFe() != nullptr)
+      for (int i = 0; i < LmdNFe()->NotasFiscais().Count(); ++i)
+        if (&LmdNFe()->NotasFiscais()[i].NFe() == NFE) naLista = i;
+    preparado = PrepararDocumentos(
+        1, [NFE](int) -> const TNFe & { return *NFE; }, [naLista](int) { return naLista; });
   } else {
     if (LmdNFe() == nullptr) throw ELmdNFeDANFEFR("Propriedade LmdNFe não assinalada.");
     const TNotasFiscais &notas = LmdNFe()->NotasFiscais();
-    preparado = PrepararDocumentos(notas.Count(),
-                                   [&notas](int i) -> const TNFe & { return notas[i].NFe(); });
+    preparado = PrepararDocumentos(
+        notas.Count(), [&notas](int i) -> const TNFe & { return notas[i].NFe(); },
+        [](int i) { return i; });
   }
   if (preparado) AplicarMargens();
   return preparado;

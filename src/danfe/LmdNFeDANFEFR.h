@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LmdNFeDANFEClass.h"
+#include "ReportRun.h"
 
 class QWidget;
 
@@ -101,11 +102,17 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   int PrintOnSheet = 0;
   TBorderIcons BorderIcon;
   bool ExibeCaptionButton = false;
+  // One per loaded document, in list order (the viewer's signature check); documents past its
+  // end get none.
+  std::vector<report::TAvisoDocumento> AvisosDocumentos;
 
  private:
   void CopiarConfiguracoes();
   void CarregarModelo();
-  bool PrepararDocumentos(int quantidade, const std::function<const TNFe &(int)> &documento);
+  // `indice(i)`: the place in the list of the i-th document prepared (-1: not in it).
+  bool PrepararDocumentos(int quantidade, const std::function<const TNFe &(int)> &documento,
+                          const std::function<int(int)> &indice);
+  const report::TAvisoDocumento *AvisoDoDocumento(int indice) const;
   void AplicarMargens();
   bool PrepararOuFalhar(const TNFe *NFE);
   void MostrarOuImprimir();

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,14 @@ PreviewWindow::PreviewWindow(const PreparedReport &report, const PreviewOptions 
   statusBar_ = new QStatusBar(this);
   statusBar_->setSizeGripEnabled(true);
   pageStatus_ = new QLabel(this);
+  noteStatus_ = new QLabel(this);
+  noteStatus_->setTextFormat(Qt::PlainText);
+  statusBar_->addWidget(noteStatus_, 1);
+  auto *details = new QToolButton(this);
+  noteDetails_ = new QAction(QStringLiteral("Detalhes…"), this);
+  details->setDefaultAction(noteDetails_);
+  connect(noteDetails_, &QAction::triggered, this, [this] { showNoteDetails(); });
+  statusBar_->addWidget(details);
   statusBar_->addPermanentWidget(pageStatus_);
 
   auto *layout = new QVBoxLayout(this);
@@ -332,6 +341,32 @@ void PreviewWindow::UpdateNavigation() {
   action(Action::ExportPdf)->setEnabled(count > 0);
   pageStatus_->setText(count > 0 ? QStringLiteral("Página %1 de %2").arg(current + 1).arg(count)
                                  : QStringLiteral("Nenhuma página"));
+  UpdateNote();
+}
+
+const PreviewNote *PreviewWindow::currentNote() const {
+  const int page = currentPage();
+  for (const PreviewNote &note : options_.notes)
+    if (page >= note.firstPage && page <= note.lastPage) return &note;
+  return nullptr;
+}
+
+void PreviewWindow::UpdateNote() {
+  const PreviewNote *note = currentNote();
+  noteStatus_->setText(note ? note->status : QString());
+  noteStatus_->setToolTip(note ? note->status : QString());
+  noteStatus_->setStyleSheet(
+      note && note->alert ? QStringLiteral("color: #b00000; font-weight: bold;") : QString());
+  noteDetails_->setVisible(note && !note->details.isEmpty());
+}
+
+void PreviewWindow::showNoteDetails() {
+  const PreviewNote *note = currentNote();
+  if (!note || note->details.isEmpty()) return;
+  QMessageBox box(note->alert ? QMessageBox::Warning : QMessageBox::Information, windowTitle(),
+                  note->status, QMessageBox::Ok, this);
+  box.setInformativeText(note->details);
+  box.exec();
 }
 
 void PreviewWindow::UpdateZoomBox() {

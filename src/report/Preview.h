@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PreparedPage.h"
+#include "PreviewNote.h"
 #include "PreviewSearch.h"
 #include "Render.h"
 
@@ -28,8 +29,9 @@ struct PreviewOptions {
   // Called once the window has been built, before it is shown: the caller may change its window
   // flags (border icons), size or title.
   std::function<void(QWidget &window)> onPreview;
-  PdfOptions pdf;      // for the export button
-  PrintOptions print;  // for the print button
+  PdfOptions pdf;                  // for the export button
+  PrintOptions print;              // for the print button
+  std::vector<PreviewNote> notes;  // by page range; the first that holds a page is shown
 };
 
 // Shows the report in a modal preview window and returns when the user closes it. Needs a
@@ -100,6 +102,10 @@ class PreviewWindow : public QDialog {
   // Replaces the message box that shows errors of printing and export.
   void setMessageSink(std::function<void(const QString &message)> sink);
 
+  // The note of the page on screen (nullptr: none) and its details in a message box.
+  const PreviewNote *currentNote() const;
+  void showNoteDetails();
+
   QAction *action(Action which) const;
   PreviewPageView *pageView() const { return view_; }
 
@@ -109,6 +115,7 @@ class PreviewWindow : public QDialog {
   void BuildToolBar();
   void UpdateNavigation();
   void UpdateZoomBox();
+  void UpdateNote();
   void SelectMatch(int index);
   void ShowError(const QString &message);
   void showEvent(QShowEvent *event) override;
@@ -124,6 +131,8 @@ class PreviewWindow : public QDialog {
   QLabel *searchStatus_ = nullptr;
   QStatusBar *statusBar_ = nullptr;
   QLabel *pageStatus_ = nullptr;
+  QLabel *noteStatus_ = nullptr;
+  QAction *noteDetails_ = nullptr;
   std::vector<QAction *> actions_;
   std::vector<SearchMatch> matches_;
   int currentMatch_ = -1;

@@ -145,6 +145,7 @@ void Report::ShowPreparedReport() {
   options.onPreview = onPreview_;
   options.pdf = pdfOptions;
   options.print = printOptions;
+  options.notes = previewNotes;
   ShowPreview(prepared_, options);
 }
 

@@ -14,6 +14,7 @@
 #include "DataSet.h"
 #include "Layout.h"
 #include "PreparedPage.h"
+#include "PreviewNote.h"
 #include "Render.h"
 #include "Template.h"
 
@@ -76,6 +77,7 @@ class Report {
   PdfOptions pdfOptions;
   PrintOptions printOptions;
   QString previewTitle;
+  std::vector<PreviewNote> previewNotes;  // the caller's notes by page range (see Preview)
   void ShowPreparedReport();
   bool Print(QWidget *parent = nullptr);
   void ExportPdf(const QString &path);

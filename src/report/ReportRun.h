@@ -22,6 +22,16 @@ struct TfrxPDFExport {
   bool ShowProgress = false;
 };
 
+// What the caller knows of one document beyond its XML (the viewer's signature check): a mark
+// the side prints across the document's pages (empty: none), and the note that the preview
+// shows while one of them is on screen.
+struct TAvisoDocumento {
+  std::string MarcaXml;
+  std::string Situacao;
+  std::string Detalhes;
+  bool Alerta = false;
+};
+
 class ReportRun {
  public:
   using Falhar = void (*)(const std::string &mensagem);  // must throw
@@ -37,10 +47,12 @@ class ReportRun {
 
   // Prepares `quantidade` documents in turn: `carregar(i)` fills the data sets of document i,
   // whose pages go after those of the document before (the first replaces the prepared pages);
-  // `depois`, when given, runs after each preparation. Returns the last preparation's result
-  // (false for none).
+  // `depois`, when given, runs after each preparation. `aviso(i)`, when given and not nullptr,
+  // becomes the preview's note for the pages of document i. Returns the last preparation's
+  // result (false for none).
   bool PrepararDocumentos(int quantidade, const std::function<void(int)> &carregar,
-                          const std::function<void()> &depois = {}) const;
+                          const std::function<void()> &depois = {},
+                          const std::function<const TAvisoDocumento *(int)> &aviso = {}) const;
 
   // A preparation that failed with documents to print is an error the user must see (the
   // engine's message); only "no document" stays silent. Returns `preparado`.

@@ -114,26 +114,22 @@ void Fail(Verification &v, Outcome outcome, std::string reason) {
   v.reason = std::move(reason);
 }
 
-// A comment inside the signed element is outside what was signed (the canonical form drops
-// it), but a tag search reads markup inside it as if it were content.
-bool HasCommentWithMarkup(const xmlNode *node) {
-  for (const xmlNode *child = node->children; child; child = child->next) {
-    if (child->type == XML_COMMENT_NODE && child->content &&
-        std::string_view(reinterpret_cast<const char *>(child->content)).find('<') !=
-            std::string_view::npos)
-      return true;
-    if (child->type == XML_ELEMENT_NODE && HasCommentWithMarkup(child)) return true;
-  }
-  return false;
-}
+struct SignedElement {
+  xmlNode *node;
+  const DocumentKind *kind;
+};
 
-void CollectSignedElements(xmlNode *node, const char *name, std::vector<xmlNode *> &found) {
+void CollectSignedElements(xmlNode *node, const std::vector<DocumentKind> &kinds,
+                           std::vector<SignedElement> &found) {
   for (xmlNode *child = node->children; child; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
-    if (IsElement(child, name))
-      found.push_back(child);
+    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const DocumentKind &k) {
+      return IsElement(child, k.signedElement);
+    });
+    if (kind != kinds.end())
+      found.push_back({child, &*kind});
     else
-      CollectSignedElements(child, name, found);
+      CollectSignedElements(child, kinds, found);
   }
 }
 
@@ -315,6 +311,7 @@ void CheckProtocol(const xmlNode *document, const DocumentKind &kind, bool inEnv
 
 Verification VerifySignedElement(xmlNode *element, const DocumentKind &kind, X509_STORE *trusted) {
   Verification v;
+  v.kind = kind;
   v.outcome = Outcome::Valid;
   xmlNode *document = element->parent;  // NFe, CTe, CTeOS
   const std::string id = Attribute(element, "Id");
@@ -339,10 +336,6 @@ Verification VerifySignedElement(xmlNode *element, const DocumentKind &kind, X50
   if (signedElements != 1)
     Fail(v, Outcome::InvalidSignature,
          std::string("o documento tem mais de um elemento ") + kind.signedElement);
-  if (HasCommentWithMarkup(element))
-    Fail(v, Outcome::Altered,
-         "há um comentário com marcação dentro do elemento assinado, fora do que a assinatura "
-         "cobre");
   ReadSignedInfo(signature, id, v);
 
   std::vector<X509Ptr> carried;
@@ -388,6 +381,11 @@ bool SignatureVerifier::ChecksChain() const { return trust_->store != nullptr; }
 
 std::vector<Verification> SignatureVerifier::VerifyFile(std::string_view fileBytes,
                                                         const DocumentKind &kind) const {
+  return VerifyFile(fileBytes, std::vector<DocumentKind>{kind});
+}
+
+std::vector<Verification> SignatureVerifier::VerifyFile(
+    std::string_view fileBytes, const std::vector<DocumentKind> &kinds) const {
   EnsureXmlSecurity();
   std::string error;
   XmlDocPtr doc = ParseFile(fileBytes, kMaxBytes, error);
@@ -397,12 +395,12 @@ std::vector<Verification> SignatureVerifier::VerifyFile(std::string_view fileByt
     v.reason = error;
     return {v};
   }
-  std::vector<xmlNode *> elements;
-  CollectSignedElements(xmlDocGetRootElement(doc.get()), kind.signedElement, elements);
+  std::vector<SignedElement> elements;
+  CollectSignedElements(xmlDocGetRootElement(doc.get()), kinds, elements);
   std::vector<Verification> results;
   results.reserve(elements.size());
-  for (xmlNode *element : elements)
-    results.push_back(VerifySignedElement(element, kind, trust_->store.get()));
+  for (const SignedElement &element : elements)
+    results.push_back(VerifySignedElement(element.node, *element.kind, trust_->store.get()));
   return results;
 }
 

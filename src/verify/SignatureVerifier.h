@@ -44,6 +44,7 @@ enum class Outcome {
 enum class ChainStatus { NotChecked, Trusted, NotTrusted };
 
 struct Verification {
+  DocumentKind kind{"", "", ""};
   Outcome outcome = Outcome::Unreadable;
   std::string reason;  // why, in one Portuguese sentence (empty for Valid)
   std::string key;     // the 44 characters of the signed element's Id ("" when absent)
@@ -108,6 +109,9 @@ class SignatureVerifier {
   // wrapper with several, or several documents one after the other), in file order. A file
   // that cannot be parsed gives one Unreadable result. Safe to call from several threads.
   std::vector<Verification> VerifyFile(std::string_view fileBytes, const DocumentKind &kind) const;
+  // The documents of any of these kinds, in file order, from one parse of the file.
+  std::vector<Verification> VerifyFile(std::string_view fileBytes,
+                                       const std::vector<DocumentKind> &kinds) const;
 
   // Files larger than this are not parsed.
   static constexpr size_t kMaxBytes = 256u << 20;

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "LmdUtil.h"
 #include "UPrincipal.h"
 #include "ViewerBatch.h"
 #include "ViewerConfig.h"
 #include "ViewerInfo.h"
 #include "ViewerLote.h"
+#include "ViewerVerify.h"
 
 namespace {
 
@@ -43,17 +45,26 @@ constexpr const char *kUso =
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
     "                       impressão que seria usado e os documentos do arquivo\n"
+    "  --verificar ARQUIVOS/PASTAS...\n"
+    "                       não abre janela: confere a assinatura, o signatário e a\n"
+    "                       autorização de cada NF-e, NFC-e, CT-e e CT-e OS (nas pastas,\n"
+    "                       de cada arquivo .xml); uma linha por documento; sai com 0\n"
+    "                       só quando todos conferem\n"
+    "  --json               com --verificar: o resultado em JSON\n"
+    "  --certificados PASTA certificados confiáveis (raízes e intermediários ICP-Brasil)\n"
+    "                       para conferir também a cadeia do signatário (em vez da\n"
+    "                       configuração Assinatura/Certificados)\n"
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
-enum class Tarefa { Visualizar, Info, Pdf, Dados };
+enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar };
 
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
-  std::string caminho, pastaPdf, impressora;
+  std::string caminho, pastaPdf, impressora, certificados;
   std::vector<std::string> caminhos;  // every file and folder named, for the batch jobs
   lumidoc::viewer::OpcoesLote lote;
-  bool imprimir = false;
+  bool imprimir = false, json = false, comCertificados = false;
 };
 
 bool LerTrabalhos(const char *texto, int &trabalhos) {
@@ -83,7 +94,7 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     }
     const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
                           Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
-                          Igual(arg, "--modelo");
+                          Igual(arg, "--modelo") || Igual(arg, "--certificados");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
       return 2;
@@ -91,6 +102,10 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     if (Igual(arg, "--pdf")) {
       op.tarefa = Tarefa::Pdf;
       op.pastaPdf = argv[++i];
+      if (op.pastaPdf.empty()) {  // not the program's own folder, nor the current one
+        std::fprintf(stderr, "lumidoc: a opção --pdf precisa de uma pasta\n%s", kUso);
+        return 2;
+      }
     } else if (Igual(arg, "--impressora")) {
       op.impressora = argv[++i];
     } else if (Igual(arg, "--trabalhos", "-j")) {
@@ -113,6 +128,13 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.lote.relatorio = argv[++i];
     } else if (Igual(arg, "--pdf-por-documento")) {
       op.lote.pdfPorDocumento = true;
+    } else if (Igual(arg, "--certificados")) {
+      op.certificados = argv[++i];
+      op.comCertificados = true;
+    } else if (Igual(arg, "--verificar")) {
+      op.tarefa = Tarefa::Verificar;
+    } else if (Igual(arg, "--json")) {
+      op.json = true;
     } else if (Igual(arg, "--dump-data")) {
       op.tarefa = Tarefa::Dados;
     } else if (Igual(arg, "--info", "-i")) {
@@ -126,6 +148,10 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       if (op.caminho.empty()) op.caminho = arg;  // the window shows the first file only
       op.caminhos.emplace_back(arg);
     }
+  }
+  if (op.tarefa == Tarefa::Verificar && op.caminhos.empty()) {
+    std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kUso);
+    return 2;
   }
   if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.caminho.empty()) {
     std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kUso);
@@ -141,6 +167,18 @@ void SoErrosDoQt(QtMsgType tipo, const QMessageLogContext &, const QString &mens
     std::fprintf(stderr, "lumidoc: %s\n", mensagem.toLocal8Bit().constData());
 }
 
+// Output that could not be written is an error: standard output is buffered, so a full disk or
+// a closed pipe shows at the final flush, or in the stream's error flag of an earlier write.
+int TerminarSaida(int status) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "lumidoc: não foi possível gravar a saída padrão: %s.\n",
+                 lumidoc::DescricaoDoErro(errno ? errno : EIO).c_str());
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
 // PDF export lays out text with real fonts, which needs a GUI application object (each worker
 // of the batch makes its own) but no screen: the offscreen platform serves servers without a
 // display.
@@ -148,32 +186,66 @@ int SemJanela(Opcoes &op) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(SoErrosDoQt);
   op.lote.progresso = isatty(STDERR_FILENO);
-  const int status =
+  const int status = TerminarSaida(
       op.tarefa == Tarefa::Pdf
           ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
-          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr);
+          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr));
   // Everything is written: the components and fonts the job kept need no tearing down.
-  const bool escrito = std::fflush(stdout) == 0 && !std::ferror(stdout);
-  if (!escrito) std::fprintf(stderr, "lumidoc: não foi possível escrever na saída padrão.\n");
   std::fflush(stderr);
-  _exit(escrito ? status : 1);
+  _exit(status);
 }
 
-}  // namespace
+// Whether the environment offers the platform a screen to draw on.
+bool HaTela() {
+  const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+  if (!plataforma.isEmpty())
+    return !plataforma.startsWith("offscreen") && !plataforma.startsWith("minimal");
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
-int main(int argc, char **argv) {
-  Opcoes op;
-  op.lote.trabalhos = lumidoc::viewer::TrabalhosPadrao();
-  if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
-  if (op.tarefa == Tarefa::Info) return lumidoc::viewer::MostrarInfo(op.caminho, stdout, stderr);
-  if (op.tarefa != Tarefa::Visualizar) return SemJanela(op);
-
+// The window of the preview, or printing without one. Without a screen nothing waits for a
+// window that nobody sees: printing runs on the offscreen platform and reports on standard
+// error; the preview cannot run at all.
+int ComJanela(int argc, char **argv, const Opcoes &op) {
+  if (!HaTela()) {
+    if (op.caminho.empty()) {
+      std::fprintf(stderr, "lumidoc: %s\n", lumidoc::viewer::kMensagemSemArquivo.data());
+      return 2;
+    }
+    if (!op.imprimir) {
+      std::fprintf(stderr,
+                   "lumidoc: não há tela para mostrar a visualização de %s; use --pdf PASTA "
+                   "para gravar o PDF ou --imprimir para imprimir.\n",
+                   op.caminho.c_str());
+      return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(SoErrosDoQt);
+  }
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));
   lumidoc::viewer::TForm1 form;
   if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = false;
   if (!op.impressora.empty()) form.LmdNFeDANFEFR.Impressora = op.impressora;
-  if (form.FormCreate(op.caminho)) return 0;
+  if (form.FormCreate(op.caminho)) return form.Status();
   form.show();
   return app.exec();
 }
+
+int Executar(int argc, char **argv) {
+  Opcoes op;
+  op.lote.trabalhos = lumidoc::viewer::TrabalhosPadrao();
+  if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
+  if (op.comCertificados) lumidoc::viewer::UsarCertificados(op.certificados);
+  if (op.tarefa == Tarefa::Info) return lumidoc::viewer::MostrarInfo(op.caminho, stdout, stderr);
+  if (op.tarefa == Tarefa::Verificar)
+    return lumidoc::viewer::VerificarArquivos(
+        op.caminhos, lumidoc::viewer::LerConfiguracaoAssinatura().Certificados, op.json,
+        op.lote.trabalhos, stdout, stderr);
+  if (op.tarefa != Tarefa::Visualizar) return SemJanela(op);
+  return ComJanela(argc, argv, op);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) { return TerminarSaida(Executar(argc, argv)); }

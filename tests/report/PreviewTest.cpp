@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 #include "Preview.h"
 #include "PreviewPageView.h"
@@ -432,6 +434,42 @@ TEST(ShowPreviewCall, CallsTheHookAndReturnsWhenTheUserCloses) {
   EXPECT_EQ(pagesSeen, 5);
   EXPECT_EQ(matchesSeen, 4);
   EXPECT_TRUE(QFile::exists(path));
+}
+
+// The caller's notes follow the page on screen: one per document's page range, none outside.
+TEST(PreviewNotes, FollowThePageOnScreen) {
+  const PreparedReport report = FivePages();
+  PreviewOptions options;
+  options.notes = {
+      {0, 1, QStringLiteral("Primeiro documento"), QStringLiteral("detalhes 1"), false},
+      {2, 3, QStringLiteral("SEGUNDO NÃO CONFERE"), QString(), true}};
+  PreviewWindow window(report, options);
+  window.show();
+  Settle();
+  const struct {
+    int page;
+    const char *status;  // nullptr: no note
+  } cases[] = {{0, "Primeiro documento"},
+               {1, "Primeiro documento"},
+               {2, "SEGUNDO NÃO CONFERE"},
+               {3, "SEGUNDO NÃO CONFERE"},
+               {4, nullptr}};
+  for (const auto &c : cases) {
+    window.goToPage(c.page);
+    Settle();
+    const PreviewNote *note = window.currentNote();
+    if (!c.status) {
+      EXPECT_EQ(note, nullptr) << c.page;
+      continue;
+    }
+    ASSERT_NE(note, nullptr) << c.page;
+    EXPECT_EQ(note->status, QString::fromUtf8(c.status)) << c.page;
+    const auto labels = window.findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(
+        labels.begin(), labels.end(),
+        [&](const QLabel *label) { return label->text() == QString::fromUtf8(c.status); }))
+        << "status bar, page " << c.page;
+  }
 }
 
 }  // namespace

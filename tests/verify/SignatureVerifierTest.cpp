@@ -149,11 +149,6 @@ const Change kChanges[] = {
     {"espaco_entre_elementos",
      [](const std::string &x) { return Replaced(x, "</ide>", "</ide> "); }, Outcome::Altered,
      "alterado depois de assinado"},
-    {"comentario_com_marcacao",
-     [](const std::string &x) {
-       return Replaced(x, "<vNF>10.00</vNF>", "<!-- <vNF>1.00</vNF> --><vNF>10.00</vNF>");
-     },
-     Outcome::Altered, "comentário com marcação"},
     {"certificado_trocado",
      [](const std::string &x) {
        const TestPki &pki = TestPki::Get();
@@ -207,10 +202,14 @@ const Change kChanges[] = {
 INSTANTIATE_TEST_SUITE_P(Casos, ChangedDocument, ::testing::ValuesIn(kChanges),
                          [](const auto &caso) { return std::string(caso.param.name); });
 
+// Comments are outside the canonical form: adding one keeps the signature (the reader drops
+// them too, see the viewer's tests).
 TEST(SignatureVerifier, CommentOutsideTheCanonicalFormKeepsTheSignature) {
-  const Verification v =
-      VerifyNFe(Replaced(SignedNFe(), "<vNF>10.00</vNF>", "<vNF>10.00</vNF><!-- conferido -->"));
-  EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
+  for (const char *comment : {"<!-- conferido -->", "<!-- <vNF>1.00</vNF> -->"}) {
+    const Verification v = VerifyNFe(
+        Replaced(SignedNFe(), "<vNF>10.00</vNF>", std::string(comment) + "<vNF>10.00</vNF>"));
+    EXPECT_EQ(v.outcome, Outcome::Valid) << comment << ": " << v.reason;
+  }
 }
 
 TEST(SignatureVerifier, Sha256SignatureVerifies) {
