@@ -30,6 +30,12 @@
 
 namespace lumidoc {
 
+// The CT-e model names several of its groups as this one does (TIde, TEmit, TDest, TICMS...):
+// the inline namespace gives the NF-e classes names of their own in the program, while the
+// code of the NF-e side still calls them lumidoc::TIde and so on (the CT-e ones live in
+// lumidoc::cte). Code that sees both models names the clashing classes with their namespace.
+inline namespace nfe {
+
 // ---------------------------------------------------------------------------------------------
 // The groups of the document, apart from the items
 // ---------------------------------------------------------------------------------------------
@@ -937,4 +943,5 @@ class TNFe {
   void SetXMLString(const std::string &AValue);
 };
 
+}  // namespace nfe
 }  // namespace lumidoc
