@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace lumidoc {
+namespace lumidoc::cte {
 
 std::string TInfCTe::VersaoStr() const {
   const double number = versao <= 0 ? 2.0 : versao;
@@ -12,4 +12,4 @@ std::string TInfCTe::VersaoStr() const {
   return "versao=\"" + (ec == std::errc() ? std::string(buf, end) : std::string("2.00")) + "\"";
 }
 
-}  // namespace lumidoc
+}  // namespace lumidoc::cte

@@ -26,6 +26,13 @@
 
 namespace lumidoc {
 
+// The NF-e model names several of its groups as this one does (TIde, TEmit, TDest, TICMS...):
+// the inline namespace gives the CT-e classes names of their own in the program (the NF-e ones
+// live in lumidoc::nfe), while the code of the CT-e side still calls them lumidoc::TIde and so
+// on. Code that sees both models names the clashing classes with their namespace
+// (lumidoc::cte::TIde).
+inline namespace cte {
+
 // ---------------------------------------------------------------------------------------------
 // Identity, identification and complement
 // ---------------------------------------------------------------------------------------------
@@ -1147,4 +1154,5 @@ class TCTe {
   TSignature signature;
 };
 
+}  // namespace cte
 }  // namespace lumidoc

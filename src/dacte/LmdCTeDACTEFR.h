@@ -5,6 +5,7 @@
 // The data-set names, field names, types and sizes are the template's interface.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "DataSet.h"
@@ -140,6 +141,9 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   report::DataSet cdsModalDutoviario{"ModalDutoviario"};
 
   report::TfrxPDFExport FfrxPDFExport;
+  // One per loaded document, in list order (the viewer's signature check): its mark across the
+  // pages (Parametros.MarcaXml) and the preview's note; documents past its end get none.
+  std::vector<report::TAvisoDocumento> AvisosDocumentos;
 
  private:
   void DefinirCampos();
@@ -150,7 +154,10 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   // The party that takes the service (model 67: toma; else by toma03/toma4), for the stub.
   std::string NomeTomador() const;
 
+  const report::TAvisoDocumento *AvisoDoDocumento(int indice) const;
+
   const TCTe *FCTe = nullptr;
+  std::string FMarcaXml;  // the mark of the document being prepared
   report::Report FfrxReport;
   std::vector<report::DataSet *> FDataSets;
 };

@@ -536,7 +536,8 @@ void TLmdCTeDACTEFR::CarregaParametros() {
       .Texto("Site", Site)
       .Texto("Email", Email)
       .Texto("Desconto", ImprimirDescPorc ? "DESC %" : "V.DESC.")
-      .Texto("PrintCanhoto", PosCanhoto == TPosRecibo::prCabecalho ? "0" : "1");
+      .Texto("PrintCanhoto", PosCanhoto == TPosRecibo::prCabecalho ? "0" : "1")
+      .Texto("MarcaXml", FMarcaXml);
   LinhaDeProtocolo(linha, cte, *this);
   if (!Logo.empty()) linha.Texto("Imagem", Logo).Bytes("LogoCarregado", BytesDoLogo(Logo));
 }

@@ -125,6 +125,7 @@ void TLmdCTeDACTEFR::DefinirCampos() {
   DefinirTabela(cdsParametros, {
                                    {"ResumoCanhoto", Text, 200},
                                    {"Mensagem0", Text, 60},
+                                   {"MarcaXml", Text, 60},
                                    {"Versao", Text, 5},
                                    {"Imagem", Text, 256},
                                    {"Sistema", Text, 150},
