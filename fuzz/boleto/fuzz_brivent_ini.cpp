@@ -1,5 +1,6 @@
-// Brivent.ini and the stored passwords on any input: reading must never crash, every value
-// read must be valid UTF-8, and Decrypt either gives a text or refuses with ESenhaInvalida.
+// Brivent.ini and the stored passwords on any input (seeds: fuzz/corpus/fuzz_brivent_ini): reading
+// must never crash, every value read must be valid UTF-8, and Decrypt either gives a text or
+// refuses with ESenhaInvalida.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
