@@ -56,6 +56,9 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"HoraSaida", Text, 10},
       {"MensagemFiscal", Text, 400},
       {"URL", Text, 1000},
+      // The NFC-e QR content: the XML's own, else what the NF-e component builds; empty when
+      // there is none (the roll then says so).
+      {"QrCode", Text, 2000},
   });
   DefinirTabela(cdsEmitente, {
       {"CNPJ", Text, 18},
@@ -140,6 +143,8 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"ValorUnitario", Text, 60},
       {"Valorliquido", Text, 25},
       {"ValorAcrescimos", Text, 25},
+      // vProd as the XML gives it, before the discount (VProd may be the net value).
+      {"ValorBruto", Text, 25},
   });
   DefinirTabela(cdsParametros, {
       {"poscanhoto", Text, 1},

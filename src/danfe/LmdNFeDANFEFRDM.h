@@ -62,7 +62,7 @@ class TLmdNFeFRClass {
   void SetDataSetsToFrxReport();
   // Before-print rules by object name (logo, NFC-e title, QR code, contingency, tax values).
   void frxReportBeforePrint(report::ReportObject &Sender);
-  // The QR symbol of `QRCodeData` (byte mode, UTF-8, quiet zone of one module), one pixel per
+  // The QR symbol of `QRCodeData` (byte mode, UTF-8, quiet zone of four modules), one pixel per
   // module, assigned to `APict`.
   static void PintarQRCode(const std::string &QRCodeData, QImage &APict);
 

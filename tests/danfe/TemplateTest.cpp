@@ -156,6 +156,7 @@ void FillNFCe(TLmdNFeFRClass &dm, const char *tpEmis = "1") {
   dm.cdsIdentificacao.SetValue(QStringLiteral("DEmi"), U("15/12/2026 10:15:00"));
   dm.cdsIdentificacao.SetValue(QStringLiteral("MensagemFiscal"), U("ÁREA DE MENSAGEM FISCAL"));
   dm.cdsIdentificacao.SetValue(QStringLiteral("URL"), U("www.nfce.fazenda.sp.gov.br/consulta"));
+  dm.cdsIdentificacao.SetValue(QStringLiteral("QrCode"), U("https://www.nfce.fazenda.sp.gov.br/qrcode?p=1"));
   dm.cdsDestinatario.SetValue(QStringLiteral("Consumidor"), U("CONSUMIDOR NÃO IDENTIFICADO"));
   dm.cdsCalculoImposto.SetValue(QStringLiteral("vTroco"), 4.5);
   dm.cdsCalculoImposto.SetValue(QStringLiteral("VTotTrib"), 21.37);
@@ -222,8 +223,11 @@ TEST_F(DanfeTemplate, DenseNFeSplitsItemsOverPagesWithTheHeaderRepeated) {
     EXPECT_EQ(RunsOf(page, "CanhotoData").empty(), i > 0) << "receipt stub on the first page only";
     EXPECT_EQ(RunsOf(page, "TituloDestinatario").empty(), i > 0);
   }
-  EXPECT_EQ(TextOf(r.pages[0], "RotItemCST"), "CST");
-  EXPECT_EQ(TextOf(r.pages[0], "ItemCST").left(3), "000");
+  // The note has a discount: the columns make room for the items' discount.
+  EXPECT_EQ(TextOf(r.pages[0], "RotItemCSTComDesconto"), "CST");
+  EXPECT_EQ(TextOf(r.pages[0], "ItemCSTComDesconto").left(3), "000");
+  EXPECT_EQ(TextOf(r.pages[0], "RotItemDesconto"), "DESCONTO");
+  EXPECT_TRUE(RunsOf(r.pages[0], "RotItemCST").empty());
   EXPECT_EQ(TextOf(r.pages[0], "DestEndereco"), "AVENIDA BRASIL, 200");
   EXPECT_EQ(TextOf(r.pages[0], "Protocolo"), "135260000123456 15/12/2026 10:20:30");
   EXPECT_EQ(TextOf(r.pages[0], "ImpVNF"), "1.520,00");
@@ -359,8 +363,25 @@ TEST_F(DanfeTemplate, OptionalBlocksFollowTheData) {
        },
        "CodigoBarrasContingencia", true},
       {"no_issqn", [](TLmdNFeFRClass &) {}, "TituloISSQN", false},
+      // With a short additional text, the ISSQN block sits at the foot of the first page,
+      // right above DADOS ADICIONAIS; with a long one, right before it after the items.
       {"issqn", [](TLmdNFeFRClass &d) { d.cdsISSQN.SetValue(QStringLiteral("vSERV"), 350.0); },
+       "TituloISSQNRodape", true},
+      {"issqn_not_after_the_items",
+       [](TLmdNFeFRClass &d) { d.cdsISSQN.SetValue(QStringLiteral("vSERV"), 350.0); },
+       "TituloISSQN", false},
+      {"issqn_before_a_long_text",
+       [](TLmdNFeFRClass &d) {
+         d.cdsISSQN.SetValue(QStringLiteral("vSERV"), 350.0);
+         d.cdsInformacoesAdicionais.SetValue(QStringLiteral("OBS"), QString(900, QLatin1Char('x')));
+       },
        "TituloISSQN", true},
+      {"no_discount_column", [](TLmdNFeFRClass &d) {
+         d.cdsCalculoImposto.SetValue(QStringLiteral("VDesc"), 0.0); }, "RotItemDesconto", false},
+      {"no_interstate_icms", [](TLmdNFeFRClass &) {}, "RotImpVICMSUFDest", false},
+      {"interstate_icms",
+       [](TLmdNFeFRClass &d) { d.cdsCalculoImposto.SetValue(QStringLiteral("vICMSUFDest"), 8.4); },
+       "RotImpVICMSUFDest", true},
       {"no_delivery_place", [](TLmdNFeFRClass &) {}, "TituloEntrega", false},
       {"delivery_place",
        [](TLmdNFeFRClass &d) {
