@@ -399,6 +399,7 @@ void TLmdNFeFRClass::CarregaDadosProdutos() {
   for (int inItem = 0; inItem < FNFe->Det.Count(); ++inItem) {
     cdsDadosProdutos.Append();
     PreencherItem(linha, *this, inItem);
+    PreencherReformaDoItem(cdsDadosProdutos, FNFe->Det.Items(inItem));
     cdsDadosProdutos.Post();
   }
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "dfeConversao.h"
 #include "dfeConversaoNFe.h"
 #include "dfeLista.h"
+#include "dfeReformaTributaria.h"
 
 namespace lumidoc {
 
@@ -113,6 +115,13 @@ struct TIde {
   std::string verProc;
   TDateTime dhCont = 0;  // date and time of entry into contingency
   std::string xJust;
+  // Tax reform (IBS/CBS) additions; empty on earlier documents.
+  TDateTime dPrevEntrega = 0;  // expected delivery date
+  int32_t cMunFGIBS = 0;       // municipality of the IBS taxable event
+  std::string tpNFDebito;
+  std::string tpNFCredito;
+  std::optional<TgCompraGov> gCompraGov;
+  std::optional<TgPagAntecipado> gPagAntecipado;
 };
 
 // Path Emit.EnderEmit.
@@ -283,6 +292,10 @@ struct TTotal {
   TICMSTot ICMSTot;
   TISSQNtot ISSQNtot;
   TretTrib retTrib;
+  // Tax reform totals; vNFTot is the total with IBS, CBS and IS charged on top.
+  std::optional<TISTot> ISTot;
+  std::optional<TIBSCBSTot> IBSCBSTot;
+  std::optional<Currency> vNFTot;
 };
 
 // Path Transp.Transporta.
@@ -874,6 +887,8 @@ struct TImposto {
   TCOFINSST COFINSST;
   TISSQN ISSQN;
   TICMSUFDest ICMSUFDest;
+  std::optional<TIS> IS;          // Imposto Seletivo (tax reform)
+  std::optional<TIBSCBS> IBSCBS;  // IBS and CBS (tax reform)
 };
 
 // Path Det[i].
@@ -883,6 +898,8 @@ struct TDetCollectionItem {
   Currency pDevol;     // percentage of the goods returned (group impostoDevol)
   Currency vIPIDevol;  // IPI of the goods returned (group impostoDevol)
   std::string infAdProd;
+  std::optional<Currency> vItem;  // item total with the taxes charged on top (tax reform)
+  std::optional<TDFeReferenciado> DFeReferenciado;
 };
 using TDetCollection = TListaDe<TDetCollectionItem>;
 

@@ -22,7 +22,7 @@ std::string Identidade(const std::string &caminho) {
 }
 
 std::string Falha(const std::string &caminho, const std::error_code &erro) {
-  return "Não foi possível ler a pasta " + caminho + ": " + erro.message() + ".";
+  return "Não foi possível ler a pasta " + caminho + ": " + DescricaoDoErro(erro.value()) + ".";
 }
 
 void ColetarPasta(const std::string &pasta, std::vector<Entrada> &entradas) {

@@ -28,11 +28,28 @@ namespace lumidoc::viewer {
 
 namespace {
 
-// The NF-e side of the file, loaded; raises for a CT-e path.
+// The NF-e side of the file, loaded; raises for a CT-e file. A path whose side the content
+// contradicts follows the content, and says so on standard error.
 void CarregarNFe(const std::string &caminho, TLmdNFe &nfe) {
-  if (DecidirLado(caminho) == LadoDocumento::CTe)
-    throw std::runtime_error(kMensagemCTeIndisponivel);
+  const LadoEscolhido escolha = EscolherLado(caminho);
+  if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
+  // The CT-e side's jobs go here when its reader lands.
+  if (escolha.lado == LadoDocumento::CTe) throw std::runtime_error(kMensagemCTeIndisponivel);
   nfe.NotasFiscais().LoadFromFile(caminho, false);
+}
+
+// The warnings of the last load, one per line: a document cut short at the end of the file.
+std::string Avisos(const TNotasFiscais &notas) {
+  std::string texto;
+  for (const std::string &aviso : notas.Avisos()) texto += (texto.empty() ? "" : "\n") + aviso;
+  return texto;
+}
+
+// A file of which nothing could be printed is an error: its warning says why, when it has one.
+void ExigirDocumentos(const TNotasFiscais &notas, const std::string &caminho) {
+  if (notas.Count() > 0) return;
+  if (!notas.Avisos().empty()) throw std::runtime_error(notas.Avisos().front());
+  throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
 }
 
 void JsonTexto(std::string &json, const std::string &texto) {
@@ -159,6 +176,7 @@ Componentes &ComponentesDoProcesso() {
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   c.Carregar(caminho);
+  ExigirDocumentos(c.nfe.NotasFiscais(), caminho);
   std::string json = "[";
   for (int i = 0; i < c.nfe.NotasFiscais().Count(); ++i) {
     c.danfe.CarregarDados(c.nfe.NotasFiscais()[i].NFe());
@@ -174,8 +192,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   c.Carregar(caminho);
   const TNotasFiscais &notas = c.nfe.NotasFiscais();
   // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
-  if (notas.Count() == 0)
-    throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
+  ExigirDocumentos(notas, caminho);
   ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
   std::vector<std::string> pdfs;
   if (!porDocumento) {
@@ -230,7 +247,7 @@ class Relatorio {
     bool ok = f && std::fwrite(json.data(), 1, json.size(), f) == json.size();
     if (f && std::fclose(f) != 0) ok = false;
     if (ok) return {};
-    return "Não foi possível gravar o relatório " + arquivo + ": " + std::strerror(errno) + ".";
+    return "Não foi possível gravar o relatório " + arquivo + ": " + DescricaoDoErro(errno) + ".";
   }
 
  private:
@@ -251,9 +268,11 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   Relatorio relatorio(entradas.size());
   std::vector<std::string> caminhos;
   std::vector<std::size_t> origem;  // the index in `entradas` of each path run
+  std::size_t avisos = 0;           // inputs done with a warning: the status says so
   const auto concluir = [&](std::size_t indice, ResultadoEntrada &resultado) {
     tratar(indice, resultado);
-    if (!resultado.ok) progresso.Mensagem("lumidoc: " + resultado.erro);
+    if (!resultado.erro.empty()) progresso.Mensagem("lumidoc: " + resultado.erro);
+    if (resultado.ok && !resultado.erro.empty()) ++avisos;
     progresso.Concluir(resultado.ok);
     relatorio.Registrar(indice, entradas[indice].caminho, resultado, chaveSaidas);
   };
@@ -269,7 +288,7 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   RodarLote(caminhos, opcoes.trabalhos, criar,
             [&](std::size_t i, ResultadoEntrada &resultado) { concluir(origem[i], resultado); });
   if (resumo) progresso.Terminar(feitos);
-  int status = progresso.falhas() ? 1 : 0;
+  int status = progresso.falhas() || avisos ? 1 : 0;
   if (!opcoes.relatorio.empty()) {
     if (const std::string problema = relatorio.Gravar(opcoes.relatorio); !problema.empty()) {
       std::fprintf(err, "lumidoc: %s\n", problema.c_str());
@@ -293,7 +312,7 @@ class PastaTemporaria {
     std::string modelo = PathWithDelim(pasta) + ".lumidoc-XXXXXX";
     if (mkdtemp(modelo.data()) == nullptr)
       throw std::runtime_error("Não foi possível gravar na pasta " + pasta + ": " +
-                               std::strerror(errno) + ".");
+                               DescricaoDoErro(errno) + ".");
     caminho_ = modelo;
   }
   ~PastaTemporaria() {
@@ -310,15 +329,16 @@ class PastaTemporaria {
 
 std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   std::string json = "{\"datasets\": {";
-  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,  &dados.cdsEmitente,
-                                      &dados.cdsDestinatario,   &dados.cdsDadosProdutos,
-                                      &dados.cdsCalculoImposto, &dados.cdsTransportador,
-                                      &dados.cdsVeiculo,        &dados.cdsVolumes,
-                                      &dados.cdsEventos,        &dados.cdsISSQN,
-                                      &dados.cdsFatura,         &dados.cdsLocalRetirada,
-                                      &dados.cdsLocalEntrega,   &dados.cdsInformacoesAdicionais,
-                                      &dados.cdsPagamento,      &dados.cdsParametros,
-                                      &dados.cdsDuplicatas,     &dados.cdsInutilizacao};
+  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,    &dados.cdsEmitente,
+                                      &dados.cdsDestinatario,     &dados.cdsDadosProdutos,
+                                      &dados.cdsCalculoImposto,   &dados.cdsTransportador,
+                                      &dados.cdsVeiculo,          &dados.cdsVolumes,
+                                      &dados.cdsEventos,          &dados.cdsISSQN,
+                                      &dados.cdsFatura,           &dados.cdsLocalRetirada,
+                                      &dados.cdsLocalEntrega,     &dados.cdsInformacoesAdicionais,
+                                      &dados.cdsPagamento,        &dados.cdsParametros,
+                                      &dados.cdsDuplicatas,       &dados.cdsInutilizacao,
+                                      &dados.cdsReformaTributaria};
   bool primeira = true;
   for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
@@ -351,11 +371,13 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
   const bool porDocumento = opcoes.pdfPorDocumento;
   const CriarTrabalho criar = [&] {
     auto componentes = std::make_shared<Componentes>();
-    return Trabalho([componentes, &rascunhos, porDocumento](std::size_t indice,
-                                                            const std::string &caminho) {
-      const std::string propria = PathWithDelim(rascunhos) + std::to_string(indice);
-      return ResultadoEntrada{true, GravarPdfs(*componentes, caminho, propria, porDocumento), {}};
-    });
+    return Trabalho(
+        [componentes, &rascunhos, porDocumento](std::size_t indice, const std::string &caminho) {
+          const std::string propria = PathWithDelim(rascunhos) + std::to_string(indice);
+          ResultadoEntrada r{true, GravarPdfs(*componentes, caminho, propria, porDocumento), {}};
+          r.erro = Avisos(componentes->nfe.NotasFiscais());
+          return r;
+        });
   };
   NomesUnicos nomes;
   const std::string destino = PathWithDelim(pasta);
@@ -366,7 +388,10 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
       std::error_code erro;
       std::filesystem::rename(pdf, final, erro);
       if (erro) {
-        resultado = {false, {}, "Não foi possível gravar " + final + ": " + erro.message() + "."};
+        resultado = {
+            false,
+            {},
+            "Não foi possível gravar " + final + ": " + DescricaoDoErro(erro.value()) + "."};
         return;
       }
       pdf = final;
@@ -379,10 +404,13 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
 
 int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
-    const std::string json =
-        "{\"documents\": " + DocumentosEmJson(ComponentesDoProcesso(), caminho) + "}\n";
+    Componentes &componentes = ComponentesDoProcesso();
+    const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
     std::fputs(json.c_str(), out);
-    return 0;
+    const std::string avisos = Avisos(componentes.nfe.NotasFiscais());
+    if (avisos.empty()) return 0;
+    std::fprintf(err, "lumidoc: %s\n", avisos.c_str());
+    return 1;
   } catch (const std::exception &e) {
     std::fprintf(err, "lumidoc: %s\n", e.what());
     return 1;
@@ -398,7 +426,9 @@ int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote
   const CriarTrabalho criar = [] {
     Componentes &componentes = ComponentesDoProcesso();
     return Trabalho([&componentes](std::size_t, const std::string &caminho) {
-      return ResultadoEntrada{true, {DocumentosEmJson(componentes, caminho)}, {}};
+      ResultadoEntrada r{true, {DocumentosEmJson(componentes, caminho)}, {}};
+      r.erro = Avisos(componentes.nfe.NotasFiscais());
+      return r;
     });
   };
   // Written in input order as soon as each one's turn comes.
