@@ -114,6 +114,7 @@ TEST(ConhecimentosTest, Layout400ThroughTheLoaderWithItsQrCodeInCData) {
             "https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe="
             "3526071ABC234501DE35570010000000891000000898&tpAmb=1");
   EXPECT_EQ(c.emit.CNPJ, "1ABC234501DE35");
+  EXPECT_EQ(component.Conhecimentos()[0].NumID(), "3526071ABC234501DE35570010000000891000000898");
   EXPECT_EQ(c.emit.enderEmit.xLgr, "Rodovia €uro");
   ASSERT_TRUE(c.imp.IBSCBS && c.imp.IBSCBS->gIBSCBS);
   EXPECT_EQ(c.imp.IBSCBS->gIBSCBS->gCBS.vCBS, Currency::FromDouble(4.5));
