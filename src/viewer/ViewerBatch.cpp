@@ -187,25 +187,32 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
 }
 
 // The PDFs of one file, written into `pasta` under the names the component gives them.
+// The PDFs of one file, written into the worker's own `pasta` under the names the component
+// gives them, then moved aside under names unique to the input ("<input>.<document>.<name>"),
+// so that the next file of the same key cannot overwrite them before the batch takes them.
 std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
-                                    const std::string &pasta, bool porDocumento) {
+                                    const std::string &pasta, std::size_t indice,
+                                    bool porDocumento) {
   c.Carregar(caminho);
   const TNotasFiscais &notas = c.nfe.NotasFiscais();
   // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
   ExigirDocumentos(notas, caminho);
   ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
+  c.danfe.SetPathPDF(pasta);
   std::vector<std::string> pdfs;
-  if (!porDocumento) {
-    c.danfe.SetPathPDF(pasta);
-    c.danfe.ImprimirDANFEPDF(nullptr);
-    pdfs.push_back(c.danfe.ArquivoPDF());
-    return pdfs;
-  }
-  for (int i = 0; i < notas.Count(); ++i) {
-    // Two documents of one file may share a key: each writes into a folder of its own.
-    c.danfe.SetPathPDF(PathWithDelim(pasta) + std::to_string(i));
-    c.danfe.ImprimirDANFEPDF(&notas[i].NFe());
-    pdfs.push_back(c.danfe.ArquivoPDF());
+  const int quantos = porDocumento ? notas.Count() : 1;
+  for (int i = 0; i < quantos; ++i) {
+    c.danfe.ImprimirDANFEPDF(porDocumento ? &notas[i].NFe() : nullptr);
+    const std::filesystem::path escrito(c.danfe.ArquivoPDF());
+    const std::string aparte =
+        (escrito.parent_path().parent_path() /
+         (std::to_string(indice) + "." + std::to_string(i) + "." + escrito.filename().string()))
+            .string();
+    std::error_code erro;
+    std::filesystem::rename(escrito, aparte, erro);
+    if (erro)
+      throw std::runtime_error("Não foi possível gravar " + aparte + ": " + erro.message() + ".");
+    pdfs.push_back(aparte);
   }
   return pdfs;
 }
@@ -298,8 +305,11 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   return status;
 }
 
-std::string NomeDoArquivo(const std::string &caminho) {
-  return std::filesystem::path(caminho).filename().string();
+// The name a PDF was written under, without the input's and document's numbers.
+std::string NomeDoArquivo(const std::string &aparte) {
+  const std::string nome = std::filesystem::path(aparte).filename().string();
+  const std::size_t ponto = nome.find('.');
+  return nome.substr(nome.find('.', ponto + 1) + 1);
 }
 
 // A hidden folder beside the PDFs, where the workers write before the batch gives each PDF its
@@ -370,12 +380,13 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
   const std::string rascunhos = temporaria->caminho();
   const bool porDocumento = opcoes.pdfPorDocumento;
   const CriarTrabalho criar = [&] {
-    auto componentes = std::make_shared<Componentes>();
+    Componentes &componentes = ComponentesDoProcesso();
+    const std::string propria = PathWithDelim(rascunhos) + "w" + std::to_string(getpid());
     return Trabalho(
-        [componentes, &rascunhos, porDocumento](std::size_t indice, const std::string &caminho) {
-          const std::string propria = PathWithDelim(rascunhos) + std::to_string(indice);
-          ResultadoEntrada r{true, GravarPdfs(*componentes, caminho, propria, porDocumento), {}};
-          r.erro = Avisos(componentes->nfe.NotasFiscais());
+        [&componentes, propria, porDocumento](std::size_t indice, const std::string &caminho) {
+          ResultadoEntrada r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento),
+                             {}};
+          r.erro = Avisos(componentes.nfe.NotasFiscais());
           return r;
         });
   };
