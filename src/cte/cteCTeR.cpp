@@ -223,7 +223,7 @@ class CTeReading {
     if (versao_ >= 3) ide.indIEToma = Code(StrToindIEDest, Str("indIEToma"));
     for (int i = 1; Group(2, "infPercurso", i); ++i) ide.infPercurso.Add().UFPer = Str("UFPer");
     if (Group(2, "gCompraGov")) {
-      TgCompraGov &g = ide.gCompraGov.emplace();
+      reforma::TgCompraGov &g = ide.gCompraGov.emplace();
       g.tpEnteGov = Str("tpEnteGov");
       g.pRedutor = Cur("pRedutor", tcDe4);
       g.tpOperGov = Str("tpOperGov");
@@ -522,24 +522,24 @@ class CTeReading {
   template <typename Rate>
   void ReadRateDetails(Rate &rate) {
     if (Group(5, "gDif")) {
-      TgDif &d = rate.gDif.emplace();
+      reforma::TgDif &d = rate.gDif.emplace();
       d.pDif = Cur("pDif", tcDe4);
       d.vDif = Cur("vDif");
     }
     if (Group(5, "gDevTrib")) rate.gDevTrib.emplace().vDevTrib = Cur("vDevTrib");
     if (Group(5, "gRed")) {
-      TgRed &r = rate.gRed.emplace();
+      reforma::TgRed &r = rate.gRed.emplace();
       r.pRedAliq = Cur("pRedAliq", tcDe4);
       r.pAliqEfet = Cur("pAliqEfet", tcDe4);
     }
   }
 
   void ReadIBSCBS() {
-    TIBSCBS &t = C.imp.IBSCBS.emplace();
+    reforma::TIBSCBS &t = C.imp.IBSCBS.emplace();
     t.CST = Str("CST");
     t.cClassTrib = Str("cClassTrib");
     if (!Group(3, "gIBSCBS")) return;
-    TgIBSCBS &g = t.gIBSCBS.emplace();
+    reforma::TgIBSCBS &g = t.gIBSCBS.emplace();
     g.vBC = Cur("vBC");
     g.vIBS = Cur("vIBS");
     if (Group(4, "gIBSUF")) {
@@ -558,7 +558,7 @@ class CTeReading {
       ReadRateDetails(g.gCBS);
     }
     if (Group(4, "gTribRegular")) {
-      TgTribRegular &r = g.gTribRegular.emplace();
+      reforma::TgTribRegular &r = g.gTribRegular.emplace();
       r.CSTReg = Str("CSTReg");
       r.cClassTribReg = Str("cClassTribReg");
       r.pAliqEfetRegIBSUF = Cur("pAliqEfetRegIBSUF", tcDe4);
@@ -569,7 +569,7 @@ class CTeReading {
       r.vTribRegCBS = Cur("vTribRegCBS");
     }
     if (Group(4, "gTribCompraGov")) {
-      TgTribCompraGov &r = g.gTribCompraGov.emplace();
+      reforma::TgTribCompraGov &r = g.gTribCompraGov.emplace();
       r.pAliqIBSUF = Cur("pAliqIBSUF", tcDe4);
       r.vTribIBSUF = Cur("vTribIBSUF");
       r.pAliqIBSMun = Cur("pAliqIBSMun", tcDe4);
