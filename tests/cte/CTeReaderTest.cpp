@@ -442,6 +442,8 @@ TEST(CTeReaderTest, LayoutBefore200ReadsTheDocumentsOfTheSenderAndTheRoadVehicle
       {"infCTe.versao", Txt(c->infCTe.versao), "1.04"},
       {"infCTe.VersaoStr", c->infCTe.VersaoStr(), "versao=\"1.04\""},
       {"ide.forPag", Txt(c->ide.forPag), Txt(TcteFormaPagamento::fpOutros)},
+      {"ide.cMunEnv", Txt(c->ide.cMunEnv), "3550308"},
+      {"ide.toma03.Toma", Txt(c->ide.toma03.Toma), Txt(TcteTomador::tmRemetente)},
       {"ICMS.SituTrib", Txt(c->imp.ICMS.SituTrib), Txt(TdfeCSTIcms::cst00)},
       {"ICMS00.vICMS", Txt(c->imp.ICMS.ICMS00.vICMS), "1.2"},
       {"rem.infNF.nRoma", n.infDoc.infNF[0].nRoma, "R9"},
