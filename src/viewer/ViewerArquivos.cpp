@@ -69,7 +69,8 @@ std::string NomesUnicos::Reservar(const std::string &caminho) {
   const fs::path original(caminho);
   const std::string base = (original.parent_path() / original.stem()).string();
   const std::string extensao = original.extension().string();
-  for (int n = 2;; ++n) {
+  // Many files of one key must not cost a search from "-2" each.
+  for (int &n = proximo_.try_emplace(caminho, 2).first->second;; ++n) {
     std::string candidato = base + "-" + std::to_string(n) + extensao;
     if (usados_.insert(candidato).second) return candidato;
   }

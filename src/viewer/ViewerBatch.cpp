@@ -209,37 +209,45 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   return json + "]";
 }
 
-// The PDFs of the `quantidade` documents of a list through the component of their side: one
-// for the file (`imprimir(nullptr)`), or one per document (`imprimir(&documento(i))`).
+// The PDFs of a list's documents through the component of their side (`imprimir(nullptr)` for
+// the whole file, `imprimir(&documento(i))` for one document), each moved aside under a name
+// unique to the input ("<input>.<document>.<name>").
 template <typename Componente, typename Imprimir, typename Documento>
 std::vector<std::string> PdfsDosDocumentos(Componente &componente, int quantidade,
-                                           const std::string &pasta, bool porDocumento,
-                                           const Imprimir &imprimir, const Documento &documento) {
+                                           const std::string &pasta, std::size_t indice,
+                                           bool porDocumento, const Imprimir &imprimir,
+                                           const Documento &documento) {
+  componente.SetPathPDF(pasta);
   std::vector<std::string> pdfs;
-  if (!porDocumento) {
-    componente.SetPathPDF(pasta);
-    imprimir(nullptr);
-    pdfs.push_back(componente.ArquivoPDF());
-    return pdfs;
-  }
-  for (int i = 0; i < quantidade; ++i) {
-    // Two documents of one file may share a key: each writes into a folder of its own.
-    componente.SetPathPDF(PathWithDelim(pasta) + std::to_string(i));
-    imprimir(&documento(i));
-    pdfs.push_back(componente.ArquivoPDF());
+  const int quantos = porDocumento ? quantidade : 1;
+  for (int i = 0; i < quantos; ++i) {
+    imprimir(porDocumento ? &documento(i) : nullptr);
+    const std::filesystem::path escrito(componente.ArquivoPDF());
+    const std::string aparte =
+        (escrito.parent_path().parent_path() /
+         (std::to_string(indice) + "." + std::to_string(i) + "." + escrito.filename().string()))
+            .string();
+    std::error_code erro;
+    std::filesystem::rename(escrito, aparte, erro);
+    if (erro)
+      throw std::runtime_error("Não foi possível gravar " + aparte + ": " + erro.message() + ".");
+    pdfs.push_back(aparte);
   }
   return pdfs;
 }
 
-// The PDFs of one file, written into `pasta` under the names the component gives them.
+// The PDFs of one file, written into the worker's own `pasta` under the names the component
+// gives them, then moved aside under names unique to the input, so that the next file of the
+// same key cannot overwrite them before the batch takes them.
 std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
-                                    const std::string &pasta, bool porDocumento) {
+                                    const std::string &pasta, std::size_t indice,
+                                    bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
   if (c.Carregar(caminho) == LadoDocumento::CTe) {
     const TConhecimentos &conhecimentos = c.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
     return PdfsDosDocumentos(
-        c.dacte, conhecimentos.Count(), pasta, porDocumento,
+        c.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
         [&](const TCTe *cte) { c.dacte.ImprimirDACTEPDF(cte); },
         [&](int i) -> const TCTe & { return conhecimentos[i].CTe(); });
   }
@@ -247,7 +255,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
   ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
   return PdfsDosDocumentos(
-      c.danfe, notas.Count(), pasta, porDocumento,
+      c.danfe, notas.Count(), pasta, indice, porDocumento,
       [&](const TNFe *nfe) { c.danfe.ImprimirDANFEPDF(nfe); },
       [&](int i) -> const TNFe & { return notas[i].NFe(); });
 }
@@ -340,8 +348,11 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   return status;
 }
 
-std::string NomeDoArquivo(const std::string &caminho) {
-  return std::filesystem::path(caminho).filename().string();
+// The name a PDF was written under, without the input's and document's numbers.
+std::string NomeDoArquivo(const std::string &aparte) {
+  const std::string nome = std::filesystem::path(aparte).filename().string();
+  const std::size_t ponto = nome.find('.');
+  return nome.substr(nome.find('.', ponto + 1) + 1);
 }
 
 // A hidden folder beside the PDFs, where the workers write before the batch gives each PDF its
@@ -423,14 +434,14 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
   const std::string rascunhos = temporaria->caminho();
   const bool porDocumento = opcoes.pdfPorDocumento;
   const CriarTrabalho criar = [&] {
-    auto componentes = std::make_shared<Componentes>();
-    return Trabalho(
-        [componentes, &rascunhos, porDocumento](std::size_t indice, const std::string &caminho) {
-          const std::string propria = PathWithDelim(rascunhos) + std::to_string(indice);
-          ResultadoEntrada r{true, GravarPdfs(*componentes, caminho, propria, porDocumento), {}};
-          r.erro = componentes->AvisosDaCarga();
-          return r;
-        });
+    Componentes &componentes = ComponentesDoProcesso();
+    const std::string propria = PathWithDelim(rascunhos) + "w" + std::to_string(getpid());
+    return Trabalho([&componentes, propria, porDocumento](std::size_t indice,
+                                                          const std::string &caminho) {
+      ResultadoEntrada r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento), {}};
+      r.erro = componentes.AvisosDaCarga();
+      return r;
+    });
   };
   NomesUnicos nomes;
   const std::string destino = PathWithDelim(pasta);
