@@ -116,11 +116,38 @@ report::ReportRun TLmdCTeDACTEFR::Execucao() {
 bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
   const report::ReportRun execucao = Execucao();
   execucao.CarregarModelo(FastFile);
-  if (ACTE != nullptr) return execucao.PrepararDocumentos(1, [&](int) { CarregarDados(*ACTE); });
+  // Each document's mark goes to its Parametros row and its note to the preview.
+  const auto preparar = [&](int quantidade, const std::function<const TCTe &(int)> &documento,
+                            const std::function<int(int)> &indice) {
+    const bool preparado = execucao.PrepararDocumentos(
+        quantidade,
+        [&](int i) {
+          const report::TAvisoDocumento *aviso = AvisoDoDocumento(indice(i));
+          FMarcaXml = aviso ? aviso->MarcaXml : std::string();
+          CarregarDados(documento(i));
+        },
+        {}, [&](int i) { return AvisoDoDocumento(indice(i)); });
+    FMarcaXml.clear();
+    return preparado;
+  };
+  if (ACTE != nullptr) {
+    int naLista = -1;
+    if (LmdCTE() != nullptr)
+      for (int i = 0; i < LmdCTE()->Conhecimentos().Count(); ++i)
+        if (&LmdCTE()->Conhecimentos()[i].CTe() == ACTE) naLista = i;
+    return preparar(
+        1, [&](int) -> const TCTe & { return *ACTE; }, [naLista](int) { return naLista; });
+  }
   if (LmdCTE() == nullptr) throw ELmdCTeDACTEFR("Propriedade LmdCTe não assinalada.");
   const TConhecimentos &conhecimentos = LmdCTE()->Conhecimentos();
-  return execucao.PrepararDocumentos(conhecimentos.Count(),
-                                     [&](int i) { CarregarDados(conhecimentos[i].CTe()); });
+  return preparar(
+      conhecimentos.Count(), [&](int i) -> const TCTe & { return conhecimentos[i].CTe(); },
+      [](int i) { return i; });
+}
+
+const report::TAvisoDocumento *TLmdCTeDACTEFR::AvisoDoDocumento(int indice) const {
+  if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
+  return &AvisosDocumentos[static_cast<size_t>(indice)];
 }
 
 bool TLmdCTeDACTEFR::PrepararOuFalhar(const TCTe *ACTE) {

@@ -5,6 +5,7 @@
 // The data-set names, field names, types and sizes are the template's interface.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "DataSet.h"
@@ -84,8 +85,6 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
 
   // FormatarCEP of the code written with 8 digits; "" for 0 or less.
   std::string ManterCep(int iCep) const;
-  // The 36-digit key printed for a document issued in contingency.
-  static std::string GerarChaveContingencia(const TCTe &CTe);
   // The before-print rules by object name (full-load band of the road modal, QR code).
   void frxReportBeforePrint(report::ReportObject &Sender);
 
@@ -142,6 +141,9 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   report::DataSet cdsModalDutoviario{"ModalDutoviario"};
 
   report::TfrxPDFExport FfrxPDFExport;
+  // One per loaded document, in list order (the viewer's signature check): its mark across the
+  // pages (Parametros.MarcaXml) and the preview's note; documents past its end get none.
+  std::vector<report::TAvisoDocumento> AvisosDocumentos;
 
  private:
   void DefinirCampos();
@@ -152,7 +154,10 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   // The party that takes the service (model 67: toma; else by toma03/toma4), for the stub.
   std::string NomeTomador() const;
 
+  const report::TAvisoDocumento *AvisoDoDocumento(int indice) const;
+
   const TCTe *FCTe = nullptr;
+  std::string FMarcaXml;  // the mark of the document being prepared
   report::Report FfrxReport;
   std::vector<report::DataSet *> FDataSets;
 };

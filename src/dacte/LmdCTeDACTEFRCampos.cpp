@@ -114,7 +114,8 @@ void TLmdCTeDACTEFR::DefinirCampos() {
                                      {"ISUF", Text, 9},
                                  });
   DefinirTabela(cdsDadosNotasFiscais, {
-                                          {"tpDoc", Text, 5},
+                                          // 6: "Outros" whole.
+                                          {"tpDoc", Text, 6},
                                           {"CNPJCPF", Text, 18},
                                           {"Serie", Text, 3},
                                           {"ChaveAcesso", Text, 44},
@@ -124,6 +125,7 @@ void TLmdCTeDACTEFR::DefinirCampos() {
   DefinirTabela(cdsParametros, {
                                    {"ResumoCanhoto", Text, 200},
                                    {"Mensagem0", Text, 60},
+                                   {"MarcaXml", Text, 60},
                                    {"Versao", Text, 5},
                                    {"Imagem", Text, 256},
                                    {"Sistema", Text, 150},

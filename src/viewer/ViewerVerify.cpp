@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "LmdUtil.h"
 #include "ViewerArquivos.h"
 #include "ViewerLote.h"
 
@@ -24,7 +25,7 @@ std::string LerArquivo(const std::string &caminho) {
   std::ifstream arquivo(caminho, std::ios::binary);
   if (!arquivo)
     throw std::runtime_error("Não foi possível abrir o arquivo " + caminho + ": " +
-                             std::strerror(errno ? errno : ENOENT));
+                             DescricaoDoErro(errno ? errno : ENOENT));
   std::string bytes{std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
   if (arquivo.bad()) throw std::runtime_error("Erro ao ler o arquivo " + caminho + ".");
   return bytes;
@@ -239,47 +240,55 @@ report::TAvisoDocumento AvisoDe(const verify::Verification &v, bool marcarXmlAlt
   return aviso;
 }
 
-void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe,
-                 const ConfiguracaoAssinatura &config) {
-  const TNotasFiscais &notas = nfe.NotasFiscais();
-  danfe.AvisosDocumentos.clear();
+std::vector<report::TAvisoDocumento> AvisosDoArquivo(const std::string &caminho,
+                                                     const verify::DocumentKind &tipo,
+                                                     const std::vector<DocumentoLido> &lidos,
+                                                     const ConfiguracaoAssinatura &config) {
   std::vector<verify::Verification> resultados;
   try {
-    resultados = Verificador(config.Certificados).VerifyFile(LerArquivo(caminho), verify::kNFe);
+    resultados = Verificador(config.Certificados).VerifyFile(LerArquivo(caminho), tipo);
   } catch (const std::exception &e) {
     // The check could not run (settings, file): said, but no document is marked for it.
     report::TAvisoDocumento aviso;
     aviso.Situacao = std::string("Assinatura não conferida: ") + e.what();
     aviso.Alerta = true;
-    danfe.AvisosDocumentos.assign(static_cast<size_t>(notas.Count()), aviso);
-    return;
+    return std::vector<report::TAvisoDocumento>(lidos.size(), aviso);
   }
   // The reader and the verifier find the same documents in the same order; where they do not
   // (a document the verifier could not parse), each document takes the result of its key.
-  const bool mesmaOrdem = static_cast<int>(resultados.size()) == notas.Count();
-  for (int i = 0; i < notas.Count(); ++i) {
-    const std::string &id = notas[i].NFe().infNFe.ID;
+  std::vector<report::TAvisoDocumento> avisos;
+  const bool mesmaOrdem = resultados.size() == lidos.size();
+  for (size_t i = 0; i < lidos.size(); ++i) {
+    const std::string &id = lidos[i].id;
     const std::string chave = id.size() >= 44 ? id.substr(id.size() - 44) : id;
     const verify::Verification *achado = nullptr;
-    if (mesmaOrdem && resultados[static_cast<size_t>(i)].key == chave)
-      achado = &resultados[static_cast<size_t>(i)];
+    if (mesmaOrdem && resultados[i].key == chave) achado = &resultados[i];
     for (size_t r = 0; !achado && r < resultados.size(); ++r)
       if (resultados[r].key == chave) achado = &resultados[r];
     if (!achado && resultados.size() == 1 && resultados[0].outcome == verify::Outcome::Unreadable)
       achado = &resultados[0];
     if (achado) {
       // XML that cannot be parsed is no signed XML; it is marked only when it claims a signature.
-      const bool marcar =
-          config.MarcarXmlAlterado &&
-          (achado->outcome != verify::Outcome::Unreadable || !notas[i].XMLAssinado.empty());
-      danfe.AvisosDocumentos.push_back(AvisoDe(*achado, marcar));
+      const bool marcar = config.MarcarXmlAlterado &&
+                          (achado->outcome != verify::Outcome::Unreadable || lidos[i].assinado);
+      avisos.push_back(AvisoDe(*achado, marcar));
     } else {
       report::TAvisoDocumento aviso;
       aviso.Situacao = "Assinatura não conferida: o documento não foi encontrado pelo verificador";
       aviso.Alerta = true;
-      danfe.AvisosDocumentos.push_back(aviso);
+      avisos.push_back(aviso);
     }
   }
+  return avisos;
+}
+
+void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe,
+                 const ConfiguracaoAssinatura &config) {
+  std::vector<DocumentoLido> lidos;
+  for (int i = 0; i < nfe.NotasFiscais().Count(); ++i)
+    lidos.push_back(
+        {nfe.NotasFiscais()[i].NFe().infNFe.ID, !nfe.NotasFiscais()[i].XMLAssinado.empty()});
+  danfe.AvisosDocumentos = AvisosDoArquivo(caminho, verify::kNFe, lidos, config);
 }
 
 }  // namespace lumidoc::viewer

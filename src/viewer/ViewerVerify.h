@@ -39,6 +39,23 @@ const verify::SignatureVerifier &Verificador(const std::string &certificados);
 int VerificarArquivos(const std::vector<std::string> &caminhos, const std::string &certificados,
                       bool json, int trabalhos, std::FILE *out, std::FILE *err);
 
+// What the reader found of one document of a file: the Id of its signed element and whether
+// its XML holds a signature.
+struct DocumentoLido {
+  std::string id;
+  bool assinado = false;
+};
+
+// The notice of each document the reader found in the file (in its order) from the verifier's
+// results for documents of `tipo`: the status line and details for the preview, and the mark
+// when the settings ask for it and the document does not match its signature. Never throws:
+// when the file cannot be checked, the notices say so (and mark nothing). The NF-e side below
+// and the CT-e side (verify::kCTe, the DACTE's AvisosDocumentos) use it alike.
+std::vector<report::TAvisoDocumento> AvisosDoArquivo(const std::string &caminho,
+                                                     const verify::DocumentKind &tipo,
+                                                     const std::vector<DocumentoLido> &lidos,
+                                                     const ConfiguracaoAssinatura &config);
+
 // The notice of each loaded NF-e of the file (already loaded into `nfe` from `caminho`), for
 // the DANFE: the status line and details for the preview, and the mark across the pages of a
 // document that does not match its signature when the settings ask for it. Never throws: when
