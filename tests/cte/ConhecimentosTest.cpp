@@ -115,7 +115,8 @@ TEST(ConhecimentosTest, Layout400ThroughTheLoaderWithItsQrCodeInCData) {
             "3526071ABC234501DE35570010000000891000000898&tpAmb=1");
   EXPECT_EQ(c.emit.CNPJ, "1ABC234501DE35");
   EXPECT_EQ(c.emit.enderEmit.xLgr, "Rodovia €uro");
-  EXPECT_EQ(c.imp.IBSCBS.gIBSCBS.gCBS.vCBS, Currency::FromDouble(4.5));
+  ASSERT_TRUE(c.imp.IBSCBS && c.imp.IBSCBS->gIBSCBS);
+  EXPECT_EQ(c.imp.IBSCBS->gIBSCBS->gCBS.vCBS, Currency::FromDouble(4.5));
 }
 
 TEST(ConhecimentosTest, DecodesEveryLetterOfUtf8AndWindows1252Files) {

@@ -131,6 +131,27 @@ TEST(LumidocHostil, APdfNeverFollowsALinkPlantedAtItsName) {
   EXPECT_EQ(Ler(escrito).substr(0, 5), "%PDF-");
 }
 
+// Without any usable font the PDF cannot be made: the message names the font, nothing crashes.
+TEST(LumidocHostil, NoFontEndsWithAMessageNamingIt) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const std::string config = dir + "/fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?><fontconfig><cachedir>" << dir
+                        << "/cache</cachedir></fontconfig>\n";
+  for (const std::string &ambiente : {"QT_QPA_PLATFORM= FONTCONFIG_FILE=" + Aspas(config),
+                                      std::string("QT_QPA_PLATFORM=minimal")}) {
+    const Saida saida =
+        Rodar("--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/cdata.xml"), dir, ambiente);
+    EXPECT_EQ(saida.status, 1) << ambiente << ": " << saida.err;
+    // The A4 page's face (Liberation Serif) or the roll's (Liberation Sans), whichever is sought
+    // first.
+    EXPECT_TRUE(saida.err.find("a fonte \"Liberation S") != std::string::npos &&
+                saida.err.find("\" não foi encontrada") != std::string::npos)
+        << ambiente << ": " << saida.err;
+    EXPECT_TRUE(saida.out.empty()) << ambiente;
+  }
+}
+
 // An NF-e under a folder whose name holds "cte" follows its content and says so.
 TEST(LumidocHostil, AnNFeInACTePathIsReadAsNFe) {
   QTemporaryDir pasta;
