@@ -13,6 +13,7 @@
 #include "LmdNFeDANFEFRDM.h"
 #include "NFeDocumentGenerator.h"
 #include "Report.h"
+#include "Template.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ void BM_FillDataSets(benchmark::State &state) {
   lumidoc::TLmdNFe nfe;
   lumidoc::TLmdNFeDANFEFR danfe;
   nfe.SetDANFE(&danfe);
-  nfe.NotasFiscais().LoadFromString(lumidoc::bench::GeneratedFile(1, static_cast<int>(state.range(0))));
+  nfe.NotasFiscais().LoadFromString(
+      lumidoc::bench::GeneratedFile(1, static_cast<int>(state.range(0))));
   const lumidoc::TNFe &doc = nfe.NotasFiscais()[0].NFe();
   danfe.Detalhado = true;
   for (auto _ : state) {
@@ -65,11 +67,16 @@ void BM_LoadPrepareExportPdf(benchmark::State &state) {
   }
   state.counters["pages"] = paginas;
   // Time per page: an inverted rate of pages, printed with its unit.
-  state.counters["per_page"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * paginas,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_page"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * paginas,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoadPrepareExportPdf)->Arg(1)->Arg(10)->Arg(41)->Arg(990)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPrepareExportPdf)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(41)
+    ->Arg(990)
+    ->Unit(benchmark::kMillisecond);
 
 // The same job for a program that keeps its components and prints one document after another
 // (the template is then read once and kept).
@@ -97,11 +104,22 @@ struct FilledDocument {
   lumidoc::report::Report &report() { return danfe.dmDanfe().FfrxReport; }
 };
 
+// A real parse of the template, every time (a report keeps what it parsed, and so does the
+// process for the next report: those are BM_LoadTemplateKept).
 void BM_LoadTemplate(benchmark::State &state) {
+  FilledDocument doc(1);
+  const QString path = QStringLiteral(DANFE_TEMPLATE);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(lumidoc::report::LoadTemplateFile(path, doc.report().dataSets()));
+}
+BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
+
+// Loading the template into a report that already holds it.
+void BM_LoadTemplateKept(benchmark::State &state) {
   FilledDocument doc(1);
   for (auto _ : state) doc.report().LoadFromFile(QStringLiteral(DANFE_TEMPLATE));
 }
-BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTemplateKept)->Unit(benchmark::kMillisecond);
 
 void BM_PreparePages(benchmark::State &state) {
   FilledDocument doc(static_cast<int>(state.range(0)));

@@ -1,10 +1,9 @@
 #include "IniBrivent.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "TextoUtf8.h"
@@ -53,19 +52,24 @@ bool MesmoNomeIni(std::string_view a, std::string_view b) {
 }
 
 TIniFile::TIniFile(std::string caminho) : caminho_(std::move(caminho)) {
-  std::ifstream in(caminho_, std::ios::binary);
-  if (!in) {
-    const int erro = errno;
-    if (erro == ENOENT || erro == ENOTDIR) return;  // no file: every key reads as empty
-    throw EConfiguracao("Não foi possível ler o arquivo de configuração " + caminho_ + ": " +
-                        std::strerror(erro) + ".");
+  const auto falha = [this](int erro) {
+    return EConfiguracao("Não foi possível ler o arquivo de configuração " + caminho_ + ": " +
+                         std::strerror(erro) + ".");
+  };
+  std::FILE *f = std::fopen(caminho_.c_str(), "rb");
+  if (f == nullptr) {
+    if (errno == ENOENT || errno == ENOTDIR) return;  // no file: every key reads as empty
+    throw falha(errno);
   }
-  std::ostringstream conteudo;
-  conteudo << in.rdbuf();
-  if (in.bad())
-    throw EConfiguracao("Não foi possível ler o arquivo de configuração " + caminho_ + ".");
+  std::string conteudo;
+  char bloco[4096];
+  size_t n;
+  while ((n = std::fread(bloco, 1, sizeof bloco, f)) > 0) conteudo.append(bloco, n);
+  const int erro = std::ferror(f) ? errno : 0;
+  std::fclose(f);
+  if (erro != 0) throw falha(erro);
   existe_ = true;
-  Analisar(conteudo.str());
+  Analisar(conteudo);
 }
 
 TIniFile TIniFile::DeTexto(std::string_view conteudo, std::string caminho) {

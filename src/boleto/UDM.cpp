@@ -65,7 +65,7 @@ bool PrecisaDeChaves(std::string_view valor) {
 }
 
 std::string ValorOdbc(std::string_view valor, bool sempre) {
-  if (!sempre && !PrecisaDeChaves(valor)) return std::string(valor);
+  if (!sempre && (valor.empty() || !PrecisaDeChaves(valor))) return std::string(valor);
   std::string s = "{";
   for (char c : valor) {
     s += c;
@@ -96,6 +96,9 @@ std::string StringConexaoOdbc(const TParametrosConexao &p) {
   s += "UID=" + valor(p.Usuario) + ";";
   s += "PWD=" + valor(p.Senha) + ";";
   if (freeTds) s += "TDS_Version=7.4;ClientCharset=UTF-8;";
+  // As with Qt's own SQLite driver: a mistyped path must not create an empty database.
+  if (QString::fromStdString(p.Driver).contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
+    s += "NoCreat=1;";
   return s;
 }
 

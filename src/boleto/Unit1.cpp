@@ -49,10 +49,18 @@ TForm1::TForm1(TDM &dm, QWidget *parent) : QDialog(parent), dm_(dm) {
   DBGrid1->setGeometry(0, 0, 425, 257);
   DBGrid1->setModel(&dm_.dtsrcVendedor());
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-  DBGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  // As the platform grid: typing, F2 or a double click edits the cell; moving only moves.
+  DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  DBGrid1->setWordWrap(false);
   DBGrid1->horizontalHeader()->setSectionsMovable(false);
   DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   DBGrid1->horizontalHeader()->setFont(fonte);
+
+  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex &atual, const QModelIndex &anterior) {
+            LinhaMudou(atual.row(), anterior.row());
+          });
 
   Confirmar = [this](const QString &pergunta) {
     return QMessageBox::question(this, QString::fromUtf8(kTituloMensagem), pergunta,
@@ -71,13 +79,6 @@ void TForm1::FormShow() {
   if (h->visualIndex(cod) > h->visualIndex(nome))
     h->swapSections(h->visualIndex(cod), h->visualIndex(nome));
   h->resizeSection(nome, 64);
-  if (DBGrid1->selectionModel())
-    connect(
-        DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex &atual, const QModelIndex &anterior) {
-          LinhaMudou(atual.row(), anterior.row());
-        },
-        Qt::UniqueConnection);
   if (m.rowCount() > 0) DBGrid1->setCurrentIndex(m.index(0, cod));
 }
 

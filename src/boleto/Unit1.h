@@ -38,11 +38,13 @@ class TForm1 : public QDialog {
   // A database error while the window was being shown (the caller of Vendedor gets it).
   const std::optional<std::string> &ErroAoMostrar() const { return erroAoMostrar_; }
 
+  // Esc: undoes the changes not yet written; closes the window when there are none.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
-  void reject() override;
 
  private:
   void LinhaMudou(int atual, int anterior);

@@ -195,9 +195,10 @@ class CTeReading {
     if (versao_ >= 3) ide.indIEToma = Code(StrToindIEDest, Str("indIEToma"));
     for (int i = 1; Group(2, "infPercurso", i); ++i) ide.infPercurso.Add().UFPer = Str("UFPer");
     if (Group(2, "gCompraGov")) {
-      ide.gCompraGov.tpEnteGov = Str("tpEnteGov");
-      ide.gCompraGov.pRedutor = Cur("pRedutor", tcDe4);
-      ide.gCompraGov.tpOperGov = Str("tpOperGov");
+      TgCompraGov &g = ide.gCompraGov.emplace();
+      g.tpEnteGov = Str("tpEnteGov");
+      g.pRedutor = Cur("pRedutor", tcDe4);
+      g.tpOperGov = Str("tpOperGov");
     }
   }
 
@@ -522,7 +523,8 @@ class CTeReading {
     TImp &imp = C.imp;
     imp.vTotTrib = Cur("vTotTrib");
     imp.infAdFisco = Str("infAdFisco");
-    imp.vTotDFe = Cur("vTotDFe");
+    if (const std::string total = Str("vTotDFe"); !total.empty())
+      imp.vTotDFe = TLeitorValor(total).AsCurrency();
     if (Group(2, "ICMS")) ReadICMS();
     if (Group(2, "ICMSUFFim")) {
       TICMSUFFim &u = imp.ICMSUFFim;
@@ -550,22 +552,24 @@ class CTeReading {
   template <typename Rate>
   void ReadRateDetails(Rate &rate) {
     if (Group(5, "gDif")) {
-      rate.gDif.pDif = Cur("pDif", tcDe4);
-      rate.gDif.vDif = Cur("vDif");
+      TgDif &d = rate.gDif.emplace();
+      d.pDif = Cur("pDif", tcDe4);
+      d.vDif = Cur("vDif");
     }
-    if (Group(5, "gDevTrib")) rate.gDevTrib.vDevTrib = Cur("vDevTrib");
+    if (Group(5, "gDevTrib")) rate.gDevTrib.emplace().vDevTrib = Cur("vDevTrib");
     if (Group(5, "gRed")) {
-      rate.gRed.pRedAliq = Cur("pRedAliq", tcDe4);
-      rate.gRed.pAliqEfet = Cur("pAliqEfet", tcDe4);
+      TgRed &r = rate.gRed.emplace();
+      r.pRedAliq = Cur("pRedAliq", tcDe4);
+      r.pAliqEfet = Cur("pAliqEfet", tcDe4);
     }
   }
 
   void ReadIBSCBS() {
-    TIBSCBS &t = C.imp.IBSCBS;
+    TIBSCBS &t = C.imp.IBSCBS.emplace();
     t.CST = Str("CST");
     t.cClassTrib = Str("cClassTrib");
     if (!Group(3, "gIBSCBS")) return;
-    TgIBSCBS &g = t.gIBSCBS;
+    TgIBSCBS &g = t.gIBSCBS.emplace();
     g.vBC = Cur("vBC");
     g.vIBS = Cur("vIBS");
     if (Group(4, "gIBSUF")) {
@@ -584,7 +588,7 @@ class CTeReading {
       ReadRateDetails(g.gCBS);
     }
     if (Group(4, "gTribRegular")) {
-      TgTribRegular &r = g.gTribRegular;
+      TgTribRegular &r = g.gTribRegular.emplace();
       r.CSTReg = Str("CSTReg");
       r.cClassTribReg = Str("cClassTribReg");
       r.pAliqEfetRegIBSUF = Cur("pAliqEfetRegIBSUF", tcDe4);
@@ -595,7 +599,7 @@ class CTeReading {
       r.vTribRegCBS = Cur("vTribRegCBS");
     }
     if (Group(4, "gTribCompraGov")) {
-      TgTribCompraGov &r = g.gTribCompraGov;
+      TgTribCompraGov &r = g.gTribCompraGov.emplace();
       r.pAliqIBSUF = Cur("pAliqIBSUF", tcDe4);
       r.vTribIBSUF = Cur("vTribIBSUF");
       r.pAliqIBSMun = Cur("pAliqIBSMun", tcDe4);

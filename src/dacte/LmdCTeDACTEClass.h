@@ -9,6 +9,7 @@
 #include <string>
 
 #include "LmdCTe.h"
+#include "LmdCTeConhecimentos.h"
 #include "LmdCTeDACTEClassBase.h"
 #include "cteCTe.h"
 #include "dfeConversao.h"
@@ -23,7 +24,7 @@ class TLmdCTeDACTEClass : public TLmdCTeDACTEClassBase {
   // Print operations: ACTE is the document to print; nullptr prints every document loaded in
   // the linked CT-e component. The base class implements none of them: the three printing
   // operations raise ELmdCTeException "Imprimir", the three PDF ones "ImprimirPDF".
-  virtual void ImprimirDACTE(const TCTe *ACTE = nullptr);
+  void ImprimirDACTE(const TCTe *ACTE = nullptr) override;
   virtual void ImprimirDACTEPDF(const TCTe *ACTE = nullptr);
   virtual void ImprimirEVENTO(const TCTe *ACTE = nullptr);
   virtual void ImprimirEVENTOPDF(const TCTe *ACTE = nullptr);

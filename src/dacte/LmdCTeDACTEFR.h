@@ -85,8 +85,6 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
 
   // FormatarCEP of the code written with 8 digits; "" for 0 or less.
   std::string ManterCep(int iCep) const;
-  // The 36-digit key printed for a document issued in contingency.
-  static std::string GerarChaveContingencia(const TCTe &CTe);
   // The before-print rules by object name (full-load band of the road modal, QR code).
   void frxReportBeforePrint(report::ReportObject &Sender);
 

@@ -477,7 +477,7 @@ void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TLmdCTeDACTEClass &da
   linha.Texto("ChaveAcesso_Descricao", "CHAVE DE ACESSO");
   const bool respondido = cStat == 100 || cStat == 101 || cStat == 110;
   if (tpEmis != TdfeTipoEmissao::teNormal && tpEmis != TdfeTipoEmissao::teSCAN && !respondido) {
-    const std::string chave = TLmdCTeDACTEFR::GerarChaveContingencia(cte);
+    const std::string chave = TLmdCTe::GerarChaveContingencia(cte);
     linha.Texto("Contingencia_ID", chave);
     switch (tpEmis) {
       case TdfeTipoEmissao::teContingencia:
@@ -540,56 +540,6 @@ void TLmdCTeDACTEFR::CarregaParametros() {
       .Texto("MarcaXml", FMarcaXml);
   LinhaDeProtocolo(linha, cte, *this);
   if (!Logo.empty()) linha.Texto("Imagem", Logo).Bytes("LogoCarregado", BytesDoLogo(Logo));
-}
-
-namespace {
-
-// The taker of the contingency key: toma (model 67), toma4 with a number, or the named party.
-Parte TomadorDaChave(const TCTe &cte) {
-  if (EhOS(cte)) return ParteDe(cte.toma, cte.toma.enderToma);
-  if (!cte.ide.toma4.CNPJCPF.empty()) return ParteDe(cte.ide.toma4, cte.ide.toma4.enderToma);
-  Parte parte;
-  ParteNomeada(cte, parte);
-  return parte;
-}
-
-char DigitoDaChave(const std::string &texto) {
-  static constexpr std::string_view kPesos = "43298765432987654329876543298765432";
-  const std::string digitos = OnlyNumber(texto);
-  if (digitos.size() < kPesos.size()) return '0';
-  int soma = 0;
-  for (size_t i = 0; i < kPesos.size(); ++i) soma += (digitos[i] - '0') * (kPesos[i] - '0');
-  const int resto = soma % 11;
-  return resto <= 1 ? '0' : static_cast<char>('0' + (11 - resto));
-}
-
-}  // namespace
-
-std::string TLmdCTeDACTEFR::GerarChaveContingencia(const TCTe &CTe) {
-  const Parte tomador = TomadorDaChave(CTe);
-  const std::string uf = tomador.ender != nullptr ? tomador.ender->UF : std::string();
-  const int32_t cMun = tomador.ender != nullptr ? tomador.ender->cMun : 0;
-  const bool exterior = uf == "EX";
-  std::string chave = exterior ? "99" : Trecho(Decimal(cMun), 1, 2);
-  switch (CTe.ide.tpEmis) {
-    case TdfeTipoEmissao::teContingencia:
-    case TdfeTipoEmissao::teDPEC:
-      chave += "2";
-      break;
-    case TdfeTipoEmissao::teFSDA:
-      chave += "5";
-      break;
-    default:
-      chave += "0";
-      break;
-  }
-  chave += exterior ? std::string(14, '0') : Poem_Zeros(tomador.CNPJCPF, 14);
-  chave += Poem_Zeros(OnlyNumber(FormatFloatBr(CTe.vPrest.vTPrest.ToDouble(), "0.00")), 14);
-  chave += CTe.imp.ICMS.ICMS00.vICMS.IsZero() ? "2" : "1";
-  chave += CTe.imp.ICMS.ICMSOutraUF.vICMSOutraUF.IsZero() ? "2" : "1";
-  chave += Poem_Zeros(DecodeDateTime(CTe.ide.dhEmi).day, 2);
-  chave += DigitoDaChave(chave);
-  return chave;
 }
 
 }  // namespace lumidoc

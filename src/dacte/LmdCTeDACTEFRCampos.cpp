@@ -114,7 +114,8 @@ void TLmdCTeDACTEFR::DefinirCampos() {
                                      {"ISUF", Text, 9},
                                  });
   DefinirTabela(cdsDadosNotasFiscais, {
-                                          {"tpDoc", Text, 5},
+                                          // 6: "Outros" whole.
+                                          {"tpDoc", Text, 6},
                                           {"CNPJCPF", Text, 18},
                                           {"Serie", Text, 3},
                                           {"ChaveAcesso", Text, 44},

@@ -260,8 +260,10 @@ void TLmdCTeDACTEFR::CarregaModalRodoviario() {
     return;
   }
   const TRodo &rodo = cte.infCTeNorm.rodo;
+  // A blank seal adds nothing, not even its separator: A, (blank), B give A/B.
   std::string lacres;
   for (const auto &lacre : rodo.lacRodo) {
+    if (Trim(lacre.nLacre).empty()) continue;
     if (!Trim(lacres).empty()) lacres += "/";
     lacres += lacre.nLacre;
   }

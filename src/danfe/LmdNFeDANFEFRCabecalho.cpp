@@ -2,6 +2,7 @@
 // NFC-e consumer block), and the plain upper-case form of municipality names.
 #include <cmath>
 #include <cstdint>
+#include <iostream>
 
 #include "DanfeCampos.h"
 #include "LmdDFeUtil.h"
@@ -50,13 +51,33 @@ std::string HoraSaida(const TNFe &nfe) {
   return TemHora(nfe.Ide.dSaiEnt) ? Hora(nfe.Ide.dSaiEnt) : "";
 }
 
-std::string MensagemFiscal(const TNFe &nfe) {
-  if (nfe.Ide.modelo != 65) return {};
+std::string MensagemFiscalDoAmbiente(const TNFe &nfe) {
   if (nfe.Ide.tpAmb == TdfeTipoAmbiente::taHomologacao)
     return "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
   if (nfe.Ide.tpEmis != TdfeTipoEmissao::teNormal && nfe.procNFe.nProt.empty())
     return "EMITIDA EM CONTINGÊNCIA\r\nPendente de autorização";
   return "ÁREA DE MENSAGEM FISCAL";
+}
+
+// The authority's message to the taxpayer in the authorisation (cMsg, xMsg) goes in the fiscal
+// message area, as the NFC-e manual allows.
+std::string MensagemFiscal(const TNFe &nfe) {
+  if (nfe.Ide.modelo != 65) return {};
+  std::string texto = MensagemFiscalDoAmbiente(nfe);
+  const std::string xMsg = Trim(nfe.procNFe.xMsg);
+  const std::string cMsg = Trim(nfe.procNFe.cMsg);
+  if (!xMsg.empty())
+    texto += "\r\n" + (cMsg.empty() ? xMsg : cMsg + " - " + xMsg);
+  else if (!cMsg.empty())
+    texto += "\r\nMensagem " + cMsg;
+  return texto;
+}
+
+// The roll says so too ("QR Code não informado no XML").
+void AvisarSemQrCode(const TNFe &nfe) {
+  if (!Trim(nfe.infNFeSupl.qrCode).empty()) return;
+  std::cerr << "Aviso: a NFC-e " << OnlyNumber(nfe.infNFe.ID)
+            << " não traz o QR Code no XML (grupo infNFeSupl); o DANFE sai sem ele.\n";
 }
 
 std::string URLConsulta(const TNFe &nfe, const TLmdNFe *lmdNFe) {
@@ -159,6 +180,10 @@ void TLmdNFeFRClass::CarregaIdentificacao() {
   Texto(tabela, "MensagemFiscal", MensagemFiscal(nfe));
   const TLmdNFe *lmdNFe = FDANFEClassOwner != nullptr ? FDANFEClassOwner->LmdNFe() : nullptr;
   Texto(tabela, "URL", URLConsulta(nfe, lmdNFe));
+  if (nfe.Ide.modelo == 65) {
+    Texto(tabela, "QrCode", ConteudoQRCode());
+    AvisarSemQrCode(nfe);
+  }
   tabela.Post();
 }
 

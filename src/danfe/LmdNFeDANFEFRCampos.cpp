@@ -56,6 +56,9 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"HoraSaida", Text, 10},
       {"MensagemFiscal", Text, 400},
       {"URL", Text, 1000},
+      // The NFC-e QR content: the XML's own, else what the NF-e component builds; empty when
+      // there is none (the roll then says so).
+      {"QrCode", Text, 2000},
   });
   DefinirTabela(cdsEmitente, {
       {"CNPJ", Text, 18},
@@ -140,6 +143,8 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"ValorUnitario", Text, 60},
       {"Valorliquido", Text, 25},
       {"ValorAcrescimos", Text, 25},
+      // vProd as the XML gives it, before the discount (VProd may be the net value).
+      {"ValorBruto", Text, 25},
   });
   DefinirTabela(cdsParametros, {
       {"poscanhoto", Text, 1},
@@ -276,6 +281,44 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"tBand", Text, 50},
       {"cAut", Text, 128},
   });
+  DefinirCamposReforma();
+}
+
+// The tax reform: item values behind the item's fields, and the totals data set.
+void TLmdNFeFRClass::DefinirCamposReforma() {
+  // clang-format off
+  DefinirTabela(cdsDadosProdutos, {
+      {"CSTIBSCBS", Text, 3},
+      {"cClassTrib", Text, 6},
+      {"vBCIBSCBS", Text, 20},
+      {"pIBSUF", Text, 10},
+      {"vIBSUF", Text, 20},
+      {"pIBSMun", Text, 10},
+      {"vIBSMun", Text, 20},
+      {"pCBS", Text, 10},
+      {"vCBS", Text, 20},
+      {"vBCIS", Text, 20},
+      {"pIS", Text, 10},
+      {"vIS", Text, 20},
+  });
+  DefinirTabela(cdsReformaTributaria, {
+      {"CRT", Text, 70},
+      {"vBCIBSCBS", Float},
+      {"vIBSUF", Float},
+      {"vIBSMun", Float},
+      {"vIBS", Float},
+      {"vCBS", Float},
+      {"vIS", Float},
+      {"TemMono", Text, 1},
+      {"vIBSMono", Float},
+      {"vCBSMono", Float},
+      {"vIBSMonoReten", Float},
+      {"vCBSMonoReten", Float},
+      {"vIBSMonoRet", Float},
+      {"vCBSMonoRet", Float},
+      {"vNFTot", Float},
+  });
+  // clang-format on
 }
 
 }  // namespace lumidoc

@@ -38,6 +38,7 @@ void TLmdNFeFRClass::CarregaDadosNFe() {
   CarregaFatura();
   CarregaPagamento();
   CarregaInformacoesAdicionais();
+  CarregaReformaTributaria();
 }
 
 void TLmdNFeFRClass::SetDataSetsToFrxReport() {
@@ -46,7 +47,7 @@ void TLmdNFeFRClass::SetDataSetsToFrxReport() {
        {&cdsIdentificacao, &cdsEmitente, &cdsDestinatario, &cdsDadosProdutos, &cdsCalculoImposto,
         &cdsTransportador, &cdsVeiculo, &cdsVolumes, &cdsEventos, &cdsISSQN, &cdsFatura,
         &cdsLocalRetirada, &cdsLocalEntrega, &cdsInformacoesAdicionais, &cdsPagamento,
-        &cdsParametros, &cdsDuplicatas, &cdsInutilizacao})
+        &cdsParametros, &cdsDuplicatas, &cdsInutilizacao, &cdsReformaTributaria})
     FfrxReport.AddDataSet(tabela);
 }
 

@@ -1,6 +1,7 @@
-// The DANFE data provider: the eighteen data sets that the template reads, filled from one
-// NF-e document and the DANFE settings, and the report object and PDF export settings of the
-// run. The data-set names, field names, types and sizes are the template's interface.
+// The DANFE data provider: the data sets that the template reads (eighteen, and the tax reform's),
+// filled from one NF-e document and the DANFE settings, and the report object and PDF export
+// settings of the run. The data-set names, field names, types and sizes are the template's
+// interface.
 #pragma once
 
 #include <QImage>
@@ -52,12 +53,16 @@ class TLmdNFeFRClass {
   void CarregaFatura();
   void CarregaPagamento();
   void CarregaInformacoesAdicionais();
+  // The tax reform: the totals block and CRT (one row, only for a note of model 55 with the
+  // reform groups), and an item's reform values in its DadosProdutos row.
+  void CarregaReformaTributaria();
+  static void PreencherReformaDoItem(report::DataSet &tabela, const TDetCollectionItem &det);
 
   // Clears the report's own list of data sets and adds the eighteen, in the run's order.
   void SetDataSetsToFrxReport();
   // Before-print rules by object name (logo, NFC-e title, QR code, contingency, tax values).
   void frxReportBeforePrint(report::ReportObject &Sender);
-  // The QR symbol of `QRCodeData` (byte mode, UTF-8, quiet zone of one module), one pixel per
+  // The QR symbol of `QRCodeData` (byte mode, UTF-8, quiet zone of four modules), one pixel per
   // module, assigned to `APict`.
   static void PintarQRCode(const std::string &QRCodeData, QImage &APict);
 
@@ -139,9 +144,11 @@ class TLmdNFeFRClass {
   report::DataSet cdsInformacoesAdicionais{"InformacoesAdicionais"};
   report::DataSet cdsPagamento{"Pagamento"};
   report::DataSet cdsInutilizacao{"Inutilizacao"};
+  report::DataSet cdsReformaTributaria{"ReformaTributaria"};
 
  private:
   void DefinirCampos();
+  void DefinirCamposReforma();
   // The NFC-e QR content: the document's own, else what the NF-e component builds.
   std::string ConteudoQRCode() const;
 };

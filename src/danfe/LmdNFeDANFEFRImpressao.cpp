@@ -71,7 +71,8 @@ void TLmdNFeFRClass::PintarQRCode(const std::string &QRCodeData, QImage &APict) 
     APict = QImage();
     return;
   }
-  constexpr int kZonaDeSilencio = 1;
+  // ISO/IEC 18004: four modules of quiet zone around the symbol.
+  constexpr int kZonaDeSilencio = 4;
   const int largura = simbolo.columns + 2 * kZonaDeSilencio;
   const int altura = simbolo.rows + 2 * kZonaDeSilencio;
   QImage imagem(largura, altura, QImage::Format_Mono);

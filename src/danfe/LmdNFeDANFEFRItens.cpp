@@ -331,6 +331,7 @@ void PreencherValores(LinhaDeItem &linha, const TNFe &nfe, const TDetCollectionI
   linha.Texto("vBcISSQN", Montante(imposto.ISSQN.vBC));
   linha.Texto("Valorliquido", Montante(prod.vProd - prod.vDesc));
   linha.Texto("ValorAcrescimos", Montante(prod.vProd + prod.vOutro));
+  linha.Texto("ValorBruto", Montante(prod.vProd));
 }
 
 // Unit, quantity and unit value as the ImprimirUnQtVlComercial copy asks, from the row as
@@ -398,6 +399,7 @@ void TLmdNFeFRClass::CarregaDadosProdutos() {
   for (int inItem = 0; inItem < FNFe->Det.Count(); ++inItem) {
     cdsDadosProdutos.Append();
     PreencherItem(linha, *this, inItem);
+    PreencherReformaDoItem(cdsDadosProdutos, FNFe->Det.Items(inItem));
     cdsDadosProdutos.Post();
   }
 }

@@ -11,6 +11,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdNFeDANFEFR.h"
 #include "LmdNFeDANFEFRDM.h"
+#include "LmdUtil.h"
 #include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
@@ -220,9 +221,9 @@ QByteArray BytesDoLogo(const std::string &logo) {
                          std::filesystem::is_regular_file(std::filesystem::path(logo), erro);
   if (!ehArquivo) return QByteArray(logo.data(), static_cast<qsizetype>(logo.size()));
   std::ifstream entrada(logo, std::ios::binary);
-  if (!entrada) throw EFOpenError("Cannot open file \"" + logo + "\". " + std::strerror(errno));
+  if (!entrada) throw EFOpenError(MensagemDeAbertura(logo, errno ? errno : ENOENT));
   std::string bytes((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-  if (entrada.bad()) throw EFOpenError("Cannot read file \"" + logo + "\".");
+  if (entrada.bad()) throw EFOpenError(MensagemDeAbertura(logo, errno ? errno : EIO));
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

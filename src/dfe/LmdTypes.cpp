@@ -39,7 +39,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime &out) {
 TDateTime EncodeDate(int year, int month, int day) {
   TDateTime result = 0;
   if (!TryEncodeDate(year, month, day, result))
-    throw EConvertError("Invalid argument to date encode");
+    throw EConvertError("Data inexistente");
   return result;
 }
 
@@ -54,7 +54,7 @@ bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime 
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
   TDateTime result = 0;
   if (!TryEncodeTime(hour, minute, second, millisecond, result))
-    throw EConvertError("Invalid argument to time encode");
+    throw EConvertError("Hora inexistente");
   return result;
 }
 
@@ -100,7 +100,7 @@ bool ParseStrict(const std::string &text, T &out) {
 }
 
 [[noreturn]] void ThrowInvalidInteger(const std::string &text) {
-  throw EConvertError("'" + text + "' is not a valid integer value");
+  throw EConvertError("'" + text + "' não é um número inteiro válido");
 }
 
 }  // namespace

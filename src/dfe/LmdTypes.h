@@ -11,13 +11,13 @@
 namespace lumidoc {
 
 // The platform's conversion error: bad integer, date or time text, bad hex pair...
-// what() holds the message in the platform's form, e.g. "'x' is not a valid integer value".
+// what() holds the message in the platform's form, e.g. "'x' não é um número inteiro válido".
 class EConvertError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// The platform's list-index error, e.g. "List index out of bounds (11)".
+// The platform's list-index error, e.g. "Índice fora da lista (11)".
 class EListError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -84,7 +84,7 @@ inline Currency Currency::FromDouble(double value) {
 using TDateTime = double;
 
 // Calendar conversions. EncodeDate/EncodeTime raise EConvertError for a day or time that
-// does not exist (messages "Invalid argument to date encode" / "... time encode").
+// does not exist (messages "Data inexistente" / "... time encode").
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond = 0);
 bool TryEncodeDate(int year, int month, int day, TDateTime &out);
@@ -97,7 +97,7 @@ bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 
 // Strict decimal integer as the platform reads it: optional sign, digits, nothing else
-// (blanks around are not allowed). Raises EConvertError "'text' is not a valid integer value".
+// (blanks around are not allowed). Raises EConvertError "'text' não é um número inteiro válido".
 int32_t StrToInt(const std::string &text);
 int64_t StrToInt64(const std::string &text);
 bool TryStrToInt(const std::string &text, int32_t &out);

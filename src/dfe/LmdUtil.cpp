@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -419,7 +420,7 @@ double StringToFloat(std::string_view numString) {
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec == std::errc() && ptr == last) return value;
   }
-  throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  throw EConvertError("'" + std::string(text) + "' não é um número decimal válido");
 }
 
 double StringToFloatDef(std::string_view numString, double defaultValue) {
@@ -747,7 +748,7 @@ double StringToDateTime(std::string_view dateTimeString, std::string_view format
   if (text.empty() || text == "0") return 0;
   double value = 0;
   if (!ReadDateTime(text, format, value))
-    throw EConvertError("'" + std::string(text) + "' is not a valid date and time");
+    throw EConvertError("'" + std::string(text) + "' não é uma data e hora válida");
   return value;
 }
 
@@ -816,6 +817,53 @@ TSplitResult Split(char aDelimiter, std::string_view aString) {
   TSplitResult items;
   AddDelimitedTextToList(aString, aDelimiter, items, '"');
   return items;
+}
+
+// ---- System errors --------------------------------------------------------------------------
+
+std::string DescricaoDoErro(int erro) {
+  switch (erro) {
+    case ENOENT:
+      return "o arquivo ou a pasta não existe";
+    case EACCES:
+    case EPERM:
+      return "sem permissão";
+    case EISDIR:
+      return "é uma pasta";
+    case ENOTDIR:
+      return "um dos nomes do caminho não é uma pasta";
+    case ENOSPC:
+      return "não há espaço no dispositivo";
+    case EDQUOT:
+      return "a cota de disco acabou";
+    case EROFS:
+      return "o sistema de arquivos é somente leitura";
+    case EIO:
+      return "erro de entrada e saída";
+    case EPIPE:
+      return "a saída foi fechada";
+    case EBADF:
+      return "a saída não está aberta";
+    case ENAMETOOLONG:
+      return "o nome é longo demais";
+    case ELOOP:
+      return "há links simbólicos demais no caminho";
+    case EMFILE:
+    case ENFILE:
+      return "há arquivos abertos demais";
+    case EEXIST:
+      return "o arquivo já existe";
+    case EXDEV:
+      return "o destino está em outro sistema de arquivos";
+    case ENOMEM:
+      return "falta memória";
+    default:
+      return "erro do sistema " + std::to_string(erro);
+  }
+}
+
+std::string MensagemDeAbertura(const std::string &caminho, int erro) {
+  return "Não foi possível abrir o arquivo \"" + caminho + "\": " + DescricaoDoErro(erro) + ".";
 }
 
 }  // namespace lumidoc

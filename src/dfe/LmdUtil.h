@@ -93,7 +93,7 @@ inline bool EstaVazio(std::string_view value) { return value.empty(); }
 inline bool NaoEstaVazio(std::string_view value) { return !value.empty(); }
 
 // A decimal number with "." or "," as the decimal separator (no grouping), blanks around
-// allowed. Raises EConvertError "'text' is not a valid floating point value".
+// allowed. Raises EConvertError "'text' não é um número decimal válido".
 double StringToFloat(std::string_view numString);
 // The default for an empty or unreadable text; never raises.
 double StringToFloatDef(std::string_view numString, double defaultValue);
@@ -133,10 +133,17 @@ std::string FormatDateTimeBr(double aDate, std::string_view aFormat = {});
 std::string FormatDateBr(double aDateTime, std::string_view aFormat = {});
 // A date in the order of the pattern's d, m and y (default day/month/year) with "/" between,
 // then an optional time h:n[:s[.zzz]]. "0" and "" give 0. Raises EConvertError
-// "'text' is not a valid date and time".
+// "'text' não é uma data e hora válida".
 double StringToDateTime(std::string_view dateTimeString, std::string_view format = {});
 double StringToDateTimeDef(std::string_view dateTimeString, double defaultValue,
                            std::string_view format = {});
+
+// ---- System errors --------------------------------------------------------------------------
+
+// What a system error code (errno) means, in Portuguese whatever the process locale.
+std::string DescricaoDoErro(int erro);
+// "Não foi possível abrir o arquivo "caminho": <DescricaoDoErro>." (the message of EFOpenError)
+std::string MensagemDeAbertura(const std::string &caminho, int erro);
 
 // ---- Paths and lists ------------------------------------------------------------------------
 

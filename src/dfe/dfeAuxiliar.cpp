@@ -27,7 +27,7 @@ std::string HexToAscii(std::string_view texto) {
     for (char c : pair) {
       const int digit = HexDigitValue(c);
       if (digit < 0)
-        throw EConvertError("'$" + std::string(pair) + "' is not a valid integer value");
+        throw EConvertError("'$" + std::string(pair) + "' não é um número inteiro válido");
       code = code * 16 + digit;
     }
     AppendUtf8(out, static_cast<char32_t>(code));

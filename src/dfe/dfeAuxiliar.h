@@ -28,7 +28,7 @@ std::string ReverterFiltroTextoXML(std::string_view aTexto);
 
 // One character per pair of hexadecimal digits, the pair being its code (U+0000 to U+00FF): the
 // digits 20AC give a blank and U+00AC, not the euro sign. A last lone digit is read alone.
-// Raises EConvertError "'$zz' is not a valid integer value" on a pair that is not hexadecimal.
+// Raises EConvertError "'$zz' não é um número inteiro válido" on a pair that is not hexadecimal.
 std::string HexToAscii(std::string_view texto);
 
 // Position (from 1) of subStr in s at or after offset (from 1; below 1 counts as 1), 0 if none.

@@ -42,12 +42,7 @@ std::string PrefixoDocumento(const std::string &arquivo, int documento) {
 }
 
 [[noreturn]] void ErroDeAbertura(const std::string &caminho, int erro) {
-  throw EFOpenError("Não foi possível abrir o arquivo \"" + caminho + "\": " +
-                    (erro == EISDIR   ? std::string("é uma pasta")
-                     : erro == ENOENT ? std::string("o arquivo não existe")
-                     : erro == EACCES ? std::string("sem permissão de leitura")
-                                      : std::string(std::strerror(erro))) +
-                    ".");
+  throw EFOpenError(MensagemDeAbertura(caminho, erro));
 }
 
 // tamanho 0: read up to the limit without an end in sight.

@@ -149,10 +149,9 @@ void TLeitor::SetGrupoArquivo() { grupo_ = {arquivo_, *arquivo_}; }
 
 bool TLeitor::CarregarArquivo(const std::string &caminhoArquivo) {
   std::ifstream in(caminhoArquivo, std::ios::binary);
-  if (!in)
-    throw EFOpenError("Cannot open file \"" + caminhoArquivo + "\". " + std::strerror(errno));
+  if (!in) throw EFOpenError(MensagemDeAbertura(caminhoArquivo, errno ? errno : ENOENT));
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw EFOpenError("Cannot read file \"" + caminhoArquivo + "\".");
+  if (in.bad()) throw EFOpenError(MensagemDeAbertura(caminhoArquivo, errno ? errno : EIO));
   SetArquivo(JoinLinesWithCrLf(DecodeTextFile(bytes)));
   return true;
 }
@@ -164,7 +163,7 @@ bool TLeitor::CarregarArquivo(std::istream &stream) {
 }
 
 std::string_view TLeitor::Nivel(int n) const {
-  if (n < 0 || n > 10) throw EListError("List index out of bounds (" + std::to_string(n) + ")");
+  if (n < 0 || n > 10) throw EListError("Índice fora da lista (" + std::to_string(n) + ")");
   return nivel_[static_cast<size_t>(n)].text;
 }
 
@@ -208,7 +207,7 @@ size_t TLeitor::FindClose(SkipPoint &point, size_t from) {
 std::string_view TLeitor::rExtrai(int nivel, std::string_view tagInicio, std::string_view tagFim,
                                   int item) {
   if (nivel < 1 || nivel > 10)
-    throw EListError("List index out of bounds (" + std::to_string(nivel) + ")");
+    throw EListError("Índice fora da lista (" + std::to_string(nivel) + ")");
   if (nivel_[0].buffer != arquivo_) nivel_[0] = {arquivo_, *arquivo_};
   const std::string_view start = TrimView(tagInicio);
   std::string_view end = TrimView(tagFim);
@@ -293,6 +292,9 @@ TLeitorValor TLeitor::ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
   // once, whatever its kind (an escaped "<" or "&" in a value stays text).
   std::string decodificado;
   std::string_view c = TrimView(conteudo);
+  if (tipo == tcBoolStr || tipo == tcStrOrig || tipo == tcNumStr)
+    throw std::runtime_error("Tag <" + UpperCase(TrimView(tag)) + "> com conteúdo inválido. " +
+                             std::string(c));
   if (c.find('&') != npos) {
     decodificado = DecodificarEntidades(c);
     c = TrimView(decodificado);
@@ -301,11 +303,6 @@ TLeitorValor TLeitor::ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
     case tcStr:
     case tcEsp:
       return std::string(c);
-    case tcBoolStr:
-    case tcStrOrig:
-    case tcNumStr:
-      throw std::runtime_error("Tag <" + UpperCase(TrimView(tag)) + "> com conteúdo inválido. " +
-                               std::string(c));
     default:
       break;
   }

@@ -22,7 +22,7 @@ double TextToDouble(const std::string &s) {
   double d = 0;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
   if (ec != std::errc() || ptr != s.data() + s.size())
-    throw EConvertError("'" + s + "' is not a valid floating point value");
+    throw EConvertError("'" + s + "' não é um número decimal válido");
   return d;
 }
 

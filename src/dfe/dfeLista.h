@@ -18,7 +18,7 @@ namespace lumidoc {
 // An ordered list that owns its items, kept in XML order and indexed from 0.
 // References returned by Add, Items and operator[] stay valid until Clear or the list's
 // destruction (adding more items does not move the earlier ones). Items(i) with i outside
-// 0..Count()-1 raises EListError ("List index out of bounds (i)").
+// 0..Count()-1 raises EListError ("Índice fora da lista (i)").
 template <typename T>
 class TListaDe {
  public:
@@ -93,7 +93,7 @@ class TListaDe {
  private:
   size_t Checked(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= items_.size())
-      throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+      throw EListError("Índice fora da lista (" + std::to_string(index) + ")");
     return static_cast<size_t>(index);
   }
 

@@ -101,7 +101,7 @@ TNotasFiscais::~TNotasFiscais() = default;
 
 NotaFiscal &TNotasFiscais::Items(int Index) const {
   if (Index < 0 || Index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+    throw std::out_of_range("Índice fora da lista (" + std::to_string(Index) + ")");
   return *FItems[static_cast<size_t>(Index)];
 }
 
@@ -112,7 +112,7 @@ NotaFiscal &TNotasFiscais::Add() {
 
 NotaFiscal &TNotasFiscais::Insert(int Index) {
   if (Index < 0 || Index > Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+    throw std::out_of_range("Índice fora da lista (" + std::to_string(Index) + ")");
   auto at = FItems.insert(FItems.begin() + Index, std::make_unique<NotaFiscal>(*this));
   return **at;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,8 +26,15 @@
 #include "dfeConversao.h"
 #include "dfeConversaoNFe.h"
 #include "dfeLista.h"
+#include "dfeReformaTributaria.h"
 
 namespace lumidoc {
+
+// The CT-e model names several of its groups as this one does (TIde, TEmit, TDest, TICMS...):
+// the inline namespace gives the NF-e classes names of their own in the program, while the
+// code of the NF-e side still calls them lumidoc::TIde and so on (the CT-e ones live in
+// lumidoc::cte). Code that sees both models names the clashing classes with their namespace.
+inline namespace nfe {
 
 // ---------------------------------------------------------------------------------------------
 // The groups of the document, apart from the items
@@ -113,6 +121,13 @@ struct TIde {
   std::string verProc;
   TDateTime dhCont = 0;  // date and time of entry into contingency
   std::string xJust;
+  // Tax reform (IBS/CBS) additions; empty on earlier documents.
+  TDateTime dPrevEntrega = 0;  // expected delivery date
+  int32_t cMunFGIBS = 0;       // municipality of the IBS taxable event
+  std::string tpNFDebito;
+  std::string tpNFCredito;
+  std::optional<reforma::TgCompraGov> gCompraGov;
+  std::optional<reforma::TgPagAntecipado> gPagAntecipado;
 };
 
 // Path Emit.EnderEmit.
@@ -283,6 +298,10 @@ struct TTotal {
   TICMSTot ICMSTot;
   TISSQNtot ISSQNtot;
   TretTrib retTrib;
+  // Tax reform totals; vNFTot is the total with IBS, CBS and IS charged on top.
+  std::optional<reforma::TISTot> ISTot;
+  std::optional<reforma::TIBSCBSTot> IBSCBSTot;
+  std::optional<Currency> vNFTot;
 };
 
 // Path Transp.Transporta.
@@ -874,6 +893,8 @@ struct TImposto {
   TCOFINSST COFINSST;
   TISSQN ISSQN;
   TICMSUFDest ICMSUFDest;
+  std::optional<reforma::TIS> IS;          // Imposto Seletivo (tax reform)
+  std::optional<reforma::TIBSCBS> IBSCBS;  // IBS and CBS (tax reform)
 };
 
 // Path Det[i].
@@ -883,6 +904,8 @@ struct TDetCollectionItem {
   Currency pDevol;     // percentage of the goods returned (group impostoDevol)
   Currency vIPIDevol;  // IPI of the goods returned (group impostoDevol)
   std::string infAdProd;
+  std::optional<Currency> vItem;  // item total with the taxes charged on top (tax reform)
+  std::optional<reforma::TDFeReferenciado> DFeReferenciado;
 };
 using TDetCollection = TListaDe<TDetCollectionItem>;
 
@@ -920,4 +943,5 @@ class TNFe {
   void SetXMLString(const std::string &AValue);
 };
 
+}  // namespace nfe
 }  // namespace lumidoc

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@
 namespace lumidoc {
 
 namespace {
+
+using namespace reforma;  // the tax reform groups
 
 using enum TdfeTipoCampo;
 
@@ -485,6 +488,7 @@ class NFeReading {
     ide.verProc = Str("verProc");
     ide.dhCont = Dat("dhCont", tcDatHor);
     ide.xJust = Str("xJust");
+    ReadIdeReforma(ide);
     ReadNFref();
   }
 
@@ -660,6 +664,7 @@ class NFeReading {
     // and stays empty.
     if (!found) return;
     det.infAdProd = Str("infAdProd");
+    ReadItemReforma(det);
     if (Group(2, "prod")) ReadProd(det.Prod);
     if (Group(2, "imposto")) {
       det.Imposto.vTotTrib = Cur("vTotTrib");
@@ -917,6 +922,8 @@ class NFeReading {
       cofinsst.vCOFINS = Cur("vCOFINS");
     }
     if (Group(3, "ISSQN")) ReadISSQN(imposto.ISSQN);
+    ReadIS(imposto);
+    ReadIBSCBS(imposto);
   }
 
   // The tags are searched in the whole ICMS group, whichever of the layout's variants it holds.
@@ -1017,6 +1024,7 @@ class NFeReading {
 
   void ReadTotal() {
     if (!Group(1, "total")) return;
+    N.Total.vNFTot = CurOpcional("vNFTot");
     if (Group(2, "ICMSTot")) {
       TICMSTot &tot = N.Total.ICMSTot;
       tot.vBC = Cur("vBC");
@@ -1069,6 +1077,239 @@ class NFeReading {
       ret.vIRRF = Cur("vIRRF");
       ret.vBCRetPrev = Cur("vBCRetPrev");
       ret.vRetPrev = Cur("vRetPrev");
+    }
+    ReadTotalReforma();
+  }
+
+  // ---- Tax reform (IBS, CBS, IS) groups ---------------------------------------------------
+
+  // An amount of the current group, empty when the tag is absent or blank.
+  std::optional<Currency> CurOpcional(const TagName &tag) {
+    if (TrimView(Str(tag)).empty()) return std::nullopt;
+    return Cur(tag);
+  }
+
+  void ReadIdeReforma(TIde &ide) {
+    ide.dPrevEntrega = Dat("dPrevEntrega");
+    ide.cMunFGIBS = Int("cMunFGIBS");
+    ide.tpNFDebito = Str("tpNFDebito");
+    ide.tpNFCredito = Str("tpNFCredito");
+    if (Group(2, "gCompraGov")) {
+      TgCompraGov &gov = ide.gCompraGov.emplace();
+      gov.tpEnteGov = Str("tpEnteGov");
+      gov.pRedutor = Cur("pRedutor", tcDe4);
+      gov.tpOperGov = Str("tpOperGov");
+    }
+    if (Group(2, "gPagAntecipado")) {
+      TgPagAntecipado &pag = ide.gPagAntecipado.emplace();
+      for (int i = 1; Group(3, "refNFe", i); ++i) pag.refNFe.push_back(Str("refNFe"));
+    }
+  }
+
+  void ReadItemReforma(TDetCollectionItem &det) {
+    det.vItem = CurOpcional("vItem");
+    if (Group(2, "DFeReferenciado")) {
+      TDFeReferenciado &ref = det.DFeReferenciado.emplace();
+      ref.chaveAcesso = Str("chaveAcesso");
+      ref.nItem = Int("nItem");
+    }
+  }
+
+  void ReadIS(TImposto &imposto) {
+    if (!Group(3, "IS")) return;
+    TIS &is = imposto.IS.emplace();
+    is.CSTIS = Str("CSTIS");
+    is.cClassTribIS = Str("cClassTribIS");
+    is.vBCIS = Cur("vBCIS");
+    is.pIS = Cur("pIS", tcDe4);
+    is.pISEspec = Cur("pISEspec", tcDe4);
+    is.uTrib = Str("uTrib");
+    is.qTrib = Cur("qTrib", tcDe4);
+    is.vIS = Cur("vIS");
+  }
+
+  // gDif, gDevTrib and gRed of gIBSUF, gIBSMun or gCBS, cut at nivel.
+  template <typename Tributo>
+  void ReadAjustes(int nivel, Tributo &tributo) {
+    if (Group(nivel, "gDif")) {
+      TgDif &dif = tributo.gDif.emplace();
+      dif.pDif = Cur("pDif", tcDe4);
+      dif.vDif = Cur("vDif");
+    }
+    if (Group(nivel, "gDevTrib")) tributo.gDevTrib.emplace().vDevTrib = Cur("vDevTrib");
+    if (Group(nivel, "gRed")) {
+      TgRed &red = tributo.gRed.emplace();
+      red.pRedAliq = Cur("pRedAliq", tcDe4);
+      red.pAliqEfet = Cur("pAliqEfet", tcDe4);
+    }
+  }
+
+  void ReadgIBSCBS(TgIBSCBS &g) {
+    g.vBC = Cur("vBC");
+    g.vIBS = Cur("vIBS");
+    if (Group(5, "gIBSUF")) {
+      g.gIBSUF.pIBSUF = Cur("pIBSUF", tcDe4);
+      g.gIBSUF.vIBSUF = Cur("vIBSUF");
+      ReadAjustes(6, g.gIBSUF);
+    }
+    if (Group(5, "gIBSMun")) {
+      g.gIBSMun.pIBSMun = Cur("pIBSMun", tcDe4);
+      g.gIBSMun.vIBSMun = Cur("vIBSMun");
+      ReadAjustes(6, g.gIBSMun);
+    }
+    if (Group(5, "gCBS")) {
+      g.gCBS.pCBS = Cur("pCBS", tcDe4);
+      g.gCBS.vCBS = Cur("vCBS");
+      ReadAjustes(6, g.gCBS);
+    }
+    if (Group(5, "gTribRegular")) {
+      TgTribRegular &reg = g.gTribRegular.emplace();
+      reg.CSTReg = Str("CSTReg");
+      reg.cClassTribReg = Str("cClassTribReg");
+      reg.pAliqEfetRegIBSUF = Cur("pAliqEfetRegIBSUF", tcDe4);
+      reg.vTribRegIBSUF = Cur("vTribRegIBSUF");
+      reg.pAliqEfetRegIBSMun = Cur("pAliqEfetRegIBSMun", tcDe4);
+      reg.vTribRegIBSMun = Cur("vTribRegIBSMun");
+      reg.pAliqEfetRegCBS = Cur("pAliqEfetRegCBS", tcDe4);
+      reg.vTribRegCBS = Cur("vTribRegCBS");
+    }
+    if (Group(5, "gTribCompraGov")) {
+      TgTribCompraGov &gov = g.gTribCompraGov.emplace();
+      gov.pAliqIBSUF = Cur("pAliqIBSUF", tcDe4);
+      gov.vTribIBSUF = Cur("vTribIBSUF");
+      gov.pAliqIBSMun = Cur("pAliqIBSMun", tcDe4);
+      gov.vTribIBSMun = Cur("vTribIBSMun");
+      gov.pAliqCBS = Cur("pAliqCBS", tcDe4);
+      gov.vTribCBS = Cur("vTribCBS");
+    }
+  }
+
+  void ReadgIBSCBSMono(TgIBSCBSMono &mono) {
+    mono.vTotIBSMonoItem = Cur("vTotIBSMonoItem");
+    mono.vTotCBSMonoItem = Cur("vTotCBSMonoItem");
+    if (Group(5, "gMonoPadrao")) {
+      TgMonoPadrao &m = mono.gMonoPadrao.emplace();
+      m.qBCMono = Cur("qBCMono", tcDe4);
+      m.adRemIBS = Cur("adRemIBS", tcDe4);
+      m.adRemCBS = Cur("adRemCBS", tcDe4);
+      m.vIBSMono = Cur("vIBSMono");
+      m.vCBSMono = Cur("vCBSMono");
+    }
+    if (Group(5, "gMonoReten")) {
+      TgMonoReten &m = mono.gMonoReten.emplace();
+      m.qBCMonoReten = Cur("qBCMonoReten", tcDe4);
+      m.adRemIBSReten = Cur("adRemIBSReten", tcDe4);
+      m.vIBSMonoReten = Cur("vIBSMonoReten");
+      m.adRemCBSReten = Cur("adRemCBSReten", tcDe4);
+      m.vCBSMonoReten = Cur("vCBSMonoReten");
+    }
+    if (Group(5, "gMonoRet")) {
+      TgMonoRet &m = mono.gMonoRet.emplace();
+      m.qBCMonoRet = Cur("qBCMonoRet", tcDe4);
+      m.adRemIBSRet = Cur("adRemIBSRet", tcDe4);
+      m.vIBSMonoRet = Cur("vIBSMonoRet");
+      m.adRemCBSRet = Cur("adRemCBSRet", tcDe4);
+      m.vCBSMonoRet = Cur("vCBSMonoRet");
+    }
+    if (Group(5, "gMonoDif")) {
+      TgMonoDif &m = mono.gMonoDif.emplace();
+      m.pDifIBS = Cur("pDifIBS", tcDe4);
+      m.vIBSMonoDif = Cur("vIBSMonoDif");
+      m.pDifCBS = Cur("pDifCBS", tcDe4);
+      m.vCBSMonoDif = Cur("vCBSMonoDif");
+    }
+  }
+
+  void ReadCredPresOper(TgCredPresOper &cred) {
+    cred.vBCCredPres = Cur("vBCCredPres");
+    cred.cCredPres = Str("cCredPres");
+    const auto parte = [this](std::optional<TgCredPres> &destino) {
+      TgCredPres &c = destino.emplace();
+      c.pCredPres = Cur("pCredPres", tcDe4);
+      c.vCredPres = Cur("vCredPres");
+      c.vCredPresCondSus = Cur("vCredPresCondSus");
+    };
+    if (Group(5, "gIBSCredPres")) parte(cred.gIBSCredPres);
+    if (Group(5, "gCBSCredPres")) parte(cred.gCBSCredPres);
+  }
+
+  void ReadIBSCBS(TImposto &imposto) {
+    if (!Group(3, "IBSCBS")) return;
+    TIBSCBS &t = imposto.IBSCBS.emplace();
+    t.CST = Str("CST");
+    t.cClassTrib = Str("cClassTrib");
+    t.indDoacao = Str("indDoacao");
+    if (Group(4, "gIBSCBS")) ReadgIBSCBS(t.gIBSCBS.emplace());
+    if (Group(4, "gIBSCBSMono")) ReadgIBSCBSMono(t.gIBSCBSMono.emplace());
+    if (Group(4, "gTransfCred")) {
+      TgTransfCred &transf = t.gTransfCred.emplace();
+      transf.vIBS = Cur("vIBS");
+      transf.vCBS = Cur("vCBS");
+    }
+    if (Group(4, "gAjusteCompet")) {
+      TgAjusteCompet &ajuste = t.gAjusteCompet.emplace();
+      ajuste.competApur = Str("competApur");
+      ajuste.vIBS = Cur("vIBS");
+      ajuste.vCBS = Cur("vCBS");
+    }
+    if (Group(4, "gEstornoCred")) {
+      TgEstornoCred &estorno = t.gEstornoCred.emplace();
+      estorno.vIBSEstCred = Cur("vIBSEstCred");
+      estorno.vCBSEstCred = Cur("vCBSEstCred");
+    }
+    if (Group(4, "gCredPresOper")) ReadCredPresOper(t.gCredPresOper.emplace());
+    if (Group(4, "gCredPresIBSZFM")) {
+      TgCredPresIBSZFM &zfm = t.gCredPresIBSZFM.emplace();
+      zfm.competApur = Str("competApur");
+      zfm.tpCredPresIBSZFM = Str("tpCredPresIBSZFM");
+      zfm.vCredPresIBSZFM = Cur("vCredPresIBSZFM");
+    }
+  }
+
+  void ReadTotalReforma() {
+    TTotal &total = N.Total;
+    if (Group(2, "ISTot")) total.ISTot.emplace().vIS = Cur("vIS");
+    if (Group(2, "IBSCBSTot")) {
+      TIBSCBSTot &tot = total.IBSCBSTot.emplace();
+      tot.vBCIBSCBS = Cur("vBCIBSCBS");
+      if (Group(3, "gIBS")) {
+        TgIBSTot &ibs = tot.gIBS.emplace();
+        ibs.vIBS = Cur("vIBS");
+        ibs.vCredPres = Cur("vCredPres");
+        ibs.vCredPresCondSus = Cur("vCredPresCondSus");
+        if (Group(4, "gIBSUF")) {
+          ibs.gIBSUF.vDif = Cur("vDif");
+          ibs.gIBSUF.vDevTrib = Cur("vDevTrib");
+          ibs.gIBSUF.vIBSUF = Cur("vIBSUF");
+        }
+        if (Group(4, "gIBSMun")) {
+          ibs.gIBSMun.vDif = Cur("vDif");
+          ibs.gIBSMun.vDevTrib = Cur("vDevTrib");
+          ibs.gIBSMun.vIBSMun = Cur("vIBSMun");
+        }
+      }
+      if (Group(3, "gCBS")) {
+        TgCBSTot &cbs = tot.gCBS.emplace();
+        cbs.vDif = Cur("vDif");
+        cbs.vDevTrib = Cur("vDevTrib");
+        cbs.vCBS = Cur("vCBS");
+        cbs.vCredPres = Cur("vCredPres");
+        cbs.vCredPresCondSus = Cur("vCredPresCondSus");
+      }
+      if (Group(3, "gMono")) {
+        TgMonoTot &mono = tot.gMono.emplace();
+        mono.vIBSMono = Cur("vIBSMono");
+        mono.vCBSMono = Cur("vCBSMono");
+        mono.vIBSMonoReten = Cur("vIBSMonoReten");
+        mono.vCBSMonoReten = Cur("vCBSMonoReten");
+        mono.vIBSMonoRet = Cur("vIBSMonoRet");
+        mono.vCBSMonoRet = Cur("vCBSMonoRet");
+      }
+      if (Group(3, "gEstornoCred")) {
+        TgEstornoCredTot &estorno = tot.gEstornoCred.emplace();
+        estorno.vIBSEstCred = Cur("vIBSEstCred");
+        estorno.vCBSEstCred = Cur("vCBSEstCred");
+      }
     }
   }
 

@@ -639,10 +639,13 @@ class Layouter {
                (t.wordWrap || b.maxWidthMM <= innerW + kEpsilon);
       };
       if (!fits(*s.broken)) {
-        // The largest size in quarter points, from 1 pt up, at which the text fits.
-        int low = 4, high = static_cast<int>(std::floor(t.font.sizePt * 4)) - 1;
+        // The largest size in quarter points, from the smallest allowed up, at which the text
+        // fits; when none does, the smallest allowed.
+        const double smallest = std::min(t.minSizePt, t.font.sizePt);
+        int low = static_cast<int>(std::ceil(smallest * 4)),
+            high = static_cast<int>(std::floor(t.font.sizePt * 4)) - 1;
         FontSpec best = t.font;
-        best.sizePt = 1;
+        best.sizePt = smallest;
         while (low <= high) {
           int mid = (low + high) / 2;
           FontSpec trial = t.font;

@@ -1,7 +1,6 @@
 #include "Render.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEngine>
@@ -34,13 +33,14 @@ constexpr double kMinPageMM = 1.0;
 
 [[noreturn]] void Fail(const QString &message) { throw ReportError(message.toStdString()); }
 
-// Writes `data` to a new file beside `path` and renames it over `path`: readers see the old
-// file or the whole new one, never a part. An existing file's permissions are kept; a symbolic
-// link is followed. Not synced to disk: the wait for the disk was a third of a one-page export,
-// and a lost export is simply made again. Returns the reason of a failure, empty on success.
+// Writes `data` to a new file beside `path`, created exclusively, and renames it over `path`:
+// readers see the old file or the whole new one, never a part. A symbolic link planted at the
+// name is replaced, never followed, so nothing is written outside the folder. An existing
+// regular file's permissions are kept. Not synced to disk: the wait for the disk was a third of
+// a one-page export, and a lost export is simply made again. Returns the reason of a failure,
+// empty on success.
 QString ReplaceFile(const QString &path, const QByteArray &data) {
-  const QFileInfo info(path);
-  const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
+  const QByteArray target = QFile::encodeName(path);
   static std::atomic<unsigned> serial{0};
   QByteArray temporary;
   int fd = -1;
@@ -52,7 +52,8 @@ QString ReplaceFile(const QString &path, const QByteArray &data) {
   }
   if (fd < 0) return qt_error_string(errno);
   struct stat existing {};
-  if (::stat(target.constData(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+  if (::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+    ::fchmod(fd, existing.st_mode & 07777);
   const char *at = data.constData();
   qsizetype left = data.size();
   int error = 0;

@@ -1,12 +1,62 @@
 #include "Report.h"
 
+#include <mutex>
+
 #include "Preview.h"
 #include "ReportError.h"
 
 namespace lumidoc::report {
 
+namespace {
+
+// Templates that reports let go (destroyed, or loading another), kept parsed for the next report
+// of the process that loads the same bytes against the same kind of data sets: a program that
+// makes fresh components for each document parses its template once. Each template belongs to
+// one report at a time.
+class TemplatePool {
+ public:
+  static TemplatePool &Instance() {
+    static TemplatePool *pool = new TemplatePool;  // outlives every report
+    return *pool;
+  }
+
+  void Give(LoadedTemplate &&loaded) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (kept_.size() >= kMaxKept) kept_.erase(kept_.begin());
+    kept_.push_back(std::move(loaded));
+  }
+
+  bool Take(const QByteArray &xml, const QString &fileName, const std::vector<QString> &signature,
+            LoadedTemplate &into) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+      if (it->xml == xml && it->fileName == fileName && it->signature == signature) {
+        into = std::move(*it);
+        kept_.erase(std::next(it).base());
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr size_t kMaxKept = 8;  // a few templates, a few workers' worth
+  std::mutex lock_;
+  std::vector<LoadedTemplate> kept_;
+};
+
+}  // namespace
+
 Report::Report() = default;
-Report::~Report() = default;
+
+Report::~Report() { ReleaseTemplate(); }
+
+void Report::ReleaseTemplate() {
+  if (!loaded_.tpl) return;
+  RestoreLoadedState();
+  TemplatePool::Instance().Give(std::move(loaded_));
+  loaded_ = {};
+}
 
 void Report::LoadFromFile(const QString &path) {
   Load(ReadTemplateFile(path), path);
@@ -18,14 +68,16 @@ void Report::LoadFromText(const QString &text) {
   fileName_.clear();
 }
 
-// What a template was checked against: the data sets by identity, name, state and fields.
+// What a template was checked against: the data sets by name, state and fields (a parsed
+// template refers to data sets and fields by name only, so any data sets alike will do).
 std::vector<QString> Report::DataSetSignature() const {
   std::vector<QString> signature;
   for (const DataSet *dataSet : dataSets_) {
-    QString entry = QString::number(reinterpret_cast<quintptr>(dataSet)) + QLatin1Char(' ') +
-                    dataSet->userName() +
-                    (dataSet->enabled() ? QStringLiteral(" 1") : QStringLiteral(" 0"));
-    for (const FieldDef &field : dataSet->fields()) entry += QLatin1Char(' ') + field.name;
+    QString entry =
+        dataSet->userName() + (dataSet->enabled() ? QStringLiteral(" 1") : QStringLiteral(" 0"));
+    for (const FieldDef &field : dataSet->fields())
+      entry += QLatin1Char(' ') + field.name + QLatin1Char(':') +
+               QString::number(static_cast<int>(field.type));
     signature.push_back(std::move(entry));
   }
   return signature;
@@ -37,32 +89,39 @@ std::vector<QString> Report::DataSetSignature() const {
 // to what the file says.
 void Report::Load(const QByteArray &xml, const QString &fileName) {
   std::vector<QString> signature = DataSetSignature();
-  if (tpl_ && xml == loadedXml_ && fileName == loadedName_ && signature == loadedSignature_) {
+  if (loaded_.tpl && xml == loaded_.xml && fileName == loaded_.fileName &&
+      signature == loaded_.signature) {
     RestoreLoadedState();
     return;
   }
-  auto tpl = ParseTemplate(xml, fileName, dataSets_);
-  tpl_ = std::move(tpl);
-  loadedXml_ = xml;
-  loadedName_ = fileName;
-  loadedSignature_ = std::move(signature);
-  loadedVisible_.clear();
-  loadedHeights_.clear();
-  for (const ReportObject *object : tpl_->AllObjects()) {
-    loadedVisible_.push_back(object->visible);
-    loadedHeights_.push_back(object->kind() == ObjectKind::Band
-                                 ? static_cast<const Band *>(object)->height
-                                 : 0.0);
+  LoadedTemplate kept;
+  if (TemplatePool::Instance().Take(xml, fileName, signature, kept)) {
+    ReleaseTemplate();
+    loaded_ = std::move(kept);
+    return;
+  }
+  auto tpl = ParseTemplate(xml, fileName, dataSets_);  // throws: the previous one stays
+  ReleaseTemplate();
+  loaded_.tpl = std::move(tpl);
+  loaded_.xml = xml;
+  loaded_.fileName = fileName;
+  loaded_.signature = std::move(signature);
+  for (const ReportObject *object : loaded_.tpl->AllObjects()) {
+    loaded_.visible.push_back(object->visible);
+    loaded_.heights.push_back(
+        object->kind() == ObjectKind::Band ? static_cast<const Band *>(object)->height : 0.0);
   }
 }
 
 void Report::RestoreLoadedState() {
-  const std::vector<ReportObject *> objects = tpl_->AllObjects();
+  const std::vector<ReportObject *> objects = loaded_.tpl->AllObjects();
   for (size_t i = 0; i < objects.size(); ++i) {
     ReportObject *object = objects[i];
-    object->visible = loadedVisible_[i];
-    if (object->kind() == ObjectKind::Band) static_cast<Band *>(object)->height = loadedHeights_[i];
-    if (object->kind() == ObjectKind::Picture) static_cast<PictureObject *>(object)->image = QImage();
+    object->visible = loaded_.visible[i];
+    if (object->kind() == ObjectKind::Band)
+      static_cast<Band *>(object)->height = loaded_.heights[i];
+    if (object->kind() == ObjectKind::Picture)
+      static_cast<PictureObject *>(object)->image = QImage();
   }
 }
 
@@ -84,21 +143,21 @@ Value Report::Variable(const QString &name) const {
   for (const auto &[existing, stored] : variables_) {
     if (existing.compare(name, Qt::CaseInsensitive) == 0) return stored;
   }
-  if (tpl_) {
-    int index = tpl_->VariableIndex(name);
-    if (index >= 0) return tpl_->variables[index].value;
+  if (loaded_.tpl) {
+    int index = loaded_.tpl->VariableIndex(name);
+    if (index >= 0) return loaded_.tpl->variables[index].value;
   }
   return {};
 }
 
 std::vector<Value> Report::TemplateVariables() const {
   std::vector<Value> values;
-  for (const VariableSpec &spec : tpl_->variables) values.push_back(Variable(spec.name));
+  for (const VariableSpec &spec : loaded_.tpl->variables) values.push_back(Variable(spec.name));
   return values;
 }
 
 ReportObject *Report::FindObject(const QString &name) const {
-  return tpl_ ? tpl_->FindObject(name) : nullptr;
+  return loaded_.tpl ? loaded_.tpl->FindObject(name) : nullptr;
 }
 
 bool Report::PrepareReport(bool clearLast) {
@@ -107,12 +166,12 @@ bool Report::PrepareReport(bool clearLast) {
     prepared_.pages.clear();
     margins_.clear();
   }
-  if (!tpl_) {
+  if (!loaded_.tpl) {
     lastError_ = QStringLiteral("Nenhum modelo de relatório carregado");
     return false;
   }
   try {
-    LayoutResult result = LayoutReport(*tpl_, dataSets_, TemplateVariables(), beforePrint_);
+    LayoutResult result = LayoutReport(*loaded_.tpl, dataSets_, TemplateVariables(), beforePrint_);
     for (auto &page : result.pages) prepared_.pages.push_back(std::move(page));
     margins_.insert(margins_.end(), result.margins.begin(), result.margins.end());
     return true;

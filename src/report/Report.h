@@ -22,6 +22,16 @@ class QWidget;
 
 namespace lumidoc::report {
 
+// A parsed template with what it was read from and its state as read (see Report::Load).
+struct LoadedTemplate {
+  std::unique_ptr<Template> tpl;
+  QByteArray xml;
+  QString fileName;
+  std::vector<QString> signature;
+  std::vector<bool> visible;
+  std::vector<double> heights;
+};
+
 class Report {
  public:
   Report();
@@ -38,7 +48,7 @@ class Report {
   // The file the template came from ("" after LoadFromText or ClearFileName).
   const QString &fileName() const { return fileName_; }
   void ClearFileName() { fileName_.clear(); }
-  bool hasTemplate() const { return tpl_ != nullptr; }
+  bool hasTemplate() const { return loaded_.tpl != nullptr; }
 
   // The report's own list of data sets, seen by templates under their user names.
   void ClearDataSets() { dataSets_.clear(); }
@@ -88,13 +98,9 @@ class Report {
   std::vector<QString> DataSetSignature() const;
   void RestoreLoadedState();
 
-  std::unique_ptr<Template> tpl_;
-  // What the loaded template was read from, and its state as read (see Load).
-  QByteArray loadedXml_;
-  QString loadedName_;
-  std::vector<QString> loadedSignature_;
-  std::vector<bool> loadedVisible_;
-  std::vector<double> loadedHeights_;
+  void ReleaseTemplate();
+
+  LoadedTemplate loaded_;
   QString fileName_;
   std::vector<DataSet *> dataSets_;
   std::vector<std::pair<QString, Value>> variables_;

@@ -108,7 +108,8 @@ const std::vector<ElementRule> &Rules() {
       {"reportSummary", Join(kBandAttributes, {"atBottom"})},
       {"overlay", Join(kBandAttributes, {"front"})},
       {"text",
-       Join(Join(kObjectAttributes, {"rotation", "grow", "shrink", "stretch", "format", "style"}),
+       Join(Join(kObjectAttributes,
+                 {"rotation", "grow", "shrink", "minSize", "stretch", "format", "style"}),
             {"font", "size", "bold", "italic", "color", "align", "valign", "wrap", "frame",
              "frameWidth", "frameColor", "fill", "padding"})},
       {"line", Join(kObjectAttributes, {"lineWidth", "color", "stretch"})},
@@ -798,6 +799,7 @@ class TemplateReader : public NameResolver {
     text->rotationDeg = Number(node, "rotation", 0, -360, 360);
     text->grow = Bool(node, "grow", false);
     text->shrink = Bool(node, "shrink", false);
+    text->minSizePt = Number(node, "minSize", 1, 1, 200);
     text->pattern = Text(Attr(node, "format"));
     QString content;
     int contentOffset = -1;

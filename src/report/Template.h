@@ -91,6 +91,7 @@ class TextObject : public PlacedObject {
   Sides padding{0.5, 0.3, 0.5, 0.3};
   bool grow = false;    // height grows to hold the text
   bool shrink = false;  // font shrinks until the text fits the box
+  double minSizePt = 1;  // shrink stops here; the text then wraps (and grows) at this size
 };
 
 class LineObject : public PlacedObject {

@@ -12,13 +12,23 @@
 
 namespace lumidoc::viewer {
 
+// True when the application draws on a real screen (not the offscreen or minimal platform):
+// only then is a window or a box shown.
+bool TelaDisponivel();
+
 class TForm1 : public QWidget {
  public:
   explicit TForm1(QWidget *parent = nullptr);
 
   // Runs the start-up for the first command-line argument (empty: none given). Returns true
-  // when the program should end now, false when an error was shown and the form stays open.
+  // when the program should end now (with Status()), false when an error was shown in a box
+  // and the form stays open. A box is shown only where there is a screen and a preview: when
+  // printing without preview, or without a screen, the message goes to standard error and
+  // Status() is 1.
   bool FormCreate(const std::string &caminho);
+  // The exit status once FormCreate returned true: 1 when something failed or a document of
+  // the file could not be read.
+  int Status() const { return status_; }
 
   // Set by FormCreate: the side chosen and the template path of that side.
   LadoDocumento Lado() const { return lado_; }
@@ -31,8 +41,11 @@ class TForm1 : public QWidget {
  private:
   void CarregarEImprimir(const std::string &caminho);
 
+  void Avisar(const std::string &mensagem, bool erro);
+
   LadoDocumento lado_ = LadoDocumento::NFe;
   std::string fastFile_;
+  int status_ = 0;
 };
 
 }  // namespace lumidoc::viewer

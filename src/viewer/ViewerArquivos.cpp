@@ -22,7 +22,7 @@ std::string Identidade(const std::string &caminho) {
 }
 
 std::string Falha(const std::string &caminho, const std::error_code &erro) {
-  return "Não foi possível ler a pasta " + caminho + ": " + erro.message() + ".";
+  return "Não foi possível ler a pasta " + caminho + ": " + DescricaoDoErro(erro.value()) + ".";
 }
 
 void ColetarPasta(const std::string &pasta, std::vector<Entrada> &entradas) {
@@ -69,7 +69,8 @@ std::string NomesUnicos::Reservar(const std::string &caminho) {
   const fs::path original(caminho);
   const std::string base = (original.parent_path() / original.stem()).string();
   const std::string extensao = original.extension().string();
-  for (int n = 2;; ++n) {
+  // Many files of one key must not cost a search from "-2" each.
+  for (int &n = proximo_.try_emplace(caminho, 2).first->second;; ++n) {
     std::string candidato = base + "-" + std::to_string(n) + extensao;
     if (usados_.insert(candidato).second) return candidato;
   }

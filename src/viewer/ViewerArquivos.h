@@ -2,6 +2,7 @@
 // command line become a list of XML files, and output names made in one batch never collide.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class NomesUnicos {
 
  private:
   std::set<std::string> usados_;
+  std::map<std::string, int> proximo_;  // the next number to try for a name taken
 };
 
 }  // namespace lumidoc::viewer

@@ -28,11 +28,28 @@ namespace lumidoc::viewer {
 
 namespace {
 
-// The NF-e side of the file, loaded; raises for a CT-e path.
+// The NF-e side of the file, loaded; raises for a CT-e file. A path whose side the content
+// contradicts follows the content, and says so on standard error.
 void CarregarNFe(const std::string &caminho, TLmdNFe &nfe) {
-  if (DecidirLado(caminho) == LadoDocumento::CTe)
-    throw std::runtime_error(kMensagemCTeIndisponivel);
+  const LadoEscolhido escolha = EscolherLado(caminho);
+  if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
+  // The CT-e side's jobs go here when its reader lands.
+  if (escolha.lado == LadoDocumento::CTe) throw std::runtime_error(kMensagemCTeIndisponivel);
   nfe.NotasFiscais().LoadFromFile(caminho, false);
+}
+
+// The warnings of the last load, one per line: a document cut short at the end of the file.
+std::string Avisos(const TNotasFiscais &notas) {
+  std::string texto;
+  for (const std::string &aviso : notas.Avisos()) texto += (texto.empty() ? "" : "\n") + aviso;
+  return texto;
+}
+
+// A file of which nothing could be printed is an error: its warning says why, when it has one.
+void ExigirDocumentos(const TNotasFiscais &notas, const std::string &caminho) {
+  if (notas.Count() > 0) return;
+  if (!notas.Avisos().empty()) throw std::runtime_error(notas.Avisos().front());
+  throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
 }
 
 void JsonTexto(std::string &json, const std::string &texto) {
@@ -159,6 +176,7 @@ Componentes &ComponentesDoProcesso() {
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   c.Carregar(caminho);
+  ExigirDocumentos(c.nfe.NotasFiscais(), caminho);
   std::string json = "[";
   for (int i = 0; i < c.nfe.NotasFiscais().Count(); ++i) {
     c.danfe.CarregarDados(c.nfe.NotasFiscais()[i].NFe());
@@ -169,26 +187,32 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
 }
 
 // The PDFs of one file, written into `pasta` under the names the component gives them.
+// The PDFs of one file, written into the worker's own `pasta` under the names the component
+// gives them, then moved aside under names unique to the input ("<input>.<document>.<name>"),
+// so that the next file of the same key cannot overwrite them before the batch takes them.
 std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
-                                    const std::string &pasta, bool porDocumento) {
+                                    const std::string &pasta, std::size_t indice,
+                                    bool porDocumento) {
   c.Carregar(caminho);
   const TNotasFiscais &notas = c.nfe.NotasFiscais();
   // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
-  if (notas.Count() == 0)
-    throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
+  ExigirDocumentos(notas, caminho);
   ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
+  c.danfe.SetPathPDF(pasta);
   std::vector<std::string> pdfs;
-  if (!porDocumento) {
-    c.danfe.SetPathPDF(pasta);
-    c.danfe.ImprimirDANFEPDF(nullptr);
-    pdfs.push_back(c.danfe.ArquivoPDF());
-    return pdfs;
-  }
-  for (int i = 0; i < notas.Count(); ++i) {
-    // Two documents of one file may share a key: each writes into a folder of its own.
-    c.danfe.SetPathPDF(PathWithDelim(pasta) + std::to_string(i));
-    c.danfe.ImprimirDANFEPDF(&notas[i].NFe());
-    pdfs.push_back(c.danfe.ArquivoPDF());
+  const int quantos = porDocumento ? notas.Count() : 1;
+  for (int i = 0; i < quantos; ++i) {
+    c.danfe.ImprimirDANFEPDF(porDocumento ? &notas[i].NFe() : nullptr);
+    const std::filesystem::path escrito(c.danfe.ArquivoPDF());
+    const std::string aparte =
+        (escrito.parent_path().parent_path() /
+         (std::to_string(indice) + "." + std::to_string(i) + "." + escrito.filename().string()))
+            .string();
+    std::error_code erro;
+    std::filesystem::rename(escrito, aparte, erro);
+    if (erro)
+      throw std::runtime_error("Não foi possível gravar " + aparte + ": " + erro.message() + ".");
+    pdfs.push_back(aparte);
   }
   return pdfs;
 }
@@ -230,7 +254,7 @@ class Relatorio {
     bool ok = f && std::fwrite(json.data(), 1, json.size(), f) == json.size();
     if (f && std::fclose(f) != 0) ok = false;
     if (ok) return {};
-    return "Não foi possível gravar o relatório " + arquivo + ": " + std::strerror(errno) + ".";
+    return "Não foi possível gravar o relatório " + arquivo + ": " + DescricaoDoErro(errno) + ".";
   }
 
  private:
@@ -251,9 +275,11 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   Relatorio relatorio(entradas.size());
   std::vector<std::string> caminhos;
   std::vector<std::size_t> origem;  // the index in `entradas` of each path run
+  std::size_t avisos = 0;           // inputs done with a warning: the status says so
   const auto concluir = [&](std::size_t indice, ResultadoEntrada &resultado) {
     tratar(indice, resultado);
-    if (!resultado.ok) progresso.Mensagem("lumidoc: " + resultado.erro);
+    if (!resultado.erro.empty()) progresso.Mensagem("lumidoc: " + resultado.erro);
+    if (resultado.ok && !resultado.erro.empty()) ++avisos;
     progresso.Concluir(resultado.ok);
     relatorio.Registrar(indice, entradas[indice].caminho, resultado, chaveSaidas);
   };
@@ -269,7 +295,7 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   RodarLote(caminhos, opcoes.trabalhos, criar,
             [&](std::size_t i, ResultadoEntrada &resultado) { concluir(origem[i], resultado); });
   if (resumo) progresso.Terminar(feitos);
-  int status = progresso.falhas() ? 1 : 0;
+  int status = progresso.falhas() || avisos ? 1 : 0;
   if (!opcoes.relatorio.empty()) {
     if (const std::string problema = relatorio.Gravar(opcoes.relatorio); !problema.empty()) {
       std::fprintf(err, "lumidoc: %s\n", problema.c_str());
@@ -279,8 +305,11 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   return status;
 }
 
-std::string NomeDoArquivo(const std::string &caminho) {
-  return std::filesystem::path(caminho).filename().string();
+// The name a PDF was written under, without the input's and document's numbers.
+std::string NomeDoArquivo(const std::string &aparte) {
+  const std::string nome = std::filesystem::path(aparte).filename().string();
+  const std::size_t ponto = nome.find('.');
+  return nome.substr(nome.find('.', ponto + 1) + 1);
 }
 
 // A hidden folder beside the PDFs, where the workers write before the batch gives each PDF its
@@ -293,7 +322,7 @@ class PastaTemporaria {
     std::string modelo = PathWithDelim(pasta) + ".lumidoc-XXXXXX";
     if (mkdtemp(modelo.data()) == nullptr)
       throw std::runtime_error("Não foi possível gravar na pasta " + pasta + ": " +
-                               std::strerror(errno) + ".");
+                               DescricaoDoErro(errno) + ".");
     caminho_ = modelo;
   }
   ~PastaTemporaria() {
@@ -310,15 +339,16 @@ class PastaTemporaria {
 
 std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   std::string json = "{\"datasets\": {";
-  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,  &dados.cdsEmitente,
-                                      &dados.cdsDestinatario,   &dados.cdsDadosProdutos,
-                                      &dados.cdsCalculoImposto, &dados.cdsTransportador,
-                                      &dados.cdsVeiculo,        &dados.cdsVolumes,
-                                      &dados.cdsEventos,        &dados.cdsISSQN,
-                                      &dados.cdsFatura,         &dados.cdsLocalRetirada,
-                                      &dados.cdsLocalEntrega,   &dados.cdsInformacoesAdicionais,
-                                      &dados.cdsPagamento,      &dados.cdsParametros,
-                                      &dados.cdsDuplicatas,     &dados.cdsInutilizacao};
+  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,    &dados.cdsEmitente,
+                                      &dados.cdsDestinatario,     &dados.cdsDadosProdutos,
+                                      &dados.cdsCalculoImposto,   &dados.cdsTransportador,
+                                      &dados.cdsVeiculo,          &dados.cdsVolumes,
+                                      &dados.cdsEventos,          &dados.cdsISSQN,
+                                      &dados.cdsFatura,           &dados.cdsLocalRetirada,
+                                      &dados.cdsLocalEntrega,     &dados.cdsInformacoesAdicionais,
+                                      &dados.cdsPagamento,        &dados.cdsParametros,
+                                      &dados.cdsDuplicatas,       &dados.cdsInutilizacao,
+                                      &dados.cdsReformaTributaria};
   bool primeira = true;
   for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
@@ -350,12 +380,15 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
   const std::string rascunhos = temporaria->caminho();
   const bool porDocumento = opcoes.pdfPorDocumento;
   const CriarTrabalho criar = [&] {
-    auto componentes = std::make_shared<Componentes>();
-    return Trabalho([componentes, &rascunhos, porDocumento](std::size_t indice,
-                                                            const std::string &caminho) {
-      const std::string propria = PathWithDelim(rascunhos) + std::to_string(indice);
-      return ResultadoEntrada{true, GravarPdfs(*componentes, caminho, propria, porDocumento), {}};
-    });
+    Componentes &componentes = ComponentesDoProcesso();
+    const std::string propria = PathWithDelim(rascunhos) + "w" + std::to_string(getpid());
+    return Trabalho(
+        [&componentes, propria, porDocumento](std::size_t indice, const std::string &caminho) {
+          ResultadoEntrada r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento),
+                             {}};
+          r.erro = Avisos(componentes.nfe.NotasFiscais());
+          return r;
+        });
   };
   NomesUnicos nomes;
   const std::string destino = PathWithDelim(pasta);
@@ -366,7 +399,10 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
       std::error_code erro;
       std::filesystem::rename(pdf, final, erro);
       if (erro) {
-        resultado = {false, {}, "Não foi possível gravar " + final + ": " + erro.message() + "."};
+        resultado = {
+            false,
+            {},
+            "Não foi possível gravar " + final + ": " + DescricaoDoErro(erro.value()) + "."};
         return;
       }
       pdf = final;
@@ -379,10 +415,13 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
 
 int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
-    const std::string json =
-        "{\"documents\": " + DocumentosEmJson(ComponentesDoProcesso(), caminho) + "}\n";
+    Componentes &componentes = ComponentesDoProcesso();
+    const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
     std::fputs(json.c_str(), out);
-    return 0;
+    const std::string avisos = Avisos(componentes.nfe.NotasFiscais());
+    if (avisos.empty()) return 0;
+    std::fprintf(err, "lumidoc: %s\n", avisos.c_str());
+    return 1;
   } catch (const std::exception &e) {
     std::fprintf(err, "lumidoc: %s\n", e.what());
     return 1;
@@ -398,7 +437,9 @@ int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote
   const CriarTrabalho criar = [] {
     Componentes &componentes = ComponentesDoProcesso();
     return Trabalho([&componentes](std::size_t, const std::string &caminho) {
-      return ResultadoEntrada{true, {DocumentosEmJson(componentes, caminho)}, {}};
+      ResultadoEntrada r{true, {DocumentosEmJson(componentes, caminho)}, {}};
+      r.erro = Avisos(componentes.nfe.NotasFiscais());
+      return r;
     });
   };
   // Written in input order as soon as each one's turn comes.

@@ -42,10 +42,11 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     return 2;
   }
   try {
-    const LadoDocumento lado = DecidirLado(caminho);
+    const LadoEscolhido escolha = EscolherLado(caminho);
+    if (!escolha.aviso.empty()) std::fprintf(err, "lumidoc: %s\n", escolha.aviso.c_str());
+    const LadoDocumento lado = escolha.lado;
     std::fprintf(out, "Arquivo: %s\nTipo: %s\nModelo de impressão: %s\n", caminho.c_str(),
-                 lado == LadoDocumento::CTe ? "CT-e" : "NF-e",
-                 TemplateDoLado(lado).c_str());
+                 lado == LadoDocumento::CTe ? "CT-e" : "NF-e", TemplateDoLado(lado).c_str());
     if (lado == LadoDocumento::CTe) {
       std::fprintf(out, "%s\n", kMensagemCTeIndisponivel);
       return 0;
@@ -53,6 +54,9 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     TLmdNFe nfe;
     nfe.NotasFiscais().LoadFromFile(caminho, false);
     ListarNotas(nfe.NotasFiscais(), out);
+    for (const std::string &aviso : nfe.NotasFiscais().Avisos())
+      std::fprintf(err, "lumidoc: %s\n", aviso.c_str());
+    if (!nfe.NotasFiscais().Avisos().empty()) return 1;
   } catch (const std::exception &e) {
     std::fprintf(err, "lumidoc: %s\n", e.what());
     return 1;

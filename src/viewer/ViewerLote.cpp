@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "LmdUtil.h"
+
 namespace lumidoc::viewer {
 
 namespace {
@@ -150,7 +152,7 @@ class Lote {
                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memoria == MAP_FAILED)
       throw std::runtime_error(std::string("Não foi possível preparar o lote: ") +
-                               std::strerror(errno) + ".");
+                               DescricaoDoErro(errno) + ".");
     proxima_ = new (memoria) std::atomic<std::size_t>(0);
   }
   // Workers left behind by a failure of the batch itself end when their channel closes.
@@ -175,14 +177,14 @@ class Lote {
     int canal[2];
     if (pipe(canal) != 0)
       throw std::runtime_error(std::string("Não foi possível iniciar o lote: ") +
-                               std::strerror(errno) + ".");
+                               DescricaoDoErro(errno) + ".");
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid < 0) {
       close(canal[0]);
       close(canal[1]);
       throw std::runtime_error(std::string("Não foi possível iniciar o lote: ") +
-                               std::strerror(errno) + ".");
+                               DescricaoDoErro(errno) + ".");
     }
     if (pid == 0) {
       close(canal[0]);
@@ -198,8 +200,8 @@ class Lote {
     for (const Trabalhador &t : ativos_) fds.push_back({t.fd, POLLIN, 0});
     if (poll(fds.data(), fds.size(), -1) < 0) {
       if (errno == EINTR) return;
-      throw std::runtime_error(std::string("Falha ao acompanhar o lote: ") + std::strerror(errno) +
-                               ".");
+      throw std::runtime_error(std::string("Falha ao acompanhar o lote: ") +
+                               DescricaoDoErro(errno) + ".");
     }
     bool trocar = false;
     for (std::size_t i = 0; i < fds.size(); ++i) {

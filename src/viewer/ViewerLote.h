@@ -14,7 +14,7 @@ namespace lumidoc::viewer {
 struct ResultadoEntrada {
   bool ok = false;
   std::vector<std::string> saidas;  // what the job made of the input (PDF paths, a JSON text)
-  std::string erro;                 // why it failed, in Portuguese
+  std::string erro;  // why it failed, in Portuguese; with ok, what it warns of (still status 1)
 };
 
 // Works on one input. Exceptions become a failed result with their message.

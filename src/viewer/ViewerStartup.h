@@ -22,6 +22,19 @@ inline constexpr std::string_view kTemplateDACTE = "DACTE_RETRATO.fr3";
 // folder names included; the file's contents play no part.
 LadoDocumento DecidirLado(std::string_view caminho);
 
+// The side a file goes to: the path's (DecidirLado), unless the file holds no document of
+// that side but holds documents of the other; then the content's, and `aviso` says so for
+// standard error. Each side is recognised by the closing tags of its documents, as its loader
+// finds them (a comment or a CDATA section does not count). A file that cannot be read keeps
+// the path's side: its loader reports why.
+struct LadoEscolhido {
+  LadoDocumento lado;
+  std::string aviso;  // empty when the path's side holds
+};
+LadoEscolhido EscolherLado(const std::string &caminho);
+// The same decision on the file's bytes.
+LadoEscolhido EscolherLado(std::string_view caminho, std::string_view bytes);
+
 // The template of the side, in the program's folder (which must end with "/" or be empty).
 std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma);
 

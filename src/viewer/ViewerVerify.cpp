@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "LmdUtil.h"
 #include "ViewerArquivos.h"
 #include "ViewerLote.h"
 
@@ -24,7 +25,7 @@ std::string LerArquivo(const std::string &caminho) {
   std::ifstream arquivo(caminho, std::ios::binary);
   if (!arquivo)
     throw std::runtime_error("Não foi possível abrir o arquivo " + caminho + ": " +
-                             std::strerror(errno ? errno : ENOENT));
+                             DescricaoDoErro(errno ? errno : ENOENT));
   std::string bytes{std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
   if (arquivo.bad()) throw std::runtime_error("Erro ao ler o arquivo " + caminho + ".");
   return bytes;

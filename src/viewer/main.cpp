@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LmdUtil.h"
 #include "UPrincipal.h"
 #include "ViewerBatch.h"
 #include "ViewerConfig.h"
@@ -101,6 +102,10 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     if (Igual(arg, "--pdf")) {
       op.tarefa = Tarefa::Pdf;
       op.pastaPdf = argv[++i];
+      if (op.pastaPdf.empty()) {  // not the program's own folder, nor the current one
+        std::fprintf(stderr, "lumidoc: a opção --pdf precisa de uma pasta\n%s", kUso);
+        return 2;
+      }
     } else if (Igual(arg, "--impressora")) {
       op.impressora = argv[++i];
     } else if (Igual(arg, "--trabalhos", "-j")) {
@@ -162,6 +167,18 @@ void SoErrosDoQt(QtMsgType tipo, const QMessageLogContext &, const QString &mens
     std::fprintf(stderr, "lumidoc: %s\n", mensagem.toLocal8Bit().constData());
 }
 
+// Output that could not be written is an error: standard output is buffered, so a full disk or
+// a closed pipe shows at the final flush, or in the stream's error flag of an earlier write.
+int TerminarSaida(int status) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "lumidoc: não foi possível gravar a saída padrão: %s.\n",
+                 lumidoc::DescricaoDoErro(errno ? errno : EIO).c_str());
+    return status == 0 ? 1 : status;
+  }
+  return status;
+}
+
 // PDF export lays out text with real fonts, which needs a GUI application object (each worker
 // of the batch makes its own) but no screen: the offscreen platform serves servers without a
 // display.
@@ -169,20 +186,53 @@ int SemJanela(Opcoes &op) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(SoErrosDoQt);
   op.lote.progresso = isatty(STDERR_FILENO);
-  const int status =
+  const int status = TerminarSaida(
       op.tarefa == Tarefa::Pdf
           ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
-          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr);
+          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr));
   // Everything is written: the components and fonts the job kept need no tearing down.
-  const bool escrito = std::fflush(stdout) == 0 && !std::ferror(stdout);
-  if (!escrito) std::fprintf(stderr, "lumidoc: não foi possível escrever na saída padrão.\n");
   std::fflush(stderr);
-  _exit(escrito ? status : 1);
+  _exit(status);
 }
 
-}  // namespace
+// Whether the environment offers the platform a screen to draw on.
+bool HaTela() {
+  const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+  if (!plataforma.isEmpty())
+    return !plataforma.startsWith("offscreen") && !plataforma.startsWith("minimal");
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
-int main(int argc, char **argv) {
+// The window of the preview, or printing without one. Without a screen nothing waits for a
+// window that nobody sees: printing runs on the offscreen platform and reports on standard
+// error; the preview cannot run at all.
+int ComJanela(int argc, char **argv, const Opcoes &op) {
+  if (!HaTela()) {
+    if (op.caminho.empty()) {
+      std::fprintf(stderr, "lumidoc: %s\n", lumidoc::viewer::kMensagemSemArquivo.data());
+      return 2;
+    }
+    if (!op.imprimir) {
+      std::fprintf(stderr,
+                   "lumidoc: não há tela para mostrar a visualização de %s; use --pdf PASTA "
+                   "para gravar o PDF ou --imprimir para imprimir.\n",
+                   op.caminho.c_str());
+      return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(SoErrosDoQt);
+  }
+  QApplication app(argc, argv);
+  app.setApplicationName(QStringLiteral("lumidoc"));
+  lumidoc::viewer::TForm1 form;
+  if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = false;
+  if (!op.impressora.empty()) form.LmdNFeDANFEFR.Impressora = op.impressora;
+  if (form.FormCreate(op.caminho)) return form.Status();
+  form.show();
+  return app.exec();
+}
+
+int Executar(int argc, char **argv) {
   Opcoes op;
   op.lote.trabalhos = lumidoc::viewer::TrabalhosPadrao();
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
@@ -193,13 +243,9 @@ int main(int argc, char **argv) {
         op.caminhos, lumidoc::viewer::LerConfiguracaoAssinatura().Certificados, op.json,
         op.lote.trabalhos, stdout, stderr);
   if (op.tarefa != Tarefa::Visualizar) return SemJanela(op);
-
-  QApplication app(argc, argv);
-  app.setApplicationName(QStringLiteral("lumidoc"));
-  lumidoc::viewer::TForm1 form;
-  if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = false;
-  if (!op.impressora.empty()) form.LmdNFeDANFEFR.Impressora = op.impressora;
-  if (form.FormCreate(op.caminho)) return 0;
-  form.show();
-  return app.exec();
+  return ComJanela(argc, argv, op);
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return TerminarSaida(Executar(argc, argv)); }

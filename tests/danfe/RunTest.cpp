@@ -237,13 +237,16 @@ TEST_F(RunTest, QrCodeEncodesTheDocumentsContentExactlyAsStored) {
   const report::ModuleMatrix esperado =
       report::EncodeQrCode(QByteArray::fromStdString(conteudo));
   const QImage &qr = *imagem->image;
-  ASSERT_EQ(qr.width(), esperado.columns + 2);
-  ASSERT_EQ(qr.height(), esperado.rows + 2);
+  // The quiet zone of ISO/IEC 18004: four light modules on every side.
+  constexpr int kZona = 4;
+  ASSERT_EQ(qr.width(), esperado.columns + 2 * kZona);
+  ASSERT_EQ(qr.height(), esperado.rows + 2 * kZona);
   for (int y = 0; y < qr.height(); ++y)
     for (int x = 0; x < qr.width(); ++x) {
-      const bool borda = x == 0 || y == 0 || x == qr.width() - 1 || y == qr.height() - 1;
-      const bool escuro =
-          !borda && esperado.dark[static_cast<size_t>((y - 1) * esperado.columns + (x - 1))];
+      const bool borda =
+          x < kZona || y < kZona || x >= qr.width() - kZona || y >= qr.height() - kZona;
+      const bool escuro = !borda && esperado.dark[static_cast<size_t>(
+                                        (y - kZona) * esperado.columns + (x - kZona))];
       ASSERT_EQ(qGray(qr.pixel(x, y)), escuro ? 0 : 255) << x << "," << y;
     }
 }

@@ -156,6 +156,7 @@ void FillNFCe(TLmdNFeFRClass &dm, const char *tpEmis = "1") {
   dm.cdsIdentificacao.SetValue(QStringLiteral("DEmi"), U("15/12/2026 10:15:00"));
   dm.cdsIdentificacao.SetValue(QStringLiteral("MensagemFiscal"), U("ÁREA DE MENSAGEM FISCAL"));
   dm.cdsIdentificacao.SetValue(QStringLiteral("URL"), U("www.nfce.fazenda.sp.gov.br/consulta"));
+  dm.cdsIdentificacao.SetValue(QStringLiteral("QrCode"), U("https://www.nfce.fazenda.sp.gov.br/qrcode?p=1"));
   dm.cdsDestinatario.SetValue(QStringLiteral("Consumidor"), U("CONSUMIDOR NÃO IDENTIFICADO"));
   dm.cdsCalculoImposto.SetValue(QStringLiteral("vTroco"), 4.5);
   dm.cdsCalculoImposto.SetValue(QStringLiteral("VTotTrib"), 21.37);
@@ -222,8 +223,11 @@ TEST_F(DanfeTemplate, DenseNFeSplitsItemsOverPagesWithTheHeaderRepeated) {
     EXPECT_EQ(RunsOf(page, "CanhotoData").empty(), i > 0) << "receipt stub on the first page only";
     EXPECT_EQ(RunsOf(page, "TituloDestinatario").empty(), i > 0);
   }
-  EXPECT_EQ(TextOf(r.pages[0], "RotItemCST"), "CST");
-  EXPECT_EQ(TextOf(r.pages[0], "ItemCST").left(3), "000");
+  // The note has a discount: the columns make room for the items' discount.
+  EXPECT_EQ(TextOf(r.pages[0], "RotItemCSTComDesconto"), "CST");
+  EXPECT_EQ(TextOf(r.pages[0], "ItemCSTComDesconto").left(3), "000");
+  EXPECT_EQ(TextOf(r.pages[0], "RotItemDesconto"), "DESCONTO");
+  EXPECT_TRUE(RunsOf(r.pages[0], "RotItemCST").empty());
   EXPECT_EQ(TextOf(r.pages[0], "DestEndereco"), "AVENIDA BRASIL, 200");
   EXPECT_EQ(TextOf(r.pages[0], "Protocolo"), "135260000123456 15/12/2026 10:20:30");
   EXPECT_EQ(TextOf(r.pages[0], "ImpVNF"), "1.520,00");
@@ -359,8 +363,25 @@ TEST_F(DanfeTemplate, OptionalBlocksFollowTheData) {
        },
        "CodigoBarrasContingencia", true},
       {"no_issqn", [](TLmdNFeFRClass &) {}, "TituloISSQN", false},
+      // With a short additional text, the ISSQN block sits at the foot of the first page,
+      // right above DADOS ADICIONAIS; with a long one, right before it after the items.
       {"issqn", [](TLmdNFeFRClass &d) { d.cdsISSQN.SetValue(QStringLiteral("vSERV"), 350.0); },
+       "TituloISSQNRodape", true},
+      {"issqn_not_after_the_items",
+       [](TLmdNFeFRClass &d) { d.cdsISSQN.SetValue(QStringLiteral("vSERV"), 350.0); },
+       "TituloISSQN", false},
+      {"issqn_before_a_long_text",
+       [](TLmdNFeFRClass &d) {
+         d.cdsISSQN.SetValue(QStringLiteral("vSERV"), 350.0);
+         d.cdsInformacoesAdicionais.SetValue(QStringLiteral("OBS"), QString(900, QLatin1Char('x')));
+       },
        "TituloISSQN", true},
+      {"no_discount_column", [](TLmdNFeFRClass &d) {
+         d.cdsCalculoImposto.SetValue(QStringLiteral("VDesc"), 0.0); }, "RotItemDesconto", false},
+      {"no_interstate_icms", [](TLmdNFeFRClass &) {}, "RotImpVICMSUFDest", false},
+      {"interstate_icms",
+       [](TLmdNFeFRClass &d) { d.cdsCalculoImposto.SetValue(QStringLiteral("vICMSUFDest"), 8.4); },
+       "RotImpVICMSUFDest", true},
       {"no_delivery_place", [](TLmdNFeFRClass &) {}, "TituloEntrega", false},
       {"delivery_place",
        [](TLmdNFeFRClass &d) {
@@ -517,6 +538,64 @@ TEST_F(DanfeTemplate, RunObjectNamesResolveOnThePageBeingPrepared) {
 }
 
 // Documents read from XML and printed by the report run, with its before-print rules.
+// Texts at the longest length the XML allows reach the page whole, and nothing is printed below
+// 5 pt: a long text wraps at that size instead of shrinking away.
+TEST_F(DanfeTemplate, LongestTextsOfTheLayoutArePrintedWholeAndReadable) {
+  FillCommon(dm, "55");
+  AddItems(dm, 2);
+  const auto longo = [](char letra, int tamanho) { return QString(tamanho, QLatin1Char(letra)); };
+  struct Campo {
+    DataSet *tabela;
+    const char *campo;
+    QString valor;
+    const char *objeto;
+  };
+  AddRow(dm.cdsLocalEntrega, {{"CNPJ", U("98.765.432/0002-00")}});
+  const Campo campos[] = {
+      {&dm.cdsIdentificacao, "NatOp", longo('N', 60), "NatOp"},
+      {&dm.cdsDestinatario, "XNome", longo('D', 60), "DestNome"},
+      {&dm.cdsDestinatario, "XBairro", longo('B', 60), "DestBairro"},
+      {&dm.cdsDestinatario, "XMun", longo('M', 60), "DestMunicipio"},
+      {&dm.cdsDestinatario, "CNPJCPF", longo('E', 20), "DestCNPJ"},
+      {&dm.cdsTransportador, "XNome", longo('T', 60), "TranspNome"},
+      {&dm.cdsTransportador, "XEnder", longo('R', 60), "TranspEndereco"},
+      {&dm.cdsLocalEntrega, "XNome", longo('L', 60), "EntregaNome"},
+      {&dm.cdsLocalEntrega, "XBairro", longo('Q', 60), "EntregaBairro"},
+      {&dm.cdsFatura, "nFat", longo('F', 60), "FaturaValores"},
+  };
+  for (const Campo &c : campos) {
+    if (c.tabela->rowCount() == 0) {
+      c.tabela->Append();
+      c.tabela->Post();
+    }
+    c.tabela->First();
+    c.tabela->SetValue(U(c.campo), c.valor);
+  }
+  dm.cdsFatura.SetValue(QStringLiteral("Pagamento"), U("DADOS DA FATURA"));
+  // The address of the recipient: street, number and complement at 60 characters each.
+  dm.cdsDestinatario.SetValue(QStringLiteral("XLgr"), longo('A', 60));
+  dm.cdsDestinatario.SetValue(QStringLiteral("Nro"), longo('9', 60));
+  dm.cdsDestinatario.SetValue(QStringLiteral("XCpl"), longo('C', 60));
+  dm.cdsDadosProdutos.First();
+  dm.cdsDadosProdutos.SetValue(QStringLiteral("VProd"), U("9.999.999.999.999,99"));
+  const PreparedReport &r = Prepare();
+  const PreparedPage &page = r.pages[0];
+  for (const Campo &c : campos) {
+    SCOPED_TRACE(c.objeto);
+    EXPECT_EQ(TextOf(page, U(c.objeto)).count(c.valor.at(0)), c.valor.size());
+  }
+  const QString endereco = TextOf(page, QStringLiteral("DestEndereco"));
+  EXPECT_EQ(endereco.count(u'A') + endereco.count(u'9') + endereco.count(u'C'), 180);
+  EXPECT_TRUE(TextOf(page, QStringLiteral("ItemValorTotalComDesconto"))
+                  .remove(u'|')
+                  .startsWith(U("9.999.999.999.999,99")));
+  for (const PageItem &item : page.items) {
+    if (const auto *run = std::get_if<TextRun>(&item)) {
+      EXPECT_GE(run->font.sizePt, 5) << run->objectName.toStdString();
+    }
+  }
+}
+
 class DanfeTemplateRun : public ::testing::Test {
  protected:
   DanfeTemplateRun() {

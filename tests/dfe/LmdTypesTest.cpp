@@ -48,7 +48,7 @@ TEST(StrToInt, IsStrictAndNamesTheText) {
       StrToInt(bad);
       ADD_FAILURE() << "accepted " << bad;
     } catch (const EConvertError &e) {
-      EXPECT_EQ(std::string(e.what()), std::string("'") + bad + "' is not a valid integer value");
+      EXPECT_EQ(std::string(e.what()), std::string("'") + bad + "' não é um número inteiro válido");
     }
   }
 }

@@ -147,7 +147,7 @@ TEST(HexToAscii, OneCharacterPerPair) {
     HexToAscii("41zz");
     ADD_FAILURE();
   } catch (const EConvertError &e) {
-    EXPECT_STREQ(e.what(), "'$zz' is not a valid integer value");
+    EXPECT_STREQ(e.what(), "'$zz' não é um número inteiro válido");
   }
 }
 

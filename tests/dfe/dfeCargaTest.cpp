@@ -105,8 +105,8 @@ TEST(Carga, FilesThatCannotBeReadAreNamed) {
     ADD_FAILURE() << "no error";
   } catch (const EFOpenError &e) {
     EXPECT_STREQ(e.what(),
-                 "Não foi possível abrir o arquivo \"/nao/existe.xml\": o arquivo não "
-                 "existe.");
+                 "Não foi possível abrir o arquivo \"/nao/existe.xml\": o arquivo ou a "
+                 "pasta não existe.");
   }
   try {
     LerBytesArquivo("/");

@@ -85,12 +85,12 @@ TEST(rCampo, ConversionErrors) {
     const char *message;
   } const cases[] = {
       {"date without time", "<dhEmi>2018-03-05</dhEmi>", TdfeTipoCampo::tcDatHor,
-       "'' is not a valid integer value"},
+       "'' não é um número inteiro válido"},
       {"February 30th", "<dEmi>2018-02-30</dEmi>", TdfeTipoCampo::tcDat,
-       "Invalid argument to date encode"},
+       "Data inexistente"},
       {"letters in date", "<dEmi>20x8-02-03</dEmi>", TdfeTipoCampo::tcDat,
-       "'20x8' is not a valid integer value"},
-      {"hour 25", "<dEmi>25:00:00</dEmi>", TdfeTipoCampo::tcHor, "Invalid argument to time encode"},
+       "'20x8' não é um número inteiro válido"},
+      {"hour 25", "<dEmi>25:00:00</dEmi>", TdfeTipoCampo::tcHor, "Hora inexistente"},
   };
   for (const auto &c : cases) {
     TLeitor leitor = ReaderOfGroup(c.grupo);
@@ -177,7 +177,7 @@ TEST(rExtrai, LevelOutsideOneToTenRaises) {
       leitor.rExtrai(nivel, "a");
       ADD_FAILURE() << nivel;
     } catch (const EListError &e) {
-      EXPECT_EQ(std::string(e.what()), "List index out of bounds (" + std::to_string(nivel) + ")");
+      EXPECT_EQ(std::string(e.what()), "Índice fora da lista (" + std::to_string(nivel) + ")");
     }
   }
   EXPECT_EQ(leitor.rExtrai(10, "a"), "");  // level 9 is empty

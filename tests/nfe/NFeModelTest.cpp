@@ -800,7 +800,7 @@ TEST(NFeModelLists, AnIndexOutsideTheListRaises) {
     nfe.Cobr.Dup.Items(3);
     FAIL() << "no exception";
   } catch (const EListError &e) {
-    EXPECT_STREQ(e.what(), "List index out of bounds (3)");
+    EXPECT_STREQ(e.what(), "Índice fora da lista (3)");
   }
 }
 

@@ -530,6 +530,27 @@ TEST(Layout, ShrinkToFitLowersTheFontSize) {
   EXPECT_LE(TextWidthMM(run.text, run.font), 19.0 + 1e-6);
 }
 
+// A text that does not fit even at the smallest size allowed keeps that size and wraps, the
+// box growing with it: every word is printed, none below the minimum.
+TEST(Layout, ShrinkStopsAtTheMinimumSizeAndWraps) {
+  ItemsFixture f(0);
+  const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report><page margins="0">
+    <reportTitle name="Titulo" height="10">
+      <text name="Encolhe" x="0" y="0" width="20" height="3" size="8" shrink="true" minSize="5" grow="true">RUA DAS ACACIAS AMARELAS DO JARDIM BOTANICO MUNICIPAL 1500 BLOCO C</text>
+      <text name="Abaixo" x="0" y="3" width="20" height="3">X</text>
+    </reportTitle>
+  </page></report>)T"));
+  const auto runs = RunsOf(r.pages[0], "Encolhe");
+  ASSERT_GT(runs.size(), 1u);
+  QString impresso;
+  for (const auto &run : runs) {
+    EXPECT_DOUBLE_EQ(run.font.sizePt, 5);
+    impresso += run.text + QLatin1Char(' ');
+  }
+  EXPECT_TRUE(impresso.contains(QLatin1String("BLOCO C"))) << impresso.toStdString();
+  EXPECT_GT(RunsOf(r.pages[0], "Abaixo").at(0).baseline, runs.back().baseline);
+}
+
 TEST(Layout, JustifiedLinesSpanTheBox) {
   ItemsFixture f(0);
   const PreparedReport &r = f.Prepare(QStringLiteral(R"T(<report><page margins="0">

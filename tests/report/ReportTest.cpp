@@ -220,6 +220,37 @@ TEST(Report, LoadingAgainRereadsWhatChanged) {
   EXPECT_THROW(report.LoadFromText(modelo("[D.A] dois")), ReportError);
 }
 
+// A report made after another that loaded the same template takes that parse, clean, and
+// still binds to its own data sets; data sets of another shape get the template checked again.
+TEST(Report, AFreshReportReusesTheParseOfOneGoneAndBindsItsOwnData) {
+  const ReportObject *primeiro = nullptr;
+  {
+    ExampleData d(1);
+    primeiro = d.report.FindObject(QStringLiteral("Totais"));
+    d.report.SetBeforePrint([&](ReportObject &sender) {
+      if (auto *band = d.report.FindObject(QStringLiteral("PageHeader1"))) band->visible = false;
+      if (sender.name == "Totais") static_cast<Band &>(sender).height = 20;
+    });
+    ASSERT_TRUE(d.report.PrepareReport());
+  }
+  ExampleData d(2);
+  EXPECT_EQ(d.report.FindObject(QStringLiteral("Totais")), primeiro);  // not parsed again
+  EXPECT_EQ(static_cast<Band *>(d.report.FindObject(QStringLiteral("Totais")))->height, 8);
+  d.emitente.SetValue(QStringLiteral("XNome"), QStringLiteral("OUTRO EMITENTE"));
+  ASSERT_TRUE(d.report.PrepareReport());
+  EXPECT_EQ(PagesWith(d.report.preparedReport(), "Folha"), std::vector<int>{0});
+  EXPECT_NE(TextOf(d.report.preparedReport().pages[0], "Emitente").find("OUTRO EMITENTE"),
+            std::string::npos)
+      << TextOf(d.report.preparedReport().pages[0], "Emitente");
+
+  DataSet emitente(QStringLiteral("Emitente")), itens(QStringLiteral("Itens"));
+  emitente.AddField(QStringLiteral("XNome"), FieldType::Text, 60);  // lacks the other fields
+  Report outro;
+  outro.AddDataSet(&emitente);
+  outro.AddDataSet(&itens);
+  EXPECT_THROW(outro.LoadFromFile(QStringLiteral(REPORT_FIXTURES "/exemplo.fr3")), ReportError);
+}
+
 TEST(Report, ChangedMarginsMoveThePageContent) {
   ExampleData d(1);
   ASSERT_TRUE(d.report.PrepareReport());

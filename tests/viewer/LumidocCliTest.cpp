@@ -127,7 +127,7 @@ TEST(LumidocDumpData, PrintsWhatTheTemplateSeesAsJson) {
   const QJsonArray documentos = json.object()[QStringLiteral("documents")].toArray();
   ASSERT_EQ(documentos.size(), 1);
   const QJsonObject dados = documentos[0].toObject()[QStringLiteral("datasets")].toObject();
-  EXPECT_EQ(dados.size(), 18);
+  EXPECT_EQ(dados.size(), 19);  // the eighteen and ReformaTributaria
   const QJsonObject ident = dados[QStringLiteral("Identificacao")].toArray()[0].toObject();
   EXPECT_EQ(ident[QStringLiteral("Id")].toString(),
             QStringLiteral("35261212345678000195550010000012341876543219"));
@@ -195,8 +195,9 @@ TEST(LumidocLote, AFolderGivesAPdfPerGoodFileUnderNamesThatNeverCollide) {
     EXPECT_EQ(Linhas(saida.out), esperadas);
     EXPECT_NE(TextoDoPdf(saidaPdf + "/" + nomes[0]).find("Escola Estadual João de Barro"),
               std::string::npos);
-    EXPECT_NE(saida.err.find("lumidoc: Nenhuma NF-e encontrada no arquivo " + lote.entrada +
-                             "/mes/quebrado.xml."),
+    // The broken file is a document cut short: the message says which one.
+    EXPECT_NE(saida.err.find("lumidoc: O arquivo \"" + lote.entrada +
+                             "/mes/quebrado.xml\" termina no meio do documento 1"),
               std::string::npos)
         << saida.err;
     EXPECT_NE(saida.err.find("lumidoc: 4 arquivos: 3 com PDF, 1 com falha, em "), std::string::npos)
@@ -339,3 +340,82 @@ TEST(LumidocModelo, TheSettingsFileGivesTheCreditLine) {
                 .find("Sistema de Teste Ltda"),
             std::string::npos);
 }
+
+namespace {
+
+// ---- The 2026 rules: alphanumeric CNPJ and key, the tax reform on the DANFE -----------------
+
+const std::string kReforma =
+    std::string(LUMIDOC_FIXTURES) + "/../../nfe/fixtures/nfe400_reforma_alfanumerico.xml";
+const char *kChaveComLetras = "35260712ABC34501DE35550010000001231123456787";
+
+std::string SaidaDe(const std::string &comando) {
+  std::string texto;
+  if (FILE *pipe = popen(comando.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) texto.append(buffer, n);
+    pclose(pipe);
+  }
+  return texto;
+}
+
+TEST(LumidocPdf2026, KeyWithLettersAndTheReformBlockEndToEnd) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(kReforma), dir);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  const std::string arquivo = dir + "/" + kChaveComLetras + "-nfe.pdf";
+  EXPECT_EQ(saida.out, arquivo + "\n");
+  const std::string texto = TextoDoPdf(arquivo);
+  for (const char *esperado :
+       {"3526 0712 ABC3 4501 DE35 5500 1000 0001 2311 2345 6787", "12.ABC.345/01DE-35",
+        "CÓDIGO DO REGIME TRIBUTÁRIO", "3 - REGIME NORMAL", "TOTAL DO IBS / CBS / IS",
+        "VALOR DA CBS", "0,81", "VALOR DO IMPOSTO SELETIVO", "VALOR DA CBS MONOFÁSICA POR RETENÇÃO",
+        "4,44", "cClassTrib 200003", "BC IBS/CBS 100,00", "IBS UF 0,10% 0,10", "IBS MUN 0,02% 0,02",
+        "CBS 0,36% 0,36", "IS BC 50,00 10,00% 5,00"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  // The bar code read back from the printed page is the whole key, letters included.
+  if (SaidaDe("command -v zbarimg").empty()) GTEST_SKIP() << "zbarimg is not installed";
+  const std::string imagem = dir + "/pagina";
+  ASSERT_EQ(
+      std::system(
+          ("pdftoppm -r 300 -png -singlefile " + Aspas(arquivo) + " " + Aspas(imagem)).c_str()),
+      0);
+  const std::string lido = SaidaDe("zbarimg -q " + Aspas(imagem + ".png") + " 2>/dev/null");
+  EXPECT_NE(lido.find(std::string("CODE-128:") + kChaveComLetras), std::string::npos) << lido;
+}
+
+TEST(LumidocPdf2026, NoteWithoutTheReformGroupsHasNoReformBlock) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const Saida saida = Rodar(
+      "--pdf " + Aspas(dir) + " " + Aspas(std::string(LUMIDOC_FIXTURES) + "/run-nfe.xml"), dir);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  const std::string texto =
+      TextoDoPdf(dir + "/35261212345678000195550010000000111123456785-nfe.pdf");
+  ASSERT_NE(texto.find("Comercial Ipê Ltda"), std::string::npos) << texto;
+  for (const char *ausente : {"IBS", "CBS", "REGIME TRIBUTÁRIO", "cClassTrib"})
+    EXPECT_EQ(texto.find(ausente), std::string::npos) << ausente << "\n" << texto;
+}
+
+TEST(LumidocDumpData2026, ShowsTheReformData) {
+  QTemporaryDir pasta;
+  const Saida saida = Rodar("--dump-data " + Aspas(kReforma), pasta.path().toStdString());
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(saida.out));
+  const QJsonObject dados = json.object()[QStringLiteral("documents")]
+                                .toArray()[0]
+                                .toObject()[QStringLiteral("datasets")]
+                                .toObject();
+  const QJsonArray reforma = dados[QStringLiteral("ReformaTributaria")].toArray();
+  ASSERT_EQ(reforma.size(), 1);
+  EXPECT_DOUBLE_EQ(reforma[0].toObject()[QStringLiteral("vNFTot")].toDouble(), 155.98);
+  EXPECT_EQ(reforma[0].toObject()[QStringLiteral("CRT")].toString(),
+            QStringLiteral("3 - REGIME NORMAL"));
+  const QJsonObject item = dados[QStringLiteral("DadosProdutos")].toArray()[1].toObject();
+  EXPECT_EQ(item[QStringLiteral("vIS")].toString(), QStringLiteral("5,00"));
+  EXPECT_EQ(item[QStringLiteral("pCBS")].toString(), QStringLiteral("0,90"));
+}
+
+}  // namespace

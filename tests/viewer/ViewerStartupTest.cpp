@@ -1,8 +1,7 @@
-#include "ViewerStartup.h"
-
 #include <gtest/gtest.h>
 
 #include "LmdUtil.h"
+#include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
 namespace {
@@ -26,11 +25,43 @@ TEST(DecidirLado, LettersCTEInARowAnywhereInThePathMeanCTe) {
   for (const auto &c : cases) EXPECT_EQ(DecidirLado(c.caminho), c.lado) << c.caminho;
 }
 
+// The path rule holds unless the content contradicts it: a file that holds no document of the
+// path's side but holds some of the other follows its content and says so.
+TEST(EscolherLado, TheContentWinsOnlyWhenItContradictsThePath) {
+  const std::string nfe = "<nfeProc><NFe><infNFe/></NFe></nfeProc>";
+  const std::string cte = "<cteProc><CTe><infCte/></CTe></cteProc>";
+  struct Case {
+    const char *name, *caminho;
+    std::string bytes;
+    LadoDocumento lado;
+    std::string aviso;
+  } const cases[] = {
+      {"NF-e in a folder named selected", "/dados/selected/nota.xml", nfe, LadoDocumento::NFe,
+       "o caminho \"/dados/selected/nota.xml\" indica CT-e, mas o arquivo não contém CT-e e "
+       "contém NF-e: lido como NF-e."},
+      {"CT-e in an NF-e path", "/dados/nota.xml", cte, LadoDocumento::CTe,
+       "o caminho \"/dados/nota.xml\" indica NF-e, mas o arquivo não contém NF-e e contém CT-e: "
+       "lido como CT-e."},
+      {"CT-e OS in an NF-e path", "/dados/os.xml", "<CTeOS></CTeOS>", LadoDocumento::CTe,
+       "o caminho \"/dados/os.xml\" indica NF-e, mas o arquivo não contém NF-e e contém CT-e: "
+       "lido como CT-e."},
+      {"path and content agree", "/dados/cte.xml", cte, LadoDocumento::CTe, ""},
+      {"neither side: the path's", "/dados/selected/evento.xml", "<evento/>", LadoDocumento::CTe,
+       ""},
+      {"both sides: the path's", "/dados/nota.xml", nfe + cte, LadoDocumento::NFe, ""},
+      {"a commented document does not count", "/dados/selected/x.xml",
+       "<!-- <NFe></NFe> --><evento/>", LadoDocumento::CTe, ""},
+  };
+  for (const auto &c : cases) {
+    const LadoEscolhido escolha = EscolherLado(c.caminho, c.bytes);
+    EXPECT_EQ(escolha.lado, c.lado) << c.name;
+    EXPECT_EQ(escolha.aviso, c.aviso) << c.name;
+  }
+}
+
 TEST(CaminhoTemplate, EachSideLoadsItsTemplateFromTheProgramFolder) {
-  EXPECT_EQ(CaminhoTemplate(LadoDocumento::NFe, "/opt/lumidoc/"),
-            "/opt/lumidoc/DANFeRetrato.fr3");
-  EXPECT_EQ(CaminhoTemplate(LadoDocumento::CTe, "/opt/lumidoc/"),
-            "/opt/lumidoc/DACTE_RETRATO.fr3");
+  EXPECT_EQ(CaminhoTemplate(LadoDocumento::NFe, "/opt/lumidoc/"), "/opt/lumidoc/DANFeRetrato.fr3");
+  EXPECT_EQ(CaminhoTemplate(LadoDocumento::CTe, "/opt/lumidoc/"), "/opt/lumidoc/DACTE_RETRATO.fr3");
 }
 
 TEST(PastaDoPrograma, IsTheFolderOfThisExecutableWithItsSeparator) {

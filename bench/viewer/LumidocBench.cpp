@@ -1,0 +1,96 @@
+// Whole runs of the lumidoc program, as a user or a batch job starts it:
+// - cold start: `lumidoc --pdf` of a one-item NF-e next to `lumidoc --version` in the same run
+//   (the counter `ratio` is the first over the second);
+// - batch: `lumidoc --pdf` over a folder of 1,000 one-item NF-e on one worker and on every core
+//   (the counter `notes_per_s`).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NFeDocumentGenerator.h"
+
+extern char **environ;
+
+namespace {
+
+// Runs the program with `args`, its output thrown away; the exit status.
+int Run(const std::vector<std::string> &args) {
+  std::vector<char *> argv;
+  std::string exe = LUMIDOC_EXE;
+  argv.push_back(exe.data());
+  std::vector<std::string> copies = args;
+  for (std::string &arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+    waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double Seconds(const std::vector<std::string> &args, benchmark::State &state) {
+  const auto start = std::chrono::steady_clock::now();
+  if (Run(args) != 0) state.SkipWithError("lumidoc failed");
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Write(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
+
+void BM_ColdPdfAgainstVersion(benchmark::State &state) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  Write(folder + "/nota.xml", lumidoc::bench::GeneratedFile(1, 1));
+  double pdf = 0, version = 0;
+  for (auto _ : state) {
+    const double one = Seconds({"--pdf", folder + "/pdf", folder + "/nota.xml"}, state);
+    state.SetIterationTime(one);
+    pdf += one;
+    version += Seconds({"--version"}, state);
+  }
+  state.counters["version_ms"] = version * 1000 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = pdf / version;
+}
+BENCHMARK(BM_ColdPdfAgainstVersion)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BatchOfOneItemNotes(benchmark::State &state) {
+  constexpr int kNotes = 1000;
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  std::filesystem::create_directories(folder + "/in");
+  for (int i = 1; i <= kNotes; ++i)
+    Write(folder + "/in/" + std::to_string(i) + ".xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + lumidoc::bench::GeneratedDocument(1, i));
+  const int jobs = state.range(0) > 0 ? static_cast<int>(state.range(0))
+                                      : static_cast<int>(std::thread::hardware_concurrency());
+  for (auto _ : state)
+    Seconds({"--pdf", folder + "/pdf", "-j", std::to_string(jobs), folder + "/in"}, state);
+  state.counters["jobs"] = jobs;
+  state.counters["notes_per_s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kNotes, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BatchOfOneItemNotes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,140 @@
+// Brivent.ini with the lookup rules of a Windows INI file, and the stored passwords.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "IniBrivent.h"
+#include "UnitModulo.h"
+
+namespace quorvel {
+namespace {
+
+struct CasoIni {
+  const char *nome;
+  std::string conteudo;
+  const char *secao, *chave, *esperado;
+};
+
+void PrintTo(const CasoIni &c, std::ostream *os) { *os << c.nome; }
+
+class IniTest : public ::testing::TestWithParam<CasoIni> {};
+
+TEST_P(IniTest, ValorLido) {
+  const auto &c = GetParam();
+  EXPECT_EQ(TIniFile::DeTexto(c.conteudo).ReadString(c.secao, c.chave, "<padrão>"), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ini, IniTest,
+    ::testing::Values(CasoIni{"Simples", "[BRIVENT]\nBD=Faturamento\n", "BRIVENT", "BD",
+                              "Faturamento"},
+                      CasoIni{"SecaoEChaveSemCaixa", "[Brivent]\nbd=Fat\n", "BRIVENT", "BD", "Fat"},
+                      CasoIni{"ChaveAcentuadaSemCaixa", "[A]\nUSUÁRIO=sa\n", "A", "Usuário", "sa"},
+                      CasoIni{"Windows1252", "[A]\nUsu\xE1rio=jos\xE9\n", "A", "Usuário", "josé"},
+                      CasoIni{"Utf8ComBom", "\xEF\xBB\xBF[A]\nUsuário=sa\n", "A", "Usuário", "sa"},
+                      CasoIni{"Aparado", "  [ A ]  \r\n  BD  =  Fat  \r\n", "A", "BD", "Fat"},
+                      CasoIni{"ValorEntreAspas", "[A]\nBD=\" Fat \"\n", "A", "BD", " Fat "},
+                      CasoIni{"PrimeiraSecao", "[A]\nBD=um\n[a]\nBD=dois\nUsuário=x\n", "A",
+                              "Usuário", "<padrão>"},
+                      CasoIni{"PrimeiraChave", "[A]\nBD=um\nBD=dois\n", "A", "BD", "um"},
+                      CasoIni{"Comentario", "[A]\n;BD=um\nBD=dois\n", "A", "BD", "dois"},
+                      CasoIni{"ChaveDeOutraSecao", "[A]\n[B]\nBD=b\n", "A", "BD", "<padrão>"},
+                      CasoIni{"SemSecao", "BD=x\n", "A", "BD", "<padrão>"},
+                      CasoIni{"AliasVazio", "[]\nBD=x\n", "", "BD", "<padrão>"},
+                      CasoIni{"IgualNoValor", "[A]\nSenha=YWJj==\n", "A", "Senha", "YWJj=="}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST(Ini, ArquivoAusenteLeVazio) {
+  const TIniFile ini("/nonexistent/Brivent.ini");
+  EXPECT_FALSE(ini.Existe());
+  EXPECT_EQ(ini.ReadString("BRIVENT", "BD"), "");
+}
+
+TEST(Ini, ArquivoIlegivelEErroComONome) {
+  // A folder in place of the file cannot be read as one.
+  try {
+    TIniFile ini("/");
+    FAIL();
+  } catch (const EConfiguracao &e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Não foi possível ler o arquivo de configuração /", 0),
+              0u)
+        << e.what();
+  }
+}
+
+TEST(Ini, CaminhoDoArquivo) {
+  const char *antes = std::getenv("BRIVENT_INI");
+  const std::string salvo = antes ? antes : "";
+  unsetenv("BRIVENT_INI");
+  EXPECT_EQ(CaminhoBriventIni(), "/etc/Brivent.ini");
+  setenv("BRIVENT_INI", "/tmp/outro.ini", 1);
+  EXPECT_EQ(CaminhoBriventIni(), "/tmp/outro.ini");
+  if (antes)
+    setenv("BRIVENT_INI", salvo.c_str(), 1);
+  else
+    unsetenv("BRIVENT_INI");
+}
+
+// ---- Decrypt --------------------------------------------------------------------------------
+
+struct CasoSenha {
+  const char *nome;
+  const char *gravada;
+  const char *senha;
+};
+
+void PrintTo(const CasoSenha &c, std::ostream *os) { *os << c.nome; }
+
+class DecryptTest : public ::testing::TestWithParam<CasoSenha> {};
+
+TEST_P(DecryptTest, ComAChaveDaBiblioteca) {
+  EXPECT_EQ(ChaveSenha(), "%Kpw2580");
+  EXPECT_EQ(Decrypt(GetParam().gravada, ChaveSenha()), GetParam().senha);
+}
+
+// Stored values computed outside the library: Base64 of (password + 13-character suffix),
+// reversed, in Windows-1252.
+INSTANTIATE_TEST_SUITE_P(
+    Senhas, DecryptTest,
+    ::testing::Values(CasoSenha{"Simples", "TUxLSklIR0ZFRENCQW9kZXJnZXM=", "segredo"},
+                      CasoSenha{"Acentuada", "MjEwOTg3NjU0MzIxMDFvaXLhdXNV", "Usuário1"},
+                      CasoSenha{"SemSenha", "", ""},
+                      CasoSenha{"TrezeCaracteres", "eHh4eHh4eHh4eHh4eA==", ""},
+                      CasoSenha{"DozeCaracteres", "eXl5eXl5eXl5eXl5", ""},
+                      CasoSenha{"SemPreenchimento", "TUxLSklIR0ZFRENCQW9kZXJnZXM", "segredo"},
+                      CasoSenha{"ComQuebraDeLinha", "TUxLSklIR0ZF\r\nRENCQW9kZXJnZXM=", "segredo"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+TEST(Decrypt, SufixoDependeSoDoTamanhoDaChave) {
+  EXPECT_EQ(TamanhoSufixoSenha(8), 13u);         // 8! = 40320
+  EXPECT_EQ(TamanhoSufixoSenha(0), 1u);          // 0! = 1
+  EXPECT_EQ(TamanhoSufixoSenha(3), 4u);          // 3! = 6
+  EXPECT_EQ(TamanhoSufixoSenha(25), 25u + 26u);  // 25! has 26 digits
+  EXPECT_EQ(Decrypt("TUxLSklIR0ZFRENCQW9kZXJnZXM=", "12345678"), "segredo");
+}
+
+TEST(Decrypt, IdaEVolta) {
+  for (const char *senha : {"a;b}c", "çãõ€", "x"}) {
+    const std::string gravada = Encrypt(senha, std::string(13, 'k'));
+    EXPECT_EQ(Decrypt(gravada, ChaveSenha()), senha);
+  }
+}
+
+TEST(Decrypt, Base64InvalidoNaoMostraOValor) {
+  for (const char *gravada : {"não é base64", "abc*", "Y", "YW=Jj", "YWJjZ===x"}) {
+    try {
+      Decrypt(gravada, ChaveSenha());
+      ADD_FAILURE() << gravada;
+    } catch (const ESenhaInvalida &e) {
+      EXPECT_STREQ(e.what(),
+                   "a senha gravada não está em Base64 válido (letras, dígitos, \"+\", \"/\" e "
+                   "\"=\" no final)");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

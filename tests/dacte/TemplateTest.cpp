@@ -1,0 +1,303 @@
+// The DACTE template end to end: each modal, the CT-e OS and the status texts exported to PDF,
+// read back with pdftotext for their key values, and the QR code and the access key's bar code
+// decoded from the page with zbarimg. DACTE_PDF_DIR keeps the files for a look.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CTeExemplo.h"
+#include "LmdCTe.h"
+#include "LmdCTeConhecimentos.h"
+#include "LmdCTeDACTEFR.h"
+
+namespace lumidoc {
+namespace {
+
+const std::string kModelo = std::string(DACTE_TEMPLATES) + "/DACTE_RETRATO.fr3";
+
+QString Rodar(const QString &programa, const QStringList &argumentos) {
+  QProcess processo;
+  processo.start(programa, argumentos);
+  if (!processo.waitForFinished(60000)) return {};
+  return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// Blanks collapsed, so that columns laid out by pdftotext compare as words.
+QString SemEspacos(QString texto) { return texto.simplified(); }
+
+struct Caso {
+  std::string nome;
+  std::function<void(TCTe &, TLmdCTeDACTEFR &)> preparar;
+  std::vector<QString> textos;         // each must appear in the text of the PDF
+  std::vector<QString> ausentes = {};  // none may appear
+};
+
+class DacteModelo : public ::testing::TestWithParam<Caso> {};
+
+// The folder for the PDFs of a case: a temporary one, or DACTE_PDF_DIR/<case> to keep them.
+QString PastaDoCaso(const QTemporaryDir &temporaria, const std::string &nome) {
+  if (qEnvironmentVariableIsEmpty("DACTE_PDF_DIR")) return temporaria.path();
+  return QDir(qEnvironmentVariable("DACTE_PDF_DIR")).filePath(QString::fromStdString(nome));
+}
+
+// What a reader finds in the PDF written last: its text, and the codes of its first page.
+struct Lido {
+  QString texto, codigos;
+};
+
+Lido LerPdf(const QString &pdf, const QString &pasta) {
+  Lido lido;
+  lido.texto = SemEspacos(Rodar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+  const QString imagem = QDir(pasta).filePath(QStringLiteral("pagina"));
+  Rodar(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, imagem});
+  QString png = imagem + QStringLiteral("-1.png");
+  if (!QFile::exists(png)) png = imagem + QStringLiteral("-01.png");
+  lido.codigos =
+      Rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png});
+  return lido;
+}
+
+void ConferirTextos(const Lido &lido, const std::vector<QString> &textos,
+                    const std::vector<QString> &ausentes) {
+  ASSERT_FALSE(lido.texto.isEmpty()) << "pdftotext não leu o PDF";
+  for (const QString &esperado : textos)
+    EXPECT_TRUE(lido.texto.contains(SemEspacos(esperado))) << esperado.toStdString();
+  for (const QString &ausente : ausentes)
+    EXPECT_FALSE(lido.texto.contains(SemEspacos(ausente))) << ausente.toStdString();
+}
+
+// The first page's codes: the access key's bar code and, when the document has one, its QR code.
+void ConferirCodigos(const Lido &lido, const TCTe &cte) {
+  const QStringList codigos = lido.codigos.split('\n');
+  EXPECT_TRUE(codigos.contains(QString::fromStdString(ChaveDoId(cte.infCTe.Id))))
+      << lido.codigos.toStdString();
+  if (!cte.infCTeSupl.qrCodCTe.empty()) {
+    EXPECT_TRUE(codigos.contains(QString::fromStdString(cte.infCTeSupl.qrCodCTe)))
+        << lido.codigos.toStdString();
+  }
+}
+
+TEST_P(DacteModelo, PrintsTheKeyValues) {
+  const Caso &caso = GetParam();
+  TCTe cte = teste::CTeRodoviario();
+  TLmdCTeDACTEFR dacte;
+  if (caso.preparar) caso.preparar(cte, dacte);
+  QTemporaryDir temporaria;
+  ASSERT_TRUE(temporaria.isValid());
+  const QString pasta = PastaDoCaso(temporaria, caso.nome);
+  dacte.FastFile = kModelo;
+  dacte.SetPathPDF(pasta.toStdString());
+  dacte.ImprimirDACTEPDF(&cte);
+  const Lido lido = LerPdf(QString::fromStdString(dacte.ArquivoPDF()), pasta);
+  ConferirTextos(lido, caso.textos, caso.ausentes);
+  ConferirCodigos(lido, cte);
+}
+
+Currency R(double valor) { return Currency::FromDouble(valor); }
+
+const std::vector<Caso> kCasos = {
+    {"Rodoviario",
+     nullptr,
+     {"DACTE",
+      "RODOVIÁRIO",
+      "Nº DOCUMENTO 000.001.234",
+      "3526 1212 3456 7800 0195 5700 1000 0012 3410 0001 2345",
+      "Consulta em http://www.cte.fazenda.gov.br/portal",
+      "135260000012345 18/12/2026 10:31:00",
+      "SP - SÃO PAULO",
+      "RJ - RIO DE JANEIRO",
+      "REMETENTE INDÚSTRIA S.A.",
+      "DESTINATÁRIO DA SILVA",
+      "EXPEDIDOR LOGÍSTICA",
+      "RECEBEDOR ARMAZÉNS",
+      "PEÇAS AUTOMOTIVAS",
+      "85.000,00",
+      "3.250,5000",
+      "FRETE PESO",
+      "1.200,00",
+      "1.500,75",
+      "00 - TRIBUTAÇÃO NORMAL DO ICMS",
+      "180,09",
+      "35261211222333000181550010000000011000000010",
+      "1 / 4567",
+      "Entrega em horário comercial",
+      "INFORMAÇÕES ESPECÍFICAS DO MODAL RODOVIÁRIO",
+      "12345678",
+      "L-001",
+      "ABC1D23",
+      "JOÃO MOTORISTA",
+      "SEGURADORA EXEMPLO",
+      "1/1",
+      "USO EXCLUSIVO DO EMISSOR DO CT-E",
+      "RESERVADO AO FISCO",
+      "DACTE gerado por lumidoc"},
+     {"HOMOLOGAÇÃO", "CANCELADO"}},
+    {"Aereo",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modal = TcteModal::mdAereo;
+       c.infCTeNorm.aereo.nOCA = "12345678901";
+       c.infCTeNorm.aereo.nMinu = 987;
+       c.infCTeNorm.aereo.tarifa.CL = "M";
+       c.infCTeNorm.aereo.tarifa.vTar = R(321.5);
+       c.infCTeNorm.aereo.natCarga.xDime = "120X80X60";
+     },
+     {"AÉREO", "INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO", "12345678901", "987", "321,50",
+      "120X80X60"},
+     {"INFORMAÇÕES ESPECÍFICAS DO MODAL RODOVIÁRIO", "ABC1D23"}},
+    {"Aquaviario",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modal = TcteModal::mdAquaviario;
+       c.infCTeNorm.aquav.xNavio = "NAVIO EXEMPLO";
+       c.infCTeNorm.aquav.balsa.Add().xBalsa = "BALSA 1";
+       c.infCTeNorm.aquav.vAFRMM = R(45.6);
+       c.infCTeNorm.aquav.nViag = "12";
+     },
+     {"AQUAVIÁRIO", "NAVIO EXEMPLO", "BALSA 1", "45,60"}},
+    {"Ferroviario",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modal = TcteModal::mdFerroviario;
+       c.infCTeNorm.ferrov.fluxo = "FX-77";
+       c.infCTeNorm.ferrov.vFrete = R(999.99);
+     },
+     {"FERROVIÁRIO", "INFORMAÇÕES ESPECÍFICAS DO MODAL FERROVIÁRIO", "FX-77", "999,99", "Próprio"}},
+    {"Dutoviario",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modal = TcteModal::mdDutoviario;
+       c.infCTeNorm.duto.vTar = R(1.25);
+       c.infCTeNorm.duto.dIni = EncodeDate(2026, 12, 1);
+       c.infCTeNorm.duto.dFim = EncodeDate(2026, 12, 31);
+     },
+     {"DUTOVIÁRIO", "01/12/2026", "31/12/2026", "1,25"}},
+    {"Multimodal",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modal = TcteModal::mdMultimodal;
+       c.infCTeNorm.multimodal.COTM = "COTM-4455";
+     },
+     {"MULTIMODAL", "COTM-4455", "NÃO NEGOCIÁVEL"}},
+    {"CTeOS",
+     [](TCTe &c, TLmdCTeDACTEFR &) { c = teste::CTeOS(); },
+     {"DACTE OS",
+      "Documento Auxiliar do Conhecimento de Transporte Eletrônico para Outros Serviços",
+      "PERCURSO DO VEÍCULO", "SP - MG - RJ", "ESCOLA TOMADORA", "FRETAMENTO DE ÔNIBUS",
+      "123456789012", "XYZ9A87", "CT-E OS"},
+     {"REMETENTE INDÚSTRIA", "DOCUMENTOS ORIGINÁRIOS"}},
+    {"Homologacao",
+     [](TCTe &c, TLmdCTeDACTEFR &) { c.ide.tpAmb = TdfeTipoAmbiente::taHomologacao; },
+     {"EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO – SEM VALOR FISCAL"}},
+    {"Cancelado",
+     [](TCTe &c, TLmdCTeDACTEFR &) { c.procCTe.cStat = 101; },
+     {"CT-E CANCELADO", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"}},
+    {"Denegado",
+     [](TCTe &c, TLmdCTeDACTEFR &) { c.procCTe.cStat = 110; },
+     {"CT-e DENEGADO – SEM VALOR FISCAL", "PROTOCOLO DE DENEGAÇÃO DE USO"}},
+    {"SemProtocolo",
+     [](TCTe &c, TLmdCTeDACTEFR &) { c.procCTe = TProcCTe(); },
+     {"CT-E SEM AUTORIZAÇÃO DE USO DA SEFAZ"}},
+    {"ContingenciaFSDA",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.tpEmis = TdfeTipoEmissao::teFSDA;
+       c.procCTe = TProcCTe();
+     },
+     {"DADOS DO CT-E", "3551 1222 3330 0018 1000 0000 0150 0751 2186",
+      "CHAVE DE ACESSO PARA CONSULTA DE AUTENTICIDADE",
+      "DACTE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS"},
+     {"Consulta em http://www.cte.fazenda.gov.br/portal"}},
+    {"LayoutAntigoSemQRCode",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.infCTe.versao = 3;
+       c.infCTeSupl.qrCodCTe.clear();
+     },
+     {"DACTE", "RODOVIÁRIO"}},
+    {"Canhoto",
+     [](TCTe &, TLmdCTeDACTEFR &d) { d.ExibirResumoCanhoto = true; },
+     {"DECLARO QUE RECEBI OS VOLUMES DESTE CONHECIMENTO", "EMIT: TRANSPORTES EXEMPLO LTDA"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pdf, DacteModelo, ::testing::ValuesIn(kCasos),
+                         [](const auto &caso) { return caso.param.nome; });
+
+// The project's own XML files of each modal, read by the CT-e component and printed through the
+// link, as the viewer prints them.
+struct CasoArquivo {
+  std::string nome, arquivo;
+  int documentos;
+  std::vector<QString> textos;
+  std::vector<QString> ausentes = {};
+};
+
+class DacteArquivo : public ::testing::TestWithParam<CasoArquivo> {};
+
+TEST_P(DacteArquivo, ExportsEveryDocumentOfTheFile) {
+  const CasoArquivo &caso = GetParam();
+  TLmdCTe componente;
+  TLmdCTeDACTEFR dacte;
+  componente.SetDACTE(&dacte);
+  dacte.FastFile = kModelo;
+  componente.Conhecimentos().LoadFromFile(std::string(DACTE_FIXTURES) + "/" + caso.arquivo);
+  ASSERT_EQ(componente.Conhecimentos().Count(), caso.documentos);
+  QTemporaryDir temporaria;
+  ASSERT_TRUE(temporaria.isValid());
+  const QString pasta = PastaDoCaso(temporaria, caso.nome);
+  dacte.SetPathPDF(pasta.toStdString());
+  dacte.ImprimirDACTEPDF(nullptr);
+  // Named after the last document, the one whose data were filled last.
+  const TCTe &ultimo = componente.Conhecimentos()[caso.documentos - 1].CTe();
+  EXPECT_EQ(dacte.ArquivoPDF(),
+            pasta.toStdString() + "/" + ChaveDoId(ultimo.infCTe.Id) + "-cte.pdf");
+  const Lido lido = LerPdf(QString::fromStdString(dacte.ArquivoPDF()), pasta);
+  ConferirTextos(lido, caso.textos, caso.ausentes);
+  ConferirCodigos(lido, componente.Conhecimentos()[0].CTe());
+}
+
+const std::vector<QString> kComuns = {"3526 1212 3456 7800 0195 5700 1000 0012 3410 0001 2347",
+                                      "REMETENTE INDÚSTRIA S.A.",
+                                      "DESTINATÁRIO DA SILVA",
+                                      "PEÇAS AUTOMOTIVAS",
+                                      "1.500,75",
+                                      "180,09",
+                                      "FRETE PESO",
+                                      "PED-123",
+                                      "Base de cálculo conforme convênio",
+                                      "SEGURADORA EXEMPLO"};
+
+std::vector<QString> Com(std::vector<QString> textos) {
+  textos.insert(textos.end(), kComuns.begin(), kComuns.end());
+  return textos;
+}
+
+const std::vector<CasoArquivo> kArquivos = {
+    {"Rodoviario", "cte-rodo.xml", 1,
+     Com({"RODOVIÁRIO", "INFORMAÇÕES ESPECÍFICAS DO MODAL RODOVIÁRIO", "12345678",
+          "35261211222333000181550010000000011000000010", "135260000001234"})},
+    {"Aereo", "cte-aereo.xml", 1,
+     Com({"AÉREO", "12345678901", "120X080X060", "01, 03.", "350,00", "20/12/2026"})},
+    {"Aquaviario", "cte-aquav.xml", 1,
+     Com({"AQUAVIÁRIO", "NAVIO EXEMPLO", "BALSA UM,BALSA DOIS", "375,19", "NORTE"})},
+    {"Ferroviario", "cte-ferrov.xml", 1, Com({"FERROVIÁRIO", "FX-77", "Mútuo"})},
+    {"Dutoviario", "cte-duto.xml", 1, Com({"DUTOVIÁRIO", "01/12/2026", "31/12/2026"})},
+    {"Multimodal", "cte-multimodal.xml", 1, Com({"MULTIMODAL", "COTM-4455", "NEGOCIÁVEL"})},
+    {"CTeOS",
+     "cteos-rodoviario.xml",
+     1,
+     {"DACTE OS", "ESCOLA TOMADORA", "FRETAMENTO DE ÔNIBUS", "PERCURSO DO VEÍCULO", "MG", "XYZ9A87",
+      "123456789012", "3.200,00", "40 - ICMS ISENÇÃO"},
+     {"REMETENTE INDÚSTRIA"}},
+    {"DoisDocumentos", "cte-dois-documentos.xml", 2, Com({"RODOVIÁRIO", "AÉREO", "000.001.235"})},
+    {"Homologacao",
+     "cte-homologacao.xml",
+     1,
+     {"EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO – SEM VALOR FISCAL"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arquivos, DacteArquivo, ::testing::ValuesIn(kArquivos),
+                         [](const auto &caso) { return caso.param.nome; });
+
+}  // namespace
+}  // namespace lumidoc

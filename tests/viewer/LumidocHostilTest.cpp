@@ -1,0 +1,168 @@
+// The program run on hostile files and in hostile settings: every failure is a Portuguese
+// message on standard error naming the file and a non-zero exit status, and nothing is written
+// outside the folder asked for.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string kLumidoc = LUMIDOC_EXE;
+const std::string kHostis = LUMIDOC_NFE_FIXTURES "/hostis";
+const std::string kChave = "35261212345678000195550010000000111123456785";
+
+struct Saida {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Aspas(const std::string &texto) { return "'" + texto + "'"; }
+
+std::string Ler(const std::string &caminho) {
+  std::ifstream in(caminho, std::ios::binary);
+  std::ostringstream conteudo;
+  conteudo << in.rdbuf();
+  return conteudo.str();
+}
+
+// Without a screen, as a server or a batch job runs it; `ambiente` and `redirecao` go into the
+// shell command (a platform to force, an output to send standard output to).
+Saida Rodar(const std::string &argumentos, const std::string &pasta,
+            const std::string &ambiente = "QT_QPA_PLATFORM=", const std::string &redirecao = "") {
+  const std::string erros = pasta + "/stderr.txt";
+  const std::string comando = "env -u DISPLAY -u WAYLAND_DISPLAY " + ambiente + " " +
+                              Aspas(kLumidoc) + " " + argumentos + " 2>" + Aspas(erros) + " " +
+                              redirecao;
+  Saida saida;
+  if (FILE *pipe = popen(comando.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) saida.out.append(buffer, n);
+    const int status = pclose(pipe);
+    saida.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  saida.err = Ler(erros);
+  return saida;
+}
+
+TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const std::string cortado = kHostis + "/ultimo-cortado.xml";
+  const std::string bom = kHostis + "/cdata.xml";
+  struct Caso {
+    const char *nome;
+    std::string argumentos, ambiente, redirecao;
+    int status;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"dump-data of a document cut short", "--dump-data " + Aspas(cortado), "", "", 1,
+       "lumidoc: O arquivo \"" + cortado + "\" termina no meio do documento 2"},
+      {"pdf of a document cut short", "--pdf " + Aspas(dir) + " " + Aspas(cortado), "", "", 1,
+       "termina no meio do documento 2"},
+      {"info of a document cut short", "--info " + Aspas(cortado), "", "", 1,
+       "termina no meio do documento 2"},
+      {"dump-data of a file without documents", "--dump-data " + Aspas(dir + "/stderr.txt"), "", "",
+       1, "Nenhuma NF-e encontrada no arquivo"},
+      {"dump-data to a full disk", "--dump-data " + Aspas(bom), "", ">/dev/full", 1,
+       "lumidoc: não foi possível gravar a saída padrão: não há espaço no dispositivo."},
+      {"info to a full disk", "--info " + Aspas(bom), "", ">/dev/full", 1,
+       "não há espaço no dispositivo"},
+      {"help to a full disk", "--help", "", ">/dev/full", 1, "não há espaço no dispositivo"},
+      {"pdf into an empty folder name", "--pdf '' " + Aspas(bom), "", "", 2,
+       "lumidoc: a opção --pdf precisa de uma pasta"},
+      {"print without a screen nor printers", "--imprimir " + Aspas(bom), "", "", 1, "lumidoc: "},
+      {"print on a printer that does not exist", "--imprimir --impressora NENHUMA " + Aspas(bom),
+       "", "", 1, "lumidoc: A impressora \"NENHUMA\" não existe ou não está instalada."},
+      {"preview without a screen", Aspas(bom), "", "", 1, "não há tela para mostrar"},
+      {"preview on the offscreen platform", Aspas(bom), "QT_QPA_PLATFORM=offscreen", "", 1,
+       "não há tela para mostrar"},
+      {"malformed reference", "--dump-data " + Aspas(kHostis + "/referencia-malformada.xml"), "",
+       "", 1, "XML malformado, referência de caractere malformada (linha 2, coluna 251)."},
+      {"Id that is a path", "--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/id-caminho.xml"), "",
+       "", 1, "não contém uma chave de acesso válida"},
+      {"missing file", "--dump-data " + Aspas(dir + "/nada.xml"), "", "", 1,
+       "lumidoc: Não foi possível abrir o arquivo \"" + dir +
+           "/nada.xml\": o arquivo ou a pasta não existe."},
+  };
+  for (const Caso &caso : casos) {
+    const Saida saida = Rodar(caso.argumentos, dir, caso.ambiente, caso.redirecao);
+    EXPECT_EQ(saida.status, caso.status) << caso.nome << ": " << saida.err;
+    EXPECT_NE(saida.err.find(caso.mensagem), std::string::npos) << caso.nome << ": " << saida.err;
+    for (const char *ingles : {"Cannot", "is not a valid", "No such file", "Invalid argument"})
+      EXPECT_EQ(saida.err.find(ingles), std::string::npos) << caso.nome << ": " << saida.err;
+  }
+}
+
+// The complete documents still print: the PDF of a file whose last document is cut short holds
+// the first one.
+TEST(LumidocHostil, TheCompleteDocumentsOfAFileCutShortPrint) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const Saida saida =
+      Rodar("--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/ultimo-cortado.xml"), dir);
+  EXPECT_EQ(saida.status, 1);
+  EXPECT_EQ(saida.out, dir + "/" + kChave + "-nfe.pdf\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/" + kChave + "-nfe.pdf"));
+}
+
+// A link planted at the PDF's name is replaced by the PDF; the file it points to is untouched.
+TEST(LumidocHostil, APdfNeverFollowsALinkPlantedAtItsName) {
+  QTemporaryDir pasta, alheia;
+  const std::string dir = pasta.path().toStdString();
+  const std::string alvo = alheia.path().toStdString() + "/alvo.txt";
+  std::ofstream(alvo) << "intocado";
+  const std::string nome = dir + "/" + kChave + "-nfe.pdf";
+  std::filesystem::create_symlink(alvo, nome);
+  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/cdata.xml"), dir);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  EXPECT_EQ(Ler(alvo), "intocado");
+  ASSERT_EQ(saida.out.substr(0, dir.size()), dir);
+  const std::string escrito = saida.out.substr(0, saida.out.size() - 1);
+  EXPECT_FALSE(std::filesystem::is_symlink(escrito)) << escrito;
+  EXPECT_EQ(Ler(escrito).substr(0, 5), "%PDF-");
+}
+
+// Without any usable font the PDF cannot be made: the message names the font, nothing crashes.
+TEST(LumidocHostil, NoFontEndsWithAMessageNamingIt) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const std::string config = dir + "/fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?><fontconfig><cachedir>" << dir
+                        << "/cache</cachedir></fontconfig>\n";
+  for (const std::string &ambiente : {"QT_QPA_PLATFORM= FONTCONFIG_FILE=" + Aspas(config),
+                                      std::string("QT_QPA_PLATFORM=minimal")}) {
+    const Saida saida =
+        Rodar("--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/cdata.xml"), dir, ambiente);
+    EXPECT_EQ(saida.status, 1) << ambiente << ": " << saida.err;
+    EXPECT_NE(saida.err.find("a fonte \"Liberation Sans\" não foi encontrada"), std::string::npos)
+        << ambiente << ": " << saida.err;
+    EXPECT_TRUE(saida.out.empty()) << ambiente;
+  }
+}
+
+// An NF-e under a folder whose name holds "cte" follows its content and says so.
+TEST(LumidocHostil, AnNFeInACTePathIsReadAsNFe) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  std::filesystem::create_directory(dir + "/selected");
+  const std::string nota = dir + "/selected/nota.xml";
+  std::filesystem::copy_file(kHostis + "/cdata.xml", nota);
+  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(nota), dir);
+  EXPECT_EQ(saida.status, 0) << saida.err;
+  EXPECT_EQ(saida.out, dir + "/" + kChave + "-nfe.pdf\n");
+  EXPECT_NE(saida.err.find("indica CT-e, mas o arquivo não contém CT-e e contém NF-e: lido como "
+                           "NF-e."),
+            std::string::npos)
+      << saida.err;
+}
+
+}  // namespace
