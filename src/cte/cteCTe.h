@@ -129,7 +129,7 @@ struct TIde {
   TinfPercursoCollection infPercurso;
   TDateTime dhCont = 0;
   std::string xJust;
-  std::optional<TgCompraGov> gCompraGov;  // layout 4.00, tax reform; empty when absent
+  std::optional<reforma::TgCompraGov> gCompraGov;  // layout 4.00, tax reform; empty when absent
 };
 
 // Path Compl.fluxo.pass[i].
@@ -435,7 +435,7 @@ struct TImp {
   TinfTribFed infTribFed;
   // Layout 4.00, tax reform (the groups shared with the NF-e, dfeReformaTributaria.h); empty
   // when the document does not have them.
-  std::optional<TIBSCBS> IBSCBS;
+  std::optional<reforma::TIBSCBS> IBSCBS;
   std::optional<Currency> vTotDFe;  // the document's total with the taxes charged on top
 };
 

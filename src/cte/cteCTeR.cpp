@@ -14,6 +14,7 @@ namespace lumidoc {
 namespace {
 
 using enum TdfeTipoCampo;
+using namespace reforma;  // the tax-reform groups are shared with the NF-e
 
 template <typename Conversion>
 auto Code(Conversion conversion, std::string_view code) {

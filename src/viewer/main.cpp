@@ -15,6 +15,7 @@
 #include "ViewerConfig.h"
 #include "ViewerInfo.h"
 #include "ViewerLote.h"
+#include "ViewerTraducao.h"
 #include "ViewerVerify.h"
 
 namespace {
@@ -224,6 +225,7 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
   }
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));
+  lumidoc::viewer::CarregarTraducoesDoQt(app);
   lumidoc::viewer::TForm1 form;
   if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = false;
   if (!op.impressora.empty()) form.LmdNFeDANFEFR.Impressora = op.impressora;

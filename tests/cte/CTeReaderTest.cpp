@@ -261,7 +261,7 @@ TEST(CTeReaderTest, Layout400AddsItsGroupsAndKeepsLettersOfKeysAndCNPJ) {
   const auto c = ReadCTe(ReadFixture("cte400_proc.xml"));
   ASSERT_TRUE(c->imp.IBSCBS && c->imp.IBSCBS->gIBSCBS);
   ASSERT_TRUE(c->ide.gCompraGov && c->imp.vTotDFe);
-  const TgIBSCBS &g = *c->imp.IBSCBS->gIBSCBS;
+  const reforma::TgIBSCBS &g = *c->imp.IBSCBS->gIBSCBS;
   ASSERT_TRUE(g.gIBSUF.gDif && g.gIBSMun.gRed && g.gCBS.gDevTrib && g.gTribRegular);
   EXPECT_FALSE(g.gIBSMun.gDif);
   EXPECT_FALSE(g.gTribCompraGov);

@@ -158,7 +158,9 @@ TEST(DacteRun, PdfIsNamedAfterTheKeyInsideThePdfFolder) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << caso.arquivo;
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
     EXPECT_FALSE(dacte.FfrxPDFExport.ShowDialog);
-    EXPECT_EQ(dacte.FfrxPDFExport.Title, "Conhecimento de Transporte Eletrônico");
+    // The metadata names the document; the keywords keep the document kind.
+    EXPECT_EQ(dacte.FfrxPDFExport.Title.rfind("DACTE nº ", 0), 0u) << dacte.FfrxPDFExport.Title;
+    EXPECT_EQ(dacte.FfrxPDFExport.Keywords, "Conhecimento de Transporte Eletrônico");
   }
 }
 
