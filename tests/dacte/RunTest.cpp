@@ -161,8 +161,11 @@ TEST(DacteRun, PdfIsNamedAfterTheKeyInsideThePdfFolder) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << caso.arquivo;
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
     EXPECT_FALSE(dacte.FfrxPDFExport.ShowDialog);
-    // The metadata names the document; the keywords keep the document kind.
-    EXPECT_EQ(dacte.FfrxPDFExport.Title.rfind("DACTE nº ", 0), 0u) << dacte.FfrxPDFExport.Title;
+    // The PDF describes the document it holds.
+    EXPECT_EQ(dacte.FfrxPDFExport.Title, "DACTE nº 000.001.234, série 1");
+    EXPECT_EQ(dacte.FfrxPDFExport.Subject, caso.arquivo.substr(0, caso.arquivo.size() - 8));
+    EXPECT_EQ(dacte.FfrxPDFExport.Author, cte.emit.xNome);
+    EXPECT_EQ(dacte.FfrxPDFExport.Creator, "Sistema de Teste");
     EXPECT_EQ(dacte.FfrxPDFExport.Keywords, "Conhecimento de Transporte Eletrônico");
   }
 }
