@@ -1,13 +1,15 @@
 // Arbitrary bytes through the loaders' decoding and the tag reader. The decoding must always
 // give valid UTF-8; the reader must give the results of the straightforward cutting rule; the
 // only errors allowed are the ones the reader documents (EConvertError, EListError and the
-// std::runtime_error of the unsupported kinds).
+// std::runtime_error of the unsupported kinds). On well-formed input the values the reader
+// takes from the normalised markup are the ones a real XML parser reads.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "DiferencialXML.h"
 #include "LmdDFeUtil.h"
 #include "LmdTypes.h"
 #include "LmdUtil.h"
@@ -16,6 +18,7 @@
 #include "Windows1252.h"
 #include "dfeAuxiliar.h"
 #include "dfeLeitor.h"
+#include "dfeMarcacao.h"
 
 namespace {
 
@@ -117,6 +120,52 @@ void FuzzHelpers(std::string_view text) {
   }
 }
 
+// Every element whose name occurs once in the document: its text through rCampo when it holds
+// only text and has no attributes (rCampo finds bare tags only), and each of its attributes
+// through rAtributo, against the parser's values for the same element.
+void CompararElementos(TLeitor &leitor, pugi::xml_node raiz, pugi::xml_node no,
+                       pugi::xml_node cru) {
+  const std::string_view nome = no.name();
+  if (fuzz::ContarNome(raiz, nome) == 1) {
+    if (no != raiz && fuzz::Folha(no) && !no.first_attribute() &&
+        !fuzz::ForaDaComparacao(fuzz::TextoDe(cru))) {
+      const std::string nosso = leitor.rCampo(TdfeTipoCampo::tcStr, nome).AsString();
+      fuzz::Exigir(fuzz::Comparavel(nosso) == fuzz::Comparavel(fuzz::TextoDe(no)));
+    }
+    pugi::xml_attribute atributoCru = cru.first_attribute();
+    for (pugi::xml_attribute a = no.first_attribute(); a && atributoCru;
+         a = a.next_attribute(), atributoCru = atributoCru.next_attribute()) {
+      int mesmoNome = 0;
+      for (pugi::xml_attribute b = no.first_attribute(); b; b = b.next_attribute())
+        mesmoNome += std::string_view(a.name()) == b.name();
+      if (mesmoNome != 1 || fuzz::ForaDaComparacao(atributoCru.value())) continue;
+      const std::string nosso = leitor.rAtributo(a.name(), nome).AsString();
+      fuzz::Exigir(fuzz::Comparavel(nosso) == fuzz::Comparavel(a.value()));
+    }
+  }
+  pugi::xml_node filhoCru = cru.first_child();
+  for (pugi::xml_node filho = no.first_child(); filho && filhoCru;
+       filho = filho.next_sibling(), filhoCru = filhoCru.next_sibling())
+    if (filho.type() == pugi::node_element) CompararElementos(leitor, raiz, filho, filhoCru);
+}
+
+void Diferencial(std::string_view bytes) {
+  fuzz::ArvoresXML arvores;
+  if (!arvores.Analisar(bytes)) return;
+  TMarcacaoNormalizada normalizado;
+  try {
+    normalizado = NormalizarMarcacao(DecodeXmlBytes(bytes));
+  } catch (const EXMLMalformado &) {
+    return;  // a reference the parser lets through as text is refused here
+  }
+  const pugi::xml_node raiz = arvores.decodificada.document_element();
+  if (fuzz::ContarNome(raiz, raiz.name()) != 1) return;
+  TLeitor leitor;
+  leitor.SetArquivo(normalizado.texto);
+  if (leitor.rExtrai(1, raiz.name()).empty()) return;
+  CompararElementos(leitor, raiz, raiz, arvores.crua.document_element());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -138,5 +187,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   FuzzReader(std::string(Utf8Copy(decoded, 1, 2048)));
   FuzzHelpers(text);
+  if (size <= 4096) Diferencial(bytes);
   return 0;
 }

@@ -292,6 +292,9 @@ TLeitorValor TLeitor::ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
   // once, whatever its kind (an escaped "<" or "&" in a value stays text).
   std::string decodificado;
   std::string_view c = TrimView(conteudo);
+  if (tipo == tcBoolStr || tipo == tcStrOrig || tipo == tcNumStr)
+    throw std::runtime_error("Tag <" + UpperCase(TrimView(tag)) + "> com conteúdo inválido. " +
+                             std::string(c));
   if (c.find('&') != npos) {
     decodificado = DecodificarEntidades(c);
     c = TrimView(decodificado);
@@ -300,11 +303,6 @@ TLeitorValor TLeitor::ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
     case tcStr:
     case tcEsp:
       return std::string(c);
-    case tcBoolStr:
-    case tcStrOrig:
-    case tcNumStr:
-      throw std::runtime_error("Tag <" + UpperCase(TrimView(tag)) + "> com conteúdo inválido. " +
-                               std::string(c));
     default:
       break;
   }

@@ -3,6 +3,8 @@
 #include <libdeflate.h>
 
 #include <QDateTime>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -265,8 +267,9 @@ class PdfPaintEngine : public QPaintEngine {
     if (object == 0) return;
     EndText();
     content_ += "q\n";
-    if (opacity_ < 1) SetAlpha(int(std::lround(opacity_ * 255)), int(std::lround(opacity_ * 255)),
-                               /*track=*/false);
+    if (opacity_ < 1)
+      SetAlpha(int(std::lround(opacity_ * 255)), int(std::lround(opacity_ * 255)),
+               /*track=*/false);
     Matrix(QTransform(target.width(), 0, 0, -target.height(), target.left(), target.bottom()) *
            transform_);
     content_ += " cm /Im" + std::to_string(object) + " Do\nQ\n";
@@ -305,9 +308,8 @@ class PdfPaintEngine : public QPaintEngine {
     if (use.face < 0) return;
     const int faceIndex = use.face;
     synthetic_ = use;
-    const double size = font.pixelSize() > 0
-                            ? font.pixelSize()
-                            : font.pointSizeF() * PdfDevice::kResolution / 72.0;
+    const double size =
+        font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * PdfDevice::kResolution / 72.0;
     FontFace &face = *faces_[size_t(faceIndex)];
 
     // Runs of characters the face has are kerned together; others come from fallback fonts.
@@ -330,15 +332,14 @@ class PdfPaintEngine : public QPaintEngine {
     for (qsizetype i = 0; i < count;) {
       const qsizetype n =
           chars[i].isHighSurrogate() && i + 1 < count && chars[i + 1].isLowSurrogate() ? 2 : 1;
-      const char32_t code = n == 2 ? QChar::surrogateToUcs4(chars[i], chars[i + 1])
-                                   : char32_t(chars[i].unicode());
+      const char32_t code =
+          n == 2 ? QChar::surrogateToUcs4(chars[i], chars[i + 1]) : char32_t(chars[i].unicode());
       const quint32 glyph = face.Glyph(code);
       if (glyph == 0) {
         flush();
         x += EmitFallback(font, faceIndex, size, text.mid(i, n), origin + QPointF(x, 0));
       } else {
-        if (!glyphs_.empty())
-          pos += face.Kerning(glyphs_.back(), glyph) * toThousandths;
+        if (!glyphs_.empty()) pos += face.Kerning(glyphs_.back(), glyph) * toThousandths;
         face.Use(glyph, chars + i, n);
         glyphs_.push_back(glyph);
         positions_.push_back(pos);
@@ -458,7 +459,8 @@ class PdfPaintEngine : public QPaintEngine {
     }
     if (!pageImages_.empty()) {
       dict += " /XObject <<";
-      for (int i : pageImages_) dict += " /Im" + std::to_string(i) + ' ' + std::to_string(i) + " 0 R";
+      for (int i : pageImages_)
+        dict += " /Im" + std::to_string(i) + ' ' + std::to_string(i) + " 0 R";
       dict += " >>";
     }
     if (!pageAlphas_.empty()) {
@@ -590,7 +592,9 @@ class PdfPaintEngine : public QPaintEngine {
       cap_ = cap;
       content_ += std::to_string(cap) + " J\n";
     }
-    const int join = pen_.joinStyle() == Qt::RoundJoin ? 1 : pen_.joinStyle() == Qt::BevelJoin ? 2 : 0;
+    const int join = pen_.joinStyle() == Qt::RoundJoin   ? 1
+                     : pen_.joinStyle() == Qt::BevelJoin ? 2
+                                                         : 0;
     if (join != join_) {
       join_ = join;
       content_ += std::to_string(join) + " j\n";
@@ -620,10 +624,14 @@ class PdfPaintEngine : public QPaintEngine {
   void EndGeometry(bool translated, bool closedFill, Qt::FillRule rule) {
     const bool fill = closedFill && filling_;
     const bool evenOdd = rule == Qt::OddEvenFill;
-    if (fill && stroking_) content_ += evenOdd ? "B*\n" : "B\n";
-    else if (fill) content_ += evenOdd ? "f*\n" : "f\n";
-    else if (stroking_) content_ += "S\n";
-    else content_ += "n\n";
+    if (fill && stroking_)
+      content_ += evenOdd ? "B*\n" : "B\n";
+    else if (fill)
+      content_ += evenOdd ? "f*\n" : "f\n";
+    else if (stroking_)
+      content_ += "S\n";
+    else
+      content_ += "n\n";
     if (!translated) {
       content_ += "Q\n";
       ForgetState();
@@ -674,8 +682,16 @@ class PdfPaintEngine : public QPaintEngine {
     // a font lookup of its own.
     QFont sized = font;
     sized.setPixelSize(kFaceLookupPixels);
+    // Without any font (no fonts installed, a platform or a fontconfig that lists none) Qt
+    // hands out a placeholder face whose names cannot even be read.
+    if (QFontDatabase::families().isEmpty() || QFontInfo(sized).family().isEmpty()) {
+      Fail(QStringLiteral("a fonte \"%1\" não foi encontrada: nenhuma fonte está disponível "
+                          "(instale as fontes, por exemplo o pacote fonts-liberation2)")
+               .arg(font.family()));
+      return {};
+    }
     const QRawFont raw = QRawFont::fromFont(sized);
-    if (!raw.isValid()) {
+    if (!raw.isValid() || raw.fontTable("head").isEmpty()) {
       Fail(QStringLiteral("a fonte \"%1\" não pôde ser carregada").arg(font.family()));
       return {};
     }
@@ -708,8 +724,8 @@ class PdfPaintEngine : public QPaintEngine {
         fallback.face = FaceFor(run.rawFont());
         fallback.glyph = run.glyphIndexes().front();
         if (fallback.face < 0) return 0;
-        fallback.slanted = run.rawFont().style() != QFont::StyleNormal &&
-                           !faces_[size_t(fallback.face)]->italic();
+        fallback.slanted =
+            run.rawFont().style() != QFont::StyleNormal && !faces_[size_t(fallback.face)]->italic();
         fallback.advance =
             faces_[size_t(fallback.face)]
                 ->raw()
@@ -824,8 +840,8 @@ class PdfPaintEngine : public QPaintEngine {
     size_t hash = qHashMulti(0, image.width(), image.height(), int(image.format()));
     const qsizetype rowBytes = (qsizetype(image.width()) * image.depth() + 7) / 8;
     for (int y = 0; y < image.height(); ++y)
-      hash = qHashMulti(hash, QByteArrayView(reinterpret_cast<const char *>(image.constScanLine(y)),
-                                             rowBytes));
+      hash = qHashMulti(
+          hash, QByteArrayView(reinterpret_cast<const char *>(image.constScanLine(y)), rowBytes));
     for (auto it = imagesByContent_.find(hash); it != imagesByContent_.end() && it.key() == hash;
          ++it)
       if (it->first == image) {
@@ -861,8 +877,8 @@ class PdfPaintEngine : public QPaintEngine {
       }
     }
     const bool gray = source.allGray();
-    const QImage pixels = source.convertToFormat(gray ? QImage::Format_Grayscale8
-                                                      : QImage::Format_RGB888);
+    const QImage pixels =
+        source.convertToFormat(gray ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
     const size_t row = size_t(width) * (gray ? 1 : 3);
     std::string bytes;
     bytes.reserve(row * size_t(height));
@@ -971,7 +987,7 @@ class PdfPaintEngine : public QPaintEngine {
   std::vector<std::unique_ptr<FontFace>> faces_;
   std::vector<int> faceObjects_;
   std::vector<std::pair<QFont, FontUse>> fontFaces_;
-  FontUse synthetic_;     // of the text item being written
+  FontUse synthetic_;    // of the text item being written
   TextStyle textStyle_;  // of the text item being written
   int lastFont_ = -1;
   std::map<const pdf::FaceData *, int> faceKeys_;  // the shared data lives as long as the process
@@ -1014,8 +1030,10 @@ bool HasRightToLeft(const QString &text) {
       case QChar::DirAL:
       case QChar::DirRLE:
       case QChar::DirRLO:
-      case QChar::DirRLI: return true;
-      default: break;
+      case QChar::DirRLI:
+        return true;
+      default:
+        break;
     }
   }
   return false;
@@ -1039,18 +1057,27 @@ int PdfDevice::metric(PaintDeviceMetric metric) const {
   const double unitsPerMM = kResolution / kMMPerInch;
   auto whole = [](double v) { return int(std::min(v, double(INT_MAX / 2))); };
   switch (metric) {
-    case PdmWidth: return whole(std::round(widthMM_ * unitsPerMM));
-    case PdmHeight: return whole(std::round(heightMM_ * unitsPerMM));
-    case PdmWidthMM: return whole(std::round(widthMM_));
-    case PdmHeightMM: return whole(std::round(heightMM_));
-    case PdmNumColors: return INT_MAX;
-    case PdmDepth: return 32;
+    case PdmWidth:
+      return whole(std::round(widthMM_ * unitsPerMM));
+    case PdmHeight:
+      return whole(std::round(heightMM_ * unitsPerMM));
+    case PdmWidthMM:
+      return whole(std::round(widthMM_));
+    case PdmHeightMM:
+      return whole(std::round(heightMM_));
+    case PdmNumColors:
+      return INT_MAX;
+    case PdmDepth:
+      return 32;
     case PdmDpiX:
     case PdmDpiY:
     case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY: return kResolution;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+    case PdmPhysicalDpiY:
+      return kResolution;
+    case PdmDevicePixelRatio:
+      return 1;
+    case PdmDevicePixelRatioScaled:
+      return int(devicePixelRatioFScale());
   }
   return 0;
 }

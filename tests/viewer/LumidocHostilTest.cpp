@@ -131,6 +131,28 @@ TEST(LumidocHostil, APdfNeverFollowsALinkPlantedAtItsName) {
   EXPECT_EQ(Ler(escrito).substr(0, 5), "%PDF-");
 }
 
+// Without any usable font the PDF cannot be made: the message names the font, nothing crashes.
+TEST(LumidocHostil, NoFontEndsWithAMessageNamingIt) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const std::string config = dir + "/fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?><fontconfig><cachedir>" << dir
+                        << "/cache</cachedir></fontconfig>\n";
+  for (const std::string &ambiente : {"QT_QPA_PLATFORM= FONTCONFIG_FILE=" + Aspas(config),
+                                      std::string("QT_QPA_PLATFORM=minimal")}) {
+    const Saida saida =
+        Rodar("--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/cdata.xml"), dir, ambiente);
+    EXPECT_EQ(saida.status, 1) << ambiente << ": " << saida.err;
+    // The first font the page asks for (a Liberation face that the template names).
+    const size_t fonte = saida.err.find("a fonte \"Liberation ");
+    EXPECT_NE(fonte, std::string::npos) << ambiente << ": " << saida.err;
+    EXPECT_NE(saida.err.find("\" não foi encontrada: nenhuma fonte está disponível", fonte),
+              std::string::npos)
+        << ambiente << ": " << saida.err;
+    EXPECT_TRUE(saida.out.empty()) << ambiente;
+  }
+}
+
 // An NF-e under a folder whose name holds "cte" follows its content and says so.
 TEST(LumidocHostil, AnNFeInACTePathIsReadAsNFe) {
   QTemporaryDir pasta;
