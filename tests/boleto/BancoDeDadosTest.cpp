@@ -204,7 +204,7 @@ TEST_P(DriverTest, SenhasCurtasEAusentes) {
   }
 }
 
-TEST_P(DriverTest, JanelaListaEditaERelê) {
+TEST_P(DriverTest, JanelaListaEditaERele) {
   TDM dm("DM");
   dm.ConectarADO(GetParam());
   TForm1 form(dm);
