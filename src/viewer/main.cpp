@@ -227,8 +227,9 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
   app.setApplicationName(QStringLiteral("lumidoc"));
   lumidoc::viewer::CarregarTraducoesDoQt(app);
   lumidoc::viewer::TForm1 form;
-  if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = false;
-  if (!op.impressora.empty()) form.LmdNFeDANFEFR.Impressora = op.impressora;
+  if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
+  if (!op.impressora.empty())
+    form.LmdNFeDANFEFR.Impressora = form.LmdCTeDACTEFR.Impressora = op.impressora;
   if (form.FormCreate(op.caminho)) return form.Status();
   form.show();
   return app.exec();
