@@ -13,6 +13,8 @@
 #include <string>
 
 #include "CTeExemplo.h"
+#include "LmdCTe.h"
+#include "LmdCTeConhecimentos.h"
 #include "LmdCTeDACTEFR.h"
 #include "ReportError.h"
 
@@ -190,6 +192,52 @@ TEST(DacteRun, PreviewShowsThePagesAndReturnsWhenClosed) {
   EXPECT_TRUE(vista);
   EXPECT_EQ(titulo.toStdString(), "DACTE 35261212345678000195570010000012341000012345");
   EXPECT_GT(dacte.Relatorio().preparedPageCount(), 1);
+}
+
+TEST(DacteRun, TheLinkToTheCTeComponentGoesBothWays) {
+  TLmdCTe primeiro, segundo;
+  TLmdCTeDACTEFR dacte;
+  dacte.SetLmdCTE(&primeiro);
+  EXPECT_EQ(primeiro.DACTE(), &dacte);
+  dacte.SetLmdCTE(&segundo);
+  EXPECT_EQ(primeiro.DACTE(), nullptr);
+  EXPECT_EQ(segundo.DACTE(), &dacte);
+  EXPECT_EQ(dacte.LmdCTE(), &segundo);
+  dacte.SetLmdCTE(nullptr);
+  EXPECT_EQ(segundo.DACTE(), nullptr);
+  {
+    TLmdCTeDACTEFR passageiro;
+    primeiro.SetDACTE(&passageiro);
+  }
+  EXPECT_EQ(primeiro.DACTE(), nullptr);
+}
+
+// Without documents nothing is prepared and nothing is shown; the PDF job writes nothing.
+TEST(DacteRun, NoDocumentLoadedPrintsNothing) {
+  TLmdCTe cte;
+  TLmdCTeDACTEFR dacte;
+  cte.SetDACTE(&dacte);
+  dacte.FastFile = kModelo;
+  EXPECT_FALSE(dacte.PrepareReport());
+  EXPECT_NO_THROW(dacte.ImprimirDACTE());
+  QTemporaryDir pasta;
+  dacte.SetPathPDF(pasta.path().toStdString());
+  dacte.ImprimirDACTEPDF();
+  EXPECT_TRUE(dacte.ArquivoPDF().empty());
+  EXPECT_TRUE(QDir(pasta.path()).isEmpty());
+}
+
+// PathPDF with sub-folders: the issuer's number, the year and month of issue and the model.
+TEST(DacteRun, PdfFolderBySeparators) {
+  TLmdCTe cte;
+  TLmdCTeDACTEFR dacte;
+  cte.SetDACTE(&dacte);
+  dacte.SetPathPDF("/tmp/pdfs");
+  dacte.UsarSeparadorPathPDF = true;
+  EXPECT_EQ(dacte.PathPDF(), "/tmp/pdfs/");
+  ASSERT_TRUE(
+      cte.Conhecimentos().LoadFromFile(std::string(DACTE_FIXTURES) + "/cteos-rodoviario.xml"));
+  EXPECT_EQ(dacte.PathPDF(), "/tmp/pdfs/12345678000195/202612/CTeOS/");
 }
 
 TEST(DacteRun, TheBaseClassPrintsNothing) {
