@@ -241,8 +241,13 @@ void CalcularValor(int64_t ValorDoc, char out[10]) {
   if (ValorDoc > 999'999'999'949)
     throw EBoleto("Valor do documento acima do máximo (" + FormatarValor(ValorDoc) +
                   "): o campo de valor do código de barras tem 10 dígitos, até 99.999.999,99.");
-  int64_t centavos = (ValorDoc + 50) / 100;
-  for (int i = 9; i >= 0; --i, centavos /= 10) out[i] = char('0' + centavos % 10);
+  const int64_t centavos = (ValorDoc + 50) / 100;
+  // Two halves of five digits in 32-bit arithmetic.
+  uint32_t alto = uint32_t(centavos / 100000), baixo = uint32_t(centavos % 100000);
+  for (int i = 4; i >= 0; --i, alto /= 10, baixo /= 10) {
+    out[i] = char('0' + alto % 10);
+    out[i + 5] = char('0' + baixo % 10);
+  }
 }
 
 // ---- pieces of the free field ---------------------------------------------------------------
@@ -547,15 +552,6 @@ void Copiar(char (&destino)[64], std::string_view s) {
   destino[n] = '\0';
 }
 
-// Fields 1 to 3 of the digitable line: first 5 characters, ".", the rest, Modulo10, " ".
-void CampoDaLinha(std::string_view campo, TTexto<64> &linha) {
-  linha.Add(campo.substr(0, 5));
-  linha.Add('.');
-  linha.Add(campo.substr(5));
-  linha.Add(char('0' + Modulo10Digito(campo)));
-  linha.Add(' ');
-}
-
 bool BancoConhecido(std::string_view banco) {
   for (std::string_view b : {"001", "003", "033", "104", "237", "341", "422"})
     if (banco == b) return true;
@@ -590,43 +586,58 @@ struct TCodigos {
   char FatorVenc[4];
   char Valor[10];
   char DigCodBarras = '1';
-  TTexto<64> CodigoBarras;
-  TTexto<64> LinhaDigitavel;
+  char CodigoBarras[45];    // 44 digits and a NUL
+  char LinhaDigitavel[55];  // 54 characters and a NUL
 };
 
-// Steps 7 and 8: the bar code and the digitable line around a free field.
+// One field of the digitable line: its first 5 characters, ".", the rest and its Modulo10
+// digit (then the caller's blank).
+template <size_t N>
+char *CampoDaLinha(const char (&campo)[N], char *l) {
+  std::memcpy(l, campo, 5);
+  l[5] = '.';
+  std::memcpy(l + 6, campo + 5, N - 5);
+  l[N + 1] = char('0' + Modulo10Digito(std::string_view(campo, N)));
+  l[N + 2] = ' ';
+  return l + N + 3;
+}
+
+// Steps 7 and 8: the bar code and the digitable line around a free field of 25 digits. Every
+// piece has its fixed width by now, so both are written in place.
 void MontarCodigos(const TTexto<128> &campoLivre, TCodigos &c) {
-  constexpr char Moeda = '9';
-  const std::string_view fator(c.FatorVenc, 4), valor(c.Valor, 10);
-  // The general digit runs Modulo11 over every character of the free field, so a character
-  // there that is no digit fails the conversion here.
-  TTexto<160> comp;
-  comp.Add(c.Banco);
-  comp.Add(Moeda);
-  comp.Add(fator);
-  comp.Add(valor);
-  comp.Add(campoLivre.View());
-  const int digito = 11 - Modulo11Resto(comp.View(), 9);
-  c.DigCodBarras = digito == 0 || digito == 10 || digito == 11 ? '1' : char('0' + digito);
-  if (campoLivre.Excedeu() || campoLivre.Size() != 25 || comp.Size() != 43)
+  if (campoLivre.Excedeu() || campoLivre.Size() != 25)
     throw EBoleto("Banco " + std::string(c.Banco) + ": o campo livre deve ter 25 dígitos, mas " +
                   Citar(campoLivre.View()) + " tem " + QuantosCaracteres(campoLivre.Size()) + ".");
-  const std::string_view CompCodBarras = comp.View(), CampoLivre = campoLivre.View();
-  c.CodigoBarras.Add(CompCodBarras.substr(0, 4));
-  c.CodigoBarras.Add(c.DigCodBarras);
-  c.CodigoBarras.Add(CompCodBarras.substr(4));
+  const char *cl = campoLivre.View().data();
+  // CompCodBarras: bank (3), currency "9", factor (4), value (10), free field (25).
+  char comp[43];
+  std::memcpy(comp, c.Banco.data(), 3);
+  comp[3] = '9';
+  std::memcpy(comp + 4, c.FatorVenc, 4);
+  std::memcpy(comp + 8, c.Valor, 10);
+  std::memcpy(comp + 18, cl, 25);
+  const int digito = 11 - Modulo11Resto(std::string_view(comp, 43), 9);
+  c.DigCodBarras = digito == 0 || digito == 10 || digito == 11 ? '1' : char('0' + digito);
+  std::memcpy(c.CodigoBarras, comp, 4);
+  c.CodigoBarras[4] = c.DigCodBarras;
+  std::memcpy(c.CodigoBarras + 5, comp + 4, 39);
+  c.CodigoBarras[44] = '\0';
 
-  TTexto<16> campo1;
-  campo1.Add(c.Banco);
-  campo1.Add(Moeda);
-  campo1.Add(CampoLivre.substr(0, 5));
-  CampoDaLinha(campo1.View(), c.LinhaDigitavel);
-  CampoDaLinha(CampoLivre.substr(5, 10), c.LinhaDigitavel);
-  CampoDaLinha(CampoLivre.substr(15, 10), c.LinhaDigitavel);
-  c.LinhaDigitavel.Add(c.DigCodBarras);
-  c.LinhaDigitavel.Add(' ');
-  c.LinhaDigitavel.Add(fator);
-  c.LinhaDigitavel.Add(valor);
+  // AAAAA.AAAAD BBBBB.BBBBBD CCCCC.CCCCCD K FFFFVVVVVVVVVV
+  char campo1[9], campo2[10], campo3[10];
+  std::memcpy(campo1, comp, 4);
+  std::memcpy(campo1 + 4, cl, 5);
+  std::memcpy(campo2, cl + 5, 10);
+  std::memcpy(campo3, cl + 15, 10);
+  char *l = c.LinhaDigitavel;
+  l = CampoDaLinha(campo1, l);
+  l = CampoDaLinha(campo2, l);
+  l = CampoDaLinha(campo3, l);
+  l[0] = c.DigCodBarras;
+  l[1] = ' ';
+  std::memcpy(l + 2, c.FatorVenc, 4);
+  std::memcpy(l + 6, c.Valor, 10);
+  l[16] = '\0';
 }
 
 }  // namespace
@@ -675,8 +686,8 @@ void GerarBoleto(const TBoletoEntrada &e, TResultArray &Resultado, TDMBase *dm) 
   // 7. Bar code. 8. Digitable line.
   MontarCodigos(cl.Campo, c);
   // 9. Result, written only now that nothing can fail.
-  Copiar(Resultado.item[indice::CodigoBarras], c.CodigoBarras.View());
-  Copiar(Resultado.item[indice::LinhaDigitavel], c.LinhaDigitavel.View());
+  std::memcpy(Resultado.item[indice::CodigoBarras], c.CodigoBarras, sizeof c.CodigoBarras);
+  std::memcpy(Resultado.item[indice::LinhaDigitavel], c.LinhaDigitavel, sizeof c.LinhaDigitavel);
   Copiar(Resultado.item[indice::DigNossoNum], cl.DigNossoNum.View());
   Copiar(Resultado.item[indice::DigBanco], std::string_view(&DigBanco, 1));
   Copiar(Resultado.item[indice::DigAgencia], ag.Digito.View());

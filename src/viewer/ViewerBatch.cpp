@@ -315,7 +315,8 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
                   const char *chaveSaidas /* or nullptr */, const char *feitos) {
   const bool resumo = entradas.size() > 1;
   ProgressoLote progresso(entradas.size(), err, opcoes.progresso && resumo);
-  Relatorio relatorio(entradas.size());
+  // Only a batch that writes the relatório keeps every result until its end.
+  Relatorio relatorio(opcoes.relatorio.empty() ? 0 : entradas.size());
   std::vector<std::string> caminhos;
   std::vector<std::size_t> origem;  // the index in `entradas` of each path run
   std::size_t avisos = 0;           // inputs done with a warning: the status says so
@@ -324,7 +325,8 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
     if (!resultado.erro.empty()) progresso.Mensagem("lumidoc: " + resultado.erro);
     if (resultado.ok && !resultado.erro.empty()) ++avisos;
     progresso.Concluir(resultado.ok);
-    relatorio.Registrar(indice, entradas[indice].caminho, resultado, chaveSaidas);
+    if (!opcoes.relatorio.empty())
+      relatorio.Registrar(indice, entradas[indice].caminho, resultado, chaveSaidas);
   };
   for (std::size_t i = 0; i < entradas.size(); ++i) {
     if (entradas[i].erro.empty()) {

@@ -36,7 +36,8 @@ std::string Proc(int nCT, int cStat, const std::string &body = {}) {
          "</cStat><xMotivo>Status</xMotivo></infProt></protCTe></cteProc>";
 }
 std::string CTeOS(int nCT) {
-  return "<CTeOS versao=\"4.00\"><infCte versao=\"4.00\" Id=\"CTe35240112345678000195670010000000" +
+  return "<CTeOS versao=\"4.00\"><infCte versao=\"4.00\" "
+         "Id=\"CTe352401123456780001956700100000000" +
          std::to_string(nCT) + "1000000015\"><ide><cCT>1</cCT><CFOP>5353</CFOP><mod>67</mod><nCT>" +
          std::to_string(nCT) + "</nCT></ide></infCte></CTeOS>";
 }
@@ -114,6 +115,7 @@ TEST(ConhecimentosTest, Layout400ThroughTheLoaderWithItsQrCodeInCData) {
             "https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe="
             "3526071ABC234501DE35570010000000891000000898&tpAmb=1");
   EXPECT_EQ(c.emit.CNPJ, "1ABC234501DE35");
+  EXPECT_EQ(component.Conhecimentos()[0].NumID(), "3526071ABC234501DE35570010000000891000000898");
   EXPECT_EQ(c.emit.enderEmit.xLgr, "Rodovia €uro");
   ASSERT_TRUE(c.imp.IBSCBS && c.imp.IBSCBS->gIBSCBS);
   EXPECT_EQ(c.imp.IBSCBS->gIBSCBS->gCBS.vCBS, Currency::FromDouble(4.5));
@@ -139,6 +141,41 @@ TEST(ConhecimentosTest, DecodesEveryLetterOfUtf8AndWindows1252Files) {
     TLmdCTe component;
     ASSERT_TRUE(component.Conhecimentos().LoadFromString(c.bytes)) << c.name;
     EXPECT_EQ(component.Conhecimentos()[0].CTe().emit.xNome, c.xNome) << c.name;
+  }
+}
+
+// Markup that only looks like the layout's: escaped in a value, inside a comment or a CDATA
+// section. None of it is read as a group, and none of it cuts the file.
+TEST(ConhecimentosTest, MarkupInsideValuesCommentsAndCDataIsText) {
+  struct Case {
+    const char *name;
+    std::string file;
+    std::string emitNome, xObs;
+  } cases[] = {
+      {"escaped groups in a value",
+       CTe(1,
+           "<compl><xObs>&lt;emit&gt;&lt;xNome&gt;Falso&lt;/xNome&gt;&lt;/emit&gt;</xObs></compl>"
+           "<emit><xNome>Real</xNome></emit>"),
+       "Real", "<emit><xNome>Falso</xNome></emit>"},
+      {"a comment before the groups",
+       "<!-- <CTe><infCte Id=\"CTe9\"><emit><xNome>Falso</xNome></emit></infCte></CTe> -->" +
+           CTe(1, "<emit><!-- <xNome>Falso</xNome> --><xNome>Real</xNome></emit>"),
+       "Real", ""},
+      {"a document end tag inside CDATA",
+       CTe(1,
+           "<compl><xObs><![CDATA[fim </CTe> & "
+           "<b>]]></xObs></compl><emit><xNome>Real</xNome></emit>"),
+       "Real", "fim </CTe> & <b>"},
+      {"double escapes decoded once", CTe(1, "<compl><xObs>A &amp;lt; B</xObs></compl>"), "",
+       "A &lt; B"},
+  };
+  for (const Case &c : cases) {
+    TLmdCTe component;
+    ASSERT_TRUE(component.Conhecimentos().LoadFromString(c.file)) << c.name;
+    ASSERT_EQ(component.Conhecimentos().Count(), 1) << c.name;
+    const TCTe &cte = component.Conhecimentos()[0].CTe();
+    EXPECT_EQ(cte.emit.xNome, c.emitNome) << c.name;
+    EXPECT_EQ(cte.Compl.xObs, c.xObs) << c.name;
   }
 }
 
@@ -195,7 +232,8 @@ TEST(ConhecimentosTest, NewDocumentsArePrefilledFromTheSettingsAndTheDACTE) {
 TEST(ConhecimentosTest, AReadingErrorStopsTheLoadAndKeepsTheDocumentsSoFar) {
   TLmdCTe component;
   const std::string bad =
-      "<CTe><infCte Id=\"CTe9\" versao=\"4.00\"><ide><cCT>x</cCT></ide></infCte></CTe>";
+      "<CTe><infCte Id=\"CTe35240112345678000195570010000000091000000095\" "
+      "versao=\"4.00\"><ide><cCT>x</cCT></ide></infCte></CTe>";
   const std::string path =
       (std::filesystem::temp_directory_path() / "lumidoc_cte_erro.xml").string();
   {
@@ -206,7 +244,8 @@ TEST(ConhecimentosTest, AReadingErrorStopsTheLoadAndKeepsTheDocumentsSoFar) {
   std::filesystem::remove(path);
   ASSERT_EQ(component.Conhecimentos().Count(), 2);
   EXPECT_EQ(component.Conhecimentos()[0].CTe().ide.nCT, 1);
-  EXPECT_EQ(component.Conhecimentos()[1].CTe().infCTe.Id, "CTe9");
+  EXPECT_EQ(component.Conhecimentos()[1].CTe().infCTe.Id,
+            "CTe35240112345678000195570010000000091000000095");
   EXPECT_EQ(component.Conhecimentos()[0].NomeArq, "");
   EXPECT_EQ(component.Conhecimentos()[1].NomeArq, "");
 

@@ -163,7 +163,12 @@ TEST(DacteRun, PdfIsNamedAfterTheKeyInsideThePdfFolder) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << caso.arquivo;
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
     EXPECT_FALSE(dacte.FfrxPDFExport.ShowDialog);
-    EXPECT_EQ(dacte.FfrxPDFExport.Title, "Conhecimento de Transporte Eletrônico");
+    // The PDF describes the document it holds.
+    EXPECT_EQ(dacte.FfrxPDFExport.Title, "DACTE nº 000.001.234, série 1");
+    EXPECT_EQ(dacte.FfrxPDFExport.Subject, caso.arquivo.substr(0, caso.arquivo.size() - 8));
+    EXPECT_EQ(dacte.FfrxPDFExport.Author, cte.emit.xNome);
+    EXPECT_EQ(dacte.FfrxPDFExport.Creator, "Sistema de Teste");
+    EXPECT_EQ(dacte.FfrxPDFExport.Keywords, "Conhecimento de Transporte Eletrônico");
   }
 }
 

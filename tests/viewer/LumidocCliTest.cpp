@@ -77,6 +77,20 @@ TEST(LumidocPdf, WritesTheDanfeOfTheSampleWithItsKeyValues) {
         "Escola Estadual João de Barro", "1.446,00", "Caderno universitário", "135260000123456",
         "HOMOLOGAÇÃO", "000.001.234"})
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  // The document describes itself to PDF readers and indexers.
+  std::string info;
+  if (FILE *pipe = popen(("pdfinfo " + Aspas(arquivo)).c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) info.append(buffer, n);
+    pclose(pipe);
+  }
+  for (const char *esperado :
+       {"Title:           DANFE nº 000.001.234, série 1\n",
+        "Subject:         35261212345678000195550010000012341876543219\n",
+        "Author:          Papelaria Ipê Amarelo Comércio de Materiais Ltda.\n",
+        "Creator:         ", "Producer:        Lumidoc\n"})
+    EXPECT_NE(info.find(esperado), std::string::npos) << esperado << "\n" << info;
 }
 
 // The CT-e side: the path decides it, and the DACTE is named after the key with "-cte".
