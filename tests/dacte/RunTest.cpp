@@ -114,6 +114,31 @@ TEST(DacteRun, FullLoadBandFollowsTheDocument) {
   }
 }
 
+// Several documents in one report: the band follows each document, so a document with full
+// load after one without shows it again.
+TEST(DacteRun, FullLoadBandFollowsEachDocumentOfTheReport) {
+  TLmdCTe componente;
+  TLmdCTeDACTEFR dacte;
+  componente.SetDACTE(&dacte);
+  dacte.FastFile = kModelo;
+  for (TcteLotacao lota : {TcteLotacao::ltNao, TcteLotacao::ltSim}) {
+    TCTe &cte = componente.Conhecimentos().Add().CTe();
+    cte = teste::CTeRodoviario();
+    cte.infCTeNorm.rodo.lota = lota;
+  }
+  ASSERT_TRUE(dacte.PrepareReport());
+  const auto &paginas = dacte.Relatorio().preparedReport().pages;
+  ASSERT_EQ(paginas.size(), 2U);
+  const auto temLacres = [](const report::PreparedPage &pagina) {
+    for (const report::PageItem &item : pagina.items)
+      if (const auto *texto = std::get_if<report::TextRun>(&item))
+        if (texto->objectName == QLatin1String("Lacres")) return true;
+    return false;
+  };
+  EXPECT_FALSE(temLacres(paginas[0]));
+  EXPECT_TRUE(temLacres(paginas[1]));
+}
+
 // The rule by name on a template whose band is a plain block of other modals: a document of
 // the air modal has no road row, so the band stays visible.
 TEST(DacteRun, FullLoadRuleWithoutARoadRowHidesNothing) {
