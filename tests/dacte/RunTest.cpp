@@ -270,6 +270,36 @@ TEST(DacteRun, PdfFolderBySeparators) {
   EXPECT_EQ(dacte.PathPDF(), "/tmp/pdfs/12345678000195/202612/CTeOS/");
 }
 
+// The event print-outs' rules by name: kind 1 hides the justification and empties its band,
+// kind 2 hides the conditions of use, the correction and the detail; kind 0 (the DACTE's)
+// touches none of them.
+TEST(DacteRun, EventKindRulesByName) {
+  const std::string modelo =
+      "<report><page name=\"P\"><masterData name=\"M\" height=\"5\">"
+      "<text name=\"JustTit\" width=\"5\" height=\"5\">a</text>"
+      "<text name=\"JustDesc\" x=\"5\" width=\"5\" height=\"5\">b</text>"
+      "<child name=\"ChildJustificativa\" height=\"7\">"
+      "<text name=\"NaJustificativa\" width=\"5\" height=\"5\">c</text></child>"
+      "<child name=\"ChildCondUso\" height=\"5\">"
+      "<text name=\"CondUso\" width=\"5\" height=\"5\">d</text></child>"
+      "</masterData></page></report>";
+  const TCTe cte = teste::CTeRodoviario();
+  struct {
+    int tipo;
+    bool justificativa, condUso;
+  } casos[] = {{0, true, true}, {1, false, true}, {2, true, false}};
+  for (const auto &caso : casos) {
+    TLmdCTeDACTEFR dacte;
+    dacte.FastFile = modelo;
+    TLmdCTeDACTEFR::TipoEvento = caso.tipo;
+    const bool preparado = dacte.PrepareReport(&cte);
+    TLmdCTeDACTEFR::TipoEvento = 0;
+    ASSERT_TRUE(preparado) << caso.tipo;
+    EXPECT_EQ(TemObjeto(dacte.Relatorio(), QStringLiteral("JustTit")), caso.justificativa);
+    EXPECT_EQ(TemObjeto(dacte.Relatorio(), QStringLiteral("CondUso")), caso.condUso);
+  }
+}
+
 TEST(DacteRun, TheBaseClassPrintsNothing) {
   struct Base : TLmdCTeDACTEClass {};
   Base base;
