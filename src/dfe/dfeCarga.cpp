@@ -146,19 +146,8 @@ size_t ContarAte(std::string_view texto, std::string_view marca, size_t limite) 
   return n;
 }
 
-// The longest run of text between two tags.
-size_t MaiorTexto(std::string_view documento) {
-  size_t maior = 0, desde = 0;
-  for (size_t at = documento.find('<'); at != npos; at = documento.find('<', desde)) {
-    maior = std::max(maior, at - desde);
-    const size_t fecha = documento.find('>', at);
-    if (fecha == npos) return maior;
-    desde = fecha + 1;
-  }
-  return std::max(maior, documento.size() - desde);
-}
-
-void VerificarLimites(std::string_view documento, const TTipoDocumento &tipo,
+// `textoLongo`: the document holds the longest text of the file, and it is beyond the limit.
+void VerificarLimites(std::string_view documento, const TTipoDocumento &tipo, bool textoLongo,
                       const std::string &prefixo) {
   if (!tipo.abreItem.empty()) {
     const size_t itens = ContarAte(documento, tipo.abreItem, tipo.maximoItens);
@@ -167,7 +156,7 @@ void VerificarLimites(std::string_view documento, const TTipoDocumento &tipo,
                              std::to_string(tipo.maximoItens) +
                              " itens, o máximo que o leiaute permite; o documento foi recusado.");
   }
-  if (MaiorTexto(documento) > kTamanhoMaximoTexto)
+  if (textoLongo)
     throw ELmdDFeException(prefixo + "a " + std::string(tipo.nome) + " tem um texto de mais de " +
                            std::to_string(kTamanhoMaximoTexto >> 10) +
                            " KB entre duas marcas, muito além dos limites do leiaute; o "
@@ -248,7 +237,11 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
           " documentos; os primeiros foram lidos e o resto foi recusado.");
     ++resultado.documentos;
     const std::string prefixo = PrefixoDocumento(arquivo, resultado.documentos);
-    VerificarLimites(documento, *tipo, prefixo);
+    const size_t inicio = static_cast<size_t>(documento.data() - texto.data());
+    const bool textoLongo = normalizado.maiorTexto > kTamanhoMaximoTexto &&
+                            normalizado.posicaoMaiorTexto >= inicio &&
+                            normalizado.posicaoMaiorTexto < inicio + documento.size();
+    VerificarLimites(documento, *tipo, textoLongo, prefixo);
     try {
       ler(documento);
     } catch (...) {
