@@ -147,10 +147,12 @@ size_t ContarAte(std::string_view texto, std::string_view marca, size_t limite) 
 }
 
 // `textoLongo`: the document holds the longest text of the file, and it is beyond the limit.
-void VerificarLimites(std::string_view documento, const TTipoDocumento &tipo, bool textoLongo,
-                      const std::string &prefixo) {
+// Returns the document's items (0 for a kind without items).
+size_t VerificarLimites(std::string_view documento, const TTipoDocumento &tipo, bool textoLongo,
+                        const std::string &prefixo) {
+  size_t itens = 0;
   if (!tipo.abreItem.empty()) {
-    const size_t itens = ContarAte(documento, tipo.abreItem, tipo.maximoItens);
+    itens = ContarAte(documento, tipo.abreItem, tipo.maximoItens);
     if (itens > tipo.maximoItens)
       throw ELmdDFeException(prefixo + "a " + std::string(tipo.nome) + " tem mais de " +
                              std::to_string(tipo.maximoItens) +
@@ -161,6 +163,7 @@ void VerificarLimites(std::string_view documento, const TTipoDocumento &tipo, bo
                            std::to_string(kTamanhoMaximoTexto >> 10) +
                            " KB entre duas marcas, muito além dos limites do leiaute; o "
                            "documento foi recusado.");
+  return itens;
 }
 
 }  // namespace
@@ -225,6 +228,7 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
 
   Cortador cortador(texto, *tipo);
   bool incompleto = false;
+  size_t itens = 0;  // of the documents so far
   for (std::string_view documento; cortador.Proximo(documento);) {
     if (cortador.EnvelopeSemFim()) {
       incompleto = true;  // the last one: no closing of its envelope follows
@@ -241,7 +245,13 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
     const bool textoLongo = normalizado.maiorTexto > kTamanhoMaximoTexto &&
                             normalizado.posicaoMaiorTexto >= inicio &&
                             normalizado.posicaoMaiorTexto < inicio + documento.size();
-    VerificarLimites(documento, *tipo, textoLongo, prefixo);
+    itens += VerificarLimites(documento, *tipo, textoLongo, prefixo);
+    if (itens > kMaximoItensPorArquivo)
+      throw ELmdDFeException(
+          (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") +
+          " tem mais de " + std::to_string(kMaximoItensPorArquivo) + " itens; os " +
+          std::to_string(resultado.documentos - 1) +
+          " primeiros documentos foram lidos e o resto foi recusado.");
     try {
       ler(documento);
     } catch (...) {
