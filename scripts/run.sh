@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the main job: lumidoc on the bundled sample NF-e,
-# then libquorvel on its embedded demo database. With a display lumidoc opens the DANFE preview
-# and the demo shows the salesperson window; without one lumidoc writes the DANFE as PDF and
-# prints the path of the file. The demo then prints a bank 104 boleto read from the database.
+# Installs what is missing, builds, and runs the main job: lumidoc on the bundled sample NF-e and
+# on the sample CT-e, then libquorvel on its embedded demo database. With a display lumidoc opens
+# the DANFE preview, then (once it is closed) the DACTE preview, and the demo shows the
+# salesperson window; without one lumidoc writes both as PDF and prints the paths of the files.
+# The demo then prints a bank 104 boleto read from the database.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
-BUILD_DIR=$build_dir bash "$root/scripts/build.sh"
+# Only the program (and its templates): tests and benchmarks are for scripts/test.sh.
+BUILD_DIR=$build_dir BUILD_TARGETS=lumidoc bash "$root/scripts/build.sh"
 lumidoc=$build_dir/src/viewer/lumidoc
 sample=$root/examples/nfe/nfe-exemplo.xml
+sample_cte=$root/examples/cte/cte-rodoviario.xml
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   "$lumidoc" "$sample"
+  "$lumidoc" "$sample_cte"
 else
   out_dir=$build_dir/pdf
   echo "Sem tela gráfica: lumidoc --pdf $out_dir $sample"
   "$lumidoc" --pdf "$out_dir" "$sample"
+  echo "Sem tela gráfica: lumidoc --pdf $out_dir $sample_cte"
+  "$lumidoc" --pdf "$out_dir" "$sample_cte"
 fi
 echo
 echo "libquorvel no banco de demonstração: quorvel-demo $build_dir/quorvel-demo"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "TextoUtf8.h"
@@ -61,7 +62,12 @@ class TTexto {
 
 // ---- messages -------------------------------------------------------------------------------
 
-std::string Citar(std::string_view s) { return "'" + texto::ParaMensagem(s) + "'"; }
+std::string Citar(std::string_view s) {
+  std::string r(1, '\'');
+  r += texto::ParaMensagem(s);
+  r += '\'';
+  return r;
+}
 
 std::string QuantosCaracteres(size_t n) {
   return std::to_string(n) + (n == 1 ? " caractere" : " caracteres");
@@ -94,9 +100,31 @@ std::string Sujeito(std::string_view banco, std::string_view campo) {
                                 " deve ter só dígitos, mas tem " + Citar(ruim) + ".");
 }
 
+// Whether every byte is "0" to "9", eight bytes at a time: per byte, adding 0x50 sets the top
+// bit from "0" up and adding 0x46 from ":" up (no carry leaves a byte below 0x80, and a byte
+// from 0x80 up fails on its own top bit).
+inline bool SoDigitos(std::string_view s) {
+  constexpr uint64_t kAlto = 0x8080808080808080u;
+  const auto oito = [](const char *p) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    return ((x | ~(x + 0x5050505050505050u) | (x + 0x4646464646464646u)) & kAlto) == 0;
+  };
+  const size_t n = s.size();
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 <= n; i += 8)
+      if (!oito(s.data() + i)) return false;
+    return oito(s.data() + n - 8);  // the last eight, overlapping
+  }
+  unsigned fora = 0;
+  for (char c : s) fora |= unsigned(static_cast<unsigned char>(c) - '0') > 9;
+  return fora == 0;
+}
+
 // Every character of `valor` a decimal digit ("-" skipped when `semHifen`).
 void ExigirDigitos(std::string_view banco, std::string_view campo, std::string_view valor,
                    bool semHifen = false) {
+  if (SoDigitos(valor)) return;
   for (size_t i = 0; i < valor.size(); ++i) {
     const char c = valor[i];
     if ((c >= '0' && c <= '9') || (semHifen && c == '-')) continue;
@@ -105,10 +133,17 @@ void ExigirDigitos(std::string_view banco, std::string_view campo, std::string_v
 }
 
 // Exactly n characters, all digits.
-void ExigirExatoDigitos(std::string_view banco, std::string_view campo, std::string_view valor,
-                        size_t n) {
+[[gnu::noinline]] void ExigirExatoDigitosLento(std::string_view banco, std::string_view campo,
+                                               std::string_view valor, size_t n) {
   ExigirExato(banco, campo, valor, n);
   ExigirDigitos(banco, campo, valor);
+}
+
+inline void ExigirExatoDigitos(std::string_view banco, std::string_view campo,
+                               std::string_view valor, size_t n) {
+  if (valor.size() == n && SoDigitos(valor)) [[likely]]
+    return;
+  ExigirExatoDigitosLento(banco, campo, valor, n);
 }
 
 void ExigirMaximo(std::string_view banco, std::string_view campo, std::string_view valor,
@@ -183,9 +218,13 @@ void CalcularFator(double DataVenc, char out[4]) {
     throw EBoleto("Data de vencimento inválida: " + NumeroDouble(DataVenc) +
                   " não é uma data (dias desde 30/12/1899, até 31/12/9999); use 0 para um "
                   "boleto sem vencimento.");
-  // Whole days from 7 October 1997, from the difference in milliseconds.
-  const int64_t ms = std::llround(DataVenc * double(kMsPorDia));
-  const int64_t dias = (ms - kDataBaseFator * kMsPorDia) / kMsPorDia;
+  // Whole days from 7 October 1997, from the difference in milliseconds (a date without a
+  // time of day, the usual case, is already a whole day count).
+  const int64_t inteiro = static_cast<int64_t>(DataVenc);
+  const int64_t dias =
+      double(inteiro) == DataVenc
+          ? inteiro - kDataBaseFator
+          : (std::llround(DataVenc * double(kMsPorDia)) - kDataBaseFator * kMsPorDia) / kMsPorDia;
   if (DataVenc < 0 || dias < 1000)
     throw EBoleto("Data de vencimento " + FormatarData(DataVenc) +
                   " anterior a 03/07/2000, a primeira data com fator de vencimento (1000); "
@@ -202,8 +241,13 @@ void CalcularValor(int64_t ValorDoc, char out[10]) {
   if (ValorDoc > 999'999'999'949)
     throw EBoleto("Valor do documento acima do máximo (" + FormatarValor(ValorDoc) +
                   "): o campo de valor do código de barras tem 10 dígitos, até 99.999.999,99.");
-  int64_t centavos = (ValorDoc + 50) / 100;
-  for (int i = 9; i >= 0; --i, centavos /= 10) out[i] = char('0' + centavos % 10);
+  const int64_t centavos = (ValorDoc + 50) / 100;
+  // Two halves of five digits in 32-bit arithmetic.
+  uint32_t alto = uint32_t(centavos / 100000), baixo = uint32_t(centavos % 100000);
+  for (int i = 4; i >= 0; --i, alto /= 10, baixo /= 10) {
+    out[i] = char('0' + alto % 10);
+    out[i + 5] = char('0' + baixo % 10);
+  }
 }
 
 // ---- pieces of the free field ---------------------------------------------------------------
@@ -215,6 +259,21 @@ struct TAgencia {
 };
 
 void LerAgencia(std::string_view AgCedente, TAgencia &ag) {
+  // The usual forms, "1234-5", "12345" and "1234", all digits.
+  if (AgCedente.size() == 4 && SoDigitos(AgCedente)) {
+    ag.Agencia.Add(AgCedente);
+    const int d = 11 - Modulo11Resto(AgCedente, 9);
+    ag.Digito.Add(char('0' + (d > 9 ? 0 : d)));
+    return;
+  }
+  if ((AgCedente.size() == 5 && SoDigitos(AgCedente.substr(0, 4)) &&
+       static_cast<unsigned char>(AgCedente[4]) < 0x80 && AgCedente[4] != '-') ||
+      (AgCedente.size() == 6 && AgCedente[4] == '-' && SoDigitos(AgCedente.substr(0, 4)) &&
+       static_cast<unsigned char>(AgCedente[5]) < 0x80 && AgCedente[5] != '-')) {
+    ag.Agencia.Add(AgCedente.substr(0, 4));
+    ag.Digito.Add(AgCedente.back());
+    return;
+  }
   // Four digits and at most the agency's digit: a longer agency would be cut.
   if (size_t semHifen =
           Caracteres(AgCedente) - size_t(std::count(AgCedente.begin(), AgCedente.end(), '-'));
@@ -251,20 +310,20 @@ void LerAgencia(std::string_view AgCedente, TAgencia &ag) {
 // and its number must fit the pattern; leading zeros are padding and lose nothing.
 void ContaFormatada(std::string_view banco, std::string_view descricao, std::string_view conta,
                     std::string_view parte, bool semHifen, size_t largura, TTexto<16> &out) {
-  for (size_t i = 0; i < parte.size(); ++i)
-    if ((parte[i] < '0' || parte[i] > '9') && !(semHifen && parte[i] == '-'))
-      FalhaDigitos(banco, "a conta", conta, parte.substr(i, texto::TamanhoSequencia(parte, i)));
   char digitos[16];
   size_t n = 0, significativos = 0;
-  for (char c : parte) {
-    if (c == '-') continue;
+  bool algum = false;
+  for (size_t i = 0; i < parte.size(); ++i) {
+    const char c = parte[i];
+    if (c == '-' && semHifen) continue;
+    if (c < '0' || c > '9')
+      FalhaDigitos(banco, "a conta", conta, parte.substr(i, texto::TamanhoSequencia(parte, i)));
+    algum = true;
     if (significativos == 0 && c == '0') continue;
     ++significativos;
     if (n < sizeof digitos) digitos[n++] = c;
   }
-  bool vazia = true;
-  for (char c : parte) vazia = vazia && c == '-';
-  if (vazia)
+  if (!algum)
     throw EConvertError(parte, "Banco " + std::string(banco) + ": a conta " + Citar(conta) +
                                    " não tem número" +
                                    (semHifen ? std::string() : " antes do dígito da conta") + ".");
@@ -391,17 +450,25 @@ void Banco341(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   TTexto<16> contaFmt;
   ContaFormatada(b, "com o dígito", e.ContaCedente, e.ContaCedente, true, 6, contaFmt);
   ExigirExatoDigitos(b, "a carteira", e.Carteira, 3);
-  const size_t semHifen =
-      Caracteres(e.NossoNum) - size_t(std::count(e.NossoNum.begin(), e.NossoNum.end(), '-'));
-  if (semHifen != 9)
-    throw EBoleto(
-        "Banco 341: o nosso número com o seu dígito (sem \"-\") deve ter 9 dígitos, "
-        "mas " +
-        Citar(e.NossoNum) + " tem " + QuantosCaracteres(semHifen) + ".");
-  ExigirDigitos(b, "o nosso número", e.NossoNum, true);
   TTexto<16> nossoSemHifen;
-  for (char c : e.NossoNum)
-    if (c != '-') nossoSemHifen.Add(c);
+  char dado;  // the digit the nosso número carries
+  const std::string_view nn = e.NossoNum;
+  if (nn.size() == 10 && nn[8] == '-' && SoDigitos(nn.substr(0, 8)) && SoDigitos(nn.substr(9))) {
+    nossoSemHifen.Add(nn.substr(0, 8));  // the usual "12345678-9"
+    nossoSemHifen.Add(nn[9]);
+    dado = nn[9];
+  } else {
+    const size_t semHifen = Caracteres(nn) - size_t(std::count(nn.begin(), nn.end(), '-'));
+    if (semHifen != 9)
+      throw EBoleto(
+          "Banco 341: o nosso número com o seu dígito (sem \"-\") deve ter 9 dígitos, "
+          "mas " +
+          Citar(nn) + " tem " + QuantosCaracteres(semHifen) + ".");
+    ExigirDigitos(b, "o nosso número", nn, true);
+    dado = '0';
+    for (char c : nn)
+      if (c != '-') nossoSemHifen.Add(dado = c);
+  }
   ExigirAgencia(b, ag);
   cl.Campo.Add(e.Carteira);
   cl.Campo.Add(nossoSemHifen.View());
@@ -417,7 +484,6 @@ void Banco341(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   cl.DigNossoNum.Add(dig);
   // The digit the nosso número carries must be the one computed, or the bank refuses
   // the bar code.
-  const char dado = nossoSemHifen.View()[8];
   if (dado != dig)
     throw EBoleto("Banco 341: o dígito do nosso número " + Citar(e.NossoNum) +
                   " não confere: "
@@ -486,15 +552,6 @@ void Copiar(char (&destino)[64], std::string_view s) {
   destino[n] = '\0';
 }
 
-// Fields 1 to 3 of the digitable line: first 5 characters, ".", the rest, Modulo10, " ".
-void CampoDaLinha(std::string_view campo, TTexto<64> &linha) {
-  linha.Add(campo.substr(0, 5));
-  linha.Add('.');
-  linha.Add(campo.substr(5));
-  linha.Add(char('0' + Modulo10Digito(campo)));
-  linha.Add(' ');
-}
-
 bool BancoConhecido(std::string_view banco) {
   for (std::string_view b : {"001", "003", "033", "104", "237", "341", "422"})
     if (banco == b) return true;
@@ -529,43 +586,58 @@ struct TCodigos {
   char FatorVenc[4];
   char Valor[10];
   char DigCodBarras = '1';
-  TTexto<64> CodigoBarras;
-  TTexto<64> LinhaDigitavel;
+  char CodigoBarras[45];    // 44 digits and a NUL
+  char LinhaDigitavel[55];  // 54 characters and a NUL
 };
 
-// Steps 7 and 8: the bar code and the digitable line around a free field.
+// One field of the digitable line: its first 5 characters, ".", the rest and its Modulo10
+// digit (then the caller's blank).
+template <size_t N>
+char *CampoDaLinha(const char (&campo)[N], char *l) {
+  std::memcpy(l, campo, 5);
+  l[5] = '.';
+  std::memcpy(l + 6, campo + 5, N - 5);
+  l[N + 1] = char('0' + Modulo10Digito(std::string_view(campo, N)));
+  l[N + 2] = ' ';
+  return l + N + 3;
+}
+
+// Steps 7 and 8: the bar code and the digitable line around a free field of 25 digits. Every
+// piece has its fixed width by now, so both are written in place.
 void MontarCodigos(const TTexto<128> &campoLivre, TCodigos &c) {
-  constexpr char Moeda = '9';
-  const std::string_view fator(c.FatorVenc, 4), valor(c.Valor, 10);
-  // The general digit runs Modulo11 over every character of the free field, so a character
-  // there that is no digit fails the conversion here.
-  TTexto<160> comp;
-  comp.Add(c.Banco);
-  comp.Add(Moeda);
-  comp.Add(fator);
-  comp.Add(valor);
-  comp.Add(campoLivre.View());
-  const int digito = 11 - Modulo11Resto(comp.View(), 9);
-  c.DigCodBarras = digito == 0 || digito == 10 || digito == 11 ? '1' : char('0' + digito);
-  if (campoLivre.Excedeu() || campoLivre.Size() != 25 || comp.Size() != 43)
+  if (campoLivre.Excedeu() || campoLivre.Size() != 25)
     throw EBoleto("Banco " + std::string(c.Banco) + ": o campo livre deve ter 25 dígitos, mas " +
                   Citar(campoLivre.View()) + " tem " + QuantosCaracteres(campoLivre.Size()) + ".");
-  const std::string_view CompCodBarras = comp.View(), CampoLivre = campoLivre.View();
-  c.CodigoBarras.Add(CompCodBarras.substr(0, 4));
-  c.CodigoBarras.Add(c.DigCodBarras);
-  c.CodigoBarras.Add(CompCodBarras.substr(4));
+  const char *cl = campoLivre.View().data();
+  // CompCodBarras: bank (3), currency "9", factor (4), value (10), free field (25).
+  char comp[43];
+  std::memcpy(comp, c.Banco.data(), 3);
+  comp[3] = '9';
+  std::memcpy(comp + 4, c.FatorVenc, 4);
+  std::memcpy(comp + 8, c.Valor, 10);
+  std::memcpy(comp + 18, cl, 25);
+  const int digito = 11 - Modulo11Resto(std::string_view(comp, 43), 9);
+  c.DigCodBarras = digito == 0 || digito == 10 || digito == 11 ? '1' : char('0' + digito);
+  std::memcpy(c.CodigoBarras, comp, 4);
+  c.CodigoBarras[4] = c.DigCodBarras;
+  std::memcpy(c.CodigoBarras + 5, comp + 4, 39);
+  c.CodigoBarras[44] = '\0';
 
-  TTexto<16> campo1;
-  campo1.Add(c.Banco);
-  campo1.Add(Moeda);
-  campo1.Add(CampoLivre.substr(0, 5));
-  CampoDaLinha(campo1.View(), c.LinhaDigitavel);
-  CampoDaLinha(CampoLivre.substr(5, 10), c.LinhaDigitavel);
-  CampoDaLinha(CampoLivre.substr(15, 10), c.LinhaDigitavel);
-  c.LinhaDigitavel.Add(c.DigCodBarras);
-  c.LinhaDigitavel.Add(' ');
-  c.LinhaDigitavel.Add(fator);
-  c.LinhaDigitavel.Add(valor);
+  // AAAAA.AAAAD BBBBB.BBBBBD CCCCC.CCCCCD K FFFFVVVVVVVVVV
+  char campo1[9], campo2[10], campo3[10];
+  std::memcpy(campo1, comp, 4);
+  std::memcpy(campo1 + 4, cl, 5);
+  std::memcpy(campo2, cl + 5, 10);
+  std::memcpy(campo3, cl + 15, 10);
+  char *l = c.LinhaDigitavel;
+  l = CampoDaLinha(campo1, l);
+  l = CampoDaLinha(campo2, l);
+  l = CampoDaLinha(campo3, l);
+  l[0] = c.DigCodBarras;
+  l[1] = ' ';
+  std::memcpy(l + 2, c.FatorVenc, 4);
+  std::memcpy(l + 6, c.Valor, 10);
+  l[16] = '\0';
 }
 
 }  // namespace
@@ -614,8 +686,8 @@ void GerarBoleto(const TBoletoEntrada &e, TResultArray &Resultado, TDMBase *dm) 
   // 7. Bar code. 8. Digitable line.
   MontarCodigos(cl.Campo, c);
   // 9. Result, written only now that nothing can fail.
-  Copiar(Resultado.item[indice::CodigoBarras], c.CodigoBarras.View());
-  Copiar(Resultado.item[indice::LinhaDigitavel], c.LinhaDigitavel.View());
+  std::memcpy(Resultado.item[indice::CodigoBarras], c.CodigoBarras, sizeof c.CodigoBarras);
+  std::memcpy(Resultado.item[indice::LinhaDigitavel], c.LinhaDigitavel, sizeof c.LinhaDigitavel);
   Copiar(Resultado.item[indice::DigNossoNum], cl.DigNossoNum.View());
   Copiar(Resultado.item[indice::DigBanco], std::string_view(&DigBanco, 1));
   Copiar(Resultado.item[indice::DigAgencia], ag.Digito.View());

@@ -6,6 +6,7 @@
 #include "LmdCTeDACTEClassBase.h"
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "dfeCNPJAlfanumerico.h"
 #include "dfeCarga.h"
 #include "dfeMarcacao.h"
 
@@ -71,7 +72,7 @@ bool Conhecimento::LerNormalizado(std::string_view documento) {
 
 int32_t Conhecimento::cStat() const { return FCTe->procCTe.cStat; }
 std::string Conhecimento::Msg() const { return FCTe->procCTe.xMotivo; }
-std::string Conhecimento::NumID() const { return OnlyNumber(FCTe->infCTe.Id); }
+std::string Conhecimento::NumID() const { return SomenteChaveAcesso(FCTe->infCTe.Id); }
 bool Conhecimento::Confirmado() const { return TLmdCTe::cStatConfirmado(cStat()); }
 bool Conhecimento::Processado() const { return TLmdCTe::cStatProcessado(cStat()); }
 bool Conhecimento::Cancelado() const { return TLmdCTe::cStatCancelado(cStat()); }

@@ -47,7 +47,9 @@ class Conhecimento {
   // Derived from the loaded authorisation protocol; the status tests are the component's.
   int32_t cStat() const;
   std::string Msg() const;
-  std::string NumID() const;  // the digits of infCTe.Id
+  // The access key of infCTe.Id, its letters kept (an alphanumeric CNPJ); the digits of an Id
+  // that holds no such key.
+  std::string NumID() const;
   bool Confirmado() const;
   bool Processado() const;
   bool Cancelado() const;

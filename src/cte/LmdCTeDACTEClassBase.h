@@ -13,7 +13,9 @@
 namespace lumidoc {
 
 class TLmdCTe;
+inline namespace cte {
 class TCTe;
+}
 
 class TLmdCTeDACTEClassBase {
  public:

@@ -3,6 +3,7 @@
 #include <charconv>
 
 namespace lumidoc {
+inline namespace cte {
 
 std::string TInfCTe::VersaoStr() const {
   const double number = versao <= 0 ? 2.0 : versao;
@@ -12,4 +13,5 @@ std::string TInfCTe::VersaoStr() const {
   return "versao=\"" + (ec == std::errc() ? std::string(buf, end) : std::string("2.00")) + "\"";
 }
 
+}  // namespace cte
 }  // namespace lumidoc

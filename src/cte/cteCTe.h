@@ -12,19 +12,29 @@
 //   quantities qtdRat and unidRat are double.
 // - Texts are UTF-8. Keys and CNPJ are texts as written: they may hold letters.
 // - The groups that layout 4.00 added (emit.CRT, infCTeSupl, infCteComps, the ICMS relief
-//   pairs, infPAA, imp.IBSCBS, imp.vTotDFe, ide.gCompraGov) keep their initial values for a
-//   document of an older layout.
+//   pairs, infPAA) keep their initial values for a document of an older layout; those of the
+//   tax reform (imp.IBSCBS, imp.vTotDFe, ide.gCompraGov) are the NF-e's and, as there, empty
+//   optionals when the document does not have them.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "LmdTypes.h"
 #include "cteConversaoCTe.h"
 #include "dfeConversao.h"
 #include "dfeLista.h"
+#include "dfeReformaTributaria.h"
 
 namespace lumidoc {
+
+// The NF-e model names several of its groups as this one does (TIde, TEmit, TDest, TICMS...):
+// the inline namespace gives the CT-e classes names of their own in the program (the NF-e ones
+// live in lumidoc::nfe), while the code of the CT-e side still calls them lumidoc::TIde and so
+// on. Code that sees both models names the clashing classes with their namespace
+// (lumidoc::cte::TIde).
+inline namespace cte {
 
 // ---------------------------------------------------------------------------------------------
 // Identity, identification and complement
@@ -80,14 +90,6 @@ struct TinfPercursoCollectionItem {
 };
 using TinfPercursoCollection = TListaDe<TinfPercursoCollectionItem>;
 
-// Path ide.gCompraGov (layout 4.00, tax reform): a purchase by a government body. The codes
-// are kept as written.
-struct TgCompraGov {
-  std::string tpEnteGov;
-  Currency pRedutor;
-  std::string tpOperGov;
-};
-
 // Path ide.
 struct TIde {
   int32_t cUF = 0;
@@ -127,7 +129,7 @@ struct TIde {
   TinfPercursoCollection infPercurso;
   TDateTime dhCont = 0;
   std::string xJust;
-  TgCompraGov gCompraGov;  // layout 4.00
+  std::optional<reforma::TgCompraGov> gCompraGov;  // layout 4.00, tax reform; empty when absent
 };
 
 // Path Compl.fluxo.pass[i].
@@ -424,85 +426,6 @@ struct TinfTribFed {
   Currency vCSLL;
 };
 
-// The tax-reform groups of imp.IBSCBS (layout 4.00), named as the layout names them.
-
-// Deferral: gDif of gIBSUF, gIBSMun and gCBS.
-struct TgDif {
-  Currency pDif;
-  Currency vDif;
-};
-// Tax returned: gDevTrib.
-struct TgDevTrib {
-  Currency vDevTrib;
-};
-// Rate reduction: gRed.
-struct TgRed {
-  Currency pRedAliq;
-  Currency pAliqEfet;
-};
-
-// Path imp.IBSCBS.gIBSCBS.gIBSUF.
-struct TgIBSUF {
-  Currency pIBSUF;
-  TgDif gDif;
-  TgDevTrib gDevTrib;
-  TgRed gRed;
-  Currency vIBSUF;
-};
-// Path imp.IBSCBS.gIBSCBS.gIBSMun.
-struct TgIBSMun {
-  Currency pIBSMun;
-  TgDif gDif;
-  TgDevTrib gDevTrib;
-  TgRed gRed;
-  Currency vIBSMun;
-};
-// Path imp.IBSCBS.gIBSCBS.gCBS.
-struct TgCBS {
-  Currency pCBS;
-  TgDif gDif;
-  TgDevTrib gDevTrib;
-  TgRed gRed;
-  Currency vCBS;
-};
-// Path imp.IBSCBS.gIBSCBS.gTribRegular: the regular taxation of an operation that has a
-// special one.
-struct TgTribRegular {
-  std::string CSTReg;
-  std::string cClassTribReg;
-  Currency pAliqEfetRegIBSUF;
-  Currency vTribRegIBSUF;
-  Currency pAliqEfetRegIBSMun;
-  Currency vTribRegIBSMun;
-  Currency pAliqEfetRegCBS;
-  Currency vTribRegCBS;
-};
-// Path imp.IBSCBS.gIBSCBS.gTribCompraGov: the taxes of a government purchase.
-struct TgTribCompraGov {
-  Currency pAliqIBSUF;
-  Currency vTribIBSUF;
-  Currency pAliqIBSMun;
-  Currency vTribIBSMun;
-  Currency pAliqCBS;
-  Currency vTribCBS;
-};
-// Path imp.IBSCBS.gIBSCBS.
-struct TgIBSCBS {
-  Currency vBC;
-  TgIBSUF gIBSUF;
-  TgIBSMun gIBSMun;
-  Currency vIBS;
-  TgCBS gCBS;
-  TgTribRegular gTribRegular;
-  TgTribCompraGov gTribCompraGov;
-};
-// Path imp.IBSCBS. CST and cClassTrib are kept as written.
-struct TIBSCBS {
-  std::string CST;
-  std::string cClassTrib;
-  TgIBSCBS gIBSCBS;
-};
-
 // Path imp.
 struct TImp {
   TICMS ICMS;
@@ -510,8 +433,10 @@ struct TImp {
   std::string infAdFisco;
   TICMSUFFim ICMSUFFim;
   TinfTribFed infTribFed;
-  TIBSCBS IBSCBS;    // layout 4.00
-  Currency vTotDFe;  // layout 4.00: the document's total with the taxes charged on top
+  // Layout 4.00, tax reform (the groups shared with the NF-e, dfeReformaTributaria.h); empty
+  // when the document does not have them.
+  std::optional<reforma::TIBSCBS> IBSCBS;
+  std::optional<Currency> vTotDFe;  // the document's total with the taxes charged on top
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1147,4 +1072,5 @@ class TCTe {
   TSignature signature;
 };
 
+}  // namespace cte
 }  // namespace lumidoc

@@ -15,6 +15,7 @@ namespace lumidoc {
 namespace {
 
 using enum TdfeTipoCampo;
+using namespace reforma;  // the tax-reform groups are shared with the NF-e
 
 template <typename Conversion>
 auto Code(Conversion conversion, std::string_view code) {
@@ -162,6 +163,34 @@ class CTeReading {
     e.xPais = Str("xPais");
   }
 
+  // A party of the group just cut: its tax number and name (taken only before the stop group,
+  // when given), the other elements, then its address group at nivel.
+  template <typename Party>
+  void ReadParty(Party &p, int nivel, std::string_view enderTag, TEndereco &ender,
+                 std::string_view stop = {}) {
+    p.CNPJCPF = CNPJCPF(stop);
+    p.IE = Str("IE");
+    p.xNome = Str("xNome", stop);
+    if constexpr (requires { p.xFant; }) p.xFant = Str("xFant");
+    p.fone = Str("fone");
+    p.email = Str("email");
+    if (Group(nivel, enderTag)) ReadEndereco(ender);
+  }
+
+  // The pick-up place (TLocColeta) and the delivery place (TLocEnt) have the same elements.
+  template <typename Local>
+  void ReadLocal(Local &l) {
+    l.CNPJCPF = CNPJCPF();
+    l.xNome = Str("xNome");
+    l.xLgr = Str("xLgr");
+    l.nro = Str("nro");
+    l.xCpl = Str("xCpl");
+    l.xBairro = Str("xBairro");
+    l.cMun = Int("cMun");
+    l.xMun = Str("xMun");
+    l.UF = Str("UF");
+  }
+
   void ReadIde() {
     if (!Group(1, "ide")) return;
     TIde &ide = C.ide;
@@ -202,9 +231,10 @@ class CTeReading {
     if (versao_ >= 3) ide.indIEToma = Code(StrToindIEDest, Str("indIEToma"));
     for (int i = 1; Group(2, "infPercurso", i); ++i) ide.infPercurso.Add().UFPer = Str("UFPer");
     if (Group(2, "gCompraGov")) {
-      ide.gCompraGov.tpEnteGov = Str("tpEnteGov");
-      ide.gCompraGov.pRedutor = Cur("pRedutor", tcDe4);
-      ide.gCompraGov.tpOperGov = Str("tpOperGov");
+      reforma::TgCompraGov &g = ide.gCompraGov.emplace();
+      g.tpEnteGov = Str("tpEnteGov");
+      g.pRedutor = Cur("pRedutor", tcDe4);
+      g.tpOperGov = Str("tpOperGov");
     }
   }
 
@@ -219,13 +249,7 @@ class CTeReading {
     TToma4 &t = C.ide.toma4;
     t.toma = Code(StrToTpTomador, Str("toma"));
     C.ide.toma03.Toma = t.toma;
-    t.CNPJCPF = CNPJCPF();
-    t.IE = Str("IE");
-    t.xNome = Str("xNome");
-    t.xFant = Str("xFant");
-    t.fone = Str("fone");
-    t.email = Str("email");
-    if (Group(3, "enderToma")) ReadEndereco(t.enderToma);
+    ReadParty(t, 3, "enderToma", t.enderToma);
   }
 
   void ReadCompl() {
@@ -321,38 +345,14 @@ class CTeReading {
   // that group holds no party data and the fields stay empty.
   void ReadToma() {
     if (!Group(1, "toma")) return;
-    TToma &t = C.toma;
-    t.CNPJCPF = CNPJCPF();
-    t.IE = Str("IE");
-    t.xNome = Str("xNome");
-    t.xFant = Str("xFant");
-    t.fone = Str("fone");
-    t.email = Str("email");
-    if (Group(2, "enderToma")) ReadEndereco(t.enderToma);
+    ReadParty(C.toma, 2, "enderToma", C.toma.enderToma);
   }
 
   void ReadRem() {
     if (!Group(1, "rem")) return;
     TRem &r = C.rem;
-    r.CNPJCPF = CNPJCPF("locColeta");
-    r.IE = Str("IE");
-    r.xNome = Str("xNome", "locColeta");
-    r.xFant = Str("xFant");
-    r.fone = Str("fone");
-    r.email = Str("email");
-    if (Group(2, "enderReme")) ReadEndereco(r.enderReme);
-    if (Group(2, "locColeta")) {
-      TLocColeta &l = r.locColeta;
-      l.CNPJCPF = CNPJCPF();
-      l.xNome = Str("xNome");
-      l.xLgr = Str("xLgr");
-      l.nro = Str("nro");
-      l.xCpl = Str("xCpl");
-      l.xBairro = Str("xBairro");
-      l.cMun = Int("cMun");
-      l.xMun = Str("xMun");
-      l.UF = Str("UF");
-    }
+    ReadParty(r, 2, "enderReme", r.enderReme, "locColeta");
+    if (Group(2, "locColeta")) ReadLocal(r.locColeta);
     if (versao_ < 2) ReadRemDocuments();
   }
 
@@ -396,48 +396,20 @@ class CTeReading {
 
   void ReadExped() {
     if (!Group(1, "exped")) return;
-    TExped &e = C.exped;
-    e.CNPJCPF = CNPJCPF();
-    e.IE = Str("IE");
-    e.xNome = Str("xNome");
-    e.fone = Str("fone");
-    e.email = Str("email");
-    if (Group(2, "enderExped")) ReadEndereco(e.enderExped);
+    ReadParty(C.exped, 2, "enderExped", C.exped.enderExped);
   }
 
   void ReadReceb() {
     if (!Group(1, "receb")) return;
-    TReceb &r = C.receb;
-    r.CNPJCPF = CNPJCPF();
-    r.IE = Str("IE");
-    r.xNome = Str("xNome");
-    r.fone = Str("fone");
-    r.email = Str("email");
-    if (Group(2, "enderReceb")) ReadEndereco(r.enderReceb);
+    ReadParty(C.receb, 2, "enderReceb", C.receb.enderReceb);
   }
 
   void ReadDest() {
     if (!Group(1, "dest")) return;
     TDest &d = C.dest;
-    d.CNPJCPF = CNPJCPF("locEnt");
-    d.IE = Str("IE");
-    d.xNome = Str("xNome", "locEnt");
-    d.fone = Str("fone");
     d.ISUF = Str("ISUF");
-    d.email = Str("email");
-    if (Group(2, "enderDest")) ReadEndereco(d.enderDest);
-    if (Group(2, "locEnt")) {
-      TLocEnt &l = d.locEnt;
-      l.CNPJCPF = CNPJCPF();
-      l.xNome = Str("xNome");
-      l.xLgr = Str("xLgr");
-      l.nro = Str("nro");
-      l.xCpl = Str("xCpl");
-      l.xBairro = Str("xBairro");
-      l.cMun = Int("cMun");
-      l.xMun = Str("xMun");
-      l.UF = Str("UF");
-    }
+    ReadParty(d, 2, "enderDest", d.enderDest, "locEnt");
+    if (Group(2, "locEnt")) ReadLocal(d.locEnt);
   }
 
   void ReadVPrest() {
@@ -529,7 +501,8 @@ class CTeReading {
     TImp &imp = C.imp;
     imp.vTotTrib = Cur("vTotTrib");
     imp.infAdFisco = Str("infAdFisco");
-    imp.vTotDFe = Cur("vTotDFe");
+    if (const std::string total = Str("vTotDFe"); !total.empty())
+      imp.vTotDFe = TLeitorValor(total).AsCurrency();
     if (Group(2, "ICMS")) ReadICMS();
     if (Group(2, "ICMSUFFim")) {
       TICMSUFFim &u = imp.ICMSUFFim;
@@ -557,22 +530,24 @@ class CTeReading {
   template <typename Rate>
   void ReadRateDetails(Rate &rate) {
     if (Group(5, "gDif")) {
-      rate.gDif.pDif = Cur("pDif", tcDe4);
-      rate.gDif.vDif = Cur("vDif");
+      reforma::TgDif &d = rate.gDif.emplace();
+      d.pDif = Cur("pDif", tcDe4);
+      d.vDif = Cur("vDif");
     }
-    if (Group(5, "gDevTrib")) rate.gDevTrib.vDevTrib = Cur("vDevTrib");
+    if (Group(5, "gDevTrib")) rate.gDevTrib.emplace().vDevTrib = Cur("vDevTrib");
     if (Group(5, "gRed")) {
-      rate.gRed.pRedAliq = Cur("pRedAliq", tcDe4);
-      rate.gRed.pAliqEfet = Cur("pAliqEfet", tcDe4);
+      reforma::TgRed &r = rate.gRed.emplace();
+      r.pRedAliq = Cur("pRedAliq", tcDe4);
+      r.pAliqEfet = Cur("pAliqEfet", tcDe4);
     }
   }
 
   void ReadIBSCBS() {
-    TIBSCBS &t = C.imp.IBSCBS;
+    reforma::TIBSCBS &t = C.imp.IBSCBS.emplace();
     t.CST = Str("CST");
     t.cClassTrib = Str("cClassTrib");
     if (!Group(3, "gIBSCBS")) return;
-    TgIBSCBS &g = t.gIBSCBS;
+    reforma::TgIBSCBS &g = t.gIBSCBS.emplace();
     g.vBC = Cur("vBC");
     g.vIBS = Cur("vIBS");
     if (Group(4, "gIBSUF")) {
@@ -591,7 +566,7 @@ class CTeReading {
       ReadRateDetails(g.gCBS);
     }
     if (Group(4, "gTribRegular")) {
-      TgTribRegular &r = g.gTribRegular;
+      reforma::TgTribRegular &r = g.gTribRegular.emplace();
       r.CSTReg = Str("CSTReg");
       r.cClassTribReg = Str("cClassTribReg");
       r.pAliqEfetRegIBSUF = Cur("pAliqEfetRegIBSUF", tcDe4);
@@ -602,7 +577,7 @@ class CTeReading {
       r.vTribRegCBS = Cur("vTribRegCBS");
     }
     if (Group(4, "gTribCompraGov")) {
-      TgTribCompraGov &r = g.gTribCompraGov;
+      reforma::TgTribCompraGov &r = g.gTribCompraGov.emplace();
       r.pAliqIBSUF = Cur("pAliqIBSUF", tcDe4);
       r.vTribIBSUF = Cur("vTribIBSUF");
       r.pAliqIBSMun = Cur("pAliqIBSMun", tcDe4);

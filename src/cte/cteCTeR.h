@@ -17,7 +17,9 @@
 
 namespace lumidoc {
 
+inline namespace cte {
 class TCTe;
+}
 
 class TCTeR {
  public:

@@ -10,6 +10,8 @@ namespace lumidoc {
 
 namespace {
 
+using namespace reforma;
+
 using danfe::Montante;
 using danfe::Numero;
 using danfe::Texto;

@@ -233,7 +233,8 @@ void TLmdNFeFRClass::CarregaDuplicatas() {
     tabela.Append();
     Texto(tabela, "ChaveNFe", FNFe->infNFe.ID);
     Texto(tabela, "NDup", duplicata.nDup);
-    Texto(tabela, "DVenc", FormatDateBr(duplicata.dVenc));
+    // dVenc is optional: without it the due date is blank, not 30/12/1899.
+    Texto(tabela, "DVenc", duplicata.dVenc != 0 ? FormatDateBr(duplicata.dVenc) : "");
     Numero(tabela, "VDup", duplicata.vDup);
     tabela.Post();
   }

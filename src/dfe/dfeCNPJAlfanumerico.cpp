@@ -1,5 +1,6 @@
 #include "dfeCNPJAlfanumerico.h"
 
+#include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 
 namespace lumidoc {
@@ -44,11 +45,6 @@ bool TemLetra(std::string_view texto) {
   return false;
 }
 
-bool LayoutDaChave(std::string_view chave) {
-  return chave.size() == 44 && TodosDigitos(chave.substr(0, 6)) &&
-         TodosAlfanumericos(chave.substr(6, 12)) && TodosDigitos(chave.substr(18));
-}
-
 }  // namespace
 
 std::string CalcularDVCNPJ(std::string_view base) {
@@ -70,7 +66,7 @@ int CalcularDVChaveAcesso(std::string_view chave43) {
 }
 
 bool ValidarChaveAcesso(std::string_view chave) {
-  return LayoutDaChave(chave) && CalcularDVChaveAcesso(chave.substr(0, 43)) == chave[43] - '0';
+  return ChaveAcessoValida(chave) && CalcularDVChaveAcesso(chave.substr(0, 43)) == chave[43] - '0';
 }
 
 std::string CNPJComLetras(std::string_view valor) {
@@ -95,7 +91,7 @@ std::string ChaveComLetras(std::string_view valor) {
   }
   if (s.size() < 44) return {};
   s.erase(0, s.size() - 44);
-  if (!LayoutDaChave(s) || !TemLetra(std::string_view(s).substr(6, 12))) return {};
+  if (!ChaveAcessoValida(s) || !TemLetra(std::string_view(s).substr(6, 12))) return {};
   return s;
 }
 

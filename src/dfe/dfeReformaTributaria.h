@@ -2,7 +2,9 @@
 // and the CT-e carry in the same shape: per item or service `IBSCBS` and `IS`, and the totals
 // `IBSCBSTot` and `ISTot`. Members follow the layout's tags; a group the layout makes optional
 // is a std::optional, empty when the document does not have it, so a reader and a printer can
-// tell "absent" from "zero". Rates and quantities keep four decimals, amounts two.
+// tell "absent" from "zero". Rates and quantities keep four decimals, amounts two. The types
+// live in their own namespace so that they never clash with a model's own groups of the same
+// layout names.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 #include "LmdTypes.h"
 
-namespace lumidoc {
+namespace lumidoc::reforma {
 
 // ---- Per item: IBSCBS ------------------------------------------------------------------------
 
@@ -254,4 +256,4 @@ struct TDFeReferenciado {
   int32_t nItem = 0;
 };
 
-}  // namespace lumidoc
+}  // namespace lumidoc::reforma

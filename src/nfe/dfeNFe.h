@@ -30,6 +30,12 @@
 
 namespace lumidoc {
 
+// The CT-e model names several of its groups as this one does (TIde, TEmit, TDest, TICMS...):
+// the inline namespace gives the NF-e classes names of their own in the program, while the
+// code of the NF-e side still calls them lumidoc::TIde and so on (the CT-e ones live in
+// lumidoc::cte). Code that sees both models names the clashing classes with their namespace.
+inline namespace nfe {
+
 // ---------------------------------------------------------------------------------------------
 // The groups of the document, apart from the items
 // ---------------------------------------------------------------------------------------------
@@ -120,8 +126,8 @@ struct TIde {
   int32_t cMunFGIBS = 0;       // municipality of the IBS taxable event
   std::string tpNFDebito;
   std::string tpNFCredito;
-  std::optional<TgCompraGov> gCompraGov;
-  std::optional<TgPagAntecipado> gPagAntecipado;
+  std::optional<reforma::TgCompraGov> gCompraGov;
+  std::optional<reforma::TgPagAntecipado> gPagAntecipado;
 };
 
 // Path Emit.EnderEmit.
@@ -293,8 +299,8 @@ struct TTotal {
   TISSQNtot ISSQNtot;
   TretTrib retTrib;
   // Tax reform totals; vNFTot is the total with IBS, CBS and IS charged on top.
-  std::optional<TISTot> ISTot;
-  std::optional<TIBSCBSTot> IBSCBSTot;
+  std::optional<reforma::TISTot> ISTot;
+  std::optional<reforma::TIBSCBSTot> IBSCBSTot;
   std::optional<Currency> vNFTot;
 };
 
@@ -887,8 +893,8 @@ struct TImposto {
   TCOFINSST COFINSST;
   TISSQN ISSQN;
   TICMSUFDest ICMSUFDest;
-  std::optional<TIS> IS;          // Imposto Seletivo (tax reform)
-  std::optional<TIBSCBS> IBSCBS;  // IBS and CBS (tax reform)
+  std::optional<reforma::TIS> IS;          // Imposto Seletivo (tax reform)
+  std::optional<reforma::TIBSCBS> IBSCBS;  // IBS and CBS (tax reform)
 };
 
 // Path Det[i].
@@ -899,7 +905,7 @@ struct TDetCollectionItem {
   Currency vIPIDevol;  // IPI of the goods returned (group impostoDevol)
   std::string infAdProd;
   std::optional<Currency> vItem;  // item total with the taxes charged on top (tax reform)
-  std::optional<TDFeReferenciado> DFeReferenciado;
+  std::optional<reforma::TDFeReferenciado> DFeReferenciado;
 };
 using TDetCollection = TListaDe<TDetCollectionItem>;
 
@@ -937,4 +943,5 @@ class TNFe {
   void SetXMLString(const std::string &AValue);
 };
 
+}  // namespace nfe
 }  // namespace lumidoc

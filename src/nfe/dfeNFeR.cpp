@@ -24,6 +24,8 @@ namespace lumidoc {
 
 namespace {
 
+using namespace reforma;  // the tax reform groups
+
 using enum TdfeTipoCampo;
 
 // Reads a code with one of the StrTo... conversions; a code outside the table gives the

@@ -12,7 +12,9 @@
 
 namespace lumidoc {
 
+inline namespace nfe {
 class TNFe;
+}
 
 class TNFeR {
  public:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "CanonicalDigest.h"
 #include "SignerCertificate.h"
 #include "XmlTree.h"
 
@@ -144,9 +145,9 @@ struct XmlSecKeyFree {
 };
 using XmlSecKeyPtr = std::unique_ptr<xmlSecKey, XmlSecKeyFree>;
 
-XmlSecKeyPtr KeyOf(X509 *cert) {
-  EVP_PKEY *publicKey = X509_get_pubkey(cert);
-  if (!publicKey) return nullptr;
+XmlSecKeyPtr KeyOf(const KnownCertificate &signer) {
+  EVP_PKEY *publicKey = signer.publicKey;
+  if (!publicKey || EVP_PKEY_up_ref(publicKey) != 1) return nullptr;
   xmlSecKeyDataPtr data = xmlSecOpenSSLEvpKeyAdopt(publicKey);
   if (!data) {
     EVP_PKEY_free(publicKey);
@@ -185,57 +186,111 @@ void ReadSignedInfo(const xmlNode *signature, const std::string &id, Verificatio
          "a assinatura não se refere ao documento (URI " + Attribute(reference, "URI") + ")");
 }
 
-// Runs libxmlsec1 over the signature with the certificate's public key. The allowed URIs and
-// algorithms are those of the fiscal layouts; nothing is fetched.
-void CheckSignatureValue(xmlNode *signature, X509 *signer, Verification &v) {
+// The algorithms of the fiscal layouts: canonical XML 1.0 without comments, RSA with SHA-1 or
+// SHA-256, and only the enveloped-signature and canonical transforms (in that order).
+constexpr const char *kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+constexpr const char *kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+
+const EVP_MD *DigestOf(const std::string &uri) {
+  if (uri == "http://www.w3.org/2000/09/xmldsig#sha1") return EVP_sha1();
+  if (uri == "http://www.w3.org/2001/04/xmlenc#sha256") return EVP_sha256();
+  return nullptr;
+}
+
+xmlSecTransformId SignatureMethodOf(const std::string &uri) {
+  if (uri == "http://www.w3.org/2000/09/xmldsig#rsa-sha1") return xmlSecTransformRsaSha1Id;
+  if (uri == "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256") return xmlSecTransformRsaSha256Id;
+  return xmlSecTransformIdUnknown;
+}
+
+bool TransformsAccepted(const xmlNode *reference) {
+  std::vector<std::string> transforms;
+  for (const xmlNode *t = Child(Child(reference, "Transforms"), "Transform"); t; t = t->next)
+    if (IsElement(t, "Transform")) transforms.push_back(Attribute(t, "Algorithm"));
+  size_t at = 0;
+  if (at < transforms.size() && transforms[at] == kEnveloped) ++at;
+  if (at < transforms.size() && transforms[at] == kC14N) ++at;
+  return at == transforms.size();
+}
+
+// The canonical SignedInfo (libxml2) against SignatureValue, by libxmlsec1's RSA transform with
+// the certificate's key. Returns <0 when the check cannot run, else whether it holds.
+int SignedInfoHolds(xmlNode *signedInfo, xmlSecTransformId method, const KnownCertificate &signer,
+                    const std::string &signatureValue) {
+  std::string canonical;
+  if (!CanonicalText(signedInfo->doc, signedInfo, canonical)) return -1;
   XmlSecKeyPtr key = KeyOf(signer);
-  if (!key) {
-    Fail(v, Outcome::InvalidSignature, "a chave pública do certificado não pôde ser lida");
+  if (!key) return -1;
+  xmlSecTransformCtxPtr context = xmlSecTransformCtxCreate();
+  if (!context) return -1;
+  int result = -1;
+  xmlSecTransformPtr rsa = xmlSecTransformCtxCreateAndAppend(context, method);
+  if (rsa) {
+    rsa->operation = xmlSecTransformOperationVerify;
+    if (xmlSecTransformSetKey(rsa, key.get()) >= 0 &&
+        xmlSecTransformCtxBinaryExecute(context,
+                                        reinterpret_cast<const xmlSecByte *>(canonical.data()),
+                                        static_cast<xmlSecSize>(canonical.size())) >= 0 &&
+        xmlSecTransformVerify(rsa, reinterpret_cast<const xmlSecByte *>(signatureValue.data()),
+                              static_cast<xmlSecSize>(signatureValue.size()), context) >= 0)
+      result = rsa->status == xmlSecTransformStatusOk ? 1 : 0;
+  }
+  xmlSecTransformCtxDestroy(context);
+  return result;
+}
+
+// The reference digest (libxml2's canonical form, OpenSSL's hash) and the signature value
+// (libxmlsec1) with the certificate's public key. Nothing is fetched: the only reference
+// accepted is the signed element itself.
+void CheckSignatureValue(xmlNode *element, xmlNode *signature, const KnownCertificate &signer,
+                         Verification &v) {
+  xmlNode *signedInfo = Child(signature, "SignedInfo");
+  const xmlNode *reference = Child(signedInfo, "Reference");
+  const EVP_MD *md = DigestOf(v.digestMethod);
+  const xmlSecTransformId method = SignatureMethodOf(v.signatureMethod);
+  if (v.canonicalization != kC14N || !md || method == xmlSecTransformIdUnknown ||
+      !TransformsAccepted(reference)) {
+    Fail(v, Outcome::InvalidSignature,
+         "a assinatura usa algoritmos que os documentos fiscais não usam (" + v.canonicalization +
+             ", " + v.signatureMethod + ", " + v.digestMethod + ")");
     return;
   }
-  xmlSecDSigCtxPtr context = xmlSecDSigCtxCreate(nullptr);
-  if (!context) {
-    Fail(v, Outcome::InvalidSignature, "memória insuficiente para conferir a assinatura");
+  std::string claimed, computed, signatureValue;
+  if (!DecodeBase64(v.digestValue, claimed) ||
+      !DecodeBase64(Text(Child(signature, "SignatureValue")), signatureValue)) {
+    Fail(v, Outcome::InvalidSignature, "o resumo ou o valor da assinatura não é base64");
     return;
   }
-  context->enabledReferenceUris = xmlSecTransformUriTypeSameDocument;
-  for (const xmlSecTransformId id : {xmlSecTransformEnvelopedId, xmlSecTransformInclC14NId,
-                                     xmlSecTransformSha1Id, xmlSecTransformSha256Id})
-    xmlSecDSigCtxEnableReferenceTransform(context, id);
-  for (const xmlSecTransformId id :
-       {xmlSecTransformInclC14NId, xmlSecTransformRsaSha1Id, xmlSecTransformRsaSha256Id})
-    xmlSecDSigCtxEnableSignatureTransform(context, id);
-  context->signKey = key.release();
+  if (!CanonicalDigest(element->doc, element, signature, md, computed)) {
+    Fail(v, Outcome::InvalidSignature, "a forma canônica do documento não pôde ser gerada");
+    return;
+  }
+  v.digestChecked = true;
+  v.digestMatches = computed == claimed;
+  if (!v.digestMatches) {
+    Fail(v, Outcome::Altered, "o XML foi alterado depois de assinado");
+    return;
+  }
   ClearXmlSecError();
-  const int result = xmlSecDSigCtxVerify(context, signature);
-  bool referencesHold = true, referencesRead = false;
-  for (xmlSecSize i = 0; i < xmlSecPtrListGetSize(&context->signedInfoReferences); ++i) {
-    const auto *reference = static_cast<xmlSecDSigReferenceCtxPtr>(
-        xmlSecPtrListGetItem(&context->signedInfoReferences, i));
-    referencesRead = true;
-    if (reference->status != xmlSecDSigStatusSucceeded) referencesHold = false;
-  }
-  if (result < 0) {
-    std::string detail = LastXmlSecError();
+  const int holds = SignedInfoHolds(signedInfo, method, signer, signatureValue);
+  if (holds < 0) {
+    const std::string detail = LastXmlSecError();
     Fail(v, Outcome::InvalidSignature,
          "a assinatura não pôde ser conferida" + (detail.empty() ? "" : " (" + detail + ")"));
-  } else if (context->status == xmlSecDSigStatusSucceeded) {
-    v.digestChecked = v.digestMatches = v.signatureChecked = v.signatureMatches = true;
-  } else if (referencesRead && !referencesHold) {
-    v.digestChecked = true;
-    Fail(v, Outcome::Altered, "o XML foi alterado depois de assinado");
-  } else {
-    v.digestChecked = v.digestMatches = v.signatureChecked = true;
+    return;
+  }
+  v.signatureChecked = true;
+  v.signatureMatches = holds == 1;
+  if (!v.signatureMatches)
     Fail(v, Outcome::SignatureMismatch,
          "a assinatura não confere com o certificado (dados da assinatura alterados ou "
          "certificado trocado)");
-  }
-  xmlSecDSigCtxDestroy(context);
 }
 
-void CheckSigner(const std::vector<X509Ptr> &carried, X509 *signer, X509_STORE *trusted,
-                 Verification &v) {
-  const Holder holder = DescribeHolder(signer);
+void CheckSigner(const std::vector<KnownCertificatePtr> &carried, const KnownCertificate &known,
+                 X509_STORE *trusted, Verification &v) {
+  X509 *signer = known.cert.get();
+  const Holder &holder = known.holder;
   v.certificateName = holder.name;
   v.certificateCnpj = holder.document;
   v.certificateIssuer = holder.issuer;
@@ -338,16 +393,16 @@ Verification VerifySignedElement(xmlNode *element, const DocumentKind &kind, X50
          std::string("o documento tem mais de um elemento ") + kind.signedElement);
   ReadSignedInfo(signature, id, v);
 
-  std::vector<X509Ptr> carried;
+  std::vector<KnownCertificatePtr> carried;
   for (const xmlNode *data = Child(Child(signature, "KeyInfo"), "X509Data"); data;
        data = data->next) {
     if (!IsElement(data, "X509Data")) continue;
     for (const xmlNode *cert = data->children; cert; cert = cert->next)
       if (IsElement(cert, "X509Certificate"))
-        if (X509Ptr parsed = CertificateFromBase64(Text(cert)))
+        if (KnownCertificatePtr parsed = KnownCertificateFromBase64(Text(cert)))
           carried.push_back(std::move(parsed));
   }
-  X509 *signer = SignerOf(carried);
+  const KnownCertificate *signer = SignerOf(carried);
   if (!signer) {
     Fail(v, Outcome::InvalidSignature, "a assinatura não traz um certificado legível (X509Data)");
     CheckProtocol(document, kind, inEnvelope, v);
@@ -355,12 +410,9 @@ Verification VerifySignedElement(xmlNode *element, const DocumentKind &kind, X50
   }
   v.hasCertificate = true;
   if (v.outcome != Outcome::InvalidSignature) {
-    xmlAttr *idAttribute = xmlHasProp(element, reinterpret_cast<const xmlChar *>("Id"));
-    if (idAttribute && !xmlGetID(element->doc, reinterpret_cast<const xmlChar *>(id.c_str())))
-      xmlAddID(nullptr, element->doc, reinterpret_cast<const xmlChar *>(id.c_str()), idAttribute);
-    CheckSignatureValue(signature, signer, v);
+    CheckSignatureValue(element, signature, *signer, v);
   }
-  CheckSigner(carried, signer, trusted, v);
+  CheckSigner(carried, *signer, trusted, v);
   CheckProtocol(document, kind, inEnvelope, v);
   return v;
 }

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace lumidoc::verify {
 
@@ -133,11 +135,37 @@ X509Ptr CertificateFromBase64(std::string_view base64) {
   return X509Ptr(d2i_X509(nullptr, &data, static_cast<long>(der.size())));
 }
 
-X509 *SignerOf(const std::vector<X509Ptr> &certificates) {
-  for (const X509Ptr &candidate : certificates) {
+KnownCertificate::~KnownCertificate() { EVP_PKEY_free(publicKey); }
+
+KnownCertificatePtr KnownCertificateFromBase64(std::string_view base64) {
+  std::string compact;
+  compact.reserve(base64.size());
+  for (const char c : base64)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
+  static std::mutex mutex;
+  static std::unordered_map<std::string, KnownCertificatePtr> known;
+  constexpr size_t kMaxKnown = 256;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto found = known.find(compact); found != known.end()) return found->second;
+  }
+  auto made = std::make_shared<KnownCertificate>();
+  made->cert = CertificateFromBase64(compact);
+  if (!made->cert) return nullptr;
+  made->holder = DescribeHolder(made->cert.get());
+  made->publicKey = X509_get_pubkey(made->cert.get());
+  if (!made->publicKey) return nullptr;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (known.size() >= kMaxKnown) known.clear();
+  return known.emplace(std::move(compact), std::move(made)).first->second;
+}
+
+const KnownCertificate *SignerOf(const std::vector<KnownCertificatePtr> &certificates) {
+  for (const KnownCertificatePtr &candidate : certificates) {
     bool issuesAnother = false;
-    for (const X509Ptr &other : certificates)
-      if (other != candidate && X509_check_issued(candidate.get(), other.get()) == X509_V_OK)
+    for (const KnownCertificatePtr &other : certificates)
+      if (other != candidate &&
+          X509_check_issued(candidate->cert.get(), other->cert.get()) == X509_V_OK)
         issuesAnother = true;
     if (!issuesAnother) return candidate.get();
   }
@@ -193,11 +221,11 @@ X509StorePtr LoadTrustedFolder(const std::string &folder) {
   return store;
 }
 
-std::string CheckChain(X509_STORE *store, X509 *signer, const std::vector<X509Ptr> &carried,
-                       std::time_t when) {
+std::string CheckChain(X509_STORE *store, X509 *signer,
+                       const std::vector<KnownCertificatePtr> &carried, std::time_t when) {
   STACK_OF(X509) *untrusted = sk_X509_new_null();
-  for (const X509Ptr &cert : carried)
-    if (cert.get() != signer) sk_X509_push(untrusted, cert.get());
+  for (const KnownCertificatePtr &known : carried)
+    if (known->cert.get() != signer) sk_X509_push(untrusted, known->cert.get());
   X509_STORE_CTX *context = X509_STORE_CTX_new();
   std::string reason;
   if (!context || X509_STORE_CTX_init(context, store, signer, untrusted) != 1) {

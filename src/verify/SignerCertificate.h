@@ -29,10 +29,6 @@ bool DecodeBase64(std::string_view text, std::string &bytes);
 // The certificate from the base64 DER of an X509Certificate element, or nullptr.
 X509Ptr CertificateFromBase64(std::string_view base64);
 
-// Of several certificates (a KeyInfo may carry the chain), the one that signs no other: the
-// signer's. nullptr for an empty list.
-X509 *SignerOf(const std::vector<X509Ptr> &certificates);
-
 struct Holder {
   std::string name;      // the subject's common name, without a ":CNPJ" suffix
   std::string document;  // the CNPJ (14 characters) or CPF (11 digits) of the holder
@@ -44,6 +40,25 @@ struct Holder {
 // 2.16.76.1.3.3; a person's CPF in 2.16.76.1.3.1) and after a colon in the common name.
 Holder DescribeHolder(X509 *cert);
 
+// A certificate of a signature with what the verifier reads of it. Parsing a certificate and
+// its key costs more than checking a signature, and the documents of one issuer share one
+// certificate: each is parsed once per process.
+struct KnownCertificate {
+  X509Ptr cert;
+  Holder holder;
+  EVP_PKEY *publicKey = nullptr;  // owned
+  ~KnownCertificate();
+};
+using KnownCertificatePtr = std::shared_ptr<const KnownCertificate>;
+
+// The certificate of an X509Certificate element's text, or nullptr when it cannot be read.
+// Safe to call from several threads.
+KnownCertificatePtr KnownCertificateFromBase64(std::string_view base64);
+
+// Of several certificates (a KeyInfo may carry the chain), the one that signs no other: the
+// signer's. nullptr for an empty list.
+const KnownCertificate *SignerOf(const std::vector<KnownCertificatePtr> &certificates);
+
 // Whether the certificate was valid at `when`.
 bool ValidAt(X509 *cert, std::time_t when);
 
@@ -53,7 +68,7 @@ X509StorePtr LoadTrustedFolder(const std::string &folder);
 
 // Checks the signer's chain up to a trusted root at time `when`, with the other certificates of
 // the KeyInfo as untrusted intermediates. Returns an empty text when it holds, else the reason.
-std::string CheckChain(X509_STORE *store, X509 *signer, const std::vector<X509Ptr> &carried,
-                       std::time_t when);
+std::string CheckChain(X509_STORE *store, X509 *signer,
+                       const std::vector<KnownCertificatePtr> &carried, std::time_t when);
 
 }  // namespace lumidoc::verify

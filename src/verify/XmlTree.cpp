@@ -98,7 +98,7 @@ XmlDocPtr ParseFile(std::string_view bytes, size_t maxBytes, std::string &error)
     error = "memória insuficiente para ler o XML";
     return nullptr;
   }
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
   XmlDocPtr doc(xmlCtxtReadMemory(context, text.data(), static_cast<int>(text.size()), "arquivo",
                                   encoding.empty() ? nullptr : encoding.c_str(), options));
   if (!doc || !context->wellFormed) {

@@ -661,6 +661,12 @@ INSTANTIATE_TEST_SUITE_P(
                  Entrada("237", "1234", "1-0", "09", k10000Uns.c_str(), ""),
                  "Banco 237: o nosso número deve ter 11 dígitos, mas "
                  "'1111111111111111111111111111111111111111…' tem 10000 caracteres."},
+        // The characters just outside "0" to "9", anywhere in an eight-byte group.
+        CasoErro{"Bradesco_NossoNumDoisPontos",
+                 Entrada("237", "1234", "1-0", "09", "00000:12345", ""),
+                 "Banco 237: o nosso número '00000:12345' deve ter só dígitos, mas tem ':'."},
+        CasoErro{"Bradesco_NossoNumBarra", Entrada("237", "1234", "1-0", "09", "0000000/345", ""),
+                 "Banco 237: o nosso número '0000000/345' deve ter só dígitos, mas tem '/'."},
         CasoErro{"Bradesco_CarteiraComLetra",
                  Entrada("237", "1234", "1-0", "0A", "00000012345", ""),
                  "Banco 237: a carteira '0A' deve ter só dígitos, mas tem 'A'."},

@@ -78,6 +78,13 @@ TEST(Ini, CaminhoDoArquivo) {
     unsetenv("BRIVENT_INI");
 }
 
+TEST(Ini, ExemploDoProjeto) {
+  const TIniFile ini(std::string(QUORVEL_FONTE) + "/examples/boleto/Brivent.ini");
+  EXPECT_EQ(ini.ReadString("faturamento", "USUÁRIO"), "faturamento");
+  EXPECT_EQ(ini.ReadString("FATURAMENTO_MS", "Driver"), "ODBC Driver 18 for SQL Server");
+  EXPECT_EQ(Decrypt(ini.ReadString("DEMO", "Senha"), ChaveSenha()), "exemplo");
+}
+
 // ---- Decrypt --------------------------------------------------------------------------------
 
 struct CasoSenha {

@@ -259,7 +259,12 @@ TEST(CTeReaderTest, Layout300ValuesTaxesNormalInformationAndProtocol) {
 
 TEST(CTeReaderTest, Layout400AddsItsGroupsAndKeepsLettersOfKeysAndCNPJ) {
   const auto c = ReadCTe(ReadFixture("cte400_proc.xml"));
-  const TgIBSCBS &g = c->imp.IBSCBS.gIBSCBS;
+  ASSERT_TRUE(c->imp.IBSCBS && c->imp.IBSCBS->gIBSCBS);
+  ASSERT_TRUE(c->ide.gCompraGov && c->imp.vTotDFe);
+  const reforma::TgIBSCBS &g = *c->imp.IBSCBS->gIBSCBS;
+  ASSERT_TRUE(g.gIBSUF.gDif && g.gIBSMun.gRed && g.gCBS.gDevTrib && g.gTribRegular);
+  EXPECT_FALSE(g.gIBSMun.gDif);
+  EXPECT_FALSE(g.gTribCompraGov);
   const TCST90 &icms = c->imp.ICMS.ICMS90;
   ExpectFields({
       {"infCTe.Id", c->infCTe.Id, "CTe3526071ABC234501DE35570010000000891000000898"},
@@ -278,9 +283,9 @@ TEST(CTeReaderTest, Layout400AddsItsGroupsAndKeepsLettersOfKeysAndCNPJ) {
       {"toma4.enderToma.xLgr", c->ide.toma4.enderToma.xLgr, "Rua T"},
       {"toma4.enderToma.CEP", Txt(c->ide.toma4.enderToma.CEP), "80000000"},
       {"toma4.enderToma.cPais", Txt(c->ide.toma4.enderToma.cPais), "1058"},
-      {"ide.gCompraGov.tpEnteGov", c->ide.gCompraGov.tpEnteGov, "1"},
-      {"ide.gCompraGov.pRedutor", Txt(c->ide.gCompraGov.pRedutor), "10.5"},
-      {"ide.gCompraGov.tpOperGov", c->ide.gCompraGov.tpOperGov, "2"},
+      {"ide.gCompraGov.tpEnteGov", c->ide.gCompraGov->tpEnteGov, "1"},
+      {"ide.gCompraGov.pRedutor", Txt(c->ide.gCompraGov->pRedutor), "10.5"},
+      {"ide.gCompraGov.tpOperGov", c->ide.gCompraGov->tpOperGov, "2"},
       {"emit.CNPJ", c->emit.CNPJ, "1ABC234501DE35"},
       {"emit.xNome", c->emit.xNome, "Logística Ômega S.A."},
       {"emit.enderEmit.xLgr (outside Latin-1)", c->emit.enderEmit.xLgr, "Rodovia €uro"},
@@ -295,28 +300,27 @@ TEST(CTeReaderTest, Layout400AddsItsGroupsAndKeepsLettersOfKeysAndCNPJ) {
       {"ICMS90.vICMSDeson", Txt(icms.vICMSDeson), "3"},
       {"ICMS90.cBenef", icms.cBenef, "SP123456"},
       {"imp.vTotTrib", Txt(c->imp.vTotTrib), "60"},
-      {"imp.vTotDFe", Txt(c->imp.vTotDFe), "505"},
-      {"IBSCBS.CST", c->imp.IBSCBS.CST, "000"},
-      {"IBSCBS.cClassTrib", c->imp.IBSCBS.cClassTrib, "000001"},
+      {"imp.vTotDFe", Txt(*c->imp.vTotDFe), "505"},
+      {"IBSCBS.CST", c->imp.IBSCBS->CST, "000"},
+      {"IBSCBS.cClassTrib", c->imp.IBSCBS->cClassTrib, "000001"},
       {"gIBSCBS.vBC", Txt(g.vBC), "500"},
       {"gIBSUF.pIBSUF", Txt(g.gIBSUF.pIBSUF), "0.1"},
-      {"gIBSUF.gDif.pDif", Txt(g.gIBSUF.gDif.pDif), "5"},
-      {"gIBSUF.gDif.vDif", Txt(g.gIBSUF.gDif.vDif), "0.03"},
+      {"gIBSUF.gDif.pDif", Txt(g.gIBSUF.gDif->pDif), "5"},
+      {"gIBSUF.gDif.vDif", Txt(g.gIBSUF.gDif->vDif), "0.03"},
       {"gIBSUF.vIBSUF", Txt(g.gIBSUF.vIBSUF), "0.5"},
       {"gIBSMun.pIBSMun", Txt(g.gIBSMun.pIBSMun), "0"},
-      {"gIBSMun.gRed.pRedAliq", Txt(g.gIBSMun.gRed.pRedAliq), "60"},
-      {"gIBSMun.gRed.pAliqEfet", Txt(g.gIBSMun.gRed.pAliqEfet), "0.04"},
-      {"gIBSMun.gDif (absent)", Txt(g.gIBSMun.gDif.pDif), "0"},
+      {"gIBSMun.gRed.pRedAliq", Txt(g.gIBSMun.gRed->pRedAliq), "60"},
+      {"gIBSMun.gRed.pAliqEfet", Txt(g.gIBSMun.gRed->pAliqEfet), "0.04"},
       {"gIBSCBS.vIBS", Txt(g.vIBS), "0.5"},
       {"gCBS.pCBS", Txt(g.gCBS.pCBS), "0.9"},
-      {"gCBS.gDevTrib.vDevTrib", Txt(g.gCBS.gDevTrib.vDevTrib), "0.1"},
+      {"gCBS.gDevTrib.vDevTrib", Txt(g.gCBS.gDevTrib->vDevTrib), "0.1"},
       {"gCBS.vCBS", Txt(g.gCBS.vCBS), "4.5"},
-      {"gTribRegular.CSTReg", g.gTribRegular.CSTReg, "000"},
-      {"gTribRegular.cClassTribReg", g.gTribRegular.cClassTribReg, "000001"},
-      {"gTribRegular.pAliqEfetRegIBSUF", Txt(g.gTribRegular.pAliqEfetRegIBSUF), "0.1"},
-      {"gTribRegular.vTribRegIBSUF", Txt(g.gTribRegular.vTribRegIBSUF), "0.5"},
-      {"gTribRegular.pAliqEfetRegCBS", Txt(g.gTribRegular.pAliqEfetRegCBS), "0.9"},
-      {"gTribRegular.vTribRegCBS", Txt(g.gTribRegular.vTribRegCBS), "4.5"},
+      {"gTribRegular.CSTReg", g.gTribRegular->CSTReg, "000"},
+      {"gTribRegular.cClassTribReg", g.gTribRegular->cClassTribReg, "000001"},
+      {"gTribRegular.pAliqEfetRegIBSUF", Txt(g.gTribRegular->pAliqEfetRegIBSUF), "0.1"},
+      {"gTribRegular.vTribRegIBSUF", Txt(g.gTribRegular->vTribRegIBSUF), "0.5"},
+      {"gTribRegular.pAliqEfetRegCBS", Txt(g.gTribRegular->pAliqEfetRegCBS), "0.9"},
+      {"gTribRegular.vTribRegCBS", Txt(g.gTribRegular->vTribRegCBS), "4.5"},
       {"infNFe[0].chave", c->infCTeNorm.infDoc.infNFe[0].chave,
        "3526071ABC234501DE35550010000001231123456787"},
       {"rodo.RNTRC", c->infCTeNorm.rodo.RNTRC, "87654321"},
@@ -438,6 +442,8 @@ TEST(CTeReaderTest, LayoutBefore200ReadsTheDocumentsOfTheSenderAndTheRoadVehicle
       {"infCTe.versao", Txt(c->infCTe.versao), "1.04"},
       {"infCTe.VersaoStr", c->infCTe.VersaoStr(), "versao=\"1.04\""},
       {"ide.forPag", Txt(c->ide.forPag), Txt(TcteFormaPagamento::fpOutros)},
+      {"ide.cMunEnv", Txt(c->ide.cMunEnv), "3550308"},
+      {"ide.toma03.Toma", Txt(c->ide.toma03.Toma), Txt(TcteTomador::tmRemetente)},
       {"ICMS.SituTrib", Txt(c->imp.ICMS.SituTrib), Txt(TdfeCSTIcms::cst00)},
       {"ICMS00.vICMS", Txt(c->imp.ICMS.ICMS00.vICMS), "1.2"},
       {"rem.infNF.nRoma", n.infDoc.infNF[0].nRoma, "R9"},
@@ -925,6 +931,9 @@ TEST(CTeReaderTest, AbsentGroupsAndUnreadableNumbersKeepTheInitialValues) {
   EXPECT_EQ(c->ide.indGlobalizado, TIndicador::tiNao);
   EXPECT_EQ(c->emit.CRT, TdfeCRT::crtSimplesNacional);
   EXPECT_EQ(c->infCteComps.Count(), 0);
+  EXPECT_FALSE(c->imp.IBSCBS);
+  EXPECT_FALSE(c->imp.vTotDFe);
+  EXPECT_FALSE(c->ide.gCompraGov);
 }
 
 }  // namespace

@@ -115,8 +115,10 @@ TEST(ConhecimentosTest, Layout400ThroughTheLoaderWithItsQrCodeInCData) {
             "https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe="
             "3526071ABC234501DE35570010000000891000000898&tpAmb=1");
   EXPECT_EQ(c.emit.CNPJ, "1ABC234501DE35");
+  EXPECT_EQ(component.Conhecimentos()[0].NumID(), "3526071ABC234501DE35570010000000891000000898");
   EXPECT_EQ(c.emit.enderEmit.xLgr, "Rodovia €uro");
-  EXPECT_EQ(c.imp.IBSCBS.gIBSCBS.gCBS.vCBS, Currency::FromDouble(4.5));
+  ASSERT_TRUE(c.imp.IBSCBS && c.imp.IBSCBS->gIBSCBS);
+  EXPECT_EQ(c.imp.IBSCBS->gIBSCBS->gCBS.vCBS, Currency::FromDouble(4.5));
 }
 
 TEST(ConhecimentosTest, DecodesEveryLetterOfUtf8AndWindows1252Files) {
@@ -139,6 +141,41 @@ TEST(ConhecimentosTest, DecodesEveryLetterOfUtf8AndWindows1252Files) {
     TLmdCTe component;
     ASSERT_TRUE(component.Conhecimentos().LoadFromString(c.bytes)) << c.name;
     EXPECT_EQ(component.Conhecimentos()[0].CTe().emit.xNome, c.xNome) << c.name;
+  }
+}
+
+// Markup that only looks like the layout's: escaped in a value, inside a comment or a CDATA
+// section. None of it is read as a group, and none of it cuts the file.
+TEST(ConhecimentosTest, MarkupInsideValuesCommentsAndCDataIsText) {
+  struct Case {
+    const char *name;
+    std::string file;
+    std::string emitNome, xObs;
+  } cases[] = {
+      {"escaped groups in a value",
+       CTe(1,
+           "<compl><xObs>&lt;emit&gt;&lt;xNome&gt;Falso&lt;/xNome&gt;&lt;/emit&gt;</xObs></compl>"
+           "<emit><xNome>Real</xNome></emit>"),
+       "Real", "<emit><xNome>Falso</xNome></emit>"},
+      {"a comment before the groups",
+       "<!-- <CTe><infCte Id=\"CTe9\"><emit><xNome>Falso</xNome></emit></infCte></CTe> -->" +
+           CTe(1, "<emit><!-- <xNome>Falso</xNome> --><xNome>Real</xNome></emit>"),
+       "Real", ""},
+      {"a document end tag inside CDATA",
+       CTe(1,
+           "<compl><xObs><![CDATA[fim </CTe> & "
+           "<b>]]></xObs></compl><emit><xNome>Real</xNome></emit>"),
+       "Real", "fim </CTe> & <b>"},
+      {"double escapes decoded once", CTe(1, "<compl><xObs>A &amp;lt; B</xObs></compl>"), "",
+       "A &lt; B"},
+  };
+  for (const Case &c : cases) {
+    TLmdCTe component;
+    ASSERT_TRUE(component.Conhecimentos().LoadFromString(c.file)) << c.name;
+    ASSERT_EQ(component.Conhecimentos().Count(), 1) << c.name;
+    const TCTe &cte = component.Conhecimentos()[0].CTe();
+    EXPECT_EQ(cte.emit.xNome, c.emitNome) << c.name;
+    EXPECT_EQ(cte.Compl.xObs, c.xObs) << c.name;
   }
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "CTeExemplo.h"
+#include "LmdCTe.h"
+#include "LmdCTeConhecimentos.h"
 #include "LmdCTeDACTEFR.h"
 
 namespace lumidoc {
@@ -37,6 +39,51 @@ struct Caso {
 
 class DacteModelo : public ::testing::TestWithParam<Caso> {};
 
+// The folder for the PDFs of a case: a temporary one, or DACTE_PDF_DIR/<case> to keep them.
+QString PastaDoCaso(const QTemporaryDir &temporaria, const std::string &nome) {
+  if (qEnvironmentVariableIsEmpty("DACTE_PDF_DIR")) return temporaria.path();
+  return QDir(qEnvironmentVariable("DACTE_PDF_DIR")).filePath(QString::fromStdString(nome));
+}
+
+// What a reader finds in the PDF written last: its text, and the codes of its first page.
+struct Lido {
+  QString texto, codigos;
+};
+
+Lido LerPdf(const QString &pdf, const QString &pasta) {
+  Lido lido;
+  lido.texto = SemEspacos(Rodar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+  const QString imagem = QDir(pasta).filePath(QStringLiteral("pagina"));
+  Rodar(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, imagem});
+  QString png = imagem + QStringLiteral("-1.png");
+  if (!QFile::exists(png)) png = imagem + QStringLiteral("-01.png");
+  lido.codigos =
+      Rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png});
+  return lido;
+}
+
+void ConferirTextos(const Lido &lido, const std::vector<QString> &textos,
+                    const std::vector<QString> &ausentes) {
+  ASSERT_FALSE(lido.texto.isEmpty()) << "pdftotext não leu o PDF";
+  for (const QString &esperado : textos)
+    EXPECT_TRUE(lido.texto.contains(SemEspacos(esperado))) << esperado.toStdString();
+  for (const QString &ausente : ausentes)
+    EXPECT_FALSE(lido.texto.contains(SemEspacos(ausente))) << ausente.toStdString();
+}
+
+// The first page's codes: the access key's bar code and, when the document has one, its QR code.
+void ConferirCodigos(const Lido &lido, const TCTe &cte) {
+  const QStringList codigos = lido.codigos.split('\n');
+  EXPECT_TRUE(codigos.contains(QString::fromStdString(ChaveDoId(cte.infCTe.Id))))
+      << lido.codigos.toStdString();
+  if (!cte.infCTeSupl.qrCodCTe.empty()) {
+    EXPECT_TRUE(codigos.contains(QString::fromStdString(cte.infCTeSupl.qrCodCTe)))
+        << lido.codigos.toStdString();
+  }
+}
+
 TEST_P(DacteModelo, PrintsTheKeyValues) {
   const Caso &caso = GetParam();
   TCTe cte = teste::CTeRodoviario();
@@ -44,36 +91,13 @@ TEST_P(DacteModelo, PrintsTheKeyValues) {
   if (caso.preparar) caso.preparar(cte, dacte);
   QTemporaryDir temporaria;
   ASSERT_TRUE(temporaria.isValid());
-  const QString pasta =
-      qEnvironmentVariableIsEmpty("DACTE_PDF_DIR")
-          ? temporaria.path()
-          : QDir(qEnvironmentVariable("DACTE_PDF_DIR")).filePath(QString::fromStdString(caso.nome));
+  const QString pasta = PastaDoCaso(temporaria, caso.nome);
   dacte.FastFile = kModelo;
   dacte.SetPathPDF(pasta.toStdString());
   dacte.ImprimirDACTEPDF(&cte);
-  const QString pdf = QString::fromStdString(dacte.ArquivoPDF());
-  const QString texto = SemEspacos(Rodar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
-  ASSERT_FALSE(texto.isEmpty()) << "pdftotext não leu " << pdf.toStdString();
-  for (const QString &esperado : caso.textos)
-    EXPECT_TRUE(texto.contains(SemEspacos(esperado))) << esperado.toStdString();
-  for (const QString &ausente : caso.ausentes)
-    EXPECT_FALSE(texto.contains(SemEspacos(ausente))) << ausente.toStdString();
-
-  // The codes as a reader sees them on the first page.
-  const QString imagem = QDir(pasta).filePath(QStringLiteral("pagina"));
-  Rodar(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
-         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, imagem});
-  QString png = imagem + QStringLiteral("-1.png");
-  if (!QFile::exists(png)) png = imagem + QStringLiteral("-01.png");
-  const QString codigos =
-      Rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png});
-  EXPECT_TRUE(codigos.contains(QString::fromStdString(ChaveDoId(cte.infCTe.Id))))
-      << codigos.toStdString();
-  if (!cte.infCTeSupl.qrCodCTe.empty()) {
-    EXPECT_TRUE(codigos.split('\n').contains(QString::fromStdString(cte.infCTeSupl.qrCodCTe)))
-        << codigos.toStdString();
-  }
+  const Lido lido = LerPdf(QString::fromStdString(dacte.ArquivoPDF()), pasta);
+  ConferirTextos(lido, caso.textos, caso.ausentes);
+  ConferirCodigos(lido, cte);
 }
 
 Currency R(double valor) { return Currency::FromDouble(valor); }
@@ -197,6 +221,82 @@ const std::vector<Caso> kCasos = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Pdf, DacteModelo, ::testing::ValuesIn(kCasos),
+                         [](const auto &caso) { return caso.param.nome; });
+
+// The project's own XML files of each modal, read by the CT-e component and printed through the
+// link, as the viewer prints them.
+struct CasoArquivo {
+  std::string nome, arquivo;
+  int documentos;
+  std::vector<QString> textos;
+  std::vector<QString> ausentes = {};
+};
+
+class DacteArquivo : public ::testing::TestWithParam<CasoArquivo> {};
+
+TEST_P(DacteArquivo, ExportsEveryDocumentOfTheFile) {
+  const CasoArquivo &caso = GetParam();
+  TLmdCTe componente;
+  TLmdCTeDACTEFR dacte;
+  componente.SetDACTE(&dacte);
+  dacte.FastFile = kModelo;
+  componente.Conhecimentos().LoadFromFile(std::string(DACTE_FIXTURES) + "/" + caso.arquivo);
+  ASSERT_EQ(componente.Conhecimentos().Count(), caso.documentos);
+  QTemporaryDir temporaria;
+  ASSERT_TRUE(temporaria.isValid());
+  const QString pasta = PastaDoCaso(temporaria, caso.nome);
+  dacte.SetPathPDF(pasta.toStdString());
+  dacte.ImprimirDACTEPDF(nullptr);
+  // Named after the last document, the one whose data were filled last.
+  const TCTe &ultimo = componente.Conhecimentos()[caso.documentos - 1].CTe();
+  EXPECT_EQ(dacte.ArquivoPDF(),
+            pasta.toStdString() + "/" + ChaveDoId(ultimo.infCTe.Id) + "-cte.pdf");
+  const Lido lido = LerPdf(QString::fromStdString(dacte.ArquivoPDF()), pasta);
+  ConferirTextos(lido, caso.textos, caso.ausentes);
+  ConferirCodigos(lido, componente.Conhecimentos()[0].CTe());
+}
+
+const std::vector<QString> kComuns = {"3526 1212 3456 7800 0195 5700 1000 0012 3410 0001 2347",
+                                      "REMETENTE INDÚSTRIA S.A.",
+                                      "DESTINATÁRIO DA SILVA",
+                                      "PEÇAS AUTOMOTIVAS",
+                                      "1.500,75",
+                                      "180,09",
+                                      "FRETE PESO",
+                                      "PED-123",
+                                      "Base de cálculo conforme convênio",
+                                      "SEGURADORA EXEMPLO"};
+
+std::vector<QString> Com(std::vector<QString> textos) {
+  textos.insert(textos.end(), kComuns.begin(), kComuns.end());
+  return textos;
+}
+
+const std::vector<CasoArquivo> kArquivos = {
+    {"Rodoviario", "cte-rodo.xml", 1,
+     Com({"RODOVIÁRIO", "INFORMAÇÕES ESPECÍFICAS DO MODAL RODOVIÁRIO", "12345678",
+          "35261211222333000181550010000000011000000010", "135260000001234"})},
+    {"Aereo", "cte-aereo.xml", 1,
+     Com({"AÉREO", "12345678901", "120X080X060", "01, 03.", "350,00", "20/12/2026"})},
+    {"Aquaviario", "cte-aquav.xml", 1,
+     Com({"AQUAVIÁRIO", "NAVIO EXEMPLO", "BALSA UM,BALSA DOIS", "375,19", "NORTE"})},
+    {"Ferroviario", "cte-ferrov.xml", 1, Com({"FERROVIÁRIO", "FX-77", "Mútuo"})},
+    {"Dutoviario", "cte-duto.xml", 1, Com({"DUTOVIÁRIO", "01/12/2026", "31/12/2026"})},
+    {"Multimodal", "cte-multimodal.xml", 1, Com({"MULTIMODAL", "COTM-4455", "NEGOCIÁVEL"})},
+    {"CTeOS",
+     "cteos-rodoviario.xml",
+     1,
+     {"DACTE OS", "ESCOLA TOMADORA", "FRETAMENTO DE ÔNIBUS", "PERCURSO DO VEÍCULO", "MG", "XYZ9A87",
+      "123456789012", "3.200,00", "40 - ICMS ISENÇÃO"},
+     {"REMETENTE INDÚSTRIA"}},
+    {"DoisDocumentos", "cte-dois-documentos.xml", 2, Com({"RODOVIÁRIO", "AÉREO", "000.001.235"})},
+    {"Homologacao",
+     "cte-homologacao.xml",
+     1,
+     {"EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO – SEM VALOR FISCAL"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Arquivos, DacteArquivo, ::testing::ValuesIn(kArquivos),
                          [](const auto &caso) { return caso.param.nome; });
 
 }  // namespace

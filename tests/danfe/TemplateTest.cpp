@@ -538,6 +538,64 @@ TEST_F(DanfeTemplate, RunObjectNamesResolveOnThePageBeingPrepared) {
 }
 
 // Documents read from XML and printed by the report run, with its before-print rules.
+// Texts at the longest length the XML allows reach the page whole, and nothing is printed below
+// 5 pt: a long text wraps at that size instead of shrinking away.
+TEST_F(DanfeTemplate, LongestTextsOfTheLayoutArePrintedWholeAndReadable) {
+  FillCommon(dm, "55");
+  AddItems(dm, 2);
+  const auto longo = [](char letra, int tamanho) { return QString(tamanho, QLatin1Char(letra)); };
+  struct Campo {
+    DataSet *tabela;
+    const char *campo;
+    QString valor;
+    const char *objeto;
+  };
+  AddRow(dm.cdsLocalEntrega, {{"CNPJ", U("98.765.432/0002-00")}});
+  const Campo campos[] = {
+      {&dm.cdsIdentificacao, "NatOp", longo('N', 60), "NatOp"},
+      {&dm.cdsDestinatario, "XNome", longo('D', 60), "DestNome"},
+      {&dm.cdsDestinatario, "XBairro", longo('B', 60), "DestBairro"},
+      {&dm.cdsDestinatario, "XMun", longo('M', 60), "DestMunicipio"},
+      {&dm.cdsDestinatario, "CNPJCPF", longo('E', 20), "DestCNPJ"},
+      {&dm.cdsTransportador, "XNome", longo('T', 60), "TranspNome"},
+      {&dm.cdsTransportador, "XEnder", longo('R', 60), "TranspEndereco"},
+      {&dm.cdsLocalEntrega, "XNome", longo('L', 60), "EntregaNome"},
+      {&dm.cdsLocalEntrega, "XBairro", longo('Q', 60), "EntregaBairro"},
+      {&dm.cdsFatura, "nFat", longo('F', 60), "FaturaValores"},
+  };
+  for (const Campo &c : campos) {
+    if (c.tabela->rowCount() == 0) {
+      c.tabela->Append();
+      c.tabela->Post();
+    }
+    c.tabela->First();
+    c.tabela->SetValue(U(c.campo), c.valor);
+  }
+  dm.cdsFatura.SetValue(QStringLiteral("Pagamento"), U("DADOS DA FATURA"));
+  // The address of the recipient: street, number and complement at 60 characters each.
+  dm.cdsDestinatario.SetValue(QStringLiteral("XLgr"), longo('A', 60));
+  dm.cdsDestinatario.SetValue(QStringLiteral("Nro"), longo('9', 60));
+  dm.cdsDestinatario.SetValue(QStringLiteral("XCpl"), longo('C', 60));
+  dm.cdsDadosProdutos.First();
+  dm.cdsDadosProdutos.SetValue(QStringLiteral("VProd"), U("9.999.999.999.999,99"));
+  const PreparedReport &r = Prepare();
+  const PreparedPage &page = r.pages[0];
+  for (const Campo &c : campos) {
+    SCOPED_TRACE(c.objeto);
+    EXPECT_EQ(TextOf(page, U(c.objeto)).count(c.valor.at(0)), c.valor.size());
+  }
+  const QString endereco = TextOf(page, QStringLiteral("DestEndereco"));
+  EXPECT_EQ(endereco.count(u'A') + endereco.count(u'9') + endereco.count(u'C'), 180);
+  EXPECT_TRUE(TextOf(page, QStringLiteral("ItemValorTotalComDesconto"))
+                  .remove(u'|')
+                  .startsWith(U("9.999.999.999.999,99")));
+  for (const PageItem &item : page.items) {
+    if (const auto *run = std::get_if<TextRun>(&item)) {
+      EXPECT_GE(run->font.sizePt, 5) << run->objectName.toStdString();
+    }
+  }
+}
+
 class DanfeTemplateRun : public ::testing::Test {
  protected:
   DanfeTemplateRun() {

@@ -12,6 +12,8 @@
 namespace lumidoc {
 namespace {
 
+using namespace reforma;
+
 using namespace lumidoc::testing;
 
 template <typename T>
