@@ -32,6 +32,11 @@ std::string Megabytes(size_t bytes) {
   return std::to_string((bytes + (size_t{1} << 19)) >> 20) + " MB";
 }
 
+// "O arquivo "x"", or "O texto" for a text that came from no file: the subject of a message.
+std::string NomeDoTexto(const std::string &arquivo) {
+  return arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"";
+}
+
 std::string Prefixo(const std::string &arquivo) {
   return arquivo.empty() ? std::string() : "Arquivo \"" + arquivo + "\": ";
 }
@@ -48,7 +53,7 @@ std::string PrefixoDocumento(const std::string &arquivo, int documento) {
 // tamanho 0: read up to the limit without an end in sight.
 [[noreturn]] void ArquivoGrandeDemais(const std::string &arquivo, size_t tamanho) {
   throw ELmdDFeException(
-      (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") + " tem " +
+      NomeDoTexto(arquivo) + " tem " +
       (tamanho ? Megabytes(tamanho) : "mais de " + Megabytes(kTamanhoMaximoArquivo)) +
       "; um arquivo de documentos fiscais tem no máximo " + Megabytes(kTamanhoMaximoArquivo) + ".");
 }
@@ -235,10 +240,9 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
       break;
     }
     if (resultado.documentos == kMaximoDocumentos)
-      throw ELmdDFeException(
-          (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") +
-          " tem mais de " + std::to_string(kMaximoDocumentos) +
-          " documentos; os primeiros foram lidos e o resto foi recusado.");
+      throw ELmdDFeException(NomeDoTexto(arquivo) + " tem mais de " +
+                             std::to_string(kMaximoDocumentos) +
+                             " documentos; os primeiros foram lidos e o resto foi recusado.");
     ++resultado.documentos;
     const std::string prefixo = PrefixoDocumento(arquivo, resultado.documentos);
     const size_t inicio = static_cast<size_t>(documento.data() - texto.data());
@@ -247,11 +251,10 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
                             normalizado.posicaoMaiorTexto < inicio + documento.size();
     itens += VerificarLimites(documento, *tipo, textoLongo, prefixo);
     if (itens > kMaximoItensPorArquivo)
-      throw ELmdDFeException(
-          (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") +
-          " tem mais de " + std::to_string(kMaximoItensPorArquivo) + " itens; os " +
-          std::to_string(resultado.documentos - 1) +
-          " primeiros documentos foram lidos e o resto foi recusado.");
+      throw ELmdDFeException(NomeDoTexto(arquivo) + " tem mais de " +
+                             std::to_string(kMaximoItensPorArquivo) + " itens; os " +
+                             std::to_string(resultado.documentos - 1) +
+                             " primeiros documentos foram lidos e o resto foi recusado.");
     try {
       ler(documento);
     } catch (...) {
@@ -262,8 +265,8 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
   if (depois && resultado.documentos > 0) depois(texto);
   if (incompleto || cortador.RestoAbreDocumento())
     resultado.avisos.push_back(
-        (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") +
-        " termina no meio do documento " + std::to_string(resultado.documentos + 1) +
+        NomeDoTexto(arquivo) + " termina no meio do documento " +
+        std::to_string(resultado.documentos + 1) +
         ": esse documento está incompleto e não foi lido" +
         (resultado.documentos == 1 ? "; o anterior foi lido."
          : resultado.documentos > 1
