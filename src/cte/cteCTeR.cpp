@@ -107,7 +107,11 @@ class CTeReading {
   void GrupoWithout(int nivel, std::string_view tag) {
     const std::string_view text = L.Nivel(nivel);
     const std::string open = "<" + std::string(tag), close = "</" + std::string(tag) + ">";
-    const size_t from = FindText(text, open);
+    size_t from = FindText(text, open);
+    // "<infDoc" is not "<infDocRef".
+    while (from != std::string_view::npos && from + open.size() < text.size() &&
+           text[from + open.size()] != '>' && text[from + open.size()] != ' ')
+      from = FindText(text, open, from + 1);
     const size_t to = from == std::string_view::npos ? from : FindText(text, close, from);
     if (to == std::string_view::npos) {
       L.SetGrupo(std::string(text));
@@ -584,6 +588,8 @@ class CTeReading {
   void ReadInfCTeNorm() {
     if (!Group(1, "infCTeNorm")) return;
     TInfCTeNorm &n = C.infCTeNorm;
+    // Not searched through the documents, which may be thousands and never hold it.
+    GrupoWithout(1, "infDoc");
     n.refCTeCanc = Str("refCTeCanc");
     if (Group(2, "infServico")) {
       n.infServico.xDescServ = Str("xDescServ");

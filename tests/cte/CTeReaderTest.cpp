@@ -694,7 +694,8 @@ TEST(CTeReaderTest, ComplementAnnulmentAndSubstitution) {
   EXPECT_EQ(anu->infCteAnu.chCTe, "35240112345678000195570010000000011000000015");
   EXPECT_EQ(When(anu->infCteAnu.dEmi), "2024-01-31 00:00:00");
 
-  const auto sub = ReadCTe(BareCTe("3.00", R"(<infCTeNorm><infCteSub>
+  const auto sub = ReadCTe(BareCTe("3.00", R"(<infCTeNorm><infDocRef><nDoc>1</nDoc></infDocRef>
+    <infDoc><infNFe><chave>K1</chave></infNFe></infDoc><infCteSub>
     <chCte>35240112345678000195570010000000011000000015</chCte><refCteAnu>ANU1</refCteAnu>
     <tomaICMS><refNFe>NFE1</refNFe><refCte>CTE1</refCte></tomaICMS><indAlteraToma>1</indAlteraToma>
     </infCteSub><infServVinc><infCTeMultimodal><chCTeMultimodal>M1</chCTeMultimodal></infCTeMultimodal>
@@ -709,7 +710,9 @@ TEST(CTeReaderTest, ComplementAnnulmentAndSubstitution) {
       {"tomaICMS.refNFe", n.infCteSub.tomaICMS.refNFe, "NFE1"},
       {"tomaICMS.refCte", n.infCteSub.tomaICMS.refCte, "CTE1"},
       {"infCTeMultimodal[1]", n.infServVinc.infCTeMultimodal[1].chCTeMultimodal, "M2"},
-      {"refCTeCanc", n.refCTeCanc, "CANC1"},
+      {"refCTeCanc (after the documents)", n.refCTeCanc, "CANC1"},
+      {"infDoc.infNFe[0].chave", n.infDoc.infNFe[0].chave, "K1"},
+      {"infDocRef[0].nDoc", n.infDocRef[0].nDoc, "1"},
   });
 }
 
