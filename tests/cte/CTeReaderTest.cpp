@@ -556,6 +556,23 @@ TEST(CTeReaderTest, WaterwayGroupWithContainersAndTheirDocuments) {
   });
 }
 
+TEST(CTeReaderTest, OwnDocumentsAndTheContainersDocumentsAreReadApart) {
+  const auto c = ReadCTe(BareCTe("3.00", R"(<infCTeNorm><infCarga><vCarga>1</vCarga></infCarga>
+    <infDoc><infNFe><chave>PROPRIA1</chave></infNFe><infNFe><chave>PROPRIA2</chave></infNFe></infDoc>
+    <infModal versaoModal="3.00"><aquav><detCont><nCont>C1</nCont><infDoc>
+      <infNFe><chave>CONTEINER</chave><unidRat>1</unidRat></infNFe></infDoc></detCont></aquav></infModal>
+    <cobr><fat><nFat>F1</nFat></fat></cobr></infCTeNorm><infCteComp><chCTe>COMP</chCTe></infCteComp>)"));
+  const TInfCTeNorm &n = c->infCTeNorm;
+  ASSERT_EQ(n.infDoc.infNFe.Count(), 2);
+  EXPECT_EQ(n.infDoc.infNFe[1].chave, "PROPRIA2");
+  ASSERT_EQ(n.aquav.detCont.Count(), 1);
+  ASSERT_EQ(n.aquav.detCont[0].infDoc.infNFe.Count(), 1);
+  EXPECT_EQ(n.aquav.detCont[0].infDoc.infNFe[0].chave, "CONTEINER");
+  EXPECT_EQ(Txt(n.infCarga.vCarga), "1");
+  EXPECT_EQ(n.cobr.fat.nFat, "F1");
+  EXPECT_EQ(c->infCteComp.chave, "COMP");
+}
+
 TEST(CTeReaderTest, RailPipelineAndMultimodalGroups) {
   const auto c = ReadCTe(BareCTe("3.00", R"(<infCTeNorm><infModal versaoModal="3.00">
     <ferrov><tpTraf>1</tpTraf><trafMut><respFat>2</respFat><ferrEmi>1</ferrEmi><vFrete>700.10</vFrete>
