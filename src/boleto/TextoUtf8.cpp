@@ -64,6 +64,13 @@ std::string_view Copiar(std::string_view s, size_t pos1, size_t count) {
 }
 
 std::string_view SemUltimos(std::string_view s, size_t n) {
+  // Last n bytes all ASCII: they are the last n characters, whatever comes before them.
+  if (s.size() > n) {
+    bool ascii = true;
+    for (size_t i = s.size() - n; i < s.size(); ++i)
+      ascii = ascii && static_cast<unsigned char>(s[i]) < 0x80;
+    if (ascii) return s.substr(0, s.size() - n);
+  }
   const size_t total = Caracteres(s);
   return total <= n ? std::string_view() : Prefixo(s, total - n);
 }

@@ -93,7 +93,7 @@ TConhecimentos::~TConhecimentos() = default;
 
 Conhecimento &TConhecimentos::Items(int Index) const {
   if (Index < 0 || Index >= Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+    throw std::out_of_range("Índice fora da lista (" + std::to_string(Index) + ")");
   return *FItems[static_cast<size_t>(Index)];
 }
 
@@ -104,7 +104,7 @@ Conhecimento &TConhecimentos::Add() {
 
 Conhecimento &TConhecimentos::Insert(int Index) {
   if (Index < 0 || Index > Count())
-    throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+    throw std::out_of_range("Índice fora da lista (" + std::to_string(Index) + ")");
   auto at = FItems.insert(FItems.begin() + Index, std::make_unique<Conhecimento>(*this));
   return **at;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "cteCTe.h"
 #include "cteConversaoCTe.h"
@@ -15,6 +16,7 @@ namespace lumidoc {
 namespace {
 
 using enum TdfeTipoCampo;
+using namespace reforma;  // the tax-reform groups are shared with the NF-e
 
 template <typename Conversion>
 auto Code(Conversion conversion, std::string_view code) {
@@ -52,7 +54,7 @@ TDateTime TimeOfDay(const std::string &text) {
     if (TryEncodeTime(Digits(t, 0, 2), Digits(t, 3, 2), withSeconds ? Digits(t, 6, 2) : 0, 0, out))
       return out;
   }
-  throw EConvertError("'" + text + "' is not a valid time");
+  throw EConvertError("'" + text + "' não é uma hora válida");
 }
 
 void RemoveFirst(std::string &s, std::string_view what) {
@@ -186,6 +188,12 @@ class CTeReading {
   void ReadIdentity() {
     C.infCTe.Id = L->rAtributo("Id=", "infCte").AsString();
     if (!HasDigit(C.infCTe.Id)) throw std::runtime_error("Não encontrei o atributo: Id");
+    // The key names the PDF and is printed and encoded in the bar code: nothing else passes.
+    if (ChaveDoId(C.infCTe.Id, "CTe").empty())
+      throw std::runtime_error(
+          "O atributo Id de infCte não contém uma chave de acesso válida (\"CTe\" e 44 "
+          "caracteres): \"" +
+          std::string(Utf8Copy(C.infCTe.Id, 1, 60)) + "\".");
     const double versao = StringToFloatDef(L->rAtributo("versao=", "infCte").AsString(), -1);
     if (versao == -1) throw std::runtime_error("Não encontrei o atributo: versao");
     C.infCTe.versao = versao;

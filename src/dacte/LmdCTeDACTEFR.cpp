@@ -3,6 +3,7 @@
 #include "LmdCTeDACTEFR.h"
 
 #include "DacteLinha.h"
+#include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "ReportError.h"
 
@@ -173,8 +174,12 @@ void TLmdCTeDACTEFR::ImprimirDACTE(const TCTe *ACTE) {
 void TLmdCTeDACTEFR::ImprimirDACTEPDF(const TCTe *ACTE) {
   if (!PrepararOuFalhar(ACTE)) return;
   report::TfrxPDFExport &filtro = FfrxPDFExport;
-  filtro.Author = filtro.Creator = filtro.Producer = Sistema;
-  filtro.Title = filtro.Subject = filtro.Keywords = "Conhecimento de Transporte Eletrônico";
+  const TCTe &cte = *FCTe;
+  report::DescreverDocumento(
+      filtro,
+      "DACTE nº " + FormatarNumeroDocumentoFiscal(std::to_string(cte.ide.nCT)) + ", série " +
+          std::to_string(cte.ide.serie),
+      cte.emit.xNome, ChaveDoId(cte.infCTe.Id), Sistema, "Conhecimento de Transporte Eletrônico");
   FArquivoPDF = Execucao().ExportarPdf(filtro, PathWithDelim(PathPDF()),
                                        ChaveDoId(FCTe->infCTe.Id) + "-cte.pdf");
 }

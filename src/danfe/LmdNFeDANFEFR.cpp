@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "DanfeCampos.h"
+#include "LmdDFeUtil.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ReportError.h"
@@ -170,8 +171,12 @@ void TLmdNFeDANFEFR::ImprimirDANFEPDF(const TNFe *NFE) {
   if (!PrepararOuFalhar(NFE)) return;
   TLmdNFeFRClass &dm = *FdmDanfe;
   report::TfrxPDFExport &filtro = dm.FfrxPDFExport;
-  filtro.Author = filtro.Creator = filtro.Producer = Sistema;
-  filtro.Title = filtro.Subject = filtro.Keywords = "Nota Fiscal Eletrônica";
+  const TNFe &nfe = *dm.FNFe;  // the last document filled names a PDF of several
+  report::DescreverDocumento(
+      filtro,
+      "DANFE nº " + FormatarNumeroDocumentoFiscal(std::to_string(nfe.Ide.nNF)) + ", série " +
+          std::to_string(nfe.Ide.serie),
+      nfe.Emit.xNome, SomenteChaveAcesso(nfe.infNFe.ID), Sistema, "Nota Fiscal Eletrônica");
   filtro.EmbeddedFonts = false;
   filtro.Background = false;
   FArquivoPDF = Execucao(dm).ExportarPdf(filtro, PathWithDelim(PathPDF()),

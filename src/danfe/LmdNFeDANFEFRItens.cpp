@@ -49,6 +49,15 @@ std::string MoedaBr(double valor) {
   return (valor < 0 && numero != "0,00" ? "-R$ " : "R$ ") + numero;
 }
 
+// The manufacturing and expiry dates of a batch; a date the XML leaves out is not printed
+// (a zero date would read 30/12/1899).
+std::string Datas(TDateTime dFab, TDateTime dVal, const std::string &s) {
+  std::string texto;
+  if (dFab != 0) texto += s + "FAB: " + FormatDateBr(dFab);
+  if (dVal != 0) texto += s + "VAL: " + FormatDateBr(dVal);
+  return texto;
+}
+
 std::string Numero4(Currency valor) { return FormatFloatBr(valor.ToDouble(), "###,##0.0000"); }
 std::string Numero3(Currency valor) { return FormatFloatBr(valor.ToDouble(), "###,##0.000"); }
 
@@ -161,7 +170,7 @@ std::string TLmdNFeFRClass::ManterMedicamentos(int inItem) const {
     } else {
       texto += "LOTE: " + med.nLote;
       if (prod.qCom != med.qLote) texto += s + "QTD: " + FormatFloatBr(med.qLote.ToDouble());
-      texto += s + "FAB: " + FormatDateBr(med.dFab) + s + "VAL: " + FormatDateBr(med.dVal);
+      texto += Datas(med.dFab, med.dVal, s);
     }
     if (med.vPMC > Currency()) texto += s + "PMC: " + FormatFloatBr(med.vPMC.ToDouble());
     texto += ";";
@@ -177,7 +186,7 @@ std::string TLmdNFeFRClass::ManterRastro(int inItem) const {
     if (!texto.empty()) texto += s;
     texto += "LOTE: " + rastro.nLote;
     if (prod.qCom != rastro.qLote) texto += s + "QTD: " + FormatFloatBr(rastro.qLote.ToDouble());
-    texto += s + "FAB: " + FormatDateBr(rastro.dFab) + s + "VAL: " + FormatDateBr(rastro.dVal);
+    texto += Datas(rastro.dFab, rastro.dVal, s);
     if (!rastro.cAgreg.empty()) texto += s + "C.AGREGAÇÃO: " + rastro.cAgreg;
     texto += ";";
   }

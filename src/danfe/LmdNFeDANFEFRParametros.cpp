@@ -46,15 +46,16 @@ TProcNFe ProtocoloEfetivo(const TNFe &nfe) {
   return proc;
 }
 
-bool Cancelada(const TProcNFe &proc, const TLmdNFeDANFEFR &danfe) {
-  return danfe.NFeCancelada || (!proc.nProt.empty() && EhCancelamento(proc.cStat));
+bool Cancelada(const TNFe &nfe, const TProcNFe &proc, const TLmdNFeDANFEFR &danfe) {
+  return danfe.NFeCancelada || nfe.Cancelamento.Registrado() ||
+         (!proc.nProt.empty() && EhCancelamento(proc.cStat));
 }
 
 std::string MensagemHomologacao(const TNFe &nfe, const TProcNFe &proc) {
   switch (nfe.Ide.tpEmis) {
     case teNormal:
     case teOffLine:
-      if (EhCancelamento(proc.cStat) && !proc.nProt.empty())
+      if (nfe.Cancelamento.Registrado() || (EhCancelamento(proc.cStat) && !proc.nProt.empty()))
         return "NFe sem Valor Fiscal - HOMOLOGAÇÃO\n\rNFe Cancelada";
       return "NFe sem Valor Fiscal - HOMOLOGAÇÃO";
     default:
@@ -68,7 +69,7 @@ std::string MensagemHomologacao(const TNFe &nfe, const TProcNFe &proc) {
 // valid. Then, for documents issued normally (or by SCAN, off-line), the lack of an
 // authorisation. An EPEC document is valid without one: its registration stands in for it.
 std::string MensagemProducao(const TNFe &nfe, const TProcNFe &proc, const TLmdNFeDANFEFR &danfe) {
-  if (Cancelada(proc, danfe)) return "NFe Cancelada";
+  if (Cancelada(nfe, proc, danfe)) return "NFe Cancelada";
   if (EhDenegacao(proc.cStat)) return "NFe denegada pelo Fisco";
   switch (nfe.Ide.tpEmis) {
     case teNormal:

@@ -17,9 +17,8 @@ namespace {
 constexpr double kFolgaVersao = 1e-6;
 bool VersaoDesde400(const TNFe &nfe) { return nfe.infNFe.Versao() >= 4.00 - kFolgaVersao; }
 
-// The places share their fields: CNPJ/CPF, address and municipality.
-template <typename Local>
-void CarregaLocal(report::DataSet &tabela, const Local &local) {
+// Pick-up and delivery places: the same group, the same fields.
+void CarregaLocal(report::DataSet &tabela, const TLocal &local) {
   tabela.Clear();
   if (local.CNPJCPF.empty()) return;
   tabela.Append();
@@ -233,7 +232,8 @@ void TLmdNFeFRClass::CarregaDuplicatas() {
     tabela.Append();
     Texto(tabela, "ChaveNFe", FNFe->infNFe.ID);
     Texto(tabela, "NDup", duplicata.nDup);
-    Texto(tabela, "DVenc", FormatDateBr(duplicata.dVenc));
+    // dVenc is optional: without it the due date is blank, not 30/12/1899.
+    Texto(tabela, "DVenc", duplicata.dVenc != 0 ? FormatDateBr(duplicata.dVenc) : "");
     Numero(tabela, "VDup", duplicata.vDup);
     tabela.Post();
   }

@@ -10,6 +10,17 @@
 
 namespace lumidoc::report {
 
+void DescreverDocumento(TfrxPDFExport &filtro, const std::string &titulo,
+                        const std::string &emitente, const std::string &chave,
+                        const std::string &sistema, const std::string &palavrasChave) {
+  filtro.Title = titulo;
+  filtro.Author = emitente;
+  filtro.Subject = chave;
+  filtro.Keywords = palavrasChave;
+  filtro.Creator = sistema.empty() ? "Lumidoc" : sistema;
+  filtro.Producer = "Lumidoc";
+}
+
 namespace {
 
 QString Q(const std::string &s) {

@@ -22,6 +22,14 @@ struct TfrxPDFExport {
   bool ShowProgress = false;
 };
 
+// The PDF's metadata for one printed document: its title (kind, number and series, e.g.
+// "DANFE nº 000.001.234, série 1"), author (the issuer), subject (the access key) and keywords;
+// the creator is the issuing system (`sistema`; this program when blank), the producer this
+// program.
+void DescreverDocumento(TfrxPDFExport &filtro, const std::string &titulo,
+                        const std::string &emitente, const std::string &chave,
+                        const std::string &sistema, const std::string &palavrasChave);
+
 // What the caller knows of one document beyond its XML (the viewer's signature check): a mark
 // the side prints across the document's pages (empty: none), and the note that the preview
 // shows while one of them is on screen.

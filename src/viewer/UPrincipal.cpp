@@ -23,6 +23,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
   setFont(font);
   resize(447, 267);
   ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
+  ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -66,22 +67,13 @@ bool TForm1::FormCreate(const std::string &caminho) {
   return true;
 }
 
-void TForm1::CarregarEImprimir(const std::string &caminho) {
-  const LadoEscolhido escolha = EscolherLado(caminho);
-  if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);
-  lado_ = escolha.lado;
-  fastFile_ = TemplateDoLado(lado_);
-  // The CT-e side loads and prints here when its reader lands.
-  if (lado_ == LadoDocumento::CTe) throw std::runtime_error(kMensagemCTeIndisponivel);
-  LmdNFeDANFEFR.FastFile = fastFile_;
-  LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
-  const std::vector<std::string> avisos = LmdNFe.NotasFiscais().Avisos();
-  // Nothing could be read: the warning is the error.
-  if (LmdNFe.NotasFiscais().Count() == 0 && !avisos.empty()) throw std::runtime_error(avisos[0]);
+// The warnings of a load: nothing could be read, the first one is the error; else each goes to
+// standard error and, over the preview once it is open, to the user, who then sees what could
+// be read and why a document is missing.
+void TForm1::MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview) {
+  if (documentos == 0 && !avisos.empty()) throw std::runtime_error(avisos[0]);
   for (const std::string &aviso : avisos) Avisar(aviso, true);
-  if (!avisos.empty() && TelaDisponivel() && LmdNFeDANFEFR.MostrarPreview) {
-    // Shown over the preview once it is open, so the user sees what could be read and why a
-    // document is missing.
+  if (!avisos.empty() && TelaDisponivel() && preview) {
     QString texto;
     for (const std::string &aviso : avisos) texto += QString::fromStdString(aviso) + '\n';
     QTimer::singleShot(0, [texto] {
@@ -89,6 +81,30 @@ void TForm1::CarregarEImprimir(const std::string &caminho) {
                            texto.trimmed());
     });
   }
+}
+
+void TForm1::CarregarEImprimirCTe(const std::string &caminho) {
+  LmdCTeDACTEFR.FastFile = fastFile_;
+  LmdCTe.Conhecimentos().LoadFromFile(caminho, false);
+  MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
+                LmdCTeDACTEFR.MostrarPreview);
+  ConferirCTe(caminho, LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
+  LmdCTeDACTEFR.ImprimirDACTE(nullptr);
+}
+
+void TForm1::CarregarEImprimir(const std::string &caminho) {
+  const LadoEscolhido escolha = EscolherLado(caminho);
+  if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);
+  lado_ = escolha.lado;
+  fastFile_ = TemplateDoLado(lado_);
+  if (lado_ == LadoDocumento::CTe) {
+    CarregarEImprimirCTe(caminho);
+    return;
+  }
+  LmdNFeDANFEFR.FastFile = fastFile_;
+  LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
+  MostrarAvisos(LmdNFe.NotasFiscais().Count(), LmdNFe.NotasFiscais().Avisos(),
+                LmdNFeDANFEFR.MostrarPreview);
   ConferirNFe(caminho, LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }

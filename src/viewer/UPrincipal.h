@@ -5,9 +5,11 @@
 
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
+#include "ViewerCTe.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -37,9 +39,13 @@ class TForm1 : public QWidget {
   // The components of the form, linked to each other and set as the form stores them.
   TLmdNFe LmdNFe;
   TLmdNFeDANFEFR LmdNFeDANFEFR;
+  TLmdCTe LmdCTe;
+  TLmdCTeDACTEFR LmdCTeDACTEFR;
 
  private:
   void CarregarEImprimir(const std::string &caminho);
+  void CarregarEImprimirCTe(const std::string &caminho);
+  void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 
   void Avisar(const std::string &mensagem, bool erro);
 

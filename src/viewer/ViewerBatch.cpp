@@ -18,6 +18,7 @@
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ViewerArquivos.h"
+#include "ViewerCTe.h"
 #include "ViewerConfig.h"
 #include "ViewerLote.h"
 #include "ViewerProgresso.h"
@@ -28,28 +29,21 @@ namespace lumidoc::viewer {
 
 namespace {
 
-// The NF-e side of the file, loaded; raises for a CT-e file. A path whose side the content
-// contradicts follows the content, and says so on standard error.
-void CarregarNFe(const std::string &caminho, TLmdNFe &nfe) {
-  const LadoEscolhido escolha = EscolherLado(caminho);
-  if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
-  // The CT-e side's jobs go here when its reader lands.
-  if (escolha.lado == LadoDocumento::CTe) throw std::runtime_error(kMensagemCTeIndisponivel);
-  nfe.NotasFiscais().LoadFromFile(caminho, false);
-}
-
-// The warnings of the last load, one per line: a document cut short at the end of the file.
-std::string Avisos(const TNotasFiscais &notas) {
+// The warnings of the last load (of either list), one per line: a document cut short at the end
+// of the file.
+template <typename Lista>
+std::string Avisos(const Lista &lista) {
   std::string texto;
-  for (const std::string &aviso : notas.Avisos()) texto += (texto.empty() ? "" : "\n") + aviso;
+  for (const std::string &aviso : lista.Avisos()) texto += (texto.empty() ? "" : "\n") + aviso;
   return texto;
 }
 
 // A file of which nothing could be printed is an error: its warning says why, when it has one.
-void ExigirDocumentos(const TNotasFiscais &notas, const std::string &caminho) {
-  if (notas.Count() > 0) return;
-  if (!notas.Avisos().empty()) throw std::runtime_error(notas.Avisos().front());
-  throw std::runtime_error("Nenhuma NF-e encontrada no arquivo " + caminho + ".");
+template <typename Lista>
+void ExigirDocumentos(const Lista &lista, const std::string &caminho, const char *documento) {
+  if (lista.Count() > 0) return;
+  if (!lista.Avisos().empty()) throw std::runtime_error(lista.Avisos().front());
+  throw std::runtime_error(std::string(documento) + " no arquivo " + caminho + ".");
 }
 
 void JsonTexto(std::string &json, const std::string &texto) {
@@ -151,17 +145,37 @@ struct Componentes {
   AplicacaoSemJanela app;
   TLmdNFe nfe;
   TLmdNFeDANFEFR danfe;
+  TLmdCTe cte;
+  TLmdCTeDACTEFR dacte;
   ConfiguracaoAssinatura assinatura = LerConfiguracaoAssinatura();
 
   Componentes() {
     ConfigurarComponentes(nfe, danfe);
     danfe.FastFile = TemplateDoLado(LadoDocumento::NFe);
+    ConfigurarComponentesCTe(cte, dacte);
+    dacte.FastFile = TemplateDoLado(LadoDocumento::CTe);
   }
-  // The NF-e of the file, in place of the last file's.
-  void Carregar(const std::string &caminho) {
+  // The documents of the file, in place of the last file's, on the side that EscolherLado
+  // gives (a path whose side the content contradicts follows the content, and says so on
+  // standard error).
+  LadoDocumento Carregar(const std::string &caminho) {
     nfe.NotasFiscais().Clear();
-    CarregarNFe(caminho, nfe);
-    danfe.Detalhado = true;
+    cte.Conhecimentos().Clear();
+    const LadoEscolhido escolha = EscolherLado(caminho);
+    if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
+    if (escolha.lado == LadoDocumento::CTe) {
+      cte.Conhecimentos().LoadFromFile(caminho, false);
+    } else {
+      nfe.NotasFiscais().LoadFromFile(caminho, false);
+      danfe.Detalhado = true;
+    }
+    return escolha.lado;
+  }
+  // The warnings of the last load.
+  std::string AvisosDaCarga() const {
+    return nfe.NotasFiscais().Count() > 0 || !nfe.NotasFiscais().Avisos().empty()
+               ? Avisos(nfe.NotasFiscais())
+               : Avisos(cte.Conhecimentos());
   }
 };
 
@@ -175,9 +189,18 @@ Componentes &ComponentesDoProcesso() {
 
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
-  c.Carregar(caminho);
-  ExigirDocumentos(c.nfe.NotasFiscais(), caminho);
   std::string json = "[";
+  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+    const TConhecimentos &conhecimentos = c.cte.Conhecimentos();
+    ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
+    for (int i = 0; i < conhecimentos.Count(); ++i) {
+      c.dacte.CarregarDados(conhecimentos[i].CTe());
+      if (i) json += ", ";
+      json += DadosEmJson(c.dacte);
+    }
+    return json + "]";
+  }
+  ExigirDocumentos(c.nfe.NotasFiscais(), caminho, "Nenhuma NF-e encontrada");
   for (int i = 0; i < c.nfe.NotasFiscais().Count(); ++i) {
     c.danfe.CarregarDados(c.nfe.NotasFiscais()[i].NFe());
     if (i) json += ", ";
@@ -186,24 +209,20 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   return json + "]";
 }
 
-// The PDFs of one file, written into `pasta` under the names the component gives them.
-// The PDFs of one file, written into the worker's own `pasta` under the names the component
-// gives them, then moved aside under names unique to the input ("<input>.<document>.<name>"),
-// so that the next file of the same key cannot overwrite them before the batch takes them.
-std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
-                                    const std::string &pasta, std::size_t indice,
-                                    bool porDocumento) {
-  c.Carregar(caminho);
-  const TNotasFiscais &notas = c.nfe.NotasFiscais();
-  // The viewer ends silently on a file without NF-e; a PDF job must say it wrote nothing.
-  ExigirDocumentos(notas, caminho);
-  ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
-  c.danfe.SetPathPDF(pasta);
+// The PDFs of a list's documents through the component of their side (`imprimir(nullptr)` for
+// the whole file, `imprimir(&documento(i))` for one document), each moved aside under a name
+// unique to the input ("<input>.<document>.<name>").
+template <typename Componente, typename Imprimir, typename Documento>
+std::vector<std::string> PdfsDosDocumentos(Componente &componente, int quantidade,
+                                           const std::string &pasta, std::size_t indice,
+                                           bool porDocumento, const Imprimir &imprimir,
+                                           const Documento &documento) {
+  componente.SetPathPDF(pasta);
   std::vector<std::string> pdfs;
-  const int quantos = porDocumento ? notas.Count() : 1;
+  const int quantos = porDocumento ? quantidade : 1;
   for (int i = 0; i < quantos; ++i) {
-    c.danfe.ImprimirDANFEPDF(porDocumento ? &notas[i].NFe() : nullptr);
-    const std::filesystem::path escrito(c.danfe.ArquivoPDF());
+    imprimir(porDocumento ? &documento(i) : nullptr);
+    const std::filesystem::path escrito(componente.ArquivoPDF());
     const std::string aparte =
         (escrito.parent_path().parent_path() /
          (std::to_string(indice) + "." + std::to_string(i) + "." + escrito.filename().string()))
@@ -215,6 +234,31 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
     pdfs.push_back(aparte);
   }
   return pdfs;
+}
+
+// The PDFs of one file, written into the worker's own `pasta` under the names the component
+// gives them, then moved aside under names unique to the input, so that the next file of the
+// same key cannot overwrite them before the batch takes them.
+std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
+                                    const std::string &pasta, std::size_t indice,
+                                    bool porDocumento) {
+  // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
+  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+    const TConhecimentos &conhecimentos = c.cte.Conhecimentos();
+    ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
+    ConferirCTe(caminho, c.cte, c.dacte, c.assinatura);
+    return PdfsDosDocumentos(
+        c.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
+        [&](const TCTe *cte) { c.dacte.ImprimirDACTEPDF(cte); },
+        [&](int i) -> const TCTe & { return conhecimentos[i].CTe(); });
+  }
+  const TNotasFiscais &notas = c.nfe.NotasFiscais();
+  ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
+  ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
+  return PdfsDosDocumentos(
+      c.danfe, notas.Count(), pasta, indice, porDocumento,
+      [&](const TNFe *nfe) { c.danfe.ImprimirDANFEPDF(nfe); },
+      [&](int i) -> const TNFe & { return notas[i].NFe(); });
 }
 
 // The results of a batch as --relatorio writes them.
@@ -272,7 +316,8 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
                   const char *chaveSaidas /* or nullptr */, const char *feitos) {
   const bool resumo = entradas.size() > 1;
   ProgressoLote progresso(entradas.size(), err, opcoes.progresso && resumo);
-  Relatorio relatorio(entradas.size());
+  // Only a batch that writes the relatório keeps every result until its end.
+  Relatorio relatorio(opcoes.relatorio.empty() ? 0 : entradas.size());
   std::vector<std::string> caminhos;
   std::vector<std::size_t> origem;  // the index in `entradas` of each path run
   std::size_t avisos = 0;           // inputs done with a warning: the status says so
@@ -281,7 +326,8 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
     if (!resultado.erro.empty()) progresso.Mensagem("lumidoc: " + resultado.erro);
     if (resultado.ok && !resultado.erro.empty()) ++avisos;
     progresso.Concluir(resultado.ok);
-    relatorio.Registrar(indice, entradas[indice].caminho, resultado, chaveSaidas);
+    if (!opcoes.relatorio.empty())
+      relatorio.Registrar(indice, entradas[indice].caminho, resultado, chaveSaidas);
   };
   for (std::size_t i = 0; i < entradas.size(); ++i) {
     if (entradas[i].erro.empty()) {
@@ -358,6 +404,17 @@ std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   return json + "}}";
 }
 
+std::string DadosEmJson(const TLmdCTeDACTEFR &dacte) {
+  std::string json = "{\"datasets\": {";
+  bool primeira = true;
+  for (const report::DataSet *tabela : dacte.DataSets()) {
+    if (!primeira) json += ", ";
+    primeira = false;
+    JsonTabela(json, *tabela);
+  }
+  return json + "}}";
+}
+
 int ExportarPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
                 std::FILE *err) {
   return ExportarPdfs(pasta, {caminho}, OpcoesLote{}, out, err);
@@ -382,13 +439,12 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
   const CriarTrabalho criar = [&] {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string propria = PathWithDelim(rascunhos) + "w" + std::to_string(getpid());
-    return Trabalho(
-        [&componentes, propria, porDocumento](std::size_t indice, const std::string &caminho) {
-          ResultadoEntrada r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento),
-                             {}};
-          r.erro = Avisos(componentes.nfe.NotasFiscais());
-          return r;
-        });
+    return Trabalho([&componentes, propria, porDocumento](std::size_t indice,
+                                                          const std::string &caminho) {
+      ResultadoEntrada r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento), {}};
+      r.erro = componentes.AvisosDaCarga();
+      return r;
+    });
   };
   NomesUnicos nomes;
   const std::string destino = PathWithDelim(pasta);
@@ -418,7 +474,7 @@ int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
     std::fputs(json.c_str(), out);
-    const std::string avisos = Avisos(componentes.nfe.NotasFiscais());
+    const std::string avisos = componentes.AvisosDaCarga();
     if (avisos.empty()) return 0;
     std::fprintf(err, "lumidoc: %s\n", avisos.c_str());
     return 1;
@@ -438,7 +494,7 @@ int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote
     Componentes &componentes = ComponentesDoProcesso();
     return Trabalho([&componentes](std::size_t, const std::string &caminho) {
       ResultadoEntrada r{true, {DocumentosEmJson(componentes, caminho)}, {}};
-      r.erro = Avisos(componentes.nfe.NotasFiscais());
+      r.erro = componentes.AvisosDaCarga();
       return r;
     });
   };

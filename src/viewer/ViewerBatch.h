@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LmdCTeDACTEFR.h"
 #include "LmdNFeDANFEFR.h"
 
 namespace lumidoc::viewer {
@@ -45,5 +46,6 @@ int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err);
 
 // The JSON of the data sets of one document, as DespejarDados writes it.
 std::string DadosEmJson(const TLmdNFeFRClass &dados);
+std::string DadosEmJson(const TLmdCTeDACTEFR &dacte);
 
 }  // namespace lumidoc::viewer

@@ -5,6 +5,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdNFe.h"
 #include "LmdUtil.h"
+#include "ViewerCTe.h"
 #include "ViewerConfig.h"
 #include "ViewerStartup.h"
 
@@ -48,7 +49,9 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     std::fprintf(out, "Arquivo: %s\nTipo: %s\nModelo de impressão: %s\n", caminho.c_str(),
                  lado == LadoDocumento::CTe ? "CT-e" : "NF-e", TemplateDoLado(lado).c_str());
     if (lado == LadoDocumento::CTe) {
-      std::fprintf(out, "%s\n", kMensagemCTeIndisponivel);
+      TLmdCTe cte;
+      cte.Conhecimentos().LoadFromFile(caminho, false);
+      ListarConhecimentos(cte.Conhecimentos(), out);
       return 0;
     }
     TLmdNFe nfe;

@@ -12,9 +12,6 @@ enum class LadoDocumento { NFe, CTe };
 inline constexpr std::string_view kMensagemSemArquivo =
     "Associe um arquivo XML da NF-e ou CT-e ao aplicativo e abra o XML com duplo clique ou "
     "enter.";
-// Until the CT-e reader arrives, the CT-e side says so.
-inline constexpr const char *kMensagemCTeIndisponivel =
-    "A leitura de CT-e ainda não está disponível nesta versão.";
 inline constexpr std::string_view kTemplateDANFE = "DANFeRetrato.fr3";
 inline constexpr std::string_view kTemplateDACTE = "DACTE_RETRATO.fr3";
 

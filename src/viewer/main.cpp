@@ -15,6 +15,7 @@
 #include "ViewerConfig.h"
 #include "ViewerInfo.h"
 #include "ViewerLote.h"
+#include "ViewerTraducao.h"
 #include "ViewerVerify.h"
 
 namespace {
@@ -34,8 +35,8 @@ constexpr const char *kUso =
     "  --dump-data          não abre janela: mostra em JSON os dados que o modelo de\n"
     "                       impressão recebe, documento por documento (vários arquivos e\n"
     "                       pastas dão uma lista)\n"
-    "  -j, --trabalhos N    com --pdf ou --dump-data, processa N arquivos ao mesmo tempo\n"
-    "                       (padrão: o número de núcleos)\n"
+    "  -j, --trabalhos N    com --pdf, --dump-data ou --verificar, processa N arquivos ao\n"
+    "                       mesmo tempo (padrão: o número de núcleos)\n"
     "  --relatorio ARQUIVO  com --pdf ou --dump-data, grava em ARQUIVO o resultado de cada\n"
     "                       arquivo, em JSON (o PDF gravado ou a mensagem de erro)\n"
     "  --modelo ARQUIVO     imprime com o modelo ARQUIVO (.fr3) em vez do que está ao lado\n"
@@ -224,9 +225,11 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
   }
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));
+  lumidoc::viewer::CarregarTraducoesDoQt(app);
   lumidoc::viewer::TForm1 form;
-  if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = false;
-  if (!op.impressora.empty()) form.LmdNFeDANFEFR.Impressora = op.impressora;
+  if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
+  if (!op.impressora.empty())
+    form.LmdNFeDANFEFR.Impressora = form.LmdCTeDACTEFR.Impressora = op.impressora;
   if (form.FormCreate(op.caminho)) return form.Status();
   form.show();
   return app.exec();

@@ -842,9 +842,10 @@ TEST(CTeReaderTest, GroupsAndElementsThatAreNotTheirOwn) {
       R"(<infCTeNorm><rodo><RNTRC>A</RNTRC></rodo><rodo><RNTRC>B</RNTRC></rodo></infCTeNorm>)"));
   EXPECT_EQ(twoRodo->infCTeNorm.rodo.RNTRC, "A");
 
-  // The Id keeps whatever prefix it has.
-  const auto id = ReadCTe(R"(<CTe><infCte Id="XYZ123" versao="3.00"></infCte></CTe>)");
-  EXPECT_EQ(id->infCTe.Id, "XYZ123");
+  // The Id keeps its prefix, and must hold an access key: the key names the PDF.
+  const auto id = ReadCTe(
+      R"(<CTe><infCte Id="CTe35240112345678000195570010000000011000000015" versao="3.00"></infCte></CTe>)");
+  EXPECT_EQ(id->infCTe.Id, "CTe35240112345678000195570010000000011000000015");
 }
 
 TEST(CTeReaderTest, CargoUnitCodes) {
@@ -873,9 +874,14 @@ TEST(CTeReaderTest, FailsAtThePointsOfTheLayoutAndKeepsWhatWasRead) {
       {"no Id", R"(<CTe><infCte versao="3.00"></infCte></CTe>)", "Não encontrei o atributo: Id"},
       {"Id without a digit", R"(<CTe><infCte Id="CTe" versao="3.00"></infCte></CTe>)",
        "Não encontrei o atributo: Id"},
-      {"no versao", R"(<CTe><infCte Id="CTe1"></infCte></CTe>)",
+      {"Id that holds no key", R"(<CTe><infCte Id="XYZ123" versao="3.00"></infCte></CTe>)",
+       "O atributo Id de infCte não contém uma chave de acesso válida (\"CTe\" e 44 caracteres): "
+       "\"XYZ123\"."},
+      {"no versao",
+       R"(<CTe><infCte Id="CTe35240112345678000195570010000000011000000015"></infCte></CTe>)",
        "Não encontrei o atributo: versao"},
-      {"versao not a number", R"(<CTe><infCte Id="CTe1" versao="string"></infCte></CTe>)",
+      {"versao not a number",
+       R"(<CTe><infCte Id="CTe35240112345678000195570010000000011000000015" versao="string"></infCte></CTe>)",
        "Não encontrei o atributo: versao"},
       {"cCT absent", BareCTe("3.00", "<ide><cUF>35</cUF><CFOP>1</CFOP><mod>57</mod></ide>"), ""},
       {"CFOP not a number",
@@ -928,9 +934,10 @@ TEST(CTeReaderTest, FailsAtThePointsOfTheLayoutAndKeepsWhatWasRead) {
   // A missing versao leaves the Id filled and nothing else.
   auto noVersao = std::make_unique<TCTe>();
   TCTeR r2(*noVersao);
-  r2.Leitor().SetArquivo(R"(<CTe><infCte Id="CTe123"><ide><cCT>1</cCT></ide></infCte></CTe>)");
+  r2.Leitor().SetArquivo(
+      R"(<CTe><infCte Id="CTe35240112345678000195570010000000011000000015"><ide><cCT>1</cCT></ide></infCte></CTe>)");
   EXPECT_THROW(r2.LerXml(), std::runtime_error);
-  EXPECT_EQ(noVersao->infCTe.Id, "CTe123");
+  EXPECT_EQ(noVersao->infCTe.Id, "CTe35240112345678000195570010000000011000000015");
   EXPECT_EQ(noVersao->ide.cCT, 0);
 }
 

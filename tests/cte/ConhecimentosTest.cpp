@@ -36,7 +36,8 @@ std::string Proc(int nCT, int cStat, const std::string &body = {}) {
          "</cStat><xMotivo>Status</xMotivo></infProt></protCTe></cteProc>";
 }
 std::string CTeOS(int nCT) {
-  return "<CTeOS versao=\"4.00\"><infCte versao=\"4.00\" Id=\"CTe35240112345678000195670010000000" +
+  return "<CTeOS versao=\"4.00\"><infCte versao=\"4.00\" "
+         "Id=\"CTe352401123456780001956700100000000" +
          std::to_string(nCT) + "1000000015\"><ide><cCT>1</cCT><CFOP>5353</CFOP><mod>67</mod><nCT>" +
          std::to_string(nCT) + "</nCT></ide></infCte></CTeOS>";
 }
@@ -231,7 +232,8 @@ TEST(ConhecimentosTest, NewDocumentsArePrefilledFromTheSettingsAndTheDACTE) {
 TEST(ConhecimentosTest, AReadingErrorStopsTheLoadAndKeepsTheDocumentsSoFar) {
   TLmdCTe component;
   const std::string bad =
-      "<CTe><infCte Id=\"CTe9\" versao=\"4.00\"><ide><cCT>x</cCT></ide></infCte></CTe>";
+      "<CTe><infCte Id=\"CTe35240112345678000195570010000000091000000095\" "
+      "versao=\"4.00\"><ide><cCT>x</cCT></ide></infCte></CTe>";
   const std::string path =
       (std::filesystem::temp_directory_path() / "lumidoc_cte_erro.xml").string();
   {
@@ -242,7 +244,8 @@ TEST(ConhecimentosTest, AReadingErrorStopsTheLoadAndKeepsTheDocumentsSoFar) {
   std::filesystem::remove(path);
   ASSERT_EQ(component.Conhecimentos().Count(), 2);
   EXPECT_EQ(component.Conhecimentos()[0].CTe().ide.nCT, 1);
-  EXPECT_EQ(component.Conhecimentos()[1].CTe().infCTe.Id, "CTe9");
+  EXPECT_EQ(component.Conhecimentos()[1].CTe().infCTe.Id,
+            "CTe35240112345678000195570010000000091000000095");
   EXPECT_EQ(component.Conhecimentos()[0].NomeArq, "");
   EXPECT_EQ(component.Conhecimentos()[1].NomeArq, "");
 
@@ -346,6 +349,11 @@ TEST(ConhecimentosTest, ContingencyKey) {
   abroad.ide.dhEmi = EncodeDate(2024, 3, 1);
   EXPECT_EQ(TLmdCTe::GerarChaveContingencia(abroad), "990000000000000000000000000100022017");
   EXPECT_EQ(TLmdCTe::GetNameSpaceURI(), "http://www.portalfiscal.inf.br/cte");
+
+  // No rule places an alphanumeric CNPJ in the key: none is made, rather than one with the
+  // letters dropped or kept.
+  c.rem.CNPJCPF = "12ABC34501DE35";
+  EXPECT_EQ(TLmdCTe::GerarChaveContingencia(c), "");
 }
 
 }  // namespace

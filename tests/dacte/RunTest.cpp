@@ -3,9 +3,12 @@
 // the PDF file's name and place.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <string>
 
@@ -158,8 +161,40 @@ TEST(DacteRun, PdfIsNamedAfterTheKeyInsideThePdfFolder) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << caso.arquivo;
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
     EXPECT_FALSE(dacte.FfrxPDFExport.ShowDialog);
-    EXPECT_EQ(dacte.FfrxPDFExport.Title, "Conhecimento de Transporte Eletrônico");
+    // The PDF describes the document it holds.
+    EXPECT_EQ(dacte.FfrxPDFExport.Title, "DACTE nº 000.001.234, série 1");
+    EXPECT_EQ(dacte.FfrxPDFExport.Subject, caso.arquivo.substr(0, caso.arquivo.size() - 8));
+    EXPECT_EQ(dacte.FfrxPDFExport.Author, cte.emit.xNome);
+    EXPECT_EQ(dacte.FfrxPDFExport.Creator, "Sistema de Teste");
+    EXPECT_EQ(dacte.FfrxPDFExport.Keywords, "Conhecimento de Transporte Eletrônico");
   }
+}
+
+// The preview of ImprimirDACTE: modal, titled with the document's key, holding the pages of
+// every loaded document; the call returns when the window is closed. DACTE_PDF_DIR keeps a
+// picture of the window.
+TEST(DacteRun, PreviewShowsThePagesAndReturnsWhenClosed) {
+  TCTe cte = teste::CTeRodoviario();
+  teste::AdicionarChavesNFe(cte, 300);
+  TLmdCTeDACTEFR dacte;
+  dacte.FastFile = kModelo;
+  QString titulo;
+  bool vista = false;
+  QTimer::singleShot(100, [&] {
+    if (QWidget *janela = QApplication::activeModalWidget()) {
+      vista = true;
+      titulo = janela->windowTitle();
+      janela->resize(900, 1000);
+      if (!qEnvironmentVariableIsEmpty("DACTE_PDF_DIR"))
+        janela->grab().save(
+            QDir(qEnvironmentVariable("DACTE_PDF_DIR")).filePath(QStringLiteral("preview.png")));
+      janela->close();
+    }
+  });
+  dacte.ImprimirDACTE(&cte);
+  EXPECT_TRUE(vista);
+  EXPECT_EQ(titulo.toStdString(), "DACTE 35261212345678000195570010000012341000012345");
+  EXPECT_GT(dacte.Relatorio().preparedPageCount(), 1);
 }
 
 TEST(DacteRun, TheBaseClassPrintsNothing) {

@@ -416,12 +416,13 @@ TEST_F(Detalhes, MedicamentoNa400) {
   EXPECT_EQ(InfAdProd(), "\rC.P. ANVISA: 1234567890123\r\nPMC: 9,90");
 }
 
-TEST_F(Detalhes, MedicamentoSemDatasMostraADataZero) {
+// A date the XML leaves out is not printed (it would read 30/12/1899).
+TEST_F(Detalhes, MedicamentoSemDatasNaoMostraDatas) {
   nfe.infNFe.SetVersao(2.0);
   TProd &prod = Produto(1);
   TmedCollectionItem &med = NovoMedicamento(prod, 1);
   med.dFab = med.dVal = 0;
-  EXPECT_EQ(InfAdProd(), "\rLOTE: L01\r\nFAB: 30/12/1899\r\nVAL: 30/12/1899");
+  EXPECT_EQ(InfAdProd(), "\rLOTE: L01");
 }
 
 TEST_F(Detalhes, Rastro) {

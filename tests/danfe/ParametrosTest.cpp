@@ -203,6 +203,40 @@ TEST_P(ProtocoloTest, LinhaDoProtocolo) {
 INSTANTIATE_TEST_SUITE_P(Casos, ProtocoloTest, ::testing::ValuesIn(kCasosProtocolo),
                          teste::NomeDoCaso());
 
+// A cancellation event registered beside an authorised document prints as status 101: the
+// event's protocol and time take the authorisation's place, whatever the emission type.
+TEST_F(ParametrosTest, EventoDeCancelamentoComoStatus101) {
+  for (const TdfeTipoEmissao tpEmis : {teNormal, teOffLine, teSVCRS}) {
+    SCOPED_TRACE(static_cast<int>(tpEmis));
+    nfe.Ide.tpEmis = tpEmis;
+    nfe.procNFe.cStat = 100;
+    nfe.procNFe.nProt = "135210000000001";
+    nfe.procNFe.dhRecbto = DiaHora(2021, 1, 7, 9, 31);
+    nfe.Cancelamento.cStat = 135;
+    nfe.Cancelamento.nProt = "135210000000999";
+    nfe.Cancelamento.dhRegEvento = DiaHora(2021, 1, 8, 14, 0, 5);
+    dm().CarregaParametros();
+    const report::DataSet &parametros = dm().cdsParametros;
+    EXPECT_EQ(Celula(parametros, "Mensagem0"), "NFe Cancelada\n\r");
+    EXPECT_EQ(Celula(parametros, "Contingencia_Descricao"), kCancelamento);
+    EXPECT_EQ(Celula(parametros, "Contingencia_Valor"), "135210000000999 08/01/2021 14:00:05");
+    EXPECT_EQ(Celula(parametros, "nProt"), "135210000000999");
+  }
+}
+
+// The EPEC registration read from the file is the number the page shows.
+TEST_F(ParametrosTest, RegistroDoEPECDoArquivo) {
+  nfe.Ide.tpEmis = teDPEC;
+  nfe.EPEC.cStat = 136;
+  nfe.EPEC.nProt = "891210000000042";
+  nfe.EPEC.dhRegEvento = DiaHora(2021, 1, 7, 9, 35);
+  dm().CarregaParametros();
+  const report::DataSet &parametros = dm().cdsParametros;
+  EXPECT_EQ(Celula(parametros, "Mensagem0"), "");
+  EXPECT_EQ(Celula(parametros, "Contingencia_Descricao"), "NÚMERO DE REGISTRO DO EPEC");
+  EXPECT_EQ(Celula(parametros, "Contingencia_Valor"), "891210000000042 07/01/2021 09:35:00");
+}
+
 // ---- contingency key -------------------------------------------------------------------------
 
 struct CasoChave {

@@ -378,7 +378,7 @@ TEST_P(DuplicatasTest, Linhas) {
   EXPECT_EQ(Celula(duplicatas, "VDup", 0), "80.25");
   EXPECT_EQ(Celula(duplicatas, "ChaveNFe", 0), nfe.infNFe.ID);
   EXPECT_EQ(Celula(duplicatas, "NDup", 1), "002");
-  EXPECT_EQ(Celula(duplicatas, "DVenc", 1), "30/12/1899") << "no date prints as day zero";
+  EXPECT_EQ(Celula(duplicatas, "DVenc", 1), "") << "an absent due date prints blank";
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, DuplicatasTest, ::testing::ValuesIn(kCasosDuplicatas),

@@ -119,6 +119,25 @@ const CasoPdf kCasos[] = {
 INSTANTIATE_TEST_SUITE_P(Documentos, DanfePdf, ::testing::ValuesIn(kCasos),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
+// The A4 page in the manual's typeface (Liberation Serif has the metrics of Times New Roman),
+// embedded in the PDF.
+TEST(DanfePdfNFe, FonteDoManualEmbutida) {
+  if (!TemFerramenta("pdffonts")) GTEST_SKIP() << "pdffonts (poppler-utils) ausente";
+  QTemporaryDir pasta;
+  const Danfe danfe = Exportar(pasta, kFixtures + "/nfe-cancelada-evento-ao-lado.xml");
+  const QStringList linhas =
+      Executar(QStringLiteral("pdffonts"), {danfe.pdf}).saida.split(u'\n', Qt::SkipEmptyParts);
+  bool serifa = false;
+  for (const QString &linha : linhas.mid(2)) {
+    const QStringList colunas = linha.simplified().split(u' ');
+    if (linha.contains(QLatin1String("LiberationSerif"))) serifa = true;
+    // name, type, encoding, emb, sub, uni, object ID (two numbers): "emb" is fifth from the end.
+    ASSERT_GE(colunas.size(), 5);
+    EXPECT_EQ(colunas.at(colunas.size() - 5), QStringLiteral("yes")) << linha.toStdString();
+  }
+  EXPECT_TRUE(serifa) << linhas.join(u'\n').toStdString();
+}
+
 TEST(DanfePdfNFCe, SemQrCodeAvisaNaSaidaDeErros) {
   QTemporaryDir pasta;
   const Danfe danfe = Exportar(pasta, kFixtures + "/nfce-sem-qrcode.xml");

@@ -77,6 +77,53 @@ TEST(LumidocPdf, WritesTheDanfeOfTheSampleWithItsKeyValues) {
         "Escola Estadual João de Barro", "1.446,00", "Caderno universitário", "135260000123456",
         "HOMOLOGAÇÃO", "000.001.234"})
     EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  // The document describes itself to PDF readers and indexers.
+  std::string info;
+  if (FILE *pipe = popen(("pdfinfo " + Aspas(arquivo)).c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) info.append(buffer, n);
+    pclose(pipe);
+  }
+  for (const char *esperado :
+       {"Title:           DANFE nº 000.001.234, série 1\n",
+        "Subject:         35261212345678000195550010000012341876543219\n",
+        "Author:          Papelaria Ipê Amarelo Comércio de Materiais Ltda.\n",
+        "Creator:         ", "Producer:        Lumidoc\n"})
+    EXPECT_NE(info.find(esperado), std::string::npos) << esperado << "\n" << info;
+}
+
+// The CT-e side: the path decides it, and the DACTE is named after the key with "-cte".
+TEST(LumidocPdf, WritesTheDacteOfTheSampleCTe) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const std::string cte = kExemplos + "/cte/cte-rodoviario.xml";
+  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(cte), dir);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  const std::string arquivo = dir + "/35261212345678000195570010000012341000012347-cte.pdf";
+  EXPECT_EQ(saida.out, arquivo + "\n");
+  const std::string texto = TextoDoPdf(arquivo);
+  for (const char *esperado :
+       {"DACTE", "3526 1212 3456 7800 0195 5700 1000 0012 3410 0001 2347", "RODOVIÁRIO",
+        "TRANSPORTES EXEMPLO LTDA", "REMETENTE INDÚSTRIA S.A.", "1.500,75", "135260000001234"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+
+  const Saida dados = Rodar("--dump-data " + Aspas(cte), dir);
+  ASSERT_EQ(dados.status, 0) << dados.err;
+  const QJsonObject raiz = QJsonDocument::fromJson(QByteArray::fromStdString(dados.out)).object();
+  const QJsonArray documentos = raiz.value(QStringLiteral("documents")).toArray();
+  ASSERT_EQ(documentos.size(), 1);
+  const QJsonObject tabelas = documentos[0].toObject().value(QStringLiteral("datasets")).toObject();
+  EXPECT_EQ(tabelas.size(), 32);
+  EXPECT_EQ(tabelas.value(QStringLiteral("Identificacao"))[0][QStringLiteral("NCT")].toString(),
+            QStringLiteral("000.001.234"));
+  EXPECT_EQ(tabelas.value(QStringLiteral("DadosNotasFiscais")).toArray().size(), 2);
+
+  const Saida info = Rodar("--info " + Aspas(cte), dir);
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("Tipo: CT-e"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("DACTE_RETRATO.fr3"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Emitente: TRANSPORTES EXEMPLO LTDA"), std::string::npos) << info.out;
 }
 
 TEST(LumidocPdf, WritesTheReceiptOfAnNFCe) {
@@ -104,10 +151,13 @@ TEST(LumidocPdf, FailuresGoToStandardErrorWithAnExitStatus) {
       {"arquivo ausente", "--pdf " + Aspas(dir) + " " + Aspas(dir + "/nada.xml"), 1, "nada.xml"},
       {"sem NF-e", "--pdf " + Aspas(dir) + " " + Aspas(dir + "/stderr.txt"), 1,
        "Nenhuma NF-e encontrada"},
-      {"caminho de CT-e", "--pdf " + Aspas(dir) + " " + Aspas(dir + "/cte.xml"), 1, "CT-e"},
+      {"CT-e ausente", "--pdf " + Aspas(dir) + " " + Aspas(dir + "/cte.xml"), 1, "cte.xml"},
+      {"sem CT-e", "--pdf " + Aspas(dir) + " " + Aspas(dir + "/vazio-cte.xml"), 1,
+       "Nenhum CT-e encontrado"},
       {"falta a pasta", "--pdf", 2, "precisa de um valor"},
       {"falta o arquivo", "--pdf " + Aspas(dir), 2, "falta o arquivo"},
   };
+  std::ofstream(dir + "/vazio-cte.xml") << "<nada/>";
   for (const Caso &caso : casos) {
     const Saida saida = Rodar(caso.argumentos, dir);
     EXPECT_EQ(saida.status, caso.status) << caso.nome << ": " << saida.err;

@@ -143,7 +143,11 @@ TEST(LumidocHostil, NoFontEndsWithAMessageNamingIt) {
     const Saida saida =
         Rodar("--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/cdata.xml"), dir, ambiente);
     EXPECT_EQ(saida.status, 1) << ambiente << ": " << saida.err;
-    EXPECT_NE(saida.err.find("a fonte \"Liberation Sans\" não foi encontrada"), std::string::npos)
+    // The first font the page asks for (a Liberation face that the template names).
+    const size_t fonte = saida.err.find("a fonte \"Liberation ");
+    EXPECT_NE(fonte, std::string::npos) << ambiente << ": " << saida.err;
+    EXPECT_NE(saida.err.find("\" não foi encontrada: nenhuma fonte está disponível", fonte),
+              std::string::npos)
         << ambiente << ": " << saida.err;
     EXPECT_TRUE(saida.out.empty()) << ambiente;
   }

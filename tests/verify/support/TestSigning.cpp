@@ -146,6 +146,16 @@ std::string ToPem(X509 *cert) {
   return pem;
 }
 
+std::string PrivateKeyPem(EVP_PKEY *key) {
+  BIO *bio = BIO_new(BIO_s_mem());
+  PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+  char *data = nullptr;
+  const long size = BIO_get_mem_data(bio, &data);
+  std::string pem(data, static_cast<size_t>(size));
+  BIO_free(bio);
+  return pem;
+}
+
 std::string ToBase64Der(X509 *cert) {
   unsigned char *der = nullptr;
   const int size = i2d_X509(cert, &der);

@@ -39,6 +39,7 @@ CertPtr NewCertificate(const CertificateRequest &request, EVP_PKEY *subjectKey, 
                        EVP_PKEY *issuerKey);
 
 std::string ToPem(X509 *cert);
+std::string PrivateKeyPem(EVP_PKEY *key);
 std::string ToBase64Der(X509 *cert);
 
 struct SignOptions {

@@ -1,0 +1,65 @@
+#include "ViewerCTe.h"
+
+#include <QSettings>
+
+#include "LmdDFeUtil.h"
+#include "LmdUtil.h"
+
+namespace lumidoc::viewer {
+
+namespace {
+
+std::string SistemaConfigurado() {
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("lumidoc"),
+                           QStringLiteral("lumidoc"));
+  const QString proprio = settings.value(QStringLiteral("DACTE/Sistema")).toString();
+  if (!proprio.isEmpty()) return proprio.toStdString();
+  return settings.value(QStringLiteral("DANFE/Sistema")).toString().toStdString();
+}
+
+}  // namespace
+
+void ConfigurarComponentesCTe(TLmdCTe &cte, TLmdCTeDACTEFR &dacte) {
+  cte.SetDACTE(&dacte);
+  dacte.Sistema = SistemaConfigurado();
+  dacte.Usuario = "Reruzoza Rizizoduriziv";
+  // The other stored values equal the component's own defaults; set here so that a change of
+  // default does not change what the viewer prints.
+  dacte.ImprimirHoraSaida = false;
+  dacte.MostrarPreview = true;
+  dacte.MostrarStatus = true;
+  dacte.SetTipoDACTE(TdfeTipoImpressao::tiSemGeracao);
+  dacte.TamanhoPapel = TdfeTamanhoPapel::tpA4;
+  dacte.NumCopias = 1;
+  dacte.MargemInferior = 0.8;
+  dacte.MargemSuperior = 0.8;
+  dacte.MargemEsquerda = 0.6;
+  dacte.MargemDireita = 0.51;
+  dacte.CTeCancelada = false;
+  dacte.ExibirResumoCanhoto = false;
+  dacte.EPECEnviado = false;
+  dacte.ImprimirDescPorc = false;
+  dacte.EspessuraBorda = 1;
+}
+
+void ListarConhecimentos(const TConhecimentos &conhecimentos, std::FILE *out) {
+  std::fprintf(out, "Documentos: %d\n", conhecimentos.Count());
+  for (int i = 0; i < conhecimentos.Count(); ++i) {
+    const TCTe &cte = conhecimentos[i].CTe();
+    std::fprintf(out, "\n%d. %s %d, série %d, emitido em %s\n", i + 1,
+                 cte.ide.modelo == 67 ? "CT-e OS" : "CT-e", cte.ide.nCT, cte.ide.serie,
+                 FormatDateTimeBr(cte.ide.dhEmi).c_str());
+    std::fprintf(out, "   Chave de acesso: %s\n", FormatarChaveAcesso(cte.infCTe.Id).c_str());
+    std::fprintf(out, "   Emitente: %s\n", cte.emit.xNome.c_str());
+    std::fprintf(out, "   Modal: %s   Valor da prestação: R$ %s\n",
+                 TpModalToStr(cte.ide.modal).c_str(),
+                 FormatFloatBr(cte.vPrest.vTPrest.ToDouble()).c_str());
+    if (!cte.procCTe.nProt.empty())
+      std::fprintf(out, "   Protocolo: %s (%d - %s)\n", cte.procCTe.nProt.c_str(),
+                   cte.procCTe.cStat, cte.procCTe.xMotivo.c_str());
+    else
+      std::fprintf(out, "   Protocolo: sem protocolo de autorização\n");
+  }
+}
+
+}  // namespace lumidoc::viewer
