@@ -17,15 +17,8 @@ constexpr FieldType Blob = FieldType::Blob;
 // Money fields hold the fixed-point amount as a number of reais.
 constexpr FieldType Money = FieldType::Float;
 
-struct Campo {
-  const char *nome;
-  FieldType tipo;
-  int tamanho = 0;
-};
-
-void DefinirTabela(report::DataSet &tabela, std::initializer_list<Campo> campos) {
-  for (const Campo &campo : campos)
-    tabela.AddField(QString::fromUtf8(campo.nome), campo.tipo, campo.tamanho);
+void DefinirTabela(report::DataSet &tabela, std::initializer_list<report::FieldSpec> campos) {
+  tabela.AddFields(campos);
 }
 
 // Emitente, Remetente, Expedidor and Recebedor share their fields.

@@ -16,15 +16,8 @@ constexpr FieldType DateTime = FieldType::DateTime;
 constexpr FieldType Blob = FieldType::Blob;
 constexpr FieldType Image = FieldType::Image;
 
-struct Campo {
-  const char *nome;
-  FieldType tipo;
-  int tamanho = 0;
-};
-
-void DefinirTabela(report::DataSet &tabela, std::initializer_list<Campo> campos) {
-  for (const Campo &campo : campos)
-    tabela.AddField(QString::fromUtf8(campo.nome), campo.tipo, campo.tamanho);
+void DefinirTabela(report::DataSet &tabela, std::initializer_list<report::FieldSpec> campos) {
+  tabela.AddFields(campos);
 }
 
 }  // namespace

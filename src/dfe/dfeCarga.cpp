@@ -32,6 +32,11 @@ std::string Megabytes(size_t bytes) {
   return std::to_string((bytes + (size_t{1} << 19)) >> 20) + " MB";
 }
 
+// "O arquivo "x"", or "O texto" for a text that came from no file: the subject of a message.
+std::string NomeDoTexto(const std::string &arquivo) {
+  return arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"";
+}
+
 std::string Prefixo(const std::string &arquivo) {
   return arquivo.empty() ? std::string() : "Arquivo \"" + arquivo + "\": ";
 }
@@ -48,7 +53,7 @@ std::string PrefixoDocumento(const std::string &arquivo, int documento) {
 // tamanho 0: read up to the limit without an end in sight.
 [[noreturn]] void ArquivoGrandeDemais(const std::string &arquivo, size_t tamanho) {
   throw ELmdDFeException(
-      (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") + " tem " +
+      NomeDoTexto(arquivo) + " tem " +
       (tamanho ? Megabytes(tamanho) : "mais de " + Megabytes(kTamanhoMaximoArquivo)) +
       "; um arquivo de documentos fiscais tem no máximo " + Megabytes(kTamanhoMaximoArquivo) + ".");
 }
@@ -146,32 +151,24 @@ size_t ContarAte(std::string_view texto, std::string_view marca, size_t limite) 
   return n;
 }
 
-// The longest run of text between two tags.
-size_t MaiorTexto(std::string_view documento) {
-  size_t maior = 0, desde = 0;
-  for (size_t at = documento.find('<'); at != npos; at = documento.find('<', desde)) {
-    maior = std::max(maior, at - desde);
-    const size_t fecha = documento.find('>', at);
-    if (fecha == npos) return maior;
-    desde = fecha + 1;
-  }
-  return std::max(maior, documento.size() - desde);
-}
-
-void VerificarLimites(std::string_view documento, const TTipoDocumento &tipo,
-                      const std::string &prefixo) {
+// `textoLongo`: the document holds the longest text of the file, and it is beyond the limit.
+// Returns the document's items (0 for a kind without items).
+size_t VerificarLimites(std::string_view documento, const TTipoDocumento &tipo, bool textoLongo,
+                        const std::string &prefixo) {
+  size_t itens = 0;
   if (!tipo.abreItem.empty()) {
-    const size_t itens = ContarAte(documento, tipo.abreItem, tipo.maximoItens);
+    itens = ContarAte(documento, tipo.abreItem, tipo.maximoItens);
     if (itens > tipo.maximoItens)
       throw ELmdDFeException(prefixo + "a " + std::string(tipo.nome) + " tem mais de " +
                              std::to_string(tipo.maximoItens) +
                              " itens, o máximo que o leiaute permite; o documento foi recusado.");
   }
-  if (MaiorTexto(documento) > kTamanhoMaximoTexto)
+  if (textoLongo)
     throw ELmdDFeException(prefixo + "a " + std::string(tipo.nome) + " tem um texto de mais de " +
                            std::to_string(kTamanhoMaximoTexto >> 10) +
                            " KB entre duas marcas, muito além dos limites do leiaute; o "
                            "documento foi recusado.");
+  return itens;
 }
 
 }  // namespace
@@ -236,19 +233,28 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
 
   Cortador cortador(texto, *tipo);
   bool incompleto = false;
+  size_t itens = 0;  // of the documents so far
   for (std::string_view documento; cortador.Proximo(documento);) {
     if (cortador.EnvelopeSemFim()) {
       incompleto = true;  // the last one: no closing of its envelope follows
       break;
     }
     if (resultado.documentos == kMaximoDocumentos)
-      throw ELmdDFeException(
-          (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") +
-          " tem mais de " + std::to_string(kMaximoDocumentos) +
-          " documentos; os primeiros foram lidos e o resto foi recusado.");
+      throw ELmdDFeException(NomeDoTexto(arquivo) + " tem mais de " +
+                             std::to_string(kMaximoDocumentos) +
+                             " documentos; os primeiros foram lidos e o resto foi recusado.");
     ++resultado.documentos;
     const std::string prefixo = PrefixoDocumento(arquivo, resultado.documentos);
-    VerificarLimites(documento, *tipo, prefixo);
+    const size_t inicio = static_cast<size_t>(documento.data() - texto.data());
+    const bool textoLongo = normalizado.maiorTexto > kTamanhoMaximoTexto &&
+                            normalizado.posicaoMaiorTexto >= inicio &&
+                            normalizado.posicaoMaiorTexto < inicio + documento.size();
+    itens += VerificarLimites(documento, *tipo, textoLongo, prefixo);
+    if (itens > kMaximoItensPorArquivo)
+      throw ELmdDFeException(NomeDoTexto(arquivo) + " tem mais de " +
+                             std::to_string(kMaximoItensPorArquivo) + " itens; os " +
+                             std::to_string(resultado.documentos - 1) +
+                             " primeiros documentos foram lidos e o resto foi recusado.");
     try {
       ler(documento);
     } catch (...) {
@@ -259,8 +265,8 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
   if (depois && resultado.documentos > 0) depois(texto);
   if (incompleto || cortador.RestoAbreDocumento())
     resultado.avisos.push_back(
-        (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") +
-        " termina no meio do documento " + std::to_string(resultado.documentos + 1) +
+        NomeDoTexto(arquivo) + " termina no meio do documento " +
+        std::to_string(resultado.documentos + 1) +
         ": esse documento está incompleto e não foi lido" +
         (resultado.documentos == 1 ? "; o anterior foi lido."
          : resultado.documentos > 1

@@ -45,6 +45,8 @@ inline constexpr size_t kTamanhoMaximoArquivo = size_t{32} << 20;
 inline constexpr size_t kTamanhoMaximoTexto = size_t{512} << 10;  // one text between tags
 // Each document read takes its model's memory, many times its text when the text is small.
 inline constexpr int kMaximoDocumentos = 1000;
+// An item's model takes some kilobytes: the items of all the documents of a file are bounded too.
+inline constexpr size_t kMaximoItensPorArquivo = 20000;
 
 // The bytes of the file. Raises EFOpenError naming the path when it cannot be read (a folder,
 // a missing file) and ELmdDFeException when it is larger than kTamanhoMaximoArquivo.
@@ -70,7 +72,8 @@ using TLerDocumento = std::function<void(std::string_view documento)>;
 // `arquivo` names the file in the messages (empty for a text or a stream). Raises
 // ELmdDFeException for markup that no XML allows (with line and column) in a text that holds a
 // document, and for a document beyond the limits (more items than the kind allows, a text
-// longer than kTamanhoMaximoTexto, one more than kMaximoDocumentos), which is not handed over; what
+// longer than kTamanhoMaximoTexto, one more than kMaximoDocumentos, one whose items take the
+// file beyond kMaximoItensPorArquivo), which is not handed over; what
 // `ler` raises comes out with the file and the document number in front of its message, of the same
 // class for the toolkit's errors (EConvertError, EListError, ELmdDFeException). A text without any
 // document hands nothing over and is no error.

@@ -1,5 +1,6 @@
 #include "dfeMarcacao.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -25,7 +26,11 @@ constexpr bool ContinuaNome(char c) {
 
 class Normalizador {
  public:
-  explicit Normalizador(std::string_view s) : s_(s) { r_.texto.reserve(s.size()); }
+  explicit Normalizador(std::string_view s) : s_(s) {
+    r_.texto.reserve(s.size());
+    proximoMenor_ = Achar('<', 0);
+    proximoE_ = Achar('&', 0);
+  }
 
   TMarcacaoNormalizada Executar() && {
     size_t i = 0;
@@ -35,6 +40,7 @@ class Normalizador {
       if (proximo >= s_.size()) break;
       i = s_[proximo] == '&' ? Referencia(proximo) : Marcacao(proximo);
     }
+    MedirTexto(r_.texto.size());
     return std::move(r_);
   }
 
@@ -42,12 +48,28 @@ class Normalizador {
   std::string_view s_;
   TMarcacaoNormalizada r_;
 
-  size_t ProximoEspecial(size_t from) const {
-    const char *const base = s_.data();
-    const size_t n = s_.size();
-    for (size_t i = from; i < n; ++i)
-      if (base[i] == '<' || base[i] == '&') return i;
-    return n;
+  // The next "<" or "&" at or after `from`. Each of the two is found with memchr and kept until
+  // the text passes it, so the scan runs at memchr's speed.
+  size_t ProximoEspecial(size_t from) {
+    if (proximoMenor_ < from) proximoMenor_ = Achar('<', from);
+    if (proximoE_ < from) proximoE_ = Achar('&', from);
+    return std::min(proximoMenor_, proximoE_);
+  }
+  size_t Achar(char c, size_t from) const {
+    if (from >= s_.size()) return s_.size();
+    const void *at = std::memchr(s_.data() + from, c, s_.size() - from);
+    return at ? static_cast<size_t>(static_cast<const char *>(at) - s_.data()) : s_.size();
+  }
+  size_t proximoMenor_ = 0, proximoE_ = 0;
+  size_t inicioTexto_ = 0;  // where the text since the last tag began in the result
+
+  // Called at each tag: the text that ends at `fim` of the result is measured.
+  void MedirTexto(size_t fim) {
+    const size_t tamanho = fim - inicioTexto_;
+    if (tamanho > r_.maiorTexto) {
+      r_.maiorTexto = tamanho;
+      r_.posicaoMaiorTexto = inicioTexto_;
+    }
   }
 
   // The text stops where the construct that it ends inside began.
@@ -159,9 +181,11 @@ class Normalizador {
     const size_t i = PularBrancos(fimNome);
     if (i >= s_.size()) return Cortar(inicio);
     if (s_[i] != '>') throw EXMLMalformado("marca de fechamento malformada", inicio);
+    MedirTexto(r_.texto.size());
     r_.texto += "</";
     r_.texto.append(s_, nome, fimNome - nome);
     r_.texto += '>';
+    inicioTexto_ = r_.texto.size();
     return i + 1;
   }
 
@@ -178,13 +202,13 @@ class Normalizador {
       if (i >= s_.size()) break;
       if (s_[i] == '>') {
         r_.texto += '>';
-        return i + 1;
+        return FimDaAbertura(marca, i + 1);
       }
       if (s_[i] == '/') {
         if (i + 1 >= s_.size()) break;
         if (s_[i + 1] != '>') throw EXMLMalformado("marca de abertura malformada", inicio);
         r_.texto += "/>";
-        return i + 2;
+        return FimDaAbertura(marca, i + 2);
       }
       if (i == antes || !IniciaNome(s_[i]))
         throw EXMLMalformado("marca de abertura malformada", inicio);
@@ -208,6 +232,13 @@ class Normalizador {
     }
     r_.texto.resize(marca);
     return Cortar(inicio);
+  }
+
+  // The text before the tag written at `marca` is measured; a new one begins after it.
+  size_t FimDaAbertura(size_t marca, size_t proximo) {
+    MedirTexto(marca);
+    inicioTexto_ = r_.texto.size();
+    return proximo;
   }
 
   // Blanks become spaces, as XML normalises them; references stay for the value to decode.

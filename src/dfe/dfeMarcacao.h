@@ -40,6 +40,10 @@ struct TMarcacaoNormalizada {
   // Where the construct that the text ends inside began (byte offset from 0); npos when the
   // text is complete.
   size_t cortado = std::string::npos;
+  // The longest run of text between two tags (CDATA and references count as the text they
+  // are written as) and where it begins in `texto`, for the loaders' limits.
+  size_t maiorTexto = 0;
+  size_t posicaoMaiorTexto = 0;
 };
 
 TMarcacaoNormalizada NormalizarMarcacao(std::string_view texto);

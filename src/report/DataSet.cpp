@@ -61,6 +61,11 @@ void DataSet::AddField(const QString &name, FieldType type, int size) {
   foldedFieldIndex_.insert(name.toCaseFolded(), static_cast<int>(fields_.size()) - 1);
 }
 
+void DataSet::AddFields(std::initializer_list<FieldSpec> fields) {
+  for (const FieldSpec &field : fields)
+    AddField(QString::fromUtf8(field.name), field.type, field.size);
+}
+
 // Names compare ignoring case, as case folding makes them equal; most lookups spell the name
 // as it was defined and need no folding.
 int DataSet::FieldIndex(const QString &name) const {

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <initializer_list>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct FieldDef {
   QString name;
   FieldType type = FieldType::Text;
   int size = 0;  // Text: the most characters (code points) the field keeps; 0 = no limit
+};
+
+// A field as a provider's table of definitions writes it: name (UTF-8), type and size.
+struct FieldSpec {
+  const char *name;
+  FieldType type;
+  int size = 0;
 };
 
 // Cuts `text` to at most `maxChars` code points, keeping its beginning; a surrogate pair is
@@ -44,6 +52,7 @@ class DataSet {
   // Field definitions. Adding a field to a table that has rows throws ReportError; so does a
   // name used twice (names compare without regard to case).
   void AddField(const QString &name, FieldType type, int size = 0);
+  void AddFields(std::initializer_list<FieldSpec> fields);
   const std::vector<FieldDef> &fields() const { return fields_; }
   // Index of the field, ignoring case; -1 when there is none.
   int FieldIndex(const QString &name) const;

@@ -165,6 +165,23 @@ TEST(HostileFileTest, DocumentsBeyondTheLayoutsLimitsAreRefused) {
   EXPECT_EQ(component.NotasFiscais().Count(), 0);
 }
 
+// Many documents of many items: the file's items are bounded, so is the memory they take.
+TEST(HostileFileTest, AFileOfTooManyItemsIsRefusedAfterTheFirstDocuments) {
+  const std::string document = WithItems(990);
+  std::string xml;
+  for (int i = 0; i < 21; ++i) xml += document.substr(document.find("<nfeProc"));
+  TLmdNFe component;
+  try {
+    component.NotasFiscais().LoadFromString(xml);
+    ADD_FAILURE() << "no error";
+  } catch (const ELmdDFeException &e) {
+    EXPECT_STREQ(e.what(),
+                 "O texto tem mais de 20000 itens; os 20 primeiros documentos foram "
+                 "lidos e o resto foi recusado.");
+  }
+  EXPECT_EQ(component.NotasFiscais().Count(), 20);
+}
+
 TEST(HostileFileTest, AFileAboveTheSizeLimitIsRefusedAtTheDoor) {
   const std::string path = ::testing::TempDir() + "/grande-demais.xml";
   {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -161,6 +163,27 @@ TEST_F(PdfExport, HoldsThePagesWithTheirSizesAndTheDocumentInformation) {
     EXPECT_NEAR(size.width(), expected[page - 1].width(), 1.0) << "page " << page;
     EXPECT_NEAR(size.height(), expected[page - 1].height(), 1.0) << "page " << page;
   }
+}
+
+// A link planted at the PDF's name is replaced by the PDF, never followed: the file it points
+// to, outside the folder, stays as it was.
+TEST_F(PdfExport, ReplacesALinkAtItsNameInsteadOfFollowingIt) {
+  QTemporaryDir elsewhere;
+  const QString target = elsewhere.filePath(QStringLiteral("alvo.txt"));
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("intocado");
+  }
+  const QString path = Path(QStringLiteral("link.pdf"));
+  ASSERT_TRUE(QFile::link(target, path));
+  ExportPdf(SampleReport(), path, {});
+  QFile file(target);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("intocado"));
+  const QFileInfo written(path);
+  EXPECT_FALSE(written.isSymLink());
+  EXPECT_GT(written.size(), 1000);
 }
 
 TEST_F(PdfExport, KeepsEveryTextRunAsExtractableText) {

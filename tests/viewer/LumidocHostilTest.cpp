@@ -79,9 +79,12 @@ TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
       {"help to a full disk", "--help", "", ">/dev/full", 1, "não há espaço no dispositivo"},
       {"pdf into an empty folder name", "--pdf '' " + Aspas(bom), "", "", 2,
        "lumidoc: a opção --pdf precisa de uma pasta"},
-      {"print without a screen nor printers", "--imprimir " + Aspas(bom), "", "", 1, "lumidoc: "},
+      // No print server: nothing may come out of a printer, whatever the machine has.
+      {"print without a screen nor printers", "--imprimir " + Aspas(bom),
+       "QT_QPA_PLATFORM= CUPS_SERVER=/nonexistent/cups.sock", "", 1, "lumidoc: "},
       {"print on a printer that does not exist", "--imprimir --impressora NENHUMA " + Aspas(bom),
-       "", "", 1, "lumidoc: A impressora \"NENHUMA\" não existe ou não está instalada."},
+       "QT_QPA_PLATFORM= CUPS_SERVER=/nonexistent/cups.sock", "", 1,
+       "lumidoc: A impressora \"NENHUMA\" não existe ou não está instalada."},
       {"preview without a screen", Aspas(bom), "", "", 1, "não há tela para mostrar"},
       {"preview on the offscreen platform", Aspas(bom), "QT_QPA_PLATFORM=offscreen", "", 1,
        "não há tela para mostrar"},
@@ -94,7 +97,9 @@ TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
            "/nada.xml\": o arquivo ou a pasta não existe."},
   };
   for (const Caso &caso : casos) {
-    const Saida saida = Rodar(caso.argumentos, dir, caso.ambiente, caso.redirecao);
+    const Saida saida =
+        Rodar(caso.argumentos, dir, caso.ambiente.empty() ? "QT_QPA_PLATFORM=" : caso.ambiente,
+              caso.redirecao);
     EXPECT_EQ(saida.status, caso.status) << caso.nome << ": " << saida.err;
     EXPECT_NE(saida.err.find(caso.mensagem), std::string::npos) << caso.nome << ": " << saida.err;
     for (const char *ingles : {"Cannot", "is not a valid", "No such file", "Invalid argument"})
