@@ -552,7 +552,7 @@ class CTeReading {
     imp.vTotTrib = Cur("vTotTrib");
     imp.infAdFisco = Str("infAdFisco");
     if (const std::string total = Str("vTotDFe"); !total.empty())
-      imp.vTotDFe = TLeitorValor(total).AsCurrency();
+      imp.vTotDFe = ValueReader(total).AsCurrency();
     if (Group(2, "ICMS")) ReadICMS();
     if (Group(2, "ICMSUFFim")) {
       TICMSUFFim &u = imp.ICMSUFFim;

@@ -218,7 +218,7 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
       if (FindText(texto, tipo.fechamento) != npos) return &tipo;
     return nullptr;
   };
-  TMarcacaoNormalizada normalizado;
+  NormalizedMarkup normalizado;
   try {
     normalizado = NormalizarMarcacao(decodificado);
   } catch (const EXMLMalformado &e) {
