@@ -14,6 +14,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <future>
+#include <thread>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +41,8 @@ constexpr double kMMPerInch = 25.4;
 constexpr int kContentLevel = 2;
 constexpr int kResourceLevel = 6;
 constexpr int kFontLevel = 1;
+// A document of more pages than this packs the content of the later ones on other threads.
+constexpr size_t kPagesPackedInline = 3;
 
 // The size at which fonts are looked up for their faces (any size gives the same face).
 constexpr int kFaceLookupPixels = 100;
@@ -133,6 +138,7 @@ class PdfPaintEngine : public QPaintEngine {
 
   bool end() override {
     FinishPage();
+    while (!packing_.empty()) WritePacked();
     WriteFonts();
     WriteTrailer();
     finished_ = true;
@@ -380,6 +386,33 @@ class PdfPaintEngine : public QPaintEngine {
     out_ += "\nendstream\nendobj\n";
   }
 
+  // The content stream of the page just drawn. From the fourth page on (a long document) it is
+  // packed on a thread of its own while the next pages are drawn, a few at a time, and written
+  // when done: objects may stand in any order in the file.
+  void PackContent(int number) {
+    if (pageObjects_.size() < kPagesPackedInline) {
+      WriteStream(number, "", content_.data(), content_.size(), kContentLevel);
+      return;
+    }
+    packing_.push_back({number, std::async(std::launch::async, [data = std::move(content_)] {
+                          return Packer().Pack(data.data(), data.size(), kContentLevel);
+                        })});
+    content_.clear();
+    const size_t threads = std::max(2u, std::thread::hardware_concurrency());
+    while (packing_.size() >= threads) WritePacked();
+  }
+  // Writes the oldest stream still packing, once it is done.
+  void WritePacked() {
+    PendingStream next = std::move(packing_.front());
+    packing_.pop_front();
+    const std::string packed = next.packed.get();
+    if (packed.empty()) Fail(QStringLiteral("memória insuficiente para compactar"));
+    BeginObject(next.number);
+    out_ += "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n";
+    out_ += packed;
+    out_ += "\nendstream\nendobj\n";
+  }
+
   // Page
 
   void StartPage() {
@@ -411,7 +444,7 @@ class PdfPaintEngine : public QPaintEngine {
   void FinishPage() {
     EndText();
     const int contents = Reserve();
-    WriteStream(contents, "", content_.data(), content_.size(), kContentLevel);
+    PackContent(contents);
     const int page = Reserve();
     std::string dict = "<< /Type /Page /Parent " + std::to_string(pages_) + " 0 R /MediaBox [0 0 ";
     AppendNumber(dict, pageWidth_, 3);
@@ -913,6 +946,11 @@ class PdfPaintEngine : public QPaintEngine {
 
   const PdfOptions options_;
   Packer packer_;
+  struct PendingStream {
+    int number;
+    std::future<std::string> packed;
+  };
+  std::deque<PendingStream> packing_;  // content streams of a long document being packed
   QString error_;
   bool finished_ = false;
   std::string out_;

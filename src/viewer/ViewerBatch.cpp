@@ -321,11 +321,15 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   std::vector<std::string> caminhos;
   std::vector<std::size_t> origem;  // the index in `entradas` of each path run
   std::size_t avisos = 0;           // inputs done with a warning: the status says so
+  std::size_t naoIniciadas = 0;     // left when the batch was interrupted: one line says so
   const auto concluir = [&](std::size_t indice, ResultadoEntrada &resultado) {
     tratar(indice, resultado);
-    if (!resultado.erro.empty()) progresso.Mensagem("lumidoc: " + resultado.erro);
+    if (resultado.naoIniciada)
+      ++naoIniciadas;
+    else if (!resultado.erro.empty())
+      progresso.Mensagem("lumidoc: " + resultado.erro);
     if (resultado.ok && !resultado.erro.empty()) ++avisos;
-    progresso.Concluir(resultado.ok);
+    progresso.Concluir(resultado.ok, !resultado.naoIniciada);
     if (!opcoes.relatorio.empty())
       relatorio.Registrar(indice, entradas[indice].caminho, resultado, chaveSaidas);
   };
@@ -340,6 +344,10 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   }
   RodarLote(caminhos, opcoes.trabalhos, criar,
             [&](std::size_t i, ResultadoEntrada &resultado) { concluir(origem[i], resultado); });
+  if (naoIniciadas)
+    progresso.Mensagem(
+        "lumidoc: lote interrompido: " + std::to_string(naoIniciadas) +
+        (naoIniciadas == 1 ? " arquivo não foi processado." : " arquivos não foram processados."));
   if (resumo) progresso.Terminar(feitos);
   int status = progresso.falhas() || avisos ? 1 : 0;
   if (!opcoes.relatorio.empty()) {

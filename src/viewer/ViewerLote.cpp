@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,40 @@
 namespace lumidoc::viewer {
 
 namespace {
+
+volatile std::sig_atomic_t interrompido = 0;
+
+extern "C" void Interromper(int) { interrompido = 1; }
+
+// While a batch runs, Ctrl-C (SIGINT) and SIGTERM end it in order instead of killing it: no
+// input starts any more, the inputs left fail with a message, and the caller cleans up and
+// reports. Workers keep the old dispositions (a Ctrl-C from the terminal ends them at once; what
+// they were writing is the caller's to clear).
+class Interrupcao {
+ public:
+  Interrupcao() {
+    interrompido = 0;
+    struct sigaction acao {};
+    acao.sa_handler = Interromper;
+    sigemptyset(&acao.sa_mask);
+    sigaction(SIGINT, &acao, &antesInt_);  // no SA_RESTART: poll() wakes up
+    sigaction(SIGTERM, &acao, &antesTerm_);
+  }
+  ~Interrupcao() { Restaurar(); }
+  void Restaurar() const {
+    sigaction(SIGINT, &antesInt_, nullptr);
+    sigaction(SIGTERM, &antesTerm_, nullptr);
+  }
+  static bool Pedida() { return interrompido != 0; }
+
+ private:
+  struct sigaction antesInt_ {
+  }, antesTerm_{};
+};
+
+std::string MensagemDeInterrupcao(const std::string &entrada) {
+  return "O lote foi interrompido antes de processar " + entrada + ".";
+}
 
 ResultadoEntrada Executar(const Trabalho &trabalho, std::size_t indice,
                           const std::string &entrada) {
@@ -165,9 +200,14 @@ class Lote {
     munmap(proxima_, sizeof *proxima_);
   }
 
-  void Rodar(int trabalhos) {
+  void Rodar(int trabalhos, const Interrupcao &interrupcao) {
+    interrupcao_ = &interrupcao;
     for (int i = 0; i < trabalhos; ++i) Iniciar();
-    while (!ativos_.empty()) Esperar();
+    while (!ativos_.empty()) {
+      if (Interrupcao::Pedida()) proxima_->store(entradas_.size());  // workers end after theirs
+      Esperar();
+    }
+    FalharRestantes();
   }
 
  private:
@@ -187,6 +227,7 @@ class Lote {
                                DescricaoDoErro(errno) + ".");
     }
     if (pid == 0) {
+      interrupcao_->Restaurar();
       close(canal[0]);
       for (const Trabalhador &outro : ativos_) close(outro.fd);
       Trabalhar(entradas_, *proxima_, criar_, canal[1]);
@@ -224,7 +265,6 @@ class Lote {
       ++substitutos_;
       Iniciar();
     }
-    if (ativos_.empty()) FalharRestantes();
   }
 
   // Reads what is there; false at the end of the worker's output.
@@ -262,7 +302,7 @@ class Lote {
     for (std::uint32_t i = 0; i < quantas; ++i) resultado.saidas.push_back(leitor.Texto());
     resultado.erro = leitor.Texto();
     t.ocupado = false;
-    aoConcluir_(indice, resultado);
+    Concluir(indice, resultado);
   }
 
   void Encerrar(Trabalhador &t) {
@@ -273,18 +313,29 @@ class Lote {
     if (!t.ocupado) return;
     ResultadoEntrada resultado{
         false, {}, "Falha ao processar " + entradas_[t.atual] + ": " + MotivoDoFim(status) + "."};
-    aoConcluir_(t.atual, resultado);
+    Concluir(t.atual, resultado);
   }
 
-  // Inputs no worker took because every worker died.
+  // Inputs without a result: the batch was interrupted, or every worker died.
   void FalharRestantes() {
-    for (std::size_t i = proxima_->exchange(entradas_.size()); i < entradas_.size(); ++i) {
+    proxima_->store(entradas_.size());
+    for (std::size_t i = 0; i < entradas_.size(); ++i) {
+      if (concluidas_[i]) continue;
       ResultadoEntrada resultado{
           false,
           {},
-          "Falha ao processar " + entradas_[i] + ": nenhum processo de trabalho restou."};
-      aoConcluir_(i, resultado);
+          Interrupcao::Pedida()
+              ? MensagemDeInterrupcao(entradas_[i])
+              : "Falha ao processar " + entradas_[i] + ": nenhum processo de trabalho restou.",
+          Interrupcao::Pedida()};
+      Concluir(i, resultado);
     }
+  }
+
+  void Concluir(std::size_t indice, ResultadoEntrada &resultado) {
+    if (concluidas_[indice]) return;
+    concluidas_[indice] = true;
+    aoConcluir_(indice, resultado);
   }
 
   const std::vector<std::string> &entradas_;
@@ -293,6 +344,8 @@ class Lote {
   std::atomic<std::size_t> *proxima_ = nullptr;
   std::vector<Trabalhador> ativos_;
   std::size_t substitutos_ = 0;
+  std::vector<bool> concluidas_ = std::vector<bool>(entradas_.size(), false);
+  const Interrupcao *interrupcao_ = nullptr;
 };
 
 }  // namespace
@@ -319,8 +372,12 @@ void RodarLote(const std::vector<std::string> &entradas, int trabalhos, const Cr
       }
       return;
     }
+    const Interrupcao interrupcao;
     for (std::size_t i = 0; i < entradas.size(); ++i) {
-      ResultadoEntrada resultado = Executar(trabalho, i, entradas[i]);
+      ResultadoEntrada resultado =
+          Interrupcao::Pedida()
+              ? ResultadoEntrada{false, {}, MensagemDeInterrupcao(entradas[i]), true}
+              : Executar(trabalho, i, entradas[i]);
       aoConcluir(i, resultado);
     }
     return;
@@ -330,8 +387,9 @@ void RodarLote(const std::vector<std::string> &entradas, int trabalhos, const Cr
   ignorar.sa_handler = SIG_IGN;
   struct sigaction antes {};
   sigaction(SIGPIPE, &ignorar, &antes);
+  const Interrupcao interrupcao;
   Lote lote(entradas, criar, aoConcluir);
-  lote.Rodar(quantos);
+  lote.Rodar(quantos, interrupcao);
   sigaction(SIGPIPE, &antes, nullptr);
 }
 

@@ -15,6 +15,7 @@ struct ResultadoEntrada {
   bool ok = false;
   std::vector<std::string> saidas;  // what the job made of the input (PDF paths, a JSON text)
   std::string erro;  // why it failed, in Portuguese; with ok, what it warns of (still status 1)
+  bool naoIniciada = false;  // failed because the batch was interrupted before it started
 };
 
 // Works on one input. Exceptions become a failed result with their message.
@@ -29,7 +30,9 @@ int TrabalhosPadrao();
 
 // Runs the job over every input with at most `trabalhos` workers (never more than there are
 // inputs). With one worker everything runs in this process. Call it before any other thread
-// starts: workers are forked. A worker that dies is replaced; the input it held fails.
+// starts: workers are forked. A worker that dies is replaced; the input it held fails. Ctrl-C
+// (SIGINT) or SIGTERM during the batch starts no further input: those left fail with a message
+// and RodarLote returns as usual, so the caller can clean up. Every input gets one result.
 void RodarLote(const std::vector<std::string> &entradas, int trabalhos, const CriarTrabalho &criar,
                const AoConcluir &aoConcluir);
 

@@ -40,9 +40,10 @@ double ProgressoLote::Segundos() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio_).count();
 }
 
-void ProgressoLote::Concluir(bool ok) {
+void ProgressoLote::Concluir(bool ok, bool processada) {
   ++feitos_;
   if (!ok) ++falhas_;
+  if (!processada) ++naoProcessadas_;
   Desenhar(feitos_ == total_);
 }
 
@@ -84,7 +85,7 @@ void ProgressoLote::Apagar() {
 void ProgressoLote::Terminar(const char *feitos) {
   Apagar();
   const double segundos = Segundos();
-  const double taxa = segundos > 0 ? static_cast<double>(total_) / segundos : 0;
+  const double taxa = segundos > 0 ? static_cast<double>(feitos_ - naoProcessadas_) / segundos : 0;
   std::fprintf(saida_, "lumidoc: %zu %s: %zu %s, %zu com falha, em %s s (%s por segundo)\n", total_,
                total_ == 1 ? "arquivo" : "arquivos", total_ - falhas_, feitos, falhas_,
                Decimal(segundos, 2).c_str(), Decimal(taxa, 1).c_str());

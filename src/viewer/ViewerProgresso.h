@@ -15,8 +15,9 @@ class ProgressoLote {
   // `terminal`: whether to draw the bar (normally isatty of the stream).
   ProgressoLote(std::size_t total, std::FILE *saida, bool terminal);
 
-  // One more input finished.
-  void Concluir(bool ok);
+  // One more input finished; `processada` false for one the batch never started (interrupted),
+  // which counts as a failure but not in the rate.
+  void Concluir(bool ok, bool processada = true);
   // A message of its own line (a failure), printed without breaking the bar.
   void Mensagem(const std::string &texto);
   // Clears the bar and prints "<n> arquivos: <ok> concluídos, <f> com falha em <s> s (<r>/s)".
@@ -29,7 +30,7 @@ class ProgressoLote {
   void Apagar();
   double Segundos() const;
 
-  std::size_t total_, feitos_ = 0, falhas_ = 0;
+  std::size_t total_, feitos_ = 0, falhas_ = 0, naoProcessadas_ = 0;
   std::FILE *saida_;
   bool terminal_;
   bool desenhada_ = false;

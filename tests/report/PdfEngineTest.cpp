@@ -163,9 +163,11 @@ TEST(PdfNumber, IsWrittenInItsShortestForm) {
 
 // The file's own structure: every cross-reference entry points at its object, and the trailer
 // at the cross-reference table.
+// Eight pages: the content of the later ones is packed on other threads and lands in the file
+// out of order, which the table must follow.
 TEST_F(PdfFile, HasACrossReferenceTableThatPointsAtEveryObject) {
   PreparedReport report;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 8; ++i) {
     PreparedPage page;
     page.items.push_back(Text(10, 20, QStringLiteral("Página %1").arg(i + 1)));
     page.items.push_back(LineItem{10, 30, 100, 30, 0.3, Qt::black});
@@ -191,6 +193,14 @@ TEST_F(PdfFile, HasACrossReferenceTableThatPointsAtEveryObject) {
     EXPECT_TRUE(pdf.mid(at).startsWith(QByteArray::number(object) + " 0 obj\n")) << object;
   }
   EXPECT_TRUE(pdf.contains("/Size " + QByteArray::number(count) + " /Root"));
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return;
+  for (int i = 1; i <= 8; ++i) {
+    const QString n = QString::number(i);
+    const Tool text = Invoke(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n,
+                                                        QStringLiteral("-l"), n, file.fileName(),
+                                                        QStringLiteral("-")});
+    EXPECT_EQ(text.out.trimmed(), QStringLiteral("Página ") + n) << text.err.toStdString();
+  }
 }
 
 TEST_F(PdfFile, OpensWithoutComplaintsInPoppler) {

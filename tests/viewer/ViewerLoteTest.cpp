@@ -130,3 +130,45 @@ TEST(RodarLote, AJobThatCannotBeBuiltFailsEveryInputWithItsMessage) {
 
 }  // namespace
 }  // namespace lumidoc::viewer
+
+namespace lumidoc::viewer {
+namespace {
+
+// SIGTERM (or Ctrl-C) in the middle of a batch: no input starts after it, the ones left fail as
+// not started, and RodarLote returns so that the caller can clean up and report.
+TEST(RodarLote, AnInterruptionStartsNoMoreInputsAndEveryInputStillGetsAResult) {
+  std::vector<std::string> entradas;
+  for (int i = 0; i < 400; ++i) entradas.push_back(std::to_string(i));
+  const pid_t lote = getpid();
+  for (const int trabalhos : {1, 3}) {
+    std::map<std::size_t, ResultadoEntrada> resultados;
+    RodarLote(
+        entradas, trabalhos,
+        [lote] {
+          return Trabalho([lote](std::size_t i, const std::string &entrada) {
+            if (i == 3) kill(lote, SIGTERM);
+            usleep(2000);  // an input takes a while: the batch stops long before the end
+            return ResultadoEntrada{true, {entrada}, {}};
+          });
+        },
+        [&](std::size_t i, ResultadoEntrada &r) {
+          EXPECT_TRUE(resultados.emplace(i, r).second) << i;
+        });
+    ASSERT_EQ(resultados.size(), entradas.size()) << trabalhos;
+    EXPECT_TRUE(resultados[3].ok);
+    std::size_t naoIniciadas = 0;
+    for (const auto &[i, r] : resultados) {
+      if (!r.naoIniciada) continue;
+      ++naoIniciadas;
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.erro, "O lote foi interrompido antes de processar " + entradas[i] + ".");
+    }
+    EXPECT_GT(naoIniciadas, 200u) << trabalhos;
+    if (trabalhos == 1) {
+      EXPECT_EQ(naoIniciadas, entradas.size() - 4);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumidoc::viewer
