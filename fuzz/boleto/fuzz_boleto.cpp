@@ -13,7 +13,7 @@
 
 namespace {
 
-class TDMEco : public quorvel::TDMBase {
+class TDMEco : public quorvel::DataModuleBase {
  public:
   // The beneficiary code is the account itself: the fuzzer reaches every width of it.
   std::string ContaFinIdentCob(std::string_view, std::string_view conta) override {
@@ -25,7 +25,7 @@ class TDMEco : public quorvel::TDMBase {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 16) return 0;
-  quorvel::TBoletoEntrada e;
+  quorvel::BoletoInput e;
   std::memcpy(&e.DataVenc, data, 8);
   std::memcpy(&e.ValorDoc, data + 8, 8);
   const std::string_view resto(reinterpret_cast<const char *>(data + 16), size - 16);

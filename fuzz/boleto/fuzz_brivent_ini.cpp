@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-  const quorvel::TIniFile ini = quorvel::TIniFile::DeTexto(bytes);
+  const quorvel::IniFile ini = quorvel::IniFile::DeTexto(bytes);
   for (const char *secao : {"BRIVENT", "brivent", "", "DEMO"})
     for (const char *chave : {"Usuário", "USUÁRIO", "Servidor", "BD", "Senha", "Driver"}) {
       const std::string v = ini.ReadString(secao, chave);

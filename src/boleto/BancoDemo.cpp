@@ -32,12 +32,12 @@ void Executar(QSqlDatabase &db, const QString &script, const std::string &arquiv
 
 }  // namespace
 
-TBancoDemo CriarBancoDemo(const std::string &pasta) {
+DemoBank CriarBancoDemo(const std::string &pasta) {
   if (!QDir().mkpath(QString::fromStdString(pasta)))
     throw std::runtime_error("Não foi possível criar a pasta " + pasta + ".");
   // Brivent.ini names the database by its absolute path: it works from any folder.
   const std::string absoluta = QDir(QString::fromStdString(pasta)).absolutePath().toStdString();
-  TBancoDemo b{absoluta, absoluta + "/faturamento.db", absoluta + "/Brivent.ini"};
+  DemoBank b{absoluta, absoluta + "/faturamento.db", absoluta + "/Brivent.ini"};
   QFile::remove(QString::fromStdString(b.BD));
   const QString nome = QStringLiteral("quorvel.demo.criacao");
   {

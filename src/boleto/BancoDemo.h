@@ -10,7 +10,7 @@
 
 namespace quorvel::demo {
 
-struct TBancoDemo {
+struct DemoBank {
   std::string Pasta;
   std::string BD;          // Pasta + "/faturamento.db"
   std::string BriventIni;  // Pasta + "/Brivent.ini"
@@ -22,6 +22,6 @@ inline constexpr const char *kSenha = "demo1234";
 
 // Creates `pasta` if needed and writes a fresh database and Brivent.ini into it (an earlier
 // database there is replaced). std::runtime_error with the reason on failure.
-TBancoDemo CriarBancoDemo(const std::string &pasta);
+DemoBank CriarBancoDemo(const std::string &pasta);
 
 }  // namespace quorvel::demo

@@ -36,7 +36,7 @@ inline void CopiaCurta(char *d, const char *s, size_t n) {
 
 // A text of fixed capacity on the stack: the routine allocates nothing on success.
 template <size_t N>
-class TTexto {
+class FixedText {
  public:
   void Add(std::string_view s) {
     if (s.size() > N - size_) {
@@ -253,12 +253,12 @@ void CalcularValor(int64_t ValorDoc, char out[10]) {
 // ---- pieces of the free field ---------------------------------------------------------------
 
 // Step 1: the agency without "-", its first 4 characters and its digit.
-struct TAgencia {
-  TTexto<16> Agencia;  // at most 4 characters
-  TTexto<8> Digito;    // one character
+struct AgencyParts {
+  FixedText<16> Agencia;  // at most 4 characters
+  FixedText<8> Digito;    // one character
 };
 
-void LerAgencia(std::string_view AgCedente, TAgencia &ag) {
+void LerAgencia(std::string_view AgCedente, AgencyParts &ag) {
   // The usual forms, "1234-5", "12345" and "1234", all digits.
   if (AgCedente.size() == 4 && SoDigitos(AgCedente)) {
     ag.Agencia.Add(AgCedente);
@@ -309,7 +309,7 @@ void LerAgencia(std::string_view AgCedente, TAgencia &ag) {
 // (the account or its part before the digit) must be digits only (besides the removed "-")
 // and its number must fit the pattern; leading zeros are padding and lose nothing.
 void ContaFormatada(std::string_view banco, std::string_view descricao, std::string_view conta,
-                    std::string_view parte, bool semHifen, size_t largura, TTexto<16> &out) {
+                    std::string_view parte, bool semHifen, size_t largura, FixedText<16> &out) {
   char digitos[16];
   size_t n = 0, significativos = 0;
   bool algum = false;
@@ -339,7 +339,7 @@ void ContaFormatada(std::string_view banco, std::string_view descricao, std::str
 }
 
 // The agency as it enters a free field: four digits.
-void ExigirAgencia(std::string_view banco, const TAgencia &ag) {
+void ExigirAgencia(std::string_view banco, const AgencyParts &ag) {
   ExigirExatoDigitos(banco, "a agência", ag.Agencia.View(), 4);
 }
 
@@ -351,17 +351,17 @@ char DigitoResto(int r, char dez) {
   return char('0' + d);
 }
 
-struct TCampoLivre {
-  TTexto<128> Campo;
-  TTexto<8> DigNossoNum;
+struct FreeField {
+  FixedText<128> Campo;
+  FixedText<8> DigNossoNum;
 };
 
 // ---- the free fields of the seven banks --------------------------------------------------
 
-void Banco001(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
+void Banco001(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   const auto b = std::string_view("001");
   const size_t convenio = Caracteres(e.Convenio);
-  TTexto<16> contaFmt;
+  FixedText<16> contaFmt;
   ContaFormatada(b, "sem o dígito", e.ContaCedente, texto::SemUltimos(e.ContaCedente, 2), false, 8,
                  contaFmt);
   if (convenio == 7 || convenio == 8) {
@@ -386,7 +386,7 @@ void Banco001(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   cl.DigNossoNum.Add(DigitoResto(Modulo11Resto(e.NossoNum, 9), 'X'));
 }
 
-void Banco003(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
+void Banco003(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   const auto b = std::string_view("003");
   // Agency (4) + convênio (4) + nosso número padded on the right to 16 + IdentSistema "8".
   ExigirAgencia(b, ag);
@@ -401,7 +401,7 @@ void Banco003(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   cl.DigNossoNum.Add(char('0' + Modulo10Digito(e.NossoNum)));
 }
 
-void Banco033(const TBoletoEntrada &e, TCampoLivre &cl) {
+void Banco033(const BoletoInput &e, FreeField &cl) {
   const auto b = std::string_view("033");
   // "9" + convênio (7) + nosso número with its digit padded on the left to 13 + "0" +
   // carteira (3).
@@ -421,10 +421,10 @@ void Banco033(const TBoletoEntrada &e, TCampoLivre &cl) {
   cl.DigNossoNum.Add(char('0' + (d > 9 ? 0 : d)));
 }
 
-void Banco237(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
+void Banco237(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   const auto b = std::string_view("237");
   // Agency (4) + carteira (2) + nosso número (11) + account (7) + "0".
-  TTexto<16> contaFmt;
+  FixedText<16> contaFmt;
   ContaFormatada(b, "sem o dígito", e.ContaCedente, texto::SemUltimos(e.ContaCedente, 2), false, 7,
                  contaFmt);
   ExigirAgencia(b, ag);
@@ -437,20 +437,20 @@ void Banco237(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   cl.Campo.Add('0');
   // The bank's rule: modulo 11 with weights 2 to 7 over carteira + nosso número; remainder 1
   // gives "P", remainder 0 gives "0" (weights 2 to 9 would print a digit the bank rejects).
-  TTexto<16> base;
+  FixedText<16> base;
   base.Add(e.Carteira);
   base.Add(e.NossoNum);
   cl.DigNossoNum.Add(DigitoResto(Modulo11Resto(base.View(), 7), 'P'));
 }
 
-void Banco341(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
+void Banco341(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   const auto b = std::string_view("341");
   // Carteira (3) + nosso número and its digit without "-" (9) + agency (4) + account and its
   // digit (6) + "000".
-  TTexto<16> contaFmt;
+  FixedText<16> contaFmt;
   ContaFormatada(b, "com o dígito", e.ContaCedente, e.ContaCedente, true, 6, contaFmt);
   ExigirExatoDigitos(b, "a carteira", e.Carteira, 3);
-  TTexto<16> nossoSemHifen;
+  FixedText<16> nossoSemHifen;
   char dado;  // the digit the nosso número carries
   const std::string_view nn = e.NossoNum;
   if (nn.size() == 10 && nn[8] == '-' && SoDigitos(nn.substr(0, 8)) && SoDigitos(nn.substr(9))) {
@@ -475,7 +475,7 @@ void Banco341(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   cl.Campo.Add(ag.Agencia.View());
   cl.Campo.Add(contaFmt.View());
   cl.Campo.Add("000");
-  TTexto<32> base;
+  FixedText<32> base;
   base.Add(ag.Agencia.View());
   base.Add(contaFmt.View().substr(0, 5));
   base.Add(e.Carteira);
@@ -491,10 +491,10 @@ void Banco341(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
                   std::string(1, dig) + ", não '" + std::string(1, dado) + "'.");
 }
 
-void Banco422(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
+void Banco422(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   const auto b = std::string_view("422");
   // IdentSistema "7" + agency and its digit (5) + account (9) + nosso número (9) + TipoCob "2".
-  TTexto<16> contaFmt;
+  FixedText<16> contaFmt;
   ContaFormatada(b, "", e.ContaCedente, e.ContaCedente, true, 9, contaFmt);
   ExigirAgencia(b, ag);
   ExigirDigitos(b, "o dígito da agência", ag.Digito.View());
@@ -508,7 +508,7 @@ void Banco422(const TBoletoEntrada &e, const TAgencia &ag, TCampoLivre &cl) {
   cl.DigNossoNum.Add(e.NossoNum[8]);
 }
 
-void Banco104(const TBoletoEntrada &e, TDMBase *dm, TCampoLivre &cl) {
+void Banco104(const BoletoInput &e, DataModuleBase *dm, FreeField &cl) {
   const auto b = std::string_view("104");
   // Beneficiary code (7) + nosso número characters 3-5, 1, 6-8, 2, 9-17 + DigCampoLivre.
   ExigirExatoDigitos(b, "o nosso número", e.NossoNum, 17);
@@ -560,7 +560,8 @@ bool BancoConhecido(std::string_view banco) {
 
 // Step 6: the free field of the bank and its nosso-número digit; false for a bank the
 // library does not know.
-bool CampoLivreDoBanco(const TBoletoEntrada &e, const TAgencia &ag, TDMBase *dm, TCampoLivre &cl) {
+bool CampoLivreDoBanco(const BoletoInput &e, const AgencyParts &ag, DataModuleBase *dm,
+                       FreeField &cl) {
   const std::string_view banco = e.BcoCedente;
   if (banco == "001")
     Banco001(e, ag, cl);
@@ -581,7 +582,7 @@ bool CampoLivreDoBanco(const TBoletoEntrada &e, const TAgencia &ag, TDMBase *dm,
   return true;
 }
 
-struct TCodigos {
+struct BoletoCodes {
   std::string_view Banco;
   char FatorVenc[4];
   char Valor[10];
@@ -604,7 +605,7 @@ char *CampoDaLinha(const char (&campo)[N], char *l) {
 
 // Steps 7 and 8: the bar code and the digitable line around a free field of 25 digits. Every
 // piece has its fixed width by now, so both are written in place.
-void MontarCodigos(const TTexto<128> &campoLivre, TCodigos &c) {
+void MontarCodigos(const FixedText<128> &campoLivre, BoletoCodes &c) {
   if (campoLivre.Excedeu() || campoLivre.Size() != 25)
     throw EBoleto("Banco " + std::string(c.Banco) + ": o campo livre deve ter 25 dígitos, mas " +
                   Citar(campoLivre.View()) + " tem " + QuantosCaracteres(campoLivre.Size()) + ".");
@@ -659,9 +660,9 @@ std::string ValorDocStr(int64_t ValorDoc) {
   return std::string(v, 10);
 }
 
-void GerarBoleto(const TBoletoEntrada &e, TResultArray &Resultado, TDMBase *dm) {
+void GerarBoleto(const BoletoInput &e, TResultArray &Resultado, DataModuleBase *dm) {
   // 1. Agency.
-  TAgencia ag;
+  AgencyParts ag;
   LerAgencia(e.AgCedente, ag);
   // 2. Bank digit; the bank code must have 3 digits and be one of the seven.
   ExigirDigitos("", "o código do banco", e.BcoCedente);
@@ -676,12 +677,12 @@ void GerarBoleto(const TBoletoEntrada &e, TResultArray &Resultado, TDMBase *dm) 
   const int rBanco = 11 - Modulo11Resto(e.BcoCedente, 9);
   const char DigBanco = char('0' + (rBanco > 9 ? 0 : rBanco));
   // 3. Due-date factor (four digits, restarting at 1000). 4. Currency. 5. Value.
-  TCodigos c;
+  BoletoCodes c;
   c.Banco = e.BcoCedente;
   CalcularFator(e.DataVenc, c.FatorVenc);
   CalcularValor(e.ValorDoc, c.Valor);
   // 6. Free field.
-  TCampoLivre cl;
+  FreeField cl;
   CampoLivreDoBanco(e, ag, dm, cl);
   // 7. Bar code. 8. Digitable line.
   MontarCodigos(cl.Campo, c);
@@ -694,20 +695,20 @@ void GerarBoleto(const TBoletoEntrada &e, TResultArray &Resultado, TDMBase *dm) 
   Copiar(Resultado.item[indice::DigCodBarras], std::string_view(&c.DigCodBarras, 1));
 }
 
-void GerarBoleto(const TBoletoEntrada &Entrada, TResultArray &Resultado) {
+void GerarBoleto(const BoletoInput &Entrada, TResultArray &Resultado) {
   // Only bank "104" needs the data module: the others do not even look at it.
   if (Entrada.BcoCedente == "104") {
-    const std::shared_ptr<TDMBase> dm = DMAtual();
+    const std::shared_ptr<DataModuleBase> dm = DMAtual();
     GerarBoleto(Entrada, Resultado, dm.get());
   } else {
     GerarBoleto(Entrada, Resultado, nullptr);
   }
 }
 
-TResultadoTextos GerarBoleto(const TBoletoEntrada &Entrada) {
+BoletoTexts GerarBoleto(const BoletoInput &Entrada) {
   TResultArray r;
   GerarBoleto(Entrada, r);
-  TResultadoTextos textos;
+  BoletoTexts textos;
   for (int i = 0; i < 6; ++i) textos[i] = r.item[i];
   return textos;
 }

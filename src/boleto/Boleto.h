@@ -28,7 +28,7 @@ class EBoleto : public std::runtime_error {
 };
 
 // The inputs of the export, in its order. Texts are UTF-8; the views must outlive the call.
-struct TBoletoEntrada {
+struct BoletoInput {
   std::string_view BcoCedente;
   std::string_view AgCedente;
   std::string_view ContaCedente;
@@ -49,18 +49,18 @@ inline constexpr int DigAgencia = QUORVEL_DIG_AGENCIA;
 inline constexpr int DigCodBarras = QUORVEL_DIG_COD_BARRAS;
 }  // namespace indice
 
-using TResultadoTextos = std::array<std::string, 6>;
+using BoletoTexts = std::array<std::string, 6>;
 
 // Writes the six results into `Resultado`, only on success (it is untouched when this throws).
 // Bank "104" uses `dm` (null: fails with EBancoDeDados); no other bank touches it. Allocates
 // nothing on success for the banks that need no database.
-void GerarBoleto(const TBoletoEntrada &Entrada, TResultArray &Resultado, TDMBase *dm);
+void GerarBoleto(const BoletoInput &Entrada, TResultArray &Resultado, DataModuleBase *dm);
 
 // The same with the current data module (DMAtual) for bank "104".
-void GerarBoleto(const TBoletoEntrada &Entrada, TResultArray &Resultado);
+void GerarBoleto(const BoletoInput &Entrada, TResultArray &Resultado);
 
 // The same, returning the six texts.
-TResultadoTextos GerarBoleto(const TBoletoEntrada &Entrada);
+BoletoTexts GerarBoleto(const BoletoInput &Entrada);
 
 // The general check digit of a bar code without it (43 digits): 11 - (Modulo11 remainder),
 // where 0, 10 and 11 give "1". EConvertError for a non-digit.

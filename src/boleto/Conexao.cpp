@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace quorvel {
 namespace {
 
 // Names of the data modules made so far, for DM, DM_1, DM_2, ...
-int g_modulos = 0;
+std::atomic<int> g_modulos{0};
 
 // Qt's connection may only be closed on its own thread: a module released elsewhere (its last
 // user a call that another thread made) is deleted by the application's event loop.
@@ -30,8 +31,8 @@ void Liberar(TDM *dm) {
 }
 
 std::shared_ptr<TDM> NovoDM() {
-  const std::string nome = g_modulos == 0 ? "DM" : "DM_" + std::to_string(g_modulos);
-  ++g_modulos;
+  const int n = g_modulos++;
+  const std::string nome = n == 0 ? "DM" : "DM_" + std::to_string(n);
   return std::shared_ptr<TDM>(new TDM(nome), Liberar);
 }
 

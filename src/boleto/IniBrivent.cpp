@@ -51,7 +51,7 @@ bool MesmoNomeIni(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
-TIniFile::TIniFile(std::string caminho) : caminho_(std::move(caminho)) {
+IniFile::IniFile(std::string caminho) : caminho_(std::move(caminho)) {
   const auto falha = [this](int erro) {
     return EConfiguracao("Não foi possível ler o arquivo de configuração " + caminho_ + ": " +
                          std::strerror(erro) + ".");
@@ -72,15 +72,15 @@ TIniFile::TIniFile(std::string caminho) : caminho_(std::move(caminho)) {
   Analisar(conteudo);
 }
 
-TIniFile TIniFile::DeTexto(std::string_view conteudo, std::string caminho) {
-  TIniFile ini;
+IniFile IniFile::DeTexto(std::string_view conteudo, std::string caminho) {
+  IniFile ini;
   ini.caminho_ = std::move(caminho);
   ini.existe_ = true;
   ini.Analisar(conteudo);
   return ini;
 }
 
-void TIniFile::Analisar(std::string_view bruto) {
+void IniFile::Analisar(std::string_view bruto) {
   if (bruto.substr(0, 3) == "\xEF\xBB\xBF") bruto.remove_prefix(3);
   // The configuration tool writes the ANSI code page; an editor may have saved UTF-8.
   const std::string texto =
@@ -107,8 +107,8 @@ void TIniFile::Analisar(std::string_view bruto) {
   }
 }
 
-std::string TIniFile::ReadString(std::string_view Secao, std::string_view Chave,
-                                 std::string_view Padrao) const {
+std::string IniFile::ReadString(std::string_view Secao, std::string_view Chave,
+                                std::string_view Padrao) const {
   if (Secao.empty()) return std::string(Padrao);  // an empty alias names no section
   size_t i = 0;
   while (i < linhas_.size() && !(linhas_[i].secao && MesmoNomeIni(linhas_[i].nome, Secao))) ++i;

@@ -19,14 +19,14 @@ class EConfiguracao : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class TIniFile {
+class IniFile {
  public:
   // Reads the whole file. A missing file is no error: every key then reads as empty.
   // EConfiguracao when the file exists but cannot be read (the message names the file).
-  explicit TIniFile(std::string caminho);
+  explicit IniFile(std::string caminho);
 
   // Parses `conteudo` as the bytes of a file (for the configuration of tests and tools).
-  static TIniFile DeTexto(std::string_view conteudo, std::string caminho = "");
+  static IniFile DeTexto(std::string_view conteudo, std::string caminho = "");
 
   // The value of `Chave` in the first section named `Secao`, or `Padrao`.
   std::string ReadString(std::string_view Secao, std::string_view Chave,
@@ -36,17 +36,17 @@ class TIniFile {
   bool Existe() const { return existe_; }
 
  private:
-  TIniFile() = default;
+  IniFile() = default;
   void Analisar(std::string_view conteudo);
 
-  struct TLinha {
+  struct IniLine {
     bool secao;         // a "[name]" line
     std::string nome;   // the section name or the key
     std::string valor;  // the value of a key
   };
   std::string caminho_;
   bool existe_ = false;
-  std::vector<TLinha> linhas_;
+  std::vector<IniLine> linhas_;
 };
 
 // Whether two names are equal without regard to case (ASCII and the accented Latin letters,

@@ -74,7 +74,7 @@ std::string ValorOdbc(std::string_view valor, bool sempre) {
   return s + "}";
 }
 
-std::string StringConexaoOdbc(const TParametrosConexao &p) {
+std::string StringConexaoOdbc(const ConnectionParameters &p) {
   const bool freeTds = p.Driver.empty() || MesmoTexto(p.Driver, "FreeTDS");
   // SQL Server's drivers take every value in braces; some others (SQLite3's) keep the braces
   // as part of the value, so there only a value that needs them gets them.
@@ -102,9 +102,9 @@ std::string StringConexaoOdbc(const TParametrosConexao &p) {
   return s;
 }
 
-// ---- TConsulta ------------------------------------------------------------------------------
+// ---- Query ------------------------------------------------------------------------------
 
-TConsulta::TConsulta(const TComponenteDeclarado &desenho, QString conexao, bool sqlServer)
+Query::Query(const DeclaredComponent &desenho, QString conexao, bool sqlServer)
     : desenho_(desenho), conexao_(std::move(conexao)), sqlServer_(sqlServer) {
   for (size_t i = 0; i < desenho_.Linhas.size(); ++i) {
     if (i) sql_ += "\n";
@@ -112,23 +112,23 @@ TConsulta::TConsulta(const TComponenteDeclarado &desenho, QString conexao, bool 
   }
 }
 
-TConsulta::~TConsulta() = default;
+Query::~Query() = default;
 
-void TConsulta::DefinirSql(std::string_view sql) {
+void Query::DefinirSql(std::string_view sql) {
   Fechar();
   sql_ = std::string(sql);
 }
 
-bool TConsulta::Ativa() const { return query_ && query_->isActive(); }
+bool Query::Ativa() const { return query_ && query_->isActive(); }
 
-void TConsulta::Fechar() { query_.reset(); }
+void Query::Fechar() { query_.reset(); }
 
-QSqlQuery &TConsulta::Resultado() {
+QSqlQuery &Query::Resultado() {
   if (!query_) throw EBancoDeDados(std::string("A consulta ") + desenho_.Nome + " está fechada.");
   return *query_;
 }
 
-void TConsulta::Abrir(const std::vector<std::pair<QString, QVariant>> &parametros) {
+void Query::Abrir(const std::vector<std::pair<QString, QVariant>> &parametros) {
   Fechar();
   QString sql = QString::fromStdString(sql_);
   // Table hints are SQL Server's own; other databases refuse them.
@@ -168,7 +168,7 @@ TDM::~TDM() {
 
 void TDM::CriarComponentes() {
   for (const auto &d : ComponentesDeclarados())
-    componentes_.push_back(std::make_unique<TConsulta>(d, conexao_, sqlServer_));
+    componentes_.push_back(std::make_unique<Query>(d, conexao_, sqlServer_));
 }
 
 void TDM::DestruirComponentes() {
@@ -178,7 +178,7 @@ void TDM::DestruirComponentes() {
 
 QSqlDatabase TDM::Master() const { return QSqlDatabase::database(conexao_, false); }
 
-TConsulta *TDM::Consulta(std::string_view Nome) {
+Query *TDM::Consulta(std::string_view Nome) {
   for (auto &c : componentes_)
     if (Nome == c->Desenho().Nome) return c.get();
   return nullptr;
@@ -192,7 +192,7 @@ void TDM::ExigirThread(std::string_view uso) const {
 }
 
 void TDM::ConectarADO(std::string_view Conexao) {
-  std::optional<TIniFile> ini;
+  std::optional<IniFile> ini;
   try {
     ini.emplace(CaminhoBriventIni());
   } catch (const EConfiguracao &e) {
@@ -203,7 +203,7 @@ void TDM::ConectarADO(std::string_view Conexao) {
   ConectarADO(Conexao, *ini);
 }
 
-void TDM::ConectarADO(std::string_view Conexao, const TIniFile &ini) {
+void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   ExigirThread("Conectar_quorvel");
   const std::string alias(Conexao);
   std::vector<std::string> mostradas;
@@ -213,7 +213,7 @@ void TDM::ConectarADO(std::string_view Conexao, const TIniFile &ini) {
     mostradas.push_back(m);
   };
 
-  TParametrosConexao p;
+  ConnectionParameters p;
   p.Usuario = ini.ReadString(alias, "Usuário");
   p.Servidor = ini.ReadString(alias, "Servidor");
   p.BD = ini.ReadString(alias, "BD");
@@ -320,7 +320,7 @@ std::string TDM::ContaFinIdentCob(std::string_view BcoNum, std::string_view Cont
     throw EBancoDeDados(
         "Banco de dados não conectado: chame Conectar_quorvel antes de gerar boletos do banco "
         "104.");
-  TConsulta &q = adqr();
+  Query &q = adqr();
   q.DefinirSql(kSqlContaFinIdentCob);
   q.Abrir({{QStringLiteral("BcoNum"), QString::fromUtf8(BcoNum.data(), qsizetype(BcoNum.size()))},
            {QStringLiteral("ContaFinCCorNum"),

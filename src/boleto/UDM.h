@@ -26,10 +26,10 @@ class QThread;
 
 namespace quorvel {
 
-class TIniFile;
+class IniFile;
 
 // How the connection is made, from the alias's section of Brivent.ini.
-struct TParametrosConexao {
+struct ConnectionParameters {
   std::string Driver;  // "" or "FreeTDS", another ODBC driver name, or "SQLite"
   std::string Servidor;
   std::string BD;
@@ -40,7 +40,7 @@ struct TParametrosConexao {
 // The ODBC connection string of the parameters, for FreeTDS or any other ODBC driver. No value
 // can add attributes: for SQL Server's drivers every value is in braces ("}" doubled); for
 // the others every value holding ";", "{", "}", "=" or outer blanks is.
-std::string StringConexaoOdbc(const TParametrosConexao &p);
+std::string StringConexaoOdbc(const ConnectionParameters &p);
 
 // A value as one ODBC attribute value: "{" + value with "}" doubled + "}" (when `sempre` is
 // false, a value that cannot be misread stays as it is).
@@ -51,14 +51,14 @@ inline constexpr int kTempoLimiteLoginSegundos = 5;
 
 // One query or stored procedure of the data module: its declaration and, once opened, its
 // result. Parameters are bound by name.
-class TConsulta {
+class Query {
  public:
-  TConsulta(const TComponenteDeclarado &desenho, QString conexao, bool sqlServer);
-  ~TConsulta();
-  TConsulta(const TConsulta &) = delete;
-  TConsulta &operator=(const TConsulta &) = delete;
+  Query(const DeclaredComponent &desenho, QString conexao, bool sqlServer);
+  ~Query();
+  Query(const Query &) = delete;
+  Query &operator=(const Query &) = delete;
 
-  const TComponenteDeclarado &Desenho() const { return desenho_; }
+  const DeclaredComponent &Desenho() const { return desenho_; }
   // The statement as it runs on this connection (SQL Server's table hints left out elsewhere).
   const std::string &Sql() const { return sql_; }
   // Closes, then replaces the statement.
@@ -71,14 +71,14 @@ class TConsulta {
   QSqlQuery &Resultado();
 
  private:
-  const TComponenteDeclarado &desenho_;
+  const DeclaredComponent &desenho_;
   QString conexao_;
   bool sqlServer_;
   std::string sql_;
   std::unique_ptr<QSqlQuery> query_;
 };
 
-class TDM : public TDMBase {
+class TDM : public DataModuleBase {
  public:
   // A data module named `Nome` ("DM", "DM_1", ...), its connection inactive.
   explicit TDM(std::string Nome);
@@ -97,7 +97,7 @@ class TDM : public TDMBase {
   // shown (never the password).
   void ConectarADO(std::string_view Conexao);
   // The same with a configuration already read (tests, tools).
-  void ConectarADO(std::string_view Conexao, const TIniFile &ini);
+  void ConectarADO(std::string_view Conexao, const IniFile &ini);
 
   // The database server's current date and time.
   QDateTime DataHoraServer();
@@ -105,16 +105,16 @@ class TDM : public TDMBase {
   // Bank "104": the beneficiary code of the account (adqr, parameters by name).
   std::string ContaFinIdentCob(std::string_view BcoNum, std::string_view ContaFinCCorNum) override;
 
-  TConsulta &adqr() { return *Consulta("adqr"); }
-  TConsulta &adqrVendedor() { return *Consulta("adqrVendedor"); }
+  Query &adqr() { return *Consulta("adqr"); }
+  Query &adqrVendedor() { return *Consulta("adqrVendedor"); }
   // The editable salespeople of VENDEDOR (VendCod, VendNome) that the window's grid shows.
   QSqlTableModel &dtsrcVendedor();
   // Closes and reopens adqrVendedor: the rows as they are now.
   void AbrirVendedor();
 
   // A component by name, null when there is none.
-  TConsulta *Consulta(std::string_view Nome);
-  const std::vector<std::unique_ptr<TConsulta>> &Componentes() const { return componentes_; }
+  Query *Consulta(std::string_view Nome);
+  const std::vector<std::unique_ptr<Query>> &Componentes() const { return componentes_; }
 
   // EBancoDeDados unless called on the thread that created the module.
   void ExigirThread(std::string_view uso) const;
@@ -127,7 +127,7 @@ class TDM : public TDMBase {
   QString conexao_;
   QThread *thread_;
   bool sqlServer_ = true;
-  std::vector<std::unique_ptr<TConsulta>> componentes_;
+  std::vector<std::unique_ptr<Query>> componentes_;
   std::unique_ptr<QSqlTableModel> vendedor_;
 };
 

@@ -1,5 +1,5 @@
 // What GerarBoleto needs of the billing data module TDM: the one lookup of bank "104". The
-// data module derives from TDMBase and Conectar_quorvel makes it current; every other bank
+// data module derives from DataModuleBase and Conectar_quorvel makes it current; every other bank
 // needs no data module at all.
 #pragma once
 
@@ -17,9 +17,9 @@ class EBancoDeDados : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class TDMBase {
+class DataModuleBase {
  public:
-  virtual ~TDMBase() = default;
+  virtual ~DataModuleBase() = default;
 
   // "select ContaFinIdentCob from CONTA_FIN with(nolock) where BcoNum = :BcoNum and
   // ContaFinCCorNum = :ContaFinCCorNum", both parameters as text: the column of the first row,
@@ -30,15 +30,15 @@ class TDMBase {
 
 // The current data module (DM), or null before any Conectar_quorvel. The returned
 // pointer keeps the module alive while the caller uses it, even if it is replaced meanwhile.
-std::shared_ptr<TDMBase> DMAtual();
+std::shared_ptr<DataModuleBase> DMAtual();
 
 // Makes `dm` the current data module (null: none). Conectar_quorvel calls it; tests call it
 // with a fake.
-void DefinirDMAtual(std::shared_ptr<TDMBase> dm);
+void DefinirDMAtual(std::shared_ptr<DataModuleBase> dm);
 
 // Runs dm.ContaFinIdentCob with every other lookup of this process held off: the data module's
 // one general-purpose query must not be used by two calls at once.
-std::string ConsultarContaFinIdentCob(TDMBase &dm, std::string_view BcoNum,
+std::string ConsultarContaFinIdentCob(DataModuleBase &dm, std::string_view BcoNum,
                                       std::string_view ContaFinCCorNum);
 
 }  // namespace quorvel

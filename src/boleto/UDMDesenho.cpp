@@ -7,7 +7,7 @@ namespace quorvel {
 
 namespace {
 
-using enum TTipoCampo;
+using enum FieldKind;
 
 constexpr const char *kLinhas_adqr[] = {
     "select 'sql' sql",
@@ -24,7 +24,7 @@ constexpr const char *kLinhas_adqr2[] = {
 constexpr const char *kLinhas_adqrVendedor[] = {
     "select VendCod,VendNome from VENDEDOR",
 };
-constexpr TCampoDeclarado kCampos_adqrVendedor[] = {
+constexpr DeclaredField kCampos_adqrVendedor[] = {
     {"VendCod", Texto, 7, 0, 0, false, nullptr},
     {"VendNome", Texto, 40, 0, 0, false, nullptr},
 };
@@ -37,10 +37,10 @@ constexpr const char *kLinhas_adqrListaBcoConta[] = {
     "group by B.BcoNum,BcoNome,BcoPathArqRetorno",
     "order by B.BcoNum",
 };
-constexpr TParametroDeclarado kParametros_adqrListaBcoConta[] = {
+constexpr DeclaredParameter kParametros_adqrListaBcoConta[] = {
     {"Empresa", Texto, 20, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrListaBcoConta[] = {
+constexpr DeclaredField kCampos_adqrListaBcoConta[] = {
     {"BcoNum", Texto, 3, 0, 0, false, nullptr},
     {"Banco", Texto, 46, 0, 0, true, nullptr},
     {"BcoPathArqRetorno", Texto, 255, 0, 0, false, nullptr},
@@ -59,12 +59,12 @@ constexpr const char *kLinhas_adqrBancoEmp[] = {
     "and ContaFinConvDesconto = :Desconto",
     "and ContaFinConvAtivo = 'Sim'",
 };
-constexpr TParametroDeclarado kParametros_adqrBancoEmp[] = {
+constexpr DeclaredParameter kParametros_adqrBancoEmp[] = {
     {"Empresa", Texto, 20, 0, 0, false, false},
     {"Banco", Texto, 3, 0, 0, false, false},
     {"Desconto", Texto, 5, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrBancoEmp[] = {
+constexpr DeclaredField kCampos_adqrBancoEmp[] = {
     {"ContaFinConvCartVar", Texto, 5, 0, 0, false, nullptr},
     {"ContaFinConvConvenio", Inteiro32, 0, 0, 0, false, nullptr},
     {"ContaFinConvTipoConvenio", Texto, 60, 0, 0, false, nullptr},
@@ -86,12 +86,12 @@ constexpr const char *kLinhas_adqrListaCobBanc[] = {
     "and CobBancTipo = :Tipo",
     "order by CobBancRemNum desc",
 };
-constexpr TParametroDeclarado kParametros_adqrListaCobBanc[] = {
+constexpr DeclaredParameter kParametros_adqrListaCobBanc[] = {
     {"Empresa", Texto, 20, 0, 0, false, false},
     {"Banco", Texto, 3, 0, 0, false, false},
     {"Tipo", Texto, 3, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrListaCobBanc[] = {
+constexpr DeclaredField kCampos_adqrListaCobBanc[] = {
     {"EmpCod", Texto, 20, 0, 0, false, nullptr},
     {"BcoNum", Texto, 3, 0, 0, false, nullptr},
     {"CobBancTipo", Texto, 3, 0, 0, false, nullptr},
@@ -123,13 +123,13 @@ constexpr const char *kLinhas_adqrItemCobBanc[] = {
     "and CobBancTipo = :CobBancTipo",
     "and CobBancRemNum = :CobBancRemNum",
 };
-constexpr TParametroDeclarado kParametros_adqrItemCobBanc[] = {
+constexpr DeclaredParameter kParametros_adqrItemCobBanc[] = {
     {"EmpCod", Texto, 20, 0, 0, false, false},
     {"BcoNum", Texto, 3, 0, 0, false, false},
     {"CobBancTipo", Texto, 3, 0, 0, false, false},
     {"CobBancRemNum", Texto, 10, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrItemCobBanc[] = {
+constexpr DeclaredField kCampos_adqrItemCobBanc[] = {
     {"EmpCod", Texto, 20, 0, 0, false, nullptr},
     {"EmpCodParc", Texto, 20, 0, 0, false, nullptr},
     {"DocFinChv", Inteiro32, 0, 0, 0, false, nullptr},
@@ -155,13 +155,13 @@ constexpr const char *kLinhas_adqrSomaItemCobBanc[] = {
     "and CobBancTipo = :CobBancTipo",
     "and CobBancRemNum = :CobBancRemNum",
 };
-constexpr TParametroDeclarado kParametros_adqrSomaItemCobBanc[] = {
+constexpr DeclaredParameter kParametros_adqrSomaItemCobBanc[] = {
     {"EmpCod", Texto, 20, 0, 0, false, false},
     {"BcoNum", Texto, 3, 0, 0, false, false},
     {"CobBancTipo", Texto, 3, 0, 0, false, false},
     {"CobBancRemNum", Texto, 10, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrSomaItemCobBanc[] = {
+constexpr DeclaredField kCampos_adqrSomaItemCobBanc[] = {
     {"QtdeTitulos", Inteiro32, 0, 0, 0, true, nullptr},
     {"Valor", Decimal, 0, 38, 2, true, ",0.00"},
 };
@@ -199,13 +199,13 @@ constexpr const char *kLinhas_adqrCobranca[] = {
     "and case CHARINDEX('.',DocFinNum) when 0 then DocFinNum else "
     "SUBSTRING(DocFinNum,1,CHARINDEX('.',DocFinNum)-1) end = :Documento",
 };
-constexpr TParametroDeclarado kParametros_adqrCobranca[] = {
+constexpr DeclaredParameter kParametros_adqrCobranca[] = {
     {"Empresa", Texto, 20, 0, 0, false, false},
     {"Especie", Texto, 5, 0, 0, false, false},
     {"Banco", Texto, 3, 0, 0, false, false},
     {"Documento", Texto, 20, 0, 0, true, false},
 };
-constexpr TCampoDeclarado kCampos_adqrCobranca[] = {
+constexpr DeclaredField kCampos_adqrCobranca[] = {
     {"EmpCodParc", Texto, 20, 0, 0, false, nullptr},
     {"DocFinChv", Inteiro32, 0, 0, 0, false, nullptr},
     {"ParcDocFinSeq", Inteiro16, 0, 0, 0, false, nullptr},
@@ -260,7 +260,7 @@ constexpr const char *kLinhas_adqrUpdNossoNumero[] = {
     "and ParcDocFinSeq = :Sequencia",
     "and ParcDocFinDesmPag = :DesmPag",
 };
-constexpr TParametroDeclarado kParametros_adqrUpdNossoNumero[] = {
+constexpr DeclaredParameter kParametros_adqrUpdNossoNumero[] = {
     {"NossoNumero", Texto, 20, 0, 0, true, false},
     {"Empresa", Texto, 20, 0, 0, false, false},
     {"Chave", Inteiro32, 0, 0, 0, false, false},
@@ -273,7 +273,7 @@ constexpr TParametroDeclarado kParametros_adqrUpdNossoNumero[] = {
     {"DesmPag", Inteiro16, 0, 0, 0, false, false},
 };
 
-constexpr TParametroDeclarado kParametros_adspInserirCobBanc[] = {
+constexpr DeclaredParameter kParametros_adspInserirCobBanc[] = {
     {"@RETURN_VALUE", Inteiro32, 0, 0, 0, false, true},
     {"@Empresa", Texto, 20, 0, 0, true, false},
     {"@EmpresaDoc", Texto, 20, 0, 0, true, false},
@@ -289,13 +289,13 @@ constexpr const char *kLinhas_adqrBarrasLinha[] = {
     "exec USER_GERA_BOLETO "
     ":BcoCedente,:AgCedente,:ContaCedente,:Carteira,:NossoNum,:DataVenc,:ValorDoc,:Convenio",
 };
-constexpr TParametroDeclarado kParametros_adqrBarrasLinha[] = {
+constexpr DeclaredParameter kParametros_adqrBarrasLinha[] = {
     {"BcoCedente", Texto, 3, 0, 0, true, false},    {"AgCedente", Texto, 6, 0, 0, true, false},
     {"ContaCedente", Texto, 10, 0, 0, true, false}, {"Carteira", Texto, 3, 0, 0, true, false},
     {"NossoNum", Texto, 20, 0, 0, true, false},     {"DataVenc", DataHora, 0, 0, 0, true, false},
     {"ValorDoc", Decimal, 0, 14, 2, true, false},   {"Convenio", Texto, 10, 0, 0, true, false},
 };
-constexpr TCampoDeclarado kCampos_adqrBarrasLinha[] = {
+constexpr DeclaredField kCampos_adqrBarrasLinha[] = {
     {"CodigoBarras", Texto, 44, 0, 0, true, nullptr},
     {"LinhaDigitavel", Texto, 54, 0, 0, true, nullptr},
     {"DigitoNossoNum", Texto, 2, 0, 0, true, nullptr},
@@ -313,10 +313,10 @@ constexpr const char *kLinhas_adqrEntEndCobranca[] = {
     "and E.EnderEntCobranca = 'Sim'",
     "and C.CidCod = E.CidCod",
 };
-constexpr TParametroDeclarado kParametros_adqrEntEndCobranca[] = {
+constexpr DeclaredParameter kParametros_adqrEntEndCobranca[] = {
     {"EntCod", Texto, 7, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrEntEndCobranca[] = {
+constexpr DeclaredField kCampos_adqrEntEndCobranca[] = {
     {"EnderEntNome", Texto, 40, 0, 0, false, nullptr},
     {"EnderEnt", Texto, 40, 0, 0, false, nullptr},
     {"TipoLogradAbrev", Texto, 10, 0, 0, false, nullptr},
@@ -339,10 +339,10 @@ constexpr const char *kLinhas_adqrEntEndPrincipal[] = {
     "where E.EntCod = :EntCod",
     "and C.CidCod = E.CidCod",
 };
-constexpr TParametroDeclarado kParametros_adqrEntEndPrincipal[] = {
+constexpr DeclaredParameter kParametros_adqrEntEndPrincipal[] = {
     {"EntCod", Texto, 7, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrEntEndPrincipal[] = {
+constexpr DeclaredField kCampos_adqrEntEndPrincipal[] = {
     {"EntNome", Texto, 100, 0, 0, false, nullptr},
     {"EntLograd", Texto, 10, 0, 0, false, nullptr},
     {"EntEnder", Texto, 40, 0, 0, false, nullptr},
@@ -367,10 +367,10 @@ constexpr const char *kLinhas_adqrEmpresa[] = {
     "inner join CIDADE C with(nolock) on C.CidCod = E.CidCod",
     "where EmpCod = :Empresa",
 };
-constexpr TParametroDeclarado kParametros_adqrEmpresa[] = {
+constexpr DeclaredParameter kParametros_adqrEmpresa[] = {
     {"Empresa", Texto, 20, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrEmpresa[] = {
+constexpr DeclaredField kCampos_adqrEmpresa[] = {
     {"EmpNome", Texto, 40, 0, 0, false, nullptr},
     {"EmpNomeFant", Texto, 40, 0, 0, false, nullptr},
     {"TipoLogradAbrev", Texto, 10, 0, 0, false, nullptr},
@@ -392,10 +392,10 @@ constexpr const char *kLinhas_adqrListaRetBanco[] = {
     "where BcoNum = :BcoNum",
     "order by RetBancoNum desc",
 };
-constexpr TParametroDeclarado kParametros_adqrListaRetBanco[] = {
+constexpr DeclaredParameter kParametros_adqrListaRetBanco[] = {
     {"BcoNum", Texto, 3, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrListaRetBanco[] = {
+constexpr DeclaredField kCampos_adqrListaRetBanco[] = {
     {"RetBancoNum", Inteiro32, 0, 0, 0, false, nullptr},
     {"BcoNum", Texto, 3, 0, 0, false, nullptr},
     {"RetBancoDataHora", DataHora, 0, 0, 0, false, nullptr},
@@ -409,11 +409,11 @@ constexpr const char *kLinhas_adqrRetBanco[] = {
     "where RetBancoNum = :RetBancoNum",
     "and BcoNum = :BcoNum",
 };
-constexpr TParametroDeclarado kParametros_adqrRetBanco[] = {
+constexpr DeclaredParameter kParametros_adqrRetBanco[] = {
     {"RetBancoNum", Inteiro32, 0, 0, 0, false, false},
     {"BcoNum", Texto, 3, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrRetBanco[] = {
+constexpr DeclaredField kCampos_adqrRetBanco[] = {
     {"RetBancoNum", Inteiro32, 0, 0, 0, false, nullptr},
     {"BcoNum", Texto, 3, 0, 0, false, nullptr},
     {"RetBancoDataHora", DataHora, 0, 0, 0, false, nullptr},
@@ -428,12 +428,12 @@ constexpr const char *kLinhas_adqrRetBancoBaixa[] = {
     "and BcoNum = :BcoNum",
     "and RetBancoBaixaSeq = :RetBancoSeq",
 };
-constexpr TParametroDeclarado kParametros_adqrRetBancoBaixa[] = {
+constexpr DeclaredParameter kParametros_adqrRetBancoBaixa[] = {
     {"RetBancoNum", Inteiro32, 0, 0, 0, false, false},
     {"BcoNum", Texto, 3, 0, 0, false, false},
     {"RetBancoSeq", Inteiro32, 0, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrRetBancoBaixa[] = {
+constexpr DeclaredField kCampos_adqrRetBancoBaixa[] = {
     {"RetBancoNum", Inteiro32, 0, 0, 0, false, nullptr},
     {"BcoNum", Texto, 3, 0, 0, false, nullptr},
     {"RetBancoBaixaSeq", Inteiro32, 0, 0, 0, false, nullptr},
@@ -455,11 +455,11 @@ constexpr const char *kLinhas_adqrListaRetBancoBaixa[] = {
     "where RetBancoNum = :Numero",
     "and R.BcoNum = :Banco",
 };
-constexpr TParametroDeclarado kParametros_adqrListaRetBancoBaixa[] = {
+constexpr DeclaredParameter kParametros_adqrListaRetBancoBaixa[] = {
     {"Numero", Inteiro32, 0, 0, 0, false, false},
     {"Banco", Texto, 3, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrListaRetBancoBaixa[] = {
+constexpr DeclaredField kCampos_adqrListaRetBancoBaixa[] = {
     {"EmpCod", Texto, 20, 0, 0, false, nullptr},
     {"ParcDocFinDupNum", Texto, 20, 0, 0, false, nullptr},
     {"DocFinChv", Inteiro32, 0, 0, 0, false, nullptr},
@@ -481,13 +481,13 @@ constexpr const char *kLinhas_adqrRetBaixaDocFin[] = {
     "and ParcDocFinSeq = :ParcDocFinSeq",
     "and ParcDocFinDesmPag = :ParcDocFinDesmPag",
 };
-constexpr TParametroDeclarado kParametros_adqrRetBaixaDocFin[] = {
+constexpr DeclaredParameter kParametros_adqrRetBaixaDocFin[] = {
     {"EmpCod", Texto, 20, 0, 0, false, false},
     {"DocFinChv", Inteiro32, 0, 0, 0, false, false},
     {"ParcDocFinSeq", Inteiro16, 0, 0, 0, false, false},
     {"ParcDocFinDesmPag", Inteiro16, 0, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrRetBaixaDocFin[] = {
+constexpr DeclaredField kCampos_adqrRetBaixaDocFin[] = {
     {"ParcDocFinDataPag", DataHora, 0, 0, 0, false, nullptr},
     {"ParcDocFinValPag", Decimal, 0, 14, 2, false, nullptr},
     {"ParcDocFinDataHoraBaixa", DataHora, 0, 0, 0, false, nullptr},
@@ -505,10 +505,10 @@ constexpr const char *kLinhas_adqrRetParcDocFin[] = {
     "and ParcDocFinDupNum = ''",
     "and ParcDocFinNossoNumBco = ''",
 };
-constexpr TParametroDeclarado kParametros_adqrRetParcDocFin[] = {
+constexpr DeclaredParameter kParametros_adqrRetParcDocFin[] = {
     {"Tipo", Texto, 3, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrRetParcDocFin[] = {
+constexpr DeclaredField kCampos_adqrRetParcDocFin[] = {
     {"EmpCod", Texto, 20, 0, 0, false, nullptr},
     {"DocFinChv", Inteiro32, 0, 0, 0, false, nullptr},
     {"ParcDocFinSeq", Inteiro16, 0, 0, 0, false, nullptr},
@@ -523,10 +523,10 @@ constexpr const char *kLinhas_adqrConfigRetBanco[] = {
     "where BcoNum = :Banco",
     "and ConfigRetBancCpo like '%'",
 };
-constexpr TParametroDeclarado kParametros_adqrConfigRetBanco[] = {
+constexpr DeclaredParameter kParametros_adqrConfigRetBanco[] = {
     {"Banco", Texto, 3, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrConfigRetBanco[] = {
+constexpr DeclaredField kCampos_adqrConfigRetBanco[] = {
     {"BcoNum", Texto, 3, 0, 0, false, nullptr},
     {"ConfigRetBancCpo", Texto, 32, 0, 0, false, nullptr},
     {"ConfigRetBancPosInic", Inteiro16, 0, 0, 0, false, nullptr},
@@ -542,11 +542,11 @@ constexpr const char *kLinhas_adqrComandoCob[] = {
     "and ComCobCod = :Comando",
     "and ComCobRemRet = 'RET'",
 };
-constexpr TParametroDeclarado kParametros_adqrComandoCob[] = {
+constexpr DeclaredParameter kParametros_adqrComandoCob[] = {
     {"Banco", Texto, 3, 0, 0, false, false},
     {"Comando", Texto, 3, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrComandoCob[] = {
+constexpr DeclaredField kCampos_adqrComandoCob[] = {
     {"ComandoTexto", Texto, 148, 0, 0, true, nullptr},
     {"ComCobStat", Texto, 10, 0, 0, false, nullptr},
 };
@@ -558,16 +558,16 @@ constexpr const char *kLinhas_adqrMotivoCob[] = {
     "and MotComCobCod = :Motivo",
     "and ComCobRemRet = 'RET'",
 };
-constexpr TParametroDeclarado kParametros_adqrMotivoCob[] = {
+constexpr DeclaredParameter kParametros_adqrMotivoCob[] = {
     {"Banco", Texto, 3, 0, 0, false, false},
     {"Comando", Texto, 3, 0, 0, false, false},
     {"Motivo", Texto, 7, 0, 0, false, false},
 };
-constexpr TCampoDeclarado kCampos_adqrMotivoCob[] = {
+constexpr DeclaredField kCampos_adqrMotivoCob[] = {
     {"MotivoTexto", Texto, 138, 0, 0, true, nullptr},
 };
 
-constexpr TCampoDeclarado kCampos_clntdsBoleto[] = {
+constexpr DeclaredField kCampos_clntdsBoleto[] = {
     {"Vencimento", Data, 0, 0, 0, false, "dd/mm/yyyy"},
     {"AgCodCedente", Texto, 30, 0, 0, false, nullptr},
     {"ValorDoc", Float, 0, 0, 0, false, "#,##0.00"},
@@ -588,129 +588,130 @@ constexpr TCampoDeclarado kCampos_clntdsBoleto[] = {
     {"CodigoBanco", Texto, 10, 0, 0, false, nullptr},
 };
 
-constexpr TComponenteDeclarado kComponentes[] = {
+constexpr DeclaredComponent kComponentes[] = {
     {"adqr",
-     TTipoComponente::Consulta,
+     ComponentKind::Consulta,
      nullptr,
      kLinhas_adqr,
      {},
      {},
-     TCursor::Padrao,
-     TBloqueio::Padrao,
+     CursorMode::Padrao,
+     LockMode::Padrao,
      nullptr},
     {"adqr1",
-     TTipoComponente::Consulta,
+     ComponentKind::Consulta,
      nullptr,
      kLinhas_adqr1,
      {},
      {},
-     TCursor::Padrao,
-     TBloqueio::Padrao,
+     CursorMode::Padrao,
+     LockMode::Padrao,
      nullptr},
     {"adqr2",
-     TTipoComponente::Consulta,
+     ComponentKind::Consulta,
      nullptr,
      kLinhas_adqr2,
      {},
      {},
-     TCursor::Padrao,
-     TBloqueio::Padrao,
+     CursorMode::Padrao,
+     LockMode::Padrao,
      nullptr},
     {"adqrVendedor",
-     TTipoComponente::Consulta,
+     ComponentKind::Consulta,
      nullptr,
      kLinhas_adqrVendedor,
      {},
      kCampos_adqrVendedor,
-     TCursor::Estatico,
-     TBloqueio::Padrao,
+     CursorMode::Estatico,
+     LockMode::Padrao,
      "dtsrcVendedor"},
-    {"adqrListaBcoConta", TTipoComponente::Consulta, nullptr, kLinhas_adqrListaBcoConta,
-     kParametros_adqrListaBcoConta, kCampos_adqrListaBcoConta, TCursor::Estatico,
-     TBloqueio::SomenteLeitura, "dtsrcListaBcoConta"},
-    {"adqrBancoEmp", TTipoComponente::Consulta, nullptr, kLinhas_adqrBancoEmp,
-     kParametros_adqrBancoEmp, kCampos_adqrBancoEmp, TCursor::Estatico, TBloqueio::SomenteLeitura,
+    {"adqrListaBcoConta", ComponentKind::Consulta, nullptr, kLinhas_adqrListaBcoConta,
+     kParametros_adqrListaBcoConta, kCampos_adqrListaBcoConta, CursorMode::Estatico,
+     LockMode::SomenteLeitura, "dtsrcListaBcoConta"},
+    {"adqrBancoEmp", ComponentKind::Consulta, nullptr, kLinhas_adqrBancoEmp,
+     kParametros_adqrBancoEmp, kCampos_adqrBancoEmp, CursorMode::Estatico, LockMode::SomenteLeitura,
      "dtsrcBancoEmp"},
-    {"adqrListaCobBanc", TTipoComponente::Consulta, nullptr, kLinhas_adqrListaCobBanc,
-     kParametros_adqrListaCobBanc, kCampos_adqrListaCobBanc, TCursor::Estatico,
-     TBloqueio::SomenteLeitura, "dtsrcListaCobBanc"},
-    {"adqrItemCobBanc", TTipoComponente::Consulta, nullptr, kLinhas_adqrItemCobBanc,
-     kParametros_adqrItemCobBanc, kCampos_adqrItemCobBanc, TCursor::Estatico,
-     TBloqueio::SomenteLeitura, "dtsrcItemCobBanc"},
-    {"adqrSomaItemCobBanc", TTipoComponente::Consulta, nullptr, kLinhas_adqrSomaItemCobBanc,
-     kParametros_adqrSomaItemCobBanc, kCampos_adqrSomaItemCobBanc, TCursor::Estatico,
-     TBloqueio::SomenteLeitura, "dtsrcSomaItemCobBanc"},
-    {"adqrCobranca", TTipoComponente::Consulta, nullptr, kLinhas_adqrCobranca,
-     kParametros_adqrCobranca, kCampos_adqrCobranca, TCursor::Estatico, TBloqueio::Padrao, nullptr},
+    {"adqrListaCobBanc", ComponentKind::Consulta, nullptr, kLinhas_adqrListaCobBanc,
+     kParametros_adqrListaCobBanc, kCampos_adqrListaCobBanc, CursorMode::Estatico,
+     LockMode::SomenteLeitura, "dtsrcListaCobBanc"},
+    {"adqrItemCobBanc", ComponentKind::Consulta, nullptr, kLinhas_adqrItemCobBanc,
+     kParametros_adqrItemCobBanc, kCampos_adqrItemCobBanc, CursorMode::Estatico,
+     LockMode::SomenteLeitura, "dtsrcItemCobBanc"},
+    {"adqrSomaItemCobBanc", ComponentKind::Consulta, nullptr, kLinhas_adqrSomaItemCobBanc,
+     kParametros_adqrSomaItemCobBanc, kCampos_adqrSomaItemCobBanc, CursorMode::Estatico,
+     LockMode::SomenteLeitura, "dtsrcSomaItemCobBanc"},
+    {"adqrCobranca", ComponentKind::Consulta, nullptr, kLinhas_adqrCobranca,
+     kParametros_adqrCobranca, kCampos_adqrCobranca, CursorMode::Estatico, LockMode::Padrao,
+     nullptr},
     {"adqrUpdNossoNumero",
-     TTipoComponente::Consulta,
+     ComponentKind::Consulta,
      nullptr,
      kLinhas_adqrUpdNossoNumero,
      kParametros_adqrUpdNossoNumero,
      {},
-     TCursor::Padrao,
-     TBloqueio::Padrao,
+     CursorMode::Padrao,
+     LockMode::Padrao,
      nullptr},
     {"adspInserirCobBanc",
-     TTipoComponente::Procedimento,
+     ComponentKind::Procedimento,
      "INSERIR_COB_BANC;1",
      {},
      kParametros_adspInserirCobBanc,
      {},
-     TCursor::Padrao,
-     TBloqueio::Padrao,
+     CursorMode::Padrao,
+     LockMode::Padrao,
      nullptr},
-    {"adqrBarrasLinha", TTipoComponente::Consulta, nullptr, kLinhas_adqrBarrasLinha,
-     kParametros_adqrBarrasLinha, kCampos_adqrBarrasLinha, TCursor::Estatico, TBloqueio::Padrao,
+    {"adqrBarrasLinha", ComponentKind::Consulta, nullptr, kLinhas_adqrBarrasLinha,
+     kParametros_adqrBarrasLinha, kCampos_adqrBarrasLinha, CursorMode::Estatico, LockMode::Padrao,
      nullptr},
-    {"adqrEntEndCobranca", TTipoComponente::Consulta, nullptr, kLinhas_adqrEntEndCobranca,
-     kParametros_adqrEntEndCobranca, kCampos_adqrEntEndCobranca, TCursor::Estatico,
-     TBloqueio::Padrao, nullptr},
-    {"adqrEntEndPrincipal", TTipoComponente::Consulta, nullptr, kLinhas_adqrEntEndPrincipal,
-     kParametros_adqrEntEndPrincipal, kCampos_adqrEntEndPrincipal, TCursor::Estatico,
-     TBloqueio::Padrao, nullptr},
-    {"adqrEmpresa", TTipoComponente::Consulta, nullptr, kLinhas_adqrEmpresa,
-     kParametros_adqrEmpresa, kCampos_adqrEmpresa, TCursor::Estatico, TBloqueio::Padrao, nullptr},
-    {"adqrListaRetBanco", TTipoComponente::Consulta, nullptr, kLinhas_adqrListaRetBanco,
-     kParametros_adqrListaRetBanco, kCampos_adqrListaRetBanco, TCursor::Estatico,
-     TBloqueio::SomenteLeitura, "dtsrcListaRetBanco"},
-    {"adqrRetBanco", TTipoComponente::Consulta, nullptr, kLinhas_adqrRetBanco,
-     kParametros_adqrRetBanco, kCampos_adqrRetBanco, TCursor::Estatico, TBloqueio::OtimistaEmLote,
+    {"adqrEntEndCobranca", ComponentKind::Consulta, nullptr, kLinhas_adqrEntEndCobranca,
+     kParametros_adqrEntEndCobranca, kCampos_adqrEntEndCobranca, CursorMode::Estatico,
+     LockMode::Padrao, nullptr},
+    {"adqrEntEndPrincipal", ComponentKind::Consulta, nullptr, kLinhas_adqrEntEndPrincipal,
+     kParametros_adqrEntEndPrincipal, kCampos_adqrEntEndPrincipal, CursorMode::Estatico,
+     LockMode::Padrao, nullptr},
+    {"adqrEmpresa", ComponentKind::Consulta, nullptr, kLinhas_adqrEmpresa, kParametros_adqrEmpresa,
+     kCampos_adqrEmpresa, CursorMode::Estatico, LockMode::Padrao, nullptr},
+    {"adqrListaRetBanco", ComponentKind::Consulta, nullptr, kLinhas_adqrListaRetBanco,
+     kParametros_adqrListaRetBanco, kCampos_adqrListaRetBanco, CursorMode::Estatico,
+     LockMode::SomenteLeitura, "dtsrcListaRetBanco"},
+    {"adqrRetBanco", ComponentKind::Consulta, nullptr, kLinhas_adqrRetBanco,
+     kParametros_adqrRetBanco, kCampos_adqrRetBanco, CursorMode::Estatico, LockMode::OtimistaEmLote,
      nullptr},
-    {"adqrRetBancoBaixa", TTipoComponente::Consulta, nullptr, kLinhas_adqrRetBancoBaixa,
-     kParametros_adqrRetBancoBaixa, kCampos_adqrRetBancoBaixa, TCursor::Estatico,
-     TBloqueio::OtimistaEmLote, nullptr},
-    {"adqrListaRetBancoBaixa", TTipoComponente::Consulta, nullptr, kLinhas_adqrListaRetBancoBaixa,
-     kParametros_adqrListaRetBancoBaixa, kCampos_adqrListaRetBancoBaixa, TCursor::Estatico,
-     TBloqueio::SomenteLeitura, "dtsrcListaRetBancoBaixa"},
-    {"adqrRetBaixaDocFin", TTipoComponente::Consulta, nullptr, kLinhas_adqrRetBaixaDocFin,
-     kParametros_adqrRetBaixaDocFin, kCampos_adqrRetBaixaDocFin, TCursor::Estatico,
-     TBloqueio::OtimistaEmLote, nullptr},
-    {"adqrRetParcDocFin", TTipoComponente::Consulta, nullptr, kLinhas_adqrRetParcDocFin,
-     kParametros_adqrRetParcDocFin, kCampos_adqrRetParcDocFin, TCursor::Estatico, TBloqueio::Padrao,
+    {"adqrRetBancoBaixa", ComponentKind::Consulta, nullptr, kLinhas_adqrRetBancoBaixa,
+     kParametros_adqrRetBancoBaixa, kCampos_adqrRetBancoBaixa, CursorMode::Estatico,
+     LockMode::OtimistaEmLote, nullptr},
+    {"adqrListaRetBancoBaixa", ComponentKind::Consulta, nullptr, kLinhas_adqrListaRetBancoBaixa,
+     kParametros_adqrListaRetBancoBaixa, kCampos_adqrListaRetBancoBaixa, CursorMode::Estatico,
+     LockMode::SomenteLeitura, "dtsrcListaRetBancoBaixa"},
+    {"adqrRetBaixaDocFin", ComponentKind::Consulta, nullptr, kLinhas_adqrRetBaixaDocFin,
+     kParametros_adqrRetBaixaDocFin, kCampos_adqrRetBaixaDocFin, CursorMode::Estatico,
+     LockMode::OtimistaEmLote, nullptr},
+    {"adqrRetParcDocFin", ComponentKind::Consulta, nullptr, kLinhas_adqrRetParcDocFin,
+     kParametros_adqrRetParcDocFin, kCampos_adqrRetParcDocFin, CursorMode::Estatico,
+     LockMode::Padrao, nullptr},
+    {"adqrConfigRetBanco", ComponentKind::Consulta, nullptr, kLinhas_adqrConfigRetBanco,
+     kParametros_adqrConfigRetBanco, kCampos_adqrConfigRetBanco, CursorMode::Estatico,
+     LockMode::OtimistaEmLote, nullptr},
+    {"adqrComandoCob", ComponentKind::Consulta, nullptr, kLinhas_adqrComandoCob,
+     kParametros_adqrComandoCob, kCampos_adqrComandoCob, CursorMode::Estatico, LockMode::Padrao,
      nullptr},
-    {"adqrConfigRetBanco", TTipoComponente::Consulta, nullptr, kLinhas_adqrConfigRetBanco,
-     kParametros_adqrConfigRetBanco, kCampos_adqrConfigRetBanco, TCursor::Estatico,
-     TBloqueio::OtimistaEmLote, nullptr},
-    {"adqrComandoCob", TTipoComponente::Consulta, nullptr, kLinhas_adqrComandoCob,
-     kParametros_adqrComandoCob, kCampos_adqrComandoCob, TCursor::Estatico, TBloqueio::Padrao,
-     nullptr},
-    {"adqrMotivoCob", TTipoComponente::Consulta, nullptr, kLinhas_adqrMotivoCob,
-     kParametros_adqrMotivoCob, kCampos_adqrMotivoCob, TCursor::Estatico, TBloqueio::Padrao,
+    {"adqrMotivoCob", ComponentKind::Consulta, nullptr, kLinhas_adqrMotivoCob,
+     kParametros_adqrMotivoCob, kCampos_adqrMotivoCob, CursorMode::Estatico, LockMode::Padrao,
      nullptr},
     {"clntdsBoleto",
-     TTipoComponente::Memoria,
+     ComponentKind::Memoria,
      nullptr,
      {},
      {},
      kCampos_clntdsBoleto,
-     TCursor::Padrao,
-     TBloqueio::Padrao,
+     CursorMode::Padrao,
+     LockMode::Padrao,
      nullptr},
 };
 
 }  // namespace
 
-std::span<const TComponenteDeclarado> ComponentesDeclarados() { return kComponentes; }
+std::span<const DeclaredComponent> ComponentesDeclarados() { return kComponentes; }
 
 }  // namespace quorvel

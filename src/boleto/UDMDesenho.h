@@ -6,15 +6,15 @@
 
 namespace quorvel {
 
-enum class TTipoCampo { Texto, Inteiro32, Inteiro16, DataHora, Data, Decimal, Float, Memo };
-enum class TTipoComponente { Consulta, Procedimento, Memoria };
-enum class TCursor { Padrao, Estatico };
-enum class TBloqueio { Padrao, SomenteLeitura, OtimistaEmLote };
+enum class FieldKind { Texto, Inteiro32, Inteiro16, DataHora, Data, Decimal, Float, Memo };
+enum class ComponentKind { Consulta, Procedimento, Memoria };
+enum class CursorMode { Padrao, Estatico };
+enum class LockMode { Padrao, SomenteLeitura, OtimistaEmLote };
 
 // One entry of a parameter list (a name may appear more than once: one entry per occurrence).
-struct TParametroDeclarado {
+struct DeclaredParameter {
   const char *Nome;
-  TTipoCampo Tipo;
+  FieldKind Tipo;
   int Tamanho;  // characters of a text or memo; 0 otherwise
   int Precisao;
   int Escala;
@@ -22,9 +22,9 @@ struct TParametroDeclarado {
   bool Retorno;  // the stored procedure's return value
 };
 
-struct TCampoDeclarado {
+struct DeclaredField {
   const char *Nome;
-  TTipoCampo Tipo;
+  FieldKind Tipo;
   int Tamanho;
   int Precisao;
   int Escala;
@@ -32,19 +32,19 @@ struct TCampoDeclarado {
   const char *Formato;  // display format, or null
 };
 
-struct TComponenteDeclarado {
+struct DeclaredComponent {
   const char *Nome;
-  TTipoComponente Tipo;
+  ComponentKind Tipo;
   const char *Procedimento;  // stored procedure name, or null
   std::span<const char *const> Linhas;
-  std::span<const TParametroDeclarado> Parametros;
-  std::span<const TCampoDeclarado> Campos;
-  TCursor Cursor;
-  TBloqueio Bloqueio;
+  std::span<const DeclaredParameter> Parametros;
+  std::span<const DeclaredField> Campos;
+  CursorMode Cursor;
+  LockMode Bloqueio;
   const char *FonteDeDados;  // the data source that feeds controls from it, or null
 };
 
 // Every component of the stored design, in its order.
-std::span<const TComponenteDeclarado> ComponentesDeclarados();
+std::span<const DeclaredComponent> ComponentesDeclarados();
 
 }  // namespace quorvel

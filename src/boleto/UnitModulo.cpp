@@ -38,12 +38,12 @@ namespace {
 // Digit value of every byte, and the digit sum of twice it (12 counts 1 + 2); kNaoDigito for a
 // byte that is no digit. One lookup per character, and the flag collects in an OR.
 constexpr unsigned char kNaoDigito = 0x80;
-struct TTabelaDigitos {
+struct DigitTable {
   unsigned char valor[256];
   unsigned char dobro[256];
 };
-constexpr TTabelaDigitos kDigitos = [] {
-  TTabelaDigitos t{};
+constexpr DigitTable kDigitos = [] {
+  DigitTable t{};
   for (int c = 0; c < 256; ++c) {
     const bool digito = c >= '0' && c <= '9';
     const int d = c - '0';

@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
   else
     app = std::make_unique<QCoreApplication>(argc, argv);
 
-  quorvel::demo::TBancoDemo banco;
+  quorvel::demo::DemoBank banco;
   try {
     banco = quorvel::demo::CriarBancoDemo(pasta);
   } catch (const std::exception &e) {

@@ -89,7 +89,7 @@ QUORVEL_API int GerarBoleto(const char *BcoCedente, const char *AgCedente, const
     return QUORVEL_ERRO_ARGUMENTO;
   }
   return Proteger([&] {
-    quorvel::TBoletoEntrada e;
+    quorvel::BoletoInput e;
     e.BcoCedente = Texto(BcoCedente);
     e.AgCedente = Texto(AgCedente);
     e.ContaCedente = Texto(ContaCedente);

@@ -2,6 +2,7 @@
 
 #include "LmdCTeDACTEClassBase.h"
 #include "LmdUtil.h"
+#include "dfeCNPJAlfanumerico.h"
 #include "cteCTe.h"
 
 namespace lumidoc {
@@ -78,6 +79,7 @@ Tomador TomadorDoCTe(const TCTe &c) {
 std::string TLmdCTe::GerarChaveContingencia(const TCTe &CTe) {
   const Tomador tomador = TomadorDoCTe(CTe);
   const bool exterior = tomador.UF == "EX";
+  if (!exterior && !CNPJComLetras(tomador.CNPJCPF).empty()) return {};
   std::string chave = exterior ? "99" : std::to_string(tomador.cMun).substr(0, 2);
   switch (CTe.ide.tpEmis) {
     case TdfeTipoEmissao::teContingencia:

@@ -64,8 +64,8 @@ class TLmdCTe {
 
   // The 36-digit key that the DACTE of a document issued in contingency prints: the taker's
   // state and tax number, the emission type, the service value, the ICMS indicators, the day of
-  // issue and a check digit. The layouts do not say how an alphanumeric CNPJ fits in it: its
-  // letters stay in the text and do not count for the check digit.
+  // issue and a check digit. The layouts do not say how an alphanumeric CNPJ fits in it: for
+  // such a taker there is no key (""), rather than one that no rule defines, as on the NF-e.
   static std::string GerarChaveContingencia(const TCTe &CTe);
 
   // The prefix of the configured model's documents ("CTe" or "CTeOS") and the national CT-e

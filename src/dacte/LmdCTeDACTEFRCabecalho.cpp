@@ -483,7 +483,9 @@ void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TLmdCTeDACTEClass &da
       case TdfeTipoEmissao::teContingencia:
       case TdfeTipoEmissao::teFSDA:
         linha.Texto("Contingencia_Descricao", os ? "DADOS DO CT-E OS" : "DADOS DO CT-E")
-            .Texto("Contingencia_Valor", FormatarChaveAcesso(chave));
+            .Texto("Contingencia_Valor",
+                   chave.empty() ? "NÃO GERADOS: TOMADOR COM CNPJ ALFANUMÉRICO"
+                                 : FormatarChaveAcesso(chave));
         break;
       case TdfeTipoEmissao::teDPEC:
         linha.Texto("Contingencia_Descricao", "NÚMERO DE REGISTRO DPEC");

@@ -28,7 +28,7 @@ class ELmdNFeDANFEFR : public ELmdNFeException {
 };
 
 // Print mode of the engine's print options (kept for stored settings).
-enum class TfrxPrintMode : uint8_t { pmDefault, pmSplit, pmJoin, pmScale };
+enum class PagePrintMode : uint8_t { pmDefault, pmSplit, pmJoin, pmScale };
 
 // Border icons of the preview window.
 struct TBorderIcons {
@@ -98,7 +98,7 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   bool IncorporarFontesPdf = true;      // no effect: our PDF always embeds its fonts
   bool IncorporarBackgroundPdf = true;  // no effect
   bool ImprimirDadosDocReferenciados = true;
-  TfrxPrintMode PrintMode = TfrxPrintMode::pmDefault;
+  PagePrintMode PrintMode = PagePrintMode::pmDefault;
   int PrintOnSheet = 0;
   TBorderIcons BorderIcon;
   bool ExibeCaptionButton = false;

@@ -17,9 +17,8 @@ namespace {
 constexpr double kFolgaVersao = 1e-6;
 bool VersaoDesde400(const TNFe &nfe) { return nfe.infNFe.Versao() >= 4.00 - kFolgaVersao; }
 
-// The places share their fields: CNPJ/CPF, address and municipality.
-template <typename Local>
-void CarregaLocal(report::DataSet &tabela, const Local &local) {
+// Pick-up and delivery places: the same group, the same fields.
+void CarregaLocal(report::DataSet &tabela, const TLocal &local) {
   tabela.Clear();
   if (local.CNPJCPF.empty()) return;
   tabela.Append();

@@ -130,8 +130,8 @@ struct TIde {
   std::optional<reforma::TgPagAntecipado> gPagAntecipado;
 };
 
-// Path Emit.EnderEmit.
-struct TenderEmit {
+// The address group of the layout, the same under Emit and Dest.
+struct TEndereco {
   std::string xLgr;
   std::string nro;
   std::string xCpl;
@@ -144,6 +144,7 @@ struct TenderEmit {
   std::string xPais = "BRASIL";
   std::string fone;
 };
+using TenderEmit = TEndereco;  // Path Emit.EnderEmit.
 
 // Path Emit.
 struct TEmit {
@@ -174,19 +175,7 @@ struct TAvulsa {
 };
 
 // Path Dest.EnderDest.
-struct TenderDest {
-  std::string xLgr;
-  std::string nro;
-  std::string xCpl;
-  std::string xBairro;
-  int32_t cMun = 0;
-  std::string xMun;
-  std::string UF;
-  int32_t CEP = 0;  // postal code as a number (leading zeros are not kept)
-  int32_t cPais = 1058;
-  std::string xPais = "BRASIL";
-  std::string fone;
-};
+using TenderDest = TEndereco;
 
 // Path Dest.
 struct TDest {
@@ -201,8 +190,8 @@ struct TDest {
   std::string Email;
 };
 
-// Path Retirada.
-struct TRetirada {
+// Paths Retirada and Entrega: a place of pick-up or of delivery, the same group in the layout.
+struct TLocal {
   std::string CNPJCPF;  // CNPJ, or CPF when there is no CNPJ
   std::string xNome;
   std::string xLgr;
@@ -216,22 +205,8 @@ struct TRetirada {
   std::string fone;
   std::string IE;
 };
-
-// Path Entrega.
-struct TEntrega {
-  std::string CNPJCPF;  // CNPJ, or CPF when there is no CNPJ
-  std::string xNome;
-  std::string xLgr;
-  std::string nro;
-  std::string xCpl;
-  std::string xBairro;
-  int32_t cMun = 0;
-  std::string xMun;
-  std::string UF;
-  int32_t CEP = 0;  // postal code as a number (leading zeros are not kept)
-  std::string fone;
-  std::string IE;
-};
+using TRetirada = TLocal;  // Path Retirada.
+using TEntrega = TLocal;   // Path Entrega.
 
 // Path autXML[i].
 struct TautXMLCollectionItem {

@@ -577,8 +577,7 @@ class NFeReading {
 
   // The issuer's and the recipient's addresses have the same tags; an absent country keeps
   // Brazil, as the pre-filled model has it.
-  template <typename Endereco>
-  void ReadEndereco(Endereco &ender) {
+  void ReadEndereco(TEndereco &ender) {
     ender.xLgr = Str("xLgr");
     ender.nro = Str("nro");
     ender.xCpl = Str("xCpl");
@@ -594,8 +593,7 @@ class NFeReading {
     ender.fone = Str("fone");
   }
 
-  template <typename Local>
-  void ReadLocal(Local &local) {
+  void ReadLocal(TLocal &local) {
     local.CNPJCPF = CNPJCPF();
     local.xNome = Str("xNome");
     local.xLgr = Str("xLgr");

@@ -71,6 +71,11 @@ ModuleMatrix EncodeCode128(const QString &data) {
 
 ModuleMatrix EncodeQrCode(const QByteArray &data) {
   if (data.isEmpty()) return {};
+  // A page laid out twice (page counts) and a run of documents ask again for the same symbol,
+  // whose mask selection is the dear part: the last one is kept.
+  thread_local QByteArray ultimoTexto;
+  thread_local ModuleMatrix ultimoSimbolo;
+  if (data == ultimoTexto && ultimoSimbolo.columns > 0) return ultimoSimbolo;
   errno = 0;
   std::unique_ptr<QRcode, QrCodeDeleter> code(
       QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char *>(data.constData()),
@@ -91,6 +96,8 @@ ModuleMatrix EncodeQrCode(const QByteArray &data) {
   matrix.dark.resize(size_t(code->width) * size_t(code->width));
   // libqrencode: one byte per module, bit 0 set for a dark module.
   for (size_t i = 0; i < matrix.dark.size(); ++i) matrix.dark[i] = code->data[i] & 1;
+  ultimoTexto = data;
+  ultimoSimbolo = matrix;
   return matrix;
 }
 

@@ -88,6 +88,7 @@ void TForm1::CarregarEImprimirCTe(const std::string &caminho) {
   LmdCTe.Conhecimentos().LoadFromFile(caminho, false);
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
                 LmdCTeDACTEFR.MostrarPreview);
+  ConferirCTe(caminho, LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 

@@ -246,6 +246,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   if (c.Carregar(caminho) == LadoDocumento::CTe) {
     const TConhecimentos &conhecimentos = c.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
+    ConferirCTe(caminho, c.cte, c.dacte, c.assinatura);
     return PdfsDosDocumentos(
         c.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
         [&](const TCTe *cte) { c.dacte.ImprimirDACTEPDF(cte); },

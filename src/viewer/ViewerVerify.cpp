@@ -291,4 +291,13 @@ void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR 
   danfe.AvisosDocumentos = AvisosDoArquivo(caminho, verify::kNFe, lidos, config);
 }
 
+void ConferirCTe(const std::string &caminho, const TLmdCTe &cte, TLmdCTeDACTEFR &dacte,
+                 const ConfiguracaoAssinatura &config) {
+  std::vector<DocumentoLido> lidos;
+  for (int i = 0; i < cte.Conhecimentos().Count(); ++i)
+    lidos.push_back(
+        {cte.Conhecimentos()[i].CTe().infCTe.Id, !cte.Conhecimentos()[i].XMLAssinado.empty()});
+  dacte.AvisosDocumentos = AvisosDoArquivo(caminho, verify::kCTe, lidos, config);
+}
+
 }  // namespace lumidoc::viewer

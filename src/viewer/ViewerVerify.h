@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "LmdCTe.h"
+#include "LmdCTeDACTEFR.h"
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "SignatureVerifier.h"
@@ -61,6 +63,10 @@ std::vector<report::TAvisoDocumento> AvisosDoArquivo(const std::string &caminho,
 // document that does not match its signature when the settings ask for it. Never throws: when
 // the file cannot be checked, the notices say so.
 void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe,
+                 const ConfiguracaoAssinatura &config);
+
+// The same for each loaded CT-e and CT-e OS, for the DACTE (for the viewer's CT-e side).
+void ConferirCTe(const std::string &caminho, const TLmdCTe &cte, TLmdCTeDACTEFR &dacte,
                  const ConfiguracaoAssinatura &config);
 
 // The notice of one document from its verification.

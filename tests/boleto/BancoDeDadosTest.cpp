@@ -81,7 +81,7 @@ class BancoTest : public ::testing::Test {
 
   void Escrever(const std::string &ini) { std::ofstream(banco_.BriventIni) << ini; }
 
-  demo::TBancoDemo banco_;
+  demo::DemoBank banco_;
   std::vector<std::string> mensagens_;
 };
 
@@ -116,14 +116,14 @@ TEST_P(DriverTest, Banco104ComESemLinha) {
   ASSERT_EQ(Conectar_quorvel(GetParam()), QUORVEL_OK) << quorvel_last_error();
   // With a row: the beneficiary code 1234567 of account 0001234-5.
   const auto r = GerarBoleto(
-      TBoletoEntrada{"104", "1234", "0001234-5", "", "14000000000000001", "", 43966.0, 1507500});
+      BoletoInput{"104", "1234", "0001234-5", "", "14000000000000001", "", 43966.0, 1507500});
   EXPECT_EQ(r[indice::CodigoBarras], "10491825600000150751234567000100040000000014");
   EXPECT_EQ(r[indice::LinhaDigitavel], "10491.23456 67000.100049 00000.000141 1 82560000015075");
   EXPECT_EQ(validador::ErroCodigoBarras(r[indice::CodigoBarras]), "");
   // The account is a parameter: a quote in it finds nothing and changes no statement.
   for (const char *conta : {"0000000-0", "0001234-5' or '1'='1"}) {
     try {
-      GerarBoleto(TBoletoEntrada{"104", "1234", conta, "", "14000000000000001", "", 43966.0, 1});
+      GerarBoleto(BoletoInput{"104", "1234", conta, "", "14000000000000001", "", 43966.0, 1});
       ADD_FAILURE() << conta;
     } catch (const EBoleto &e) {
       EXPECT_EQ(std::string(e.what()), "Banco 104: a conta '" + std::string(conta) +
@@ -204,7 +204,7 @@ TEST_P(DriverTest, SenhasCurtasEAusentes) {
   }
 }
 
-TEST_P(DriverTest, JanelaListaEditaERelê) {
+TEST_P(DriverTest, JanelaListaEditaERele) {
   TDM dm("DM");
   dm.ConectarADO(GetParam());
   TForm1 form(dm);
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, DriverTest, ::testing::Values("DEMO", "DEMO_OD
 
 TEST_F(BancoTest, ConexaoRepetidaUsaAUltima) {
   ASSERT_EQ(Conectar_quorvel("DEMO"), QUORVEL_OK);
-  std::weak_ptr<TDMBase> primeiro = DMAtual();
+  std::weak_ptr<DataModuleBase> primeiro = DMAtual();
   EXPECT_EQ(std::dynamic_pointer_cast<TDM>(DMAtual())->Nome(), "DM");
   ASSERT_EQ(Conectar_quorvel("DEMO_ODBC"), QUORVEL_OK);
   EXPECT_TRUE(primeiro.expired());  // released once replaced

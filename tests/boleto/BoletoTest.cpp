@@ -27,10 +27,10 @@ double Data(int y, unsigned m, unsigned d) {
 const double k15Maio2020 = Data(2020, 5, 15);
 constexpr int64_t k150_75 = 1507500;
 
-TBoletoEntrada Entrada(const char *bco, const char *ag, const char *conta, const char *cart,
-                       const char *nn, const char *conv, double venc = k15Maio2020,
-                       int64_t valor = k150_75) {
-  TBoletoEntrada e;
+BoletoInput Entrada(const char *bco, const char *ag, const char *conta, const char *cart,
+                    const char *nn, const char *conv, double venc = k15Maio2020,
+                    int64_t valor = k150_75) {
+  BoletoInput e;
   e.BcoCedente = bco;
   e.AgCedente = ag;
   e.ContaCedente = conta;
@@ -42,14 +42,14 @@ TBoletoEntrada Entrada(const char *bco, const char *ag, const char *conta, const
   return e;
 }
 
-void ExpectValido(const TResultadoTextos &r) {
+void ExpectValido(const BoletoTexts &r) {
   EXPECT_EQ(validador::ErroCodigoBarras(r[indice::CodigoBarras]), "");
   EXPECT_EQ(validador::ErroLinhaDigitavel(r[indice::LinhaDigitavel], r[indice::CodigoBarras]), "");
   EXPECT_EQ(r[indice::DigCodBarras], r[indice::CodigoBarras].substr(4, 1));
 }
 
 // A data module for bank "104" that answers from a table and records its calls.
-class TDMFalso : public TDMBase {
+class TDMFalso : public DataModuleBase {
  public:
   std::map<std::pair<std::string, std::string>, std::string> contas;
   std::vector<std::pair<std::string, std::string>> chamadas;
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Vencimento, FatorTest,
 
 struct CasoErro {
   const char *nome;
-  TBoletoEntrada entrada;
+  BoletoInput entrada;
   const char *mensagem;
 };
 
@@ -749,7 +749,7 @@ TEST(Validacao, MuitasEntradasDeTodosOsBancos) {
       } catch (const EBoleto &) {
       }
     }
-    const TBoletoEntrada entradas[] = {
+    const BoletoInput entradas[] = {
         Entrada("001", "1234-5", "00012345-6", "17", nn17.c_str(), "1234567"),
         Entrada("001", "1234-5", "00012345-6", "18", nn11.c_str(), "123456"),
         Entrada("003", "1234", "", "", nn11.c_str(), "5678"),
@@ -760,7 +760,7 @@ TEST(Validacao, MuitasEntradasDeTodosOsBancos) {
         Entrada("104", "1234", "1", "", nn17.c_str(), ""),
     };
     for (const auto &base : entradas) {
-      TBoletoEntrada e = base;
+      BoletoInput e = base;
       e.DataVenc = datas[n % 6];
       e.ValorDoc = valores[(n / 6) % 6];
       TResultArray r;

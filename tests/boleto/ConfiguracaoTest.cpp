@@ -24,7 +24,7 @@ class IniTest : public ::testing::TestWithParam<CasoIni> {};
 
 TEST_P(IniTest, ValorLido) {
   const auto &c = GetParam();
-  EXPECT_EQ(TIniFile::DeTexto(c.conteudo).ReadString(c.secao, c.chave, "<padrão>"), c.esperado);
+  EXPECT_EQ(IniFile::DeTexto(c.conteudo).ReadString(c.secao, c.chave, "<padrão>"), c.esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST(Ini, ArquivoAusenteLeVazio) {
-  const TIniFile ini("/nonexistent/Brivent.ini");
+  const IniFile ini("/nonexistent/Brivent.ini");
   EXPECT_FALSE(ini.Existe());
   EXPECT_EQ(ini.ReadString("BRIVENT", "BD"), "");
 }
@@ -56,7 +56,7 @@ TEST(Ini, ArquivoAusenteLeVazio) {
 TEST(Ini, ArquivoIlegivelEErroComONome) {
   // A folder in place of the file cannot be read as one.
   try {
-    TIniFile ini("/");
+    IniFile ini("/");
     FAIL();
   } catch (const EConfiguracao &e) {
     EXPECT_EQ(std::string(e.what()).rfind("Não foi possível ler o arquivo de configuração /", 0),
@@ -79,7 +79,7 @@ TEST(Ini, CaminhoDoArquivo) {
 }
 
 TEST(Ini, ExemploDoProjeto) {
-  const TIniFile ini(std::string(QUORVEL_FONTE) + "/examples/boleto/Brivent.ini");
+  const IniFile ini(std::string(QUORVEL_FONTE) + "/examples/boleto/Brivent.ini");
   EXPECT_EQ(ini.ReadString("faturamento", "USUÁRIO"), "faturamento");
   EXPECT_EQ(ini.ReadString("FATURAMENTO_MS", "Driver"), "ODBC Driver 18 for SQL Server");
   EXPECT_EQ(Decrypt(ini.ReadString("DEMO", "Senha"), ChaveSenha()), "exemplo");

@@ -46,7 +46,7 @@ std::map<std::string, std::string> Atributos(const std::string &s) {
 }
 
 TEST(StringConexao, FreeTdsComTudoEntreChaves) {
-  TParametrosConexao p{"", "sql.exemplo,1433", "Faturamento", "sa", "a;b}c;PWD=x"};
+  ConnectionParameters p{"", "sql.exemplo,1433", "Faturamento", "sa", "a;b}c;PWD=x"};
   const std::string s = StringConexaoOdbc(p);
   EXPECT_EQ(s,
             "DRIVER={FreeTDS};SERVER={sql.exemplo};PORT={1433};DATABASE={Faturamento};UID={sa};"
@@ -58,7 +58,7 @@ TEST(StringConexao, FreeTdsComTudoEntreChaves) {
 
 struct CasoValor {
   const char *nome;
-  TParametrosConexao p;
+  ConnectionParameters p;
 };
 
 void PrintTo(const CasoValor &c, std::ostream *os) { *os << c.nome; }

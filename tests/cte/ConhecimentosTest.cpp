@@ -349,6 +349,11 @@ TEST(ConhecimentosTest, ContingencyKey) {
   abroad.ide.dhEmi = EncodeDate(2024, 3, 1);
   EXPECT_EQ(TLmdCTe::GerarChaveContingencia(abroad), "990000000000000000000000000100022017");
   EXPECT_EQ(TLmdCTe::GetNameSpaceURI(), "http://www.portalfiscal.inf.br/cte");
+
+  // No rule places an alphanumeric CNPJ in the key: none is made, rather than one with the
+  // letters dropped or kept.
+  c.rem.CNPJCPF = "12ABC34501DE35";
+  EXPECT_EQ(TLmdCTe::GerarChaveContingencia(c), "");
 }
 
 }  // namespace

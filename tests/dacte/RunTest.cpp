@@ -13,6 +13,8 @@
 #include <string>
 
 #include "CTeExemplo.h"
+#include "LmdCTe.h"
+#include "LmdCTeConhecimentos.h"
 #include "LmdCTeDACTEFR.h"
 #include "ReportError.h"
 
@@ -112,6 +114,31 @@ TEST(DacteRun, FullLoadBandFollowsTheDocument) {
   }
 }
 
+// Several documents in one report: the band follows each document, so a document with full
+// load after one without shows it again.
+TEST(DacteRun, FullLoadBandFollowsEachDocumentOfTheReport) {
+  TLmdCTe componente;
+  TLmdCTeDACTEFR dacte;
+  componente.SetDACTE(&dacte);
+  dacte.FastFile = kModelo;
+  for (TcteLotacao lota : {TcteLotacao::ltNao, TcteLotacao::ltSim}) {
+    TCTe &cte = componente.Conhecimentos().Add().CTe();
+    cte = teste::CTeRodoviario();
+    cte.infCTeNorm.rodo.lota = lota;
+  }
+  ASSERT_TRUE(dacte.PrepareReport());
+  const auto &paginas = dacte.Relatorio().preparedReport().pages;
+  ASSERT_EQ(paginas.size(), 2U);
+  const auto temLacres = [](const report::PreparedPage &pagina) {
+    for (const report::PageItem &item : pagina.items)
+      if (const auto *texto = std::get_if<report::TextRun>(&item))
+        if (texto->objectName == QLatin1String("Lacres")) return true;
+    return false;
+  };
+  EXPECT_FALSE(temLacres(paginas[0]));
+  EXPECT_TRUE(temLacres(paginas[1]));
+}
+
 // The rule by name on a template whose band is a plain block of other modals: a document of
 // the air modal has no road row, so the band stays visible.
 TEST(DacteRun, FullLoadRuleWithoutARoadRowHidesNothing) {
@@ -195,6 +222,82 @@ TEST(DacteRun, PreviewShowsThePagesAndReturnsWhenClosed) {
   EXPECT_TRUE(vista);
   EXPECT_EQ(titulo.toStdString(), "DACTE 35261212345678000195570010000012341000012345");
   EXPECT_GT(dacte.Relatorio().preparedPageCount(), 1);
+}
+
+TEST(DacteRun, TheLinkToTheCTeComponentGoesBothWays) {
+  TLmdCTe primeiro, segundo;
+  TLmdCTeDACTEFR dacte;
+  dacte.SetLmdCTE(&primeiro);
+  EXPECT_EQ(primeiro.DACTE(), &dacte);
+  dacte.SetLmdCTE(&segundo);
+  EXPECT_EQ(primeiro.DACTE(), nullptr);
+  EXPECT_EQ(segundo.DACTE(), &dacte);
+  EXPECT_EQ(dacte.LmdCTE(), &segundo);
+  dacte.SetLmdCTE(nullptr);
+  EXPECT_EQ(segundo.DACTE(), nullptr);
+  {
+    TLmdCTeDACTEFR passageiro;
+    primeiro.SetDACTE(&passageiro);
+  }
+  EXPECT_EQ(primeiro.DACTE(), nullptr);
+}
+
+// Without documents nothing is prepared and nothing is shown; the PDF job writes nothing.
+TEST(DacteRun, NoDocumentLoadedPrintsNothing) {
+  TLmdCTe cte;
+  TLmdCTeDACTEFR dacte;
+  cte.SetDACTE(&dacte);
+  dacte.FastFile = kModelo;
+  EXPECT_FALSE(dacte.PrepareReport());
+  EXPECT_NO_THROW(dacte.ImprimirDACTE());
+  QTemporaryDir pasta;
+  dacte.SetPathPDF(pasta.path().toStdString());
+  dacte.ImprimirDACTEPDF();
+  EXPECT_TRUE(dacte.ArquivoPDF().empty());
+  EXPECT_TRUE(QDir(pasta.path()).isEmpty());
+}
+
+// PathPDF with sub-folders: the issuer's number, the year and month of issue and the model.
+TEST(DacteRun, PdfFolderBySeparators) {
+  TLmdCTe cte;
+  TLmdCTeDACTEFR dacte;
+  cte.SetDACTE(&dacte);
+  dacte.SetPathPDF("/tmp/pdfs");
+  dacte.UsarSeparadorPathPDF = true;
+  EXPECT_EQ(dacte.PathPDF(), "/tmp/pdfs/");
+  ASSERT_TRUE(
+      cte.Conhecimentos().LoadFromFile(std::string(DACTE_FIXTURES) + "/cteos-rodoviario.xml"));
+  EXPECT_EQ(dacte.PathPDF(), "/tmp/pdfs/12345678000195/202612/CTeOS/");
+}
+
+// The event print-outs' rules by name: kind 1 hides the justification and empties its band,
+// kind 2 hides the conditions of use, the correction and the detail; kind 0 (the DACTE's)
+// touches none of them.
+TEST(DacteRun, EventKindRulesByName) {
+  const std::string modelo =
+      "<report><page name=\"P\"><masterData name=\"M\" height=\"5\">"
+      "<text name=\"JustTit\" width=\"5\" height=\"5\">a</text>"
+      "<text name=\"JustDesc\" x=\"5\" width=\"5\" height=\"5\">b</text>"
+      "<child name=\"ChildJustificativa\" height=\"7\">"
+      "<text name=\"NaJustificativa\" width=\"5\" height=\"5\">c</text></child>"
+      "<child name=\"ChildCondUso\" height=\"5\">"
+      "<text name=\"CondUso\" width=\"5\" height=\"5\">d</text></child>"
+      "</masterData></page></report>";
+  const TCTe cte = teste::CTeRodoviario();
+  struct {
+    int tipo;
+    bool justificativa, condUso;
+  } casos[] = {{0, true, true}, {1, false, true}, {2, true, false}};
+  for (const auto &caso : casos) {
+    TLmdCTeDACTEFR dacte;
+    dacte.FastFile = modelo;
+    TLmdCTeDACTEFR::TipoEvento = caso.tipo;
+    const bool preparado = dacte.PrepareReport(&cte);
+    TLmdCTeDACTEFR::TipoEvento = 0;
+    ASSERT_TRUE(preparado) << caso.tipo;
+    EXPECT_EQ(TemObjeto(dacte.Relatorio(), QStringLiteral("JustTit")), caso.justificativa);
+    EXPECT_EQ(TemObjeto(dacte.Relatorio(), QStringLiteral("CondUso")), caso.condUso);
+  }
 }
 
 TEST(DacteRun, TheBaseClassPrintsNothing) {

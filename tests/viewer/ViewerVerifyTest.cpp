@@ -235,5 +235,44 @@ TEST_F(DanfeMarkTest, UnsignedDocumentKeepsItsOwnMarksOnly) {
   EXPECT_TRUE(Report().previewNotes[0].status.startsWith(QStringLiteral("Sem assinatura")));
 }
 
+// The CT-e side: the same notices and mark for the DACTE.
+class DacteMarkTest : public DanfeMarkTest {};
+
+TEST_F(DacteMarkTest, EachCTeGetsItsNoteAndOnlyTheAlteredOneTheMark) {
+  const TestPki &pki = TestPki::Get();
+  const std::string sound = SignXml(ReadText(kFixtures + "/cte-proc.xml"), "infCte",
+                                    pki.signerKey.get(), pki.signer.get());
+  std::string other = ReadText(kFixtures + "/cte-proc.xml");
+  for (const char *key : {"Id=\"CTe35240112345678000195570010000000011000000017",
+                          "<chCTe>35240112345678000195570010000000011000000017"}) {
+    std::string changed = key;
+    changed.replace(changed.size() - 10, 10, "2000000028");
+    other = Replaced(other, key, changed);
+  }
+  other = SignXml(other, "infCte", pki.signerKey.get(), pki.signer.get());
+  Write(Path("conhecimentos.xml"),
+        sound + "\n" + Replaced(other, "<vTPrest>150.00", "<vTPrest>15.00"));
+  TLmdCTe cte;
+  TLmdCTeDACTEFR dacte;
+  cte.SetDACTE(&dacte);
+  cte.Conhecimentos().LoadFromFile(Path("conhecimentos.xml"));
+  ASSERT_EQ(cte.Conhecimentos().Count(), 2);
+  ConferirCTe(Path("conhecimentos.xml"), cte, dacte, ConfiguracaoAssinatura{});
+  dacte.FastFile = std::string(LUMIDOC_TEMPLATES) + "/DACTE_RETRATO.fr3";
+  ASSERT_TRUE(dacte.PrepareReport());
+  const auto &notes = dacte.Relatorio().previewNotes;
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_FALSE(notes[0].alert) << notes[0].status.toStdString();
+  EXPECT_TRUE(notes[1].status.startsWith(QStringLiteral("ASSINATURA NÃO CONFERE")));
+  const auto marked = [&](int page) {
+    for (const report::PageItem &item : dacte.Relatorio().preparedReport().pages[page].items)
+      if (const auto *run = std::get_if<report::TextRun>(&item))
+        if (run->text == QString::fromUtf8(kMarcaXmlAlterado)) return true;
+    return false;
+  };
+  EXPECT_FALSE(marked(notes[0].firstPage));
+  EXPECT_TRUE(marked(notes[1].firstPage));
+}
+
 }  // namespace
 }  // namespace lumidoc::viewer
