@@ -7,8 +7,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
-# Only the program (and its templates): tests and benchmarks are for scripts/test.sh.
-BUILD_DIR=$build_dir BUILD_TARGETS=lumidoc bash "$root/scripts/build.sh"
+# Only the programs of the main job (and the templates): tests and benchmarks are for
+# scripts/test.sh.
+BUILD_DIR=$build_dir BUILD_TARGETS="lumidoc quorvel-demo" bash "$root/scripts/build.sh"
 lumidoc=$build_dir/src/viewer/lumidoc
 sample=$root/examples/nfe/nfe-exemplo.xml
 sample_cte=$root/examples/cte/cte-rodoviario.xml

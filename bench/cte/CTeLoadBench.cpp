@@ -1,7 +1,7 @@
 // Loading speed of CT-e files (decoding, cutting into documents, reading into the model): bytes
-// per second and time per megabyte for one CT-e with 200 and one with 2,000 referenced NF-e
-// (linear loading gives the second ten times the time of the first), and for files of several
-// documents.
+// per second and time per megabyte for one CT-e with 200, 2,000 and 20,000 referenced NF-e
+// (linear loading gives each ten times the time of the one before, less the fixed cost of a
+// document), and for files of several documents.
 #include <benchmark/benchmark.h>
 
 #include "CTeDocumentGenerator.h"
@@ -32,7 +32,7 @@ void BM_LoadCTeWithKeys(benchmark::State &state) {
   const int keys = static_cast<int>(state.range(0));
   LoadOnce(state, lumidoc::bench::GeneratedCTeFile(1, keys), 1, keys);
 }
-BENCHMARK(BM_LoadCTeWithKeys)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCTeWithKeys)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFileOfCTe(benchmark::State &state) {
   const int documents = static_cast<int>(state.range(0));

@@ -39,7 +39,7 @@ void ReadKinds(TLeitor &leitor, std::string_view tag, int dateKind) {
   const TdfeTipoCampo kinds[] = {tcStr, tcEsp, tcInt, tcDe2, kDates[dateKind % 7]};
   for (TdfeTipoCampo kind : kinds) {
     try {
-      const TLeitorValor v = leitor.rCampo(kind, tag, "b");
+      const ValueReader v = leitor.rCampo(kind, tag, "b");
       Require(!v.IsString() || IsValidUtf8(v.AsString()));
     } catch (const EConvertError &) {
     }
@@ -152,7 +152,7 @@ void CompararElementos(TLeitor &leitor, pugi::xml_node raiz, pugi::xml_node no,
 void Diferencial(std::string_view bytes) {
   fuzz::ArvoresXML arvores;
   if (!arvores.Analisar(bytes)) return;
-  TMarcacaoNormalizada normalizado;
+  NormalizedMarkup normalizado;
   try {
     normalizado = NormalizarMarcacao(DecodeXmlBytes(bytes));
   } catch (const EXMLMalformado &) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
@@ -68,10 +69,22 @@ void RemoveFirst(std::string &s, std::string_view what) {
 // The fields of a group are read before its sub-groups are cut, which change the current group.
 class CTeReading {
  public:
-  CTeReading(TLeitor &leitor, TCTe &cte) : L(leitor), C(cte) {}
+  CTeReading(TLeitor &leitor, TCTe &cte) : L(&leitor), C(cte) {}
 
+  // A CT-e may carry thousands of documents in infCTeNorm/infDoc, and every group of the
+  // layout is searched for in the text that holds it, most of them absent. So the documents
+  // are read from their own text and every other group from the text without them, when the
+  // first infDoc of infCTeNorm is its own (before the modal groups, which may hold another).
+  // On return Arquivo holds the whole text again.
   void Run() {
-    L.SetGrupoArquivo();
+    std::string whole = L->Arquivo();
+    const auto [from, to] = OwnDocuments(whole);
+    documentsApart_ = from != std::string::npos;
+    if (documentsApart_) {
+      documents_.SetArquivo(whole.substr(from, to - from));
+      L->SetArquivo(whole.substr(0, from) + whole.substr(to));
+    }
+    L->SetGrupoArquivo();
     ReadIdentity();
     ReadIde();
     ReadToma03();
@@ -94,49 +107,86 @@ class CTeReading {
     ReadInfPAA();
     ReadSignature();
     ReadProtCTe();
+    if (documentsApart_) L->SetArquivo(std::move(whole));
   }
 
  private:
-  TLeitor &L;
+  TLeitor *L;  // the document's reader, or documents_ while the documents are read
   TCTe &C;
   double versao_ = 0;
+  // The documents (infCTeNorm/infDoc) cut out of the text, when they could be; see Run.
+  TLeitor documents_;
+  bool documentsApart_ = false;
+
+  // The first "<tag" of text at or after from that is followed by ">" (bare) or, with
+  // orAttributes, by a blank; npos when there is none.
+  static size_t OpeningTag(std::string_view text, std::string_view tag, size_t from,
+                           bool orAttributes) {
+    const std::string open = "<" + std::string(tag);
+    for (size_t at = FindText(text, open, from); at != std::string::npos;
+         at = FindText(text, open, at + 1)) {
+      const size_t next = at + open.size();
+      if (next < text.size() && (text[next] == '>' || (orAttributes && text[next] == ' ')))
+        return at;
+    }
+    return std::string::npos;
+  }
+
+  // Where the first infDoc of infCTeNorm begins and ends in the text, when it is the tag
+  // reader's first cut of infDoc there (bare, closed by the first "</infDoc>") and comes before
+  // the modal groups; npos otherwise.
+  static std::pair<size_t, size_t> OwnDocuments(std::string_view text) {
+    constexpr auto npos = std::string::npos;
+    const size_t norm = OpeningTag(text, "infCTeNorm", 0, true);
+    if (norm == npos) return {npos, npos};
+    const size_t open = OpeningTag(text, "infDoc", norm, true);
+    if (open == npos || text[open + 7] != '>') return {npos, npos};
+    const size_t close = FindText(text, "</infDoc>", norm);
+    const size_t modal = OpeningTag(text, "infModal", norm, true);
+    if (close == npos || close < open || (modal != npos && modal < open)) return {npos, npos};
+    return {open, close + 9};
+  }
 
   bool Group(int nivel, std::string_view tag, int item = 1) {
-    return !L.rExtrai(nivel, tag, {}, item).empty();
+    return !L->rExtrai(nivel, tag, {}, item).empty();
   }
   // Makes the current group the text of level nivel (cut before) without the first group of
   // tag inside it, so that the level's own elements are not taken from that sub-group.
   void GrupoWithout(int nivel, std::string_view tag) {
-    const std::string_view text = L.Nivel(nivel);
+    const std::string_view text = L->Nivel(nivel);
     const std::string open = "<" + std::string(tag), close = "</" + std::string(tag) + ">";
-    const size_t from = FindText(text, open);
+    size_t from = FindText(text, open);
+    // "<infDoc" is not "<infDocRef".
+    while (from != std::string_view::npos && from + open.size() < text.size() &&
+           text[from + open.size()] != '>' && text[from + open.size()] != ' ')
+      from = FindText(text, open, from + 1);
     const size_t to = from == std::string_view::npos ? from : FindText(text, close, from);
     if (to == std::string_view::npos) {
-      L.SetGrupo(std::string(text));
+      L->SetGrupo(std::string(text));
       return;
     }
-    L.SetGrupo(std::string(text.substr(0, from)) + std::string(text.substr(to + close.size())));
+    L->SetGrupo(std::string(text.substr(0, from)) + std::string(text.substr(to + close.size())));
   }
 
   std::string Str(std::string_view tag, std::string_view stop = {}) {
-    return L.rCampo(tcStr, tag, stop).AsString();
+    return L->rCampo(tcStr, tag, stop).AsString();
   }
-  std::string Esp(std::string_view tag) { return L.rCampo(tcEsp, tag).AsString(); }
-  int32_t Int(std::string_view tag) { return L.rCampo(tcInt, tag).AsInteger(); }
+  std::string Esp(std::string_view tag) { return L->rCampo(tcEsp, tag).AsString(); }
+  int32_t Int(std::string_view tag) { return L->rCampo(tcInt, tag).AsInteger(); }
   // The platform's strict conversion: empty or not a whole number raises.
   int32_t StrInt(std::string_view tag) { return StrToInt(Str(tag)); }
   Currency Cur(std::string_view tag, TdfeTipoCampo tipo = tcDe2) {
-    return L.rCampo(tipo, tag).AsCurrency();
+    return L->rCampo(tipo, tag).AsCurrency();
   }
   double Dbl(std::string_view tag, TdfeTipoCampo tipo = tcDe2) {
-    return L.rCampo(tipo, tag).AsDouble();
+    return L->rCampo(tipo, tag).AsDouble();
   }
-  TDateTime Dat(std::string_view tag) { return L.rCampo(tcDat, tag).AsDateTime(); }
-  TDateTime DatHor(std::string_view tag) { return L.rCampo(tcDatHor, tag).AsDateTime(); }
-  std::string CNPJCPF(std::string_view stop = {}) { return L.rCampoCNPJCPF(stop); }
+  TDateTime Dat(std::string_view tag) { return L->rCampo(tcDat, tag).AsDateTime(); }
+  TDateTime DatHor(std::string_view tag) { return L->rCampo(tcDatHor, tag).AsDateTime(); }
+  std::string CNPJCPF(std::string_view stop = {}) { return L->rCampoCNPJCPF(stop); }
 
   void ReadIdentity() {
-    C.infCTe.Id = L.rAtributo("Id=", "infCte").AsString();
+    C.infCTe.Id = L->rAtributo("Id=", "infCte").AsString();
     if (!HasDigit(C.infCTe.Id)) throw std::runtime_error("Não encontrei o atributo: Id");
     // The key names the PDF and is printed and encoded in the bar code: nothing else passes.
     if (ChaveDoId(C.infCTe.Id, "CTe").empty())
@@ -144,7 +194,7 @@ class CTeReading {
           "O atributo Id de infCte não contém uma chave de acesso válida (\"CTe\" e 44 "
           "caracteres): \"" +
           std::string(Utf8Copy(C.infCTe.Id, 1, 60)) + "\".");
-    const double versao = StringToFloatDef(L.rAtributo("versao=", "infCte").AsString(), -1);
+    const double versao = StringToFloatDef(L->rAtributo("versao=", "infCte").AsString(), -1);
     if (versao == -1) throw std::runtime_error("Não encontrei o atributo: versao");
     C.infCTe.versao = versao;
     versao_ = versao;
@@ -272,12 +322,12 @@ class CTeReading {
     if (Group(2, "Entrega")) ReadEntrega(c.Entrega);
     for (int i = 1; Group(2, "ObsCont", i); ++i) {
       TObsContCollectionItem &obs = c.ObsCont.Add();
-      obs.xCampo = L.rAtributo("xCampo=", "ObsCont").AsString();
+      obs.xCampo = L->rAtributo("xCampo=", "ObsCont").AsString();
       obs.xTexto = Str("xTexto");
     }
     for (int i = 1; Group(2, "ObsFisco", i); ++i) {
       TObsFiscoCollectionItem &obs = c.ObsFisco.Add();
-      obs.xCampo = L.rAtributo("xCampo=", "ObsFisco").AsString();
+      obs.xCampo = L->rAtributo("xCampo=", "ObsFisco").AsString();
       obs.xTexto = Str("xTexto");
     }
   }
@@ -502,7 +552,7 @@ class CTeReading {
     imp.vTotTrib = Cur("vTotTrib");
     imp.infAdFisco = Str("infAdFisco");
     if (const std::string total = Str("vTotDFe"); !total.empty())
-      imp.vTotDFe = TLeitorValor(total).AsCurrency();
+      imp.vTotDFe = ValueReader(total).AsCurrency();
     if (Group(2, "ICMS")) ReadICMS();
     if (Group(2, "ICMSUFFim")) {
       TICMSUFFim &u = imp.ICMSUFFim;
@@ -592,6 +642,8 @@ class CTeReading {
   void ReadInfCTeNorm() {
     if (!Group(1, "infCTeNorm")) return;
     TInfCTeNorm &n = C.infCTeNorm;
+    // Not searched through the documents, which may be thousands and never hold it.
+    GrupoWithout(1, "infDoc");
     n.refCTeCanc = Str("refCTeCanc");
     if (Group(2, "infServico")) {
       n.infServico.xDescServ = Str("xDescServ");
@@ -606,7 +658,16 @@ class CTeReading {
       ref.vDoc = Cur("vDoc");
     }
     if (Group(2, "infCarga")) ReadInfCarga();
-    if (Group(2, "infDoc")) ReadInfDoc();
+    if (documentsApart_) {
+      // infDoc is the whole text of documents_: cut at levels 1 and 2, it stands where the
+      // document's own reading has it.
+      TLeitor *const reader = L;
+      L = &documents_;
+      if (Group(1, "infDoc") && Group(2, "infDoc")) ReadInfDoc();
+      L = reader;
+    } else if (Group(2, "infDoc")) {
+      ReadInfDoc();
+    }
     if (Group(2, "docAnt")) ReadDocAnt();
     for (int i = 1; Group(2, "seg", i); ++i) {
       TSegCollectionItem &seg = n.seg.Add();
@@ -724,7 +785,7 @@ class CTeReading {
       TinfUnidTranspCollectionItem &u = transp.Add();
       u.tpUnidTransp = Code(StrToUnidTransp, Str("tpUnidTransp"));
       u.idUnidTransp = Str("idUnidTransp");
-      u.qtdRat = OwnQtdRat(L.Nivel(4));
+      u.qtdRat = OwnQtdRat(L->Nivel(4));
       for (int j = 1; Group(5, "lacUnidTransp", j); ++j)
         u.lacUnidTransp.Add().nLacre = Str("nLacre");
       for (int j = 1; Group(5, "infUnidCarga", j); ++j) ReadUnidCarga(u.infUnidCarga.Add(), 6);
@@ -1044,16 +1105,16 @@ class CTeReading {
   // From the Signature group, so that the signing provider's signature value inside infCte
   // is not taken for the document's; from the whole text when there is no such group.
   void ReadSignature() {
-    if (!Group(1, "Signature")) L.SetGrupoArquivo();
+    if (!Group(1, "Signature")) L->SetGrupoArquivo();
     TSignature &sig = C.signature;
-    sig.URI = L.rAtributo("URI=", "Reference").AsString();
+    sig.URI = L->rAtributo("URI=", "Reference").AsString();
     sig.DigestValue = Str("DigestValue");
     sig.SignatureValue = Str("SignatureValue");
     sig.X509Certificate = Str("X509Certificate");
   }
 
   void ReadProtCTe() {
-    L.SetGrupoArquivo();
+    L->SetGrupoArquivo();
     if (!Group(1, "protCTe")) return;
     TProcCTe &p = C.procCTe;
     p.tpAmb = Code(StrToTpAmb, Str("tpAmb"));

@@ -123,7 +123,7 @@ bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
     const bool preparado = execucao.PrepararDocumentos(
         quantidade,
         [&](int i) {
-          const report::TAvisoDocumento *aviso = AvisoDoDocumento(indice(i));
+          const report::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
           FMarcaXml = aviso ? aviso->MarcaXml : std::string();
           CarregarDados(documento(i));
         },
@@ -146,7 +146,7 @@ bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
       [](int i) { return i; });
 }
 
-const report::TAvisoDocumento *TLmdCTeDACTEFR::AvisoDoDocumento(int indice) const {
+const report::DocumentNotice *TLmdCTeDACTEFR::AvisoDoDocumento(int indice) const {
   if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
   return &AvisosDocumentos[static_cast<size_t>(indice)];
 }

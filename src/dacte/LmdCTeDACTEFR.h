@@ -143,7 +143,7 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   report::TfrxPDFExport FfrxPDFExport;
   // One per loaded document, in list order (the viewer's signature check): its mark across the
   // pages (Parametros.MarcaXml) and the preview's note; documents past its end get none.
-  std::vector<report::TAvisoDocumento> AvisosDocumentos;
+  std::vector<report::DocumentNotice> AvisosDocumentos;
 
  private:
   void DefinirCampos();
@@ -154,7 +154,7 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   // The party that takes the service (model 67: toma; else by toma03/toma4), for the stub.
   std::string NomeTomador() const;
 
-  const report::TAvisoDocumento *AvisoDoDocumento(int indice) const;
+  const report::DocumentNotice *AvisoDoDocumento(int indice) const;
 
   const TCTe *FCTe = nullptr;
   std::string FMarcaXml;  // the mark of the document being prepared

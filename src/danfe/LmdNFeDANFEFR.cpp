@@ -72,7 +72,7 @@ void TLmdNFeDANFEFR::CarregarModelo() {
   rel.SetOnPreview([this](QWidget &preview) { frxReportPreview(preview); });
 }
 
-const report::TAvisoDocumento *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
+const report::DocumentNotice *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
   if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
   return &AvisosDocumentos[static_cast<size_t>(indice)];
 }
@@ -88,7 +88,7 @@ bool TLmdNFeDANFEFR::PrepararDocumentos(int quantidade,
       quantidade,
       [&](int i) {
         const TNFe &nfe = documento(i);
-        const report::TAvisoDocumento *aviso = AvisoDoDocumento(indice(i));
+        const report::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
         modelo = nfe.Ide.modelo;
         FdmDanfe->FNFe = &nfe;
         FdmDanfe->FMarcaXml = aviso ? aviso->MarcaXml : std::string();

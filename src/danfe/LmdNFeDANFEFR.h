@@ -104,7 +104,7 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   bool ExibeCaptionButton = false;
   // One per loaded document, in list order (the viewer's signature check); documents past its
   // end get none.
-  std::vector<report::TAvisoDocumento> AvisosDocumentos;
+  std::vector<report::DocumentNotice> AvisosDocumentos;
 
  private:
   void CopiarConfiguracoes();
@@ -112,7 +112,7 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   // `indice(i)`: the place in the list of the i-th document prepared (-1: not in it).
   bool PrepararDocumentos(int quantidade, const std::function<const TNFe &(int)> &documento,
                           const std::function<int(int)> &indice);
-  const report::TAvisoDocumento *AvisoDoDocumento(int indice) const;
+  const report::DocumentNotice *AvisoDoDocumento(int indice) const;
   void AplicarMargens();
   bool PrepararOuFalhar(const TNFe *NFE);
   void MostrarOuImprimir();

@@ -280,12 +280,12 @@ std::string_view TLeitor::ConteudoTag(std::string_view tag, std::string_view tag
   return g.substr(first, close - first);
 }
 
-TLeitorValor TLeitor::rCampo(TdfeTipoCampo tipo, std::string_view tag, std::string_view tagParada) {
+ValueReader TLeitor::rCampo(TdfeTipoCampo tipo, std::string_view tag, std::string_view tagParada) {
   const std::string_view name = TrimView(tag);
   return ValorCampo(tipo, name, ConteudoTag(name, tagParada));
 }
 
-TLeitorValor TLeitor::ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
+ValueReader TLeitor::ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
                                  std::string_view conteudo) {
   using enum TdfeTipoCampo;
   // The markup was recognised on the raw text; the entities of the value are decoded here,
@@ -408,7 +408,7 @@ bool EhMarcaDeAbertura(std::string_view g, size_t at) {
 // The attribute is read from the start tags themselves, so a name that only ends another
 // attribute's name ("xId=" for "Id=") or that stands in a value or a text is not taken.
 // `atributo` may carry its "=" and may name its tag in front ("Reference URI=").
-TLeitorValor TLeitor::rAtributo(std::string_view atributo, std::string_view tag) {
+ValueReader TLeitor::rAtributo(std::string_view atributo, std::string_view tag) {
   const std::string_view g = grupo_.text;
   atributo = TrimView(atributo);
   tag = TrimView(tag);

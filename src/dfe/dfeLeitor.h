@@ -56,13 +56,13 @@ class TLeitor {
   // and level nivel. nivel outside 1-10 raises the list-index error.
   std::string_view rExtrai(int nivel, std::string_view tagInicio, std::string_view tagFim = {},
                            int item = 1);
-  TLeitorValor rCampo(TdfeTipoCampo tipo, std::string_view tag, std::string_view tagParada = {});
+  ValueReader rCampo(TdfeTipoCampo tipo, std::string_view tag, std::string_view tagParada = {});
   // What rCampo gives for a tag whose text between <tag> and </tag> is conteudo (empty for
   // an absent tag): for readers that find the tags themselves.
-  static TLeitorValor ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
+  static ValueReader ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
                                  std::string_view conteudo);
   std::string rCampoCNPJCPF(std::string_view tagParada = {});
-  TLeitorValor rAtributo(std::string_view atributo, std::string_view tag = {});
+  ValueReader rAtributo(std::string_view atributo, std::string_view tag = {});
 
   // Position (from 1) of the last occurrence of subStr in s, 0 if none.
   static size_t PosLast(std::string_view subStr, std::string_view s);

@@ -28,19 +28,19 @@ double TextToDouble(const std::string &s) {
 
 }  // namespace
 
-std::string TLeitorValor::AsString() && {
+std::string ValueReader::AsString() && {
   if (auto s = std::get_if<std::string>(&v_)) return std::move(*s);
   return std::as_const(*this).AsString();
 }
 
-std::string TLeitorValor::AsString() const & {
+std::string ValueReader::AsString() const & {
   if (auto s = std::get_if<std::string>(&v_)) return *s;
   if (auto i = std::get_if<int32_t>(&v_)) return std::to_string(*i);
   if (auto d = std::get_if<double>(&v_)) return DoubleToText(*d);
   return DoubleToText(std::get<DateTimeValue>(v_).value);
 }
 
-int64_t TLeitorValor::AsInt64() const {
+int64_t ValueReader::AsInt64() const {
   if (auto s = std::get_if<std::string>(&v_)) return s->empty() ? 0 : StrToInt64(*s);
   if (auto i = std::get_if<int32_t>(&v_)) return *i;
   const double d = AsDouble();
@@ -48,7 +48,7 @@ int64_t TLeitorValor::AsInt64() const {
   return static_cast<int64_t>(std::trunc(d));
 }
 
-int32_t TLeitorValor::AsInteger() const {
+int32_t ValueReader::AsInteger() const {
   if (auto s = std::get_if<std::string>(&v_)) return s->empty() ? 0 : StrToInt(*s);
   if (auto i = std::get_if<int32_t>(&v_)) return *i;
   const int64_t wide = AsInt64();
@@ -56,7 +56,7 @@ int32_t TLeitorValor::AsInteger() const {
   return static_cast<int32_t>(wide);
 }
 
-double TLeitorValor::AsDouble() const {
+double ValueReader::AsDouble() const {
   if (auto s = std::get_if<std::string>(&v_)) return TextToDouble(*s);
   if (auto i = std::get_if<int32_t>(&v_)) return *i;
   if (auto d = std::get_if<double>(&v_)) return *d;

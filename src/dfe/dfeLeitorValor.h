@@ -14,13 +14,13 @@ struct DateTimeValue {
   TDateTime value = 0;
 };
 
-class TLeitorValor {
+class ValueReader {
  public:
-  TLeitorValor() : v_(std::string()) {}
-  TLeitorValor(std::string s) : v_(std::move(s)) {}
-  TLeitorValor(int32_t i) : v_(i) {}
-  TLeitorValor(double d) : v_(d) {}
-  TLeitorValor(DateTimeValue dt) : v_(dt) {}
+  ValueReader() : v_(std::string()) {}
+  ValueReader(std::string s) : v_(std::move(s)) {}
+  ValueReader(int32_t i) : v_(i) {}
+  ValueReader(double d) : v_(d) {}
+  ValueReader(DateTimeValue dt) : v_(dt) {}
 
   bool IsString() const { return std::holds_alternative<std::string>(v_); }
   bool IsInteger() const { return std::holds_alternative<int32_t>(v_); }

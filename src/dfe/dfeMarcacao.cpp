@@ -32,7 +32,7 @@ class Normalizador {
     proximoE_ = Achar('&', 0);
   }
 
-  TMarcacaoNormalizada Executar() && {
+  NormalizedMarkup Executar() && {
     size_t i = 0;
     while (i < s_.size() && r_.cortado == npos) {
       const size_t proximo = ProximoEspecial(i);
@@ -46,7 +46,7 @@ class Normalizador {
 
  private:
   std::string_view s_;
-  TMarcacaoNormalizada r_;
+  NormalizedMarkup r_;
 
   // The next "<" or "&" at or after `from`. Each of the two is found with memchr and kept until
   // the text passes it, so the scan runs at memchr's speed.
@@ -268,7 +268,7 @@ class Normalizador {
 
 }  // namespace
 
-TMarcacaoNormalizada NormalizarMarcacao(std::string_view texto) {
+NormalizedMarkup NormalizarMarcacao(std::string_view texto) {
   return Normalizador(texto).Executar();
 }
 

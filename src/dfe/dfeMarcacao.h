@@ -35,7 +35,7 @@ class EXMLMalformado : public std::runtime_error {
   size_t posicao_;
 };
 
-struct TMarcacaoNormalizada {
+struct NormalizedMarkup {
   std::string texto;
   // Where the construct that the text ends inside began (byte offset from 0); npos when the
   // text is complete.
@@ -46,7 +46,7 @@ struct TMarcacaoNormalizada {
   size_t posicaoMaiorTexto = 0;
 };
 
-TMarcacaoNormalizada NormalizarMarcacao(std::string_view texto);
+NormalizedMarkup NormalizarMarcacao(std::string_view texto);
 
 // "linha L, coluna C" of a byte offset, lines and columns from 1; a column counts characters.
 std::string LinhaColuna(std::string_view texto, size_t posicao);

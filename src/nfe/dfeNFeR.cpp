@@ -411,13 +411,13 @@ class NFeReading {
     return true;
   }
   // rCampo of the current Grupo.
-  TLeitorValor Campo(TdfeTipoCampo tipo, const TagName &tag) {
+  ValueReader Campo(TdfeTipoCampo tipo, const TagName &tag) {
     if (hasGrupo_ && (!grupo_.indexed || !tag.Valid())) return L.rCampo(tipo, tag);
     const std::string_view content =
         hasGrupo_ ? TagIndex::Content(*index_, grupo_, tag) : std::string_view();
     return TLeitor::ValorCampo(tipo, tag, content);
   }
-  TLeitorValor Atributo(std::string_view atributo, std::string_view tag) {
+  ValueReader Atributo(std::string_view atributo, std::string_view tag) {
     return L.rAtributo(atributo, tag);
   }
   // The group's CNPJ, else its CPF.

@@ -12,24 +12,6 @@ namespace {
 
 const Value kNull;
 
-QString TypeName(FieldType type) {
-  switch (type) {
-    case FieldType::Text:
-      return QStringLiteral("texto");
-    case FieldType::Integer:
-      return QStringLiteral("inteiro");
-    case FieldType::Float:
-      return QStringLiteral("número");
-    case FieldType::DateTime:
-      return QStringLiteral("data e hora");
-    case FieldType::Blob:
-      return QStringLiteral("binário");
-    case FieldType::Image:
-      return QStringLiteral("imagem");
-  }
-  return {};
-}
-
 }  // namespace
 
 QString CutToCodePoints(const QString &text, int maxChars) {
@@ -126,7 +108,7 @@ Value DataSet::Converted(int fieldIndex, const Value &value) const {
   auto fail = [&] {
     return ReportError(
         QStringLiteral("Tabela \"%1\": valor \"%2\" inválido para o campo \"%3\" (%4)")
-            .arg(userName_, DisplayText(value), def.name, TypeName(def.type))
+            .arg(userName_, DisplayText(value), def.name, FieldTypeName(def.type))
             .toStdString());
   };
   switch (def.type) {
@@ -218,6 +200,24 @@ const Value &DataSet::ValueOf(const QString &field) const {
                           .toStdString());
   }
   return ValueAt(index);
+}
+
+QString FieldTypeName(FieldType type) {
+  switch (type) {
+    case FieldType::Text:
+      return QStringLiteral("texto");
+    case FieldType::Integer:
+      return QStringLiteral("inteiro");
+    case FieldType::Float:
+      return QStringLiteral("número");
+    case FieldType::DateTime:
+      return QStringLiteral("data e hora");
+    case FieldType::Blob:
+      return QStringLiteral("binário");
+    case FieldType::Image:
+      return QStringLiteral("imagem");
+  }
+  return {};
 }
 
 }  // namespace lumidoc::report

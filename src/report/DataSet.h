@@ -16,6 +16,9 @@ namespace lumidoc::report {
 
 enum class FieldType { Text, Integer, Float, DateTime, Blob, Image };
 
+// The type's name in messages and in the field reference ("texto", "inteiro", "número"...).
+QString FieldTypeName(FieldType type);
+
 // A field value. monostate is null: a field that nothing filled (templates see "" or 0).
 using Value = std::variant<std::monostate, QString, qint32, double, QDateTime, QByteArray, QImage>;
 

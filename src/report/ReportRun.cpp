@@ -66,7 +66,7 @@ void ReportRun::CarregarModelo(const std::string &fastFile) const {
 
 bool ReportRun::PrepararDocumentos(int quantidade, const std::function<void(int)> &carregar,
                                    const std::function<void()> &depois,
-                                   const std::function<const TAvisoDocumento *(int)> &aviso) const {
+                                   const std::function<const DocumentNotice *(int)> &aviso) const {
   bool preparado = false;
   relatorio_.previewNotes.clear();
   for (int i = 0; i < quantidade; ++i) {
@@ -74,7 +74,7 @@ bool ReportRun::PrepararDocumentos(int quantidade, const std::function<void(int)
     const int primeira = i == 0 ? 0 : relatorio_.preparedPageCount();
     preparado = relatorio_.PrepareReport(i == 0);
     if (depois) depois();
-    const TAvisoDocumento *nota = aviso ? aviso(i) : nullptr;
+    const DocumentNotice *nota = aviso ? aviso(i) : nullptr;
     if (nota && preparado && relatorio_.preparedPageCount() > primeira)
       relatorio_.previewNotes.push_back({primeira, relatorio_.preparedPageCount() - 1,
                                          Q(nota->Situacao), Q(nota->Detalhes), nota->Alerta});

@@ -33,7 +33,7 @@ void DescreverDocumento(TfrxPDFExport &filtro, const std::string &titulo,
 // What the caller knows of one document beyond its XML (the viewer's signature check): a mark
 // the side prints across the document's pages (empty: none), and the note that the preview
 // shows while one of them is on screen.
-struct TAvisoDocumento {
+struct DocumentNotice {
   std::string MarcaXml;
   std::string Situacao;
   std::string Detalhes;
@@ -60,7 +60,7 @@ class ReportRun {
   // result (false for none).
   bool PrepararDocumentos(int quantidade, const std::function<void(int)> &carregar,
                           const std::function<void()> &depois = {},
-                          const std::function<const TAvisoDocumento *(int)> &aviso = {}) const;
+                          const std::function<const DocumentNotice *(int)> &aviso = {}) const;
 
   // A preparation that failed with documents to print is an error the user must see (the
   // engine's message); only "no document" stays silent. Returns `preparado`.

@@ -231,8 +231,8 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
   return total > 0 && conferem == total ? 0 : 1;
 }
 
-report::TAvisoDocumento AvisoDe(const verify::Verification &v, bool marcarXmlAlterado) {
-  report::TAvisoDocumento aviso;
+report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado) {
+  report::DocumentNotice aviso;
   aviso.Situacao = verify::StatusLine(v);
   aviso.Detalhes = verify::DetailsText(v);
   aviso.Alerta = !v.Verified();
@@ -240,7 +240,7 @@ report::TAvisoDocumento AvisoDe(const verify::Verification &v, bool marcarXmlAlt
   return aviso;
 }
 
-std::vector<report::TAvisoDocumento> AvisosDoArquivo(const std::string &caminho,
+std::vector<report::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
                                                      const verify::DocumentKind &tipo,
                                                      const std::vector<DocumentoLido> &lidos,
                                                      const ConfiguracaoAssinatura &config) {
@@ -249,14 +249,14 @@ std::vector<report::TAvisoDocumento> AvisosDoArquivo(const std::string &caminho,
     resultados = Verificador(config.Certificados).VerifyFile(LerArquivo(caminho), tipo);
   } catch (const std::exception &e) {
     // The check could not run (settings, file): said, but no document is marked for it.
-    report::TAvisoDocumento aviso;
+    report::DocumentNotice aviso;
     aviso.Situacao = std::string("Assinatura não conferida: ") + e.what();
     aviso.Alerta = true;
-    return std::vector<report::TAvisoDocumento>(lidos.size(), aviso);
+    return std::vector<report::DocumentNotice>(lidos.size(), aviso);
   }
   // The reader and the verifier find the same documents in the same order; where they do not
   // (a document the verifier could not parse), each document takes the result of its key.
-  std::vector<report::TAvisoDocumento> avisos;
+  std::vector<report::DocumentNotice> avisos;
   const bool mesmaOrdem = resultados.size() == lidos.size();
   for (size_t i = 0; i < lidos.size(); ++i) {
     const std::string &id = lidos[i].id;
@@ -273,7 +273,7 @@ std::vector<report::TAvisoDocumento> AvisosDoArquivo(const std::string &caminho,
                           (achado->outcome != verify::Outcome::Unreadable || lidos[i].assinado);
       avisos.push_back(AvisoDe(*achado, marcar));
     } else {
-      report::TAvisoDocumento aviso;
+      report::DocumentNotice aviso;
       aviso.Situacao = "Assinatura não conferida: o documento não foi encontrado pelo verificador";
       aviso.Alerta = true;
       avisos.push_back(aviso);

@@ -12,6 +12,7 @@
 #include "LmdUtil.h"
 #include "UPrincipal.h"
 #include "ViewerBatch.h"
+#include "ViewerCampos.h"
 #include "ViewerConfig.h"
 #include "ViewerInfo.h"
 #include "ViewerLote.h"
@@ -46,6 +47,9 @@ constexpr const char *kUso =
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
     "                       impressão que seria usado e os documentos do arquivo\n"
+    "  --campos             não abre janela: mostra, em Markdown, os conjuntos de dados e\n"
+    "                       os campos que os modelos do DANFE e do DACTE recebem (nome,\n"
+    "                       tipo, tamanho e significado)\n"
     "  --verificar ARQUIVOS/PASTAS...\n"
     "                       não abre janela: confere a assinatura, o signatário e a\n"
     "                       autorização de cada NF-e, NFC-e, CT-e e CT-e OS (nas pastas,\n"
@@ -58,7 +62,7 @@ constexpr const char *kUso =
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
-enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar };
+enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar, Campos };
 
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
@@ -138,6 +142,8 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.json = true;
     } else if (Igual(arg, "--dump-data")) {
       op.tarefa = Tarefa::Dados;
+    } else if (Igual(arg, "--campos")) {
+      op.tarefa = Tarefa::Campos;
     } else if (Igual(arg, "--info", "-i")) {
       op.tarefa = Tarefa::Info;
     } else if (Igual(arg, "--imprimir", "-p")) {
@@ -154,7 +160,8 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kUso);
     return 2;
   }
-  if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.caminho.empty()) {
+  if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.tarefa != Tarefa::Campos &&
+      op.caminho.empty()) {
     std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kUso);
     return 2;
   }
@@ -240,6 +247,7 @@ int Executar(int argc, char **argv) {
   op.lote.trabalhos = lumidoc::viewer::TrabalhosPadrao();
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
   if (op.comCertificados) lumidoc::viewer::UsarCertificados(op.certificados);
+  if (op.tarefa == Tarefa::Campos) return lumidoc::viewer::MostrarCampos(stdout, stderr);
   if (op.tarefa == Tarefa::Info) return lumidoc::viewer::MostrarInfo(op.caminho, stdout, stderr);
   if (op.tarefa == Tarefa::Verificar)
     return lumidoc::viewer::VerificarArquivos(

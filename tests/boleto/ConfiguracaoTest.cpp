@@ -81,7 +81,7 @@ TEST(Ini, CaminhoDoArquivo) {
 TEST(Ini, ExemploDoProjeto) {
   const IniFile ini(std::string(QUORVEL_FONTE) + "/examples/boleto/Brivent.ini");
   EXPECT_EQ(ini.ReadString("faturamento", "USUÁRIO"), "faturamento");
-  EXPECT_EQ(ini.ReadString("FATURAMENTO_MS", "Driver"), "ODBC Driver 18 for SQL Server");
+  EXPECT_EQ(ini.ReadString("FATURAMENTO_ODBC18", "Driver"), "ODBC Driver 18 for SQL Server");
   EXPECT_EQ(Decrypt(ini.ReadString("DEMO", "Senha"), ChaveSenha()), "exemplo");
 }
 

@@ -556,6 +556,23 @@ TEST(CTeReaderTest, WaterwayGroupWithContainersAndTheirDocuments) {
   });
 }
 
+TEST(CTeReaderTest, OwnDocumentsAndTheContainersDocumentsAreReadApart) {
+  const auto c = ReadCTe(BareCTe("3.00", R"(<infCTeNorm><infCarga><vCarga>1</vCarga></infCarga>
+    <infDoc><infNFe><chave>PROPRIA1</chave></infNFe><infNFe><chave>PROPRIA2</chave></infNFe></infDoc>
+    <infModal versaoModal="3.00"><aquav><detCont><nCont>C1</nCont><infDoc>
+      <infNFe><chave>CONTEINER</chave><unidRat>1</unidRat></infNFe></infDoc></detCont></aquav></infModal>
+    <cobr><fat><nFat>F1</nFat></fat></cobr></infCTeNorm><infCteComp><chCTe>COMP</chCTe></infCteComp>)"));
+  const TInfCTeNorm &n = c->infCTeNorm;
+  ASSERT_EQ(n.infDoc.infNFe.Count(), 2);
+  EXPECT_EQ(n.infDoc.infNFe[1].chave, "PROPRIA2");
+  ASSERT_EQ(n.aquav.detCont.Count(), 1);
+  ASSERT_EQ(n.aquav.detCont[0].infDoc.infNFe.Count(), 1);
+  EXPECT_EQ(n.aquav.detCont[0].infDoc.infNFe[0].chave, "CONTEINER");
+  EXPECT_EQ(Txt(n.infCarga.vCarga), "1");
+  EXPECT_EQ(n.cobr.fat.nFat, "F1");
+  EXPECT_EQ(c->infCteComp.chave, "COMP");
+}
+
 TEST(CTeReaderTest, RailPipelineAndMultimodalGroups) {
   const auto c = ReadCTe(BareCTe("3.00", R"(<infCTeNorm><infModal versaoModal="3.00">
     <ferrov><tpTraf>1</tpTraf><trafMut><respFat>2</respFat><ferrEmi>1</ferrEmi><vFrete>700.10</vFrete>
@@ -694,7 +711,8 @@ TEST(CTeReaderTest, ComplementAnnulmentAndSubstitution) {
   EXPECT_EQ(anu->infCteAnu.chCTe, "35240112345678000195570010000000011000000015");
   EXPECT_EQ(When(anu->infCteAnu.dEmi), "2024-01-31 00:00:00");
 
-  const auto sub = ReadCTe(BareCTe("3.00", R"(<infCTeNorm><infCteSub>
+  const auto sub = ReadCTe(BareCTe("3.00", R"(<infCTeNorm><infDocRef><nDoc>1</nDoc></infDocRef>
+    <infDoc><infNFe><chave>K1</chave></infNFe></infDoc><infCteSub>
     <chCte>35240112345678000195570010000000011000000015</chCte><refCteAnu>ANU1</refCteAnu>
     <tomaICMS><refNFe>NFE1</refNFe><refCte>CTE1</refCte></tomaICMS><indAlteraToma>1</indAlteraToma>
     </infCteSub><infServVinc><infCTeMultimodal><chCTeMultimodal>M1</chCTeMultimodal></infCTeMultimodal>
@@ -709,7 +727,9 @@ TEST(CTeReaderTest, ComplementAnnulmentAndSubstitution) {
       {"tomaICMS.refNFe", n.infCteSub.tomaICMS.refNFe, "NFE1"},
       {"tomaICMS.refCte", n.infCteSub.tomaICMS.refCte, "CTE1"},
       {"infCTeMultimodal[1]", n.infServVinc.infCTeMultimodal[1].chCTeMultimodal, "M2"},
-      {"refCTeCanc", n.refCTeCanc, "CANC1"},
+      {"refCTeCanc (after the documents)", n.refCTeCanc, "CANC1"},
+      {"infDoc.infNFe[0].chave", n.infDoc.infNFe[0].chave, "K1"},
+      {"infDocRef[0].nDoc", n.infDocRef[0].nDoc, "1"},
   });
 }
 

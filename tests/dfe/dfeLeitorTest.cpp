@@ -22,7 +22,7 @@ TEST(rCampo, ReadsEachKind) {
     std::string grupo;
     TdfeTipoCampo tipo;
     const char *tag;
-    TLeitorValor expected;
+    ValueReader expected;
   } const cases[] = {
       {"decimal point", "<vProd>100.50</vProd>", TdfeTipoCampo::tcDe2, "vProd", 100.5},
       {"decimal comma", "<vProd>100,50</vProd>", TdfeTipoCampo::tcDe2, "vProd", 100.5},
@@ -65,7 +65,7 @@ TEST(rCampo, ReadsEachKind) {
   };
   for (const auto &c : cases) {
     TLeitor leitor = ReaderOfGroup(c.grupo);
-    const TLeitorValor v = leitor.rCampo(c.tipo, c.tag);
+    const ValueReader v = leitor.rCampo(c.tipo, c.tag);
     EXPECT_EQ(v.IsString(), c.expected.IsString()) << c.name;
     EXPECT_EQ(v.IsInteger(), c.expected.IsInteger()) << c.name;
     EXPECT_EQ(v.IsDouble(), c.expected.IsDouble()) << c.name;

@@ -132,7 +132,7 @@ TEST(Marcacao, TextCutShortStopsBeforeTheLastConstruct) {
       {"inside a reference", "<a>&#x4", "<a>", 3},
   };
   for (const auto &c : cases) {
-    const TMarcacaoNormalizada m = NormalizarMarcacao(c.xml);
+    const NormalizedMarkup m = NormalizarMarcacao(c.xml);
     EXPECT_EQ(m.texto, c.expected) << c.name;
     EXPECT_EQ(m.cortado, c.cortado) << c.name;
   }

@@ -469,3 +469,24 @@ TEST(LumidocDumpData2026, ShowsTheReformData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field reference for template authors: the same text as docs/campos.md, with no file and
+// no display; the help lists the option.
+TEST(LumidocCampos, PrintsTheFieldReferenceOfTheDocs) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const Saida saida = Rodar("--campos", dir);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  EXPECT_EQ(saida.err, "");
+  EXPECT_TRUE(saida.out == Ler(LUMIDOC_DOCS "/campos.md"))
+      << "lumidoc --campos difere de docs/campos.md; regenere-o com\n"
+         "  build/src/viewer/lumidoc --campos > docs/campos.md";
+  for (const char *esperado : {"### `Identificacao`", "| `NNF` | texto | 11 |",
+                               "### `ModalRodoviario`", "| `qrCodCTe` | texto | 1000 |"})
+    EXPECT_NE(saida.out.find(esperado), std::string::npos) << esperado;
+  EXPECT_NE(Rodar("--help", dir).out.find("--campos"), std::string::npos);
+}
+
+}  // namespace

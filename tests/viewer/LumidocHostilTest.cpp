@@ -77,6 +77,8 @@ TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
       {"info to a full disk", "--info " + Aspas(bom), "", ">/dev/full", 1,
        "não há espaço no dispositivo"},
       {"help to a full disk", "--help", "", ">/dev/full", 1, "não há espaço no dispositivo"},
+      {"field reference to a full disk", "--campos", "", ">/dev/full", 1,
+       "lumidoc: não foi possível gravar a saída padrão: não há espaço no dispositivo."},
       {"pdf into an empty folder name", "--pdf '' " + Aspas(bom), "", "", 2,
        "lumidoc: a opção --pdf precisa de uma pasta"},
       // No print server: nothing may come out of a printer, whatever the machine has.
