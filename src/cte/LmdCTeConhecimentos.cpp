@@ -14,12 +14,12 @@ namespace lumidoc {
 
 namespace {
 
-constexpr TEnvelope kEnvelopesCTeOS[] = {{"<cteOSProc", "</cteOSProc>"},
+constexpr EnvelopeTags kEnvelopesCTeOS[] = {{"<cteOSProc", "</cteOSProc>"},
                                          {"<procCTeOS", "</procCTeOS>"}};
-constexpr TEnvelope kEnvelopesCTe[] = {{"<cteProc", "</cteProc>"}, {"<procCTe", "</procCTe>"}};
+constexpr EnvelopeTags kEnvelopesCTe[] = {{"<cteProc", "</cteProc>"}, {"<procCTe", "</procCTe>"}};
 // The kind of the whole text is the first whose closing tag it holds. The layouts set no limit
 // to the documents a CT-e lists.
-constexpr TTipoDocumento kTiposCTe[] = {
+constexpr DocumentKind kTiposCTe[] = {
     {"CT-e OS", "<CTeOS", "</CTeOS>", kEnvelopesCTeOS, {}, 0},
     {"CT-e", "<CTe", "</CTe>", kEnvelopesCTe, {}, 0},
 };
@@ -136,7 +136,7 @@ bool TConhecimentos::LoadFromString(std::string_view AXMLString, bool /*AGerarCT
 
 bool TConhecimentos::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();
-  TResultadoCarga resultado =
+  LoadResult resultado =
       CarregarDocumentos(bytes, kTiposCTe, arquivo, [this](std::string_view documento) {
         Conhecimento &conhecimento = Add();
         conhecimento.SetXMLOriginal(documento);

@@ -4,7 +4,7 @@
 //
 // Contract:
 // - Every group is a plain member, built with its parent and never absent; every repeated
-//   group is a list (TListaDe) that owns its items, in XML order. Copying a TCTe (or any group
+//   group is a list (OwnedList) that owns its items, in XML order. Copying a TCTe (or any group
 //   or item) copies the whole subtree.
 // - Initial values: text empty, numbers 0, enumerations their member of ordinal 0, except
 //   ide.indGlobalizado and infCTeNorm.infCteSub.indAlteraToma, which start as tiNao.
@@ -88,7 +88,7 @@ struct TToma4 {
 struct TinfPercursoCollectionItem {
   std::string UFPer;
 };
-using TinfPercursoCollection = TListaDe<TinfPercursoCollectionItem>;
+using TinfPercursoCollection = OwnedList<TinfPercursoCollectionItem>;
 
 // Path ide.
 struct TIde {
@@ -136,7 +136,7 @@ struct TIde {
 struct TPassCollectionItem {
   std::string xPass;
 };
-using TPassCollection = TListaDe<TPassCollectionItem>;
+using TPassCollection = OwnedList<TPassCollectionItem>;
 
 // Path Compl.fluxo.
 struct TFluxo {
@@ -190,12 +190,12 @@ struct TObsContCollectionItem {
   std::string xCampo;  // the xCampo attribute
   std::string xTexto;
 };
-using TObsContCollection = TListaDe<TObsContCollectionItem>;
+using TObsContCollection = OwnedList<TObsContCollectionItem>;
 struct TObsFiscoCollectionItem {
   std::string xCampo;  // the xCampo attribute
   std::string xTexto;
 };
-using TObsFiscoCollection = TListaDe<TObsFiscoCollectionItem>;
+using TObsFiscoCollection = OwnedList<TObsFiscoCollectionItem>;
 
 // Path Compl (XML "compl").
 struct TCompl {
@@ -329,7 +329,7 @@ struct TCompCollectionItem {
   std::string xNome;
   Currency vComp;
 };
-using TCompCollection = TListaDe<TCompCollectionItem>;
+using TCompCollection = OwnedList<TCompCollectionItem>;
 
 // Path vPrest.
 struct TVPrest {
@@ -449,7 +449,7 @@ struct TInfQCollectionItem {
   std::string tpMed;
   Currency qCarga;
 };
-using TInfQCollection = TListaDe<TInfQCollectionItem>;
+using TInfQCollection = OwnedList<TInfQCollectionItem>;
 
 // Path infCTeNorm.infCarga.
 struct TInfCarga {
@@ -464,11 +464,11 @@ struct TInfCarga {
 struct TlacUnidTranspCollectionItem {
   std::string nLacre;
 };
-using TlacUnidTranspCollection = TListaDe<TlacUnidTranspCollectionItem>;
+using TlacUnidTranspCollection = OwnedList<TlacUnidTranspCollectionItem>;
 struct TlacUnidCargaCollectionItem {
   std::string nLacre;
 };
-using TlacUnidCargaCollection = TListaDe<TlacUnidCargaCollectionItem>;
+using TlacUnidCargaCollection = OwnedList<TlacUnidCargaCollectionItem>;
 
 // A cargo unit.
 struct TinfUnidCargaCollectionItem {
@@ -478,7 +478,7 @@ struct TinfUnidCargaCollectionItem {
   double qtdRat = 0;
 };
 // The cargo units inside a transport unit.
-class TinfUnidCargaCollection : public TListaDe<TinfUnidCargaCollectionItem> {};
+class TinfUnidCargaCollection : public OwnedList<TinfUnidCargaCollectionItem> {};
 
 // A transport unit.
 struct TinfUnidTranspCollectionItem {
@@ -490,12 +490,12 @@ struct TinfUnidTranspCollectionItem {
 };
 
 // Each kind of document has list classes of its own for its units.
-class TinfUnidTranspNFCollection : public TListaDe<TinfUnidTranspCollectionItem> {};
-class TinfUnidCargaNFCollection : public TListaDe<TinfUnidCargaCollectionItem> {};
-class TinfUnidTranspNFeCollection : public TListaDe<TinfUnidTranspCollectionItem> {};
-class TinfUnidCargaNFeCollection : public TListaDe<TinfUnidCargaCollectionItem> {};
-class TinfUnidTranspOutrosCollection : public TListaDe<TinfUnidTranspCollectionItem> {};
-class TinfUnidCargaOutrosCollection : public TListaDe<TinfUnidCargaCollectionItem> {};
+class TinfUnidTranspNFCollection : public OwnedList<TinfUnidTranspCollectionItem> {};
+class TinfUnidCargaNFCollection : public OwnedList<TinfUnidCargaCollectionItem> {};
+class TinfUnidTranspNFeCollection : public OwnedList<TinfUnidTranspCollectionItem> {};
+class TinfUnidCargaNFeCollection : public OwnedList<TinfUnidCargaCollectionItem> {};
+class TinfUnidTranspOutrosCollection : public OwnedList<TinfUnidTranspCollectionItem> {};
+class TinfUnidCargaOutrosCollection : public OwnedList<TinfUnidCargaCollectionItem> {};
 
 // Path infCTeNorm.infDoc.infNF[i]: a paper invoice.
 struct TInfNFCollectionItem {
@@ -518,7 +518,7 @@ struct TInfNFCollectionItem {
   TinfUnidTranspNFCollection infUnidTransp;
   TinfUnidCargaNFCollection infUnidCarga;
 };
-using TInfNFCollection = TListaDe<TInfNFCollectionItem>;
+using TInfNFCollection = OwnedList<TInfNFCollectionItem>;
 
 // Path infCTeNorm.infDoc.infNFe[i]: an electronic invoice by its key.
 struct TInfNFeCollectionItem {
@@ -528,7 +528,7 @@ struct TInfNFeCollectionItem {
   TinfUnidTranspNFeCollection infUnidTransp;
   TinfUnidCargaNFeCollection infUnidCarga;
 };
-using TInfNFeCollection = TListaDe<TInfNFeCollectionItem>;
+using TInfNFeCollection = OwnedList<TInfNFeCollectionItem>;
 
 // Path infCTeNorm.infDoc.infOutros[i]: another document.
 struct TInfOutrosCollectionItem {
@@ -541,7 +541,7 @@ struct TInfOutrosCollectionItem {
   TinfUnidTranspOutrosCollection infUnidTransp;
   TinfUnidCargaOutrosCollection infUnidCarga;
 };
-using TInfOutrosCollection = TListaDe<TInfOutrosCollectionItem>;
+using TInfOutrosCollection = OwnedList<TInfOutrosCollectionItem>;
 
 // Path infCTeNorm.infDoc.
 struct TInfDoc {
@@ -558,7 +558,7 @@ struct TIdDocAntPapCollectionItem {
   std::string nDoc;
   TDateTime dEmi = 0;
 };
-using TIdDocAntPapCollection = TListaDe<TIdDocAntPapCollectionItem>;
+using TIdDocAntPapCollection = OwnedList<TIdDocAntPapCollectionItem>;
 
 // Path ...idDocAnt[j].idDocAntEle[k]: an electronic document. Layout 3.00 fills chCTe, the
 // older ones chave.
@@ -566,13 +566,13 @@ struct TIdDocAntEleCollectionItem {
   std::string chave;
   std::string chCTe;
 };
-using TIdDocAntEleCollection = TListaDe<TIdDocAntEleCollectionItem>;
+using TIdDocAntEleCollection = OwnedList<TIdDocAntEleCollectionItem>;
 
 struct TIdDocAntCollectionItem {
   TIdDocAntPapCollection idDocAntPap;
   TIdDocAntEleCollection idDocAntEle;
 };
-using TIdDocAntCollection = TListaDe<TIdDocAntCollectionItem>;
+using TIdDocAntCollection = OwnedList<TIdDocAntCollectionItem>;
 
 // Path infCTeNorm.docAnt.emiDocAnt[i]: an issuer of earlier documents.
 struct TEmiDocAntCollectionItem {
@@ -582,7 +582,7 @@ struct TEmiDocAntCollectionItem {
   std::string xNome;
   TIdDocAntCollection idDocAnt;
 };
-using TEmiDocAntCollection = TListaDe<TEmiDocAntCollectionItem>;
+using TEmiDocAntCollection = OwnedList<TEmiDocAntCollectionItem>;
 
 // Path infCTeNorm.docAnt.
 struct TDocAnt {
@@ -597,7 +597,7 @@ struct TSegCollectionItem {
   std::string nAver;
   Currency vCarga;
 };
-using TSegCollection = TListaDe<TSegCollectionItem>;
+using TSegCollection = OwnedList<TSegCollectionItem>;
 
 // ---------------------------------------------------------------------------------------------
 // Modal groups (inside infCTeNorm; the layout's "infModal" wrapper has no class)
@@ -617,7 +617,7 @@ struct TOccCollectionItem {
   TDateTime dEmi = 0;
   TEmiOCC emiOcc;
 };
-using TOccCollection = TListaDe<TOccCollectionItem>;
+using TOccCollection = OwnedList<TOccCollectionItem>;
 
 struct TValePedCollectionItem {
   std::string CNPJForn;
@@ -625,7 +625,7 @@ struct TValePedCollectionItem {
   std::string CNPJPg;
   Currency vValePed;
 };
-using TValePedCollection = TListaDe<TValePedCollectionItem>;
+using TValePedCollection = OwnedList<TValePedCollectionItem>;
 
 // The owner of a vehicle that is not the carrier's own.
 struct TProp {
@@ -650,18 +650,18 @@ struct TVeicCollectionItem {
   std::string UF;
   TProp Prop;
 };
-using TVeicCollection = TListaDe<TVeicCollectionItem>;
+using TVeicCollection = OwnedList<TVeicCollectionItem>;
 
 struct TLacRodoCollectionItem {
   std::string nLacre;
 };
-using TLacRodoCollection = TListaDe<TLacRodoCollectionItem>;
+using TLacRodoCollection = OwnedList<TLacRodoCollectionItem>;
 
 struct TMotoCollectionItem {
   std::string xNome;
   std::string CPF;
 };
-using TMotoCollection = TListaDe<TMotoCollectionItem>;
+using TMotoCollection = OwnedList<TMotoCollectionItem>;
 
 struct TRodo {
   std::string RNTRC;
@@ -711,7 +711,7 @@ struct TTarifa {
 struct TpInfManuCollectionItem {
   TpInfManu nInfManu = TpInfManu::imCEEAV;
 };
-using TpInfManuCollection = TListaDe<TpInfManuCollectionItem>;
+using TpInfManuCollection = OwnedList<TpInfManuCollectionItem>;
 struct TNatCarga {
   std::string xDime;
   TpInfManuCollection cinfManu;
@@ -731,22 +731,22 @@ struct TAereo {
 struct TBalsaCollectionItem {
   std::string xBalsa;
 };
-using TBalsaCollection = TListaDe<TBalsaCollectionItem>;
+using TBalsaCollection = OwnedList<TBalsaCollectionItem>;
 struct TLacreCollectionItem {
   std::string nLacre;
 };
-using TLacreCollection = TListaDe<TLacreCollectionItem>;
+using TLacreCollection = OwnedList<TLacreCollectionItem>;
 struct TInfNFAquavCollectionItem {
   std::string serie;
   std::string nDoc;
   double unidRat = 0;
 };
-using TInfNFAquavCollection = TListaDe<TInfNFAquavCollectionItem>;
+using TInfNFAquavCollection = OwnedList<TInfNFAquavCollectionItem>;
 struct TInfNFeAquavCollectionItem {
   std::string chave;
   double unidRat = 0;
 };
-using TInfNFeAquavCollection = TListaDe<TInfNFeAquavCollectionItem>;
+using TInfNFeAquavCollection = OwnedList<TInfNFeAquavCollectionItem>;
 struct TInfDocAquav {
   TInfNFAquavCollection infNF;
   TInfNFeAquavCollection infNFe;
@@ -757,7 +757,7 @@ struct TdetContCollectionItem {
   TLacreCollection Lacre;
   TInfDocAquav infDoc;
 };
-using TdetContCollection = TListaDe<TdetContCollectionItem>;
+using TdetContCollection = OwnedList<TdetContCollectionItem>;
 struct TAquav {
   Currency vPrest;
   Currency vAFRMM;
@@ -798,7 +798,7 @@ struct TFerroEnvCollectionItem {
   std::string xNome;
   TEnderFerro enderFerro;
 };
-using TFerroEnvCollection = TListaDe<TFerroEnvCollectionItem>;
+using TFerroEnvCollection = OwnedList<TFerroEnvCollectionItem>;
 // A wagon.
 struct TDetVagCollectionItem {
   int32_t nVag = 0;
@@ -807,7 +807,7 @@ struct TDetVagCollectionItem {
   Currency pesoR;
   Currency pesoBC;
 };
-using TDetVagCollection = TListaDe<TDetVagCollectionItem>;
+using TDetVagCollection = OwnedList<TDetVagCollectionItem>;
 struct TFerrov {
   TcteTipoTrafego tpTraf = TcteTipoTrafego::ttProprio;
   TTrafMut trafMut;
@@ -851,7 +851,7 @@ struct TPeriCollectionItem {
   std::string qTotEmb;
   TpUniMed uniAP = TpUniMed::umKG;
 };
-using TPeriCollection = TListaDe<TPeriCollectionItem>;
+using TPeriCollection = OwnedList<TPeriCollectionItem>;
 
 // Path infCTeNorm.veicNovos[i]: new vehicles transported.
 struct TVeicNovosCollectionItem {
@@ -862,7 +862,7 @@ struct TVeicNovosCollectionItem {
   Currency vUnit;
   Currency vFrete;
 };
-using TVeicNovosCollection = TListaDe<TVeicNovosCollectionItem>;
+using TVeicNovosCollection = OwnedList<TVeicNovosCollectionItem>;
 
 // Path infCTeNorm.cobr.
 struct TFat {
@@ -876,7 +876,7 @@ struct TDupCollectionItem {
   TDateTime dVenc = 0;
   Currency vDup;
 };
-using TDupCollection = TListaDe<TDupCollectionItem>;
+using TDupCollection = OwnedList<TDupCollectionItem>;
 struct TCobr {
   TFat fat;
   TDupCollection dup;
@@ -915,7 +915,7 @@ struct TinfGlobalizado {
 struct TinfCTeMultimodalCollectionItem {
   std::string chCTeMultimodal;
 };
-using TinfCTeMultimodalCollection = TListaDe<TinfCTeMultimodalCollectionItem>;
+using TinfCTeMultimodalCollection = OwnedList<TinfCTeMultimodalCollectionItem>;
 struct TinfServVinc {
   TinfCTeMultimodalCollection infCTeMultimodal;
 };
@@ -932,7 +932,7 @@ struct TinfDocRefCollectionItem {
   TDateTime dEmi = 0;
   Currency vDoc;
 };
-using TinfDocRefCollection = TListaDe<TinfDocRefCollectionItem>;
+using TinfDocRefCollection = OwnedList<TinfDocRefCollectionItem>;
 
 // Path infCTeNorm: the information of a normal or substitute CT-e.
 struct TInfCTeNorm {
@@ -968,7 +968,7 @@ struct TInfCteComp {
 };
 // Layout 4.00 lets a complement name up to ten CT-e: one item per "infCteComp" occurrence,
 // in XML order (infCteComp is the first of them).
-using TInfCteCompCollection = TListaDe<TInfCteComp>;
+using TInfCteCompCollection = OwnedList<TInfCteComp>;
 
 // Path infCteAnu.
 struct TInfCteAnu {
@@ -980,7 +980,7 @@ struct TInfCteAnu {
 struct TautXMLCollectionItem {
   std::string CNPJCPF;
 };
-using TautXMLCollection = TListaDe<TautXMLCollectionItem>;
+using TautXMLCollection = OwnedList<TautXMLCollectionItem>;
 
 // Path infRespTec.
 struct TinfRespTec {

@@ -78,7 +78,7 @@ std::string PrefixoDocumento(const std::string &arquivo, int documento) {
 // last one stopped, so cutting is linear in the size of the text.
 class Cortador {
  public:
-  Cortador(std::string_view texto, const TTipoDocumento &tipo)
+  Cortador(std::string_view texto, const DocumentKind &tipo)
       : texto_(texto), tipo_(tipo), fim_(texto.size()), buscas_(tipo.envelopes.size()) {
     while (fim_ > 0 && EhBranco(texto_[fim_ - 1])) --fim_;
   }
@@ -100,7 +100,7 @@ class Cortador {
   bool RestoAbreDocumento() const {
     const std::string_view resto = texto_.substr(inicio_, fim_ - inicio_);
     if (TemMarcaDeAbertura(resto, tipo_.abertura)) return true;
-    for (const TEnvelope &e : tipo_.envelopes)
+    for (const EnvelopeTags &e : tipo_.envelopes)
       if (TemMarcaDeAbertura(resto, e.abertura)) return true;
     return false;
   }
@@ -136,7 +136,7 @@ class Cortador {
     size_t achado = npos;  // what it found (npos: absent from there on)
   };
   std::string_view texto_;
-  const TTipoDocumento &tipo_;
+  const DocumentKind &tipo_;
   size_t inicio_ = 0;
   size_t fim_;  // the end of the text without its trailing blanks
   std::vector<Busca> buscas_;
@@ -153,7 +153,7 @@ size_t ContarAte(std::string_view texto, std::string_view marca, size_t limite) 
 
 // `textoLongo`: the document holds the longest text of the file, and it is beyond the limit.
 // Returns the document's items (0 for a kind without items).
-size_t VerificarLimites(std::string_view documento, const TTipoDocumento &tipo, bool textoLongo,
+size_t VerificarLimites(std::string_view documento, const DocumentKind &tipo, bool textoLongo,
                         const std::string &prefixo) {
   size_t itens = 0;
   if (!tipo.abreItem.empty()) {
@@ -206,15 +206,15 @@ std::string LerBytesStream(std::istream &stream) {
   return bytes;
 }
 
-TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipoDocumento> tipos,
-                                   const std::string &arquivo, const TLerDocumento &ler,
-                                   const TLerDocumento &depois) {
-  TResultadoCarga resultado;
+LoadResult CarregarDocumentos(std::string_view bytes, std::span<const DocumentKind> tipos,
+                                   const std::string &arquivo, const ReadDocument &ler,
+                                   const ReadDocument &depois) {
+  LoadResult resultado;
   if (tipos.empty()) return resultado;
   if (bytes.size() > kTamanhoMaximoArquivo) ArquivoGrandeDemais(arquivo, bytes.size());
   const std::string decodificado = DecodeXmlBytes(bytes);
-  const auto temDocumento = [&](std::string_view texto) -> const TTipoDocumento * {
-    for (const TTipoDocumento &tipo : tipos)
+  const auto temDocumento = [&](std::string_view texto) -> const DocumentKind * {
+    for (const DocumentKind &tipo : tipos)
       if (FindText(texto, tipo.fechamento) != npos) return &tipo;
     return nullptr;
   };
@@ -228,7 +228,7 @@ TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipo
                            LinhaColuna(decodificado, e.Posicao()) + ").");
   }
   const std::string_view texto = normalizado.texto;
-  const TTipoDocumento *tipo = temDocumento(texto);
+  const DocumentKind *tipo = temDocumento(texto);
   if (!tipo) tipo = &tipos.back();
 
   Cortador cortador(texto, *tipo);

@@ -1,6 +1,6 @@
 // Loading of files of fiscal documents, shared by the document lists of every side.
 //
-// How a side (NF-e, CT-e) uses it: it describes its kinds of document in TTipoDocumento values
+// How a side (NF-e, CT-e) uses it: it describes its kinds of document in DocumentKind values
 // (the document's opening and closing tags, the processing envelopes that wrap it, the tag and
 // the limit of its items), and its list's LoadFromFile / LoadFromStream / LoadFromString read
 // the bytes with LerBytesArquivo / LerBytesStream and hand them to CarregarDocumentos with a
@@ -25,16 +25,16 @@
 
 namespace lumidoc {
 
-struct TEnvelope {
+struct EnvelopeTags {
   std::string_view abertura;    // "<nfeProc"
   std::string_view fechamento;  // "</nfeProc>"
 };
 
-struct TTipoDocumento {
+struct DocumentKind {
   std::string_view nome;                 // "NF-e": for the messages
   std::string_view abertura;             // "<NFe"
   std::string_view fechamento;           // "</NFe>"
-  std::span<const TEnvelope> envelopes;  // the first one written before the document counts
+  std::span<const EnvelopeTags> envelopes;  // the first one written before the document counts
   std::string_view abreItem;             // "<det ": the opening of an item; empty for none
   size_t maximoItens = 0;                // the layout's limit of items per document
 };
@@ -55,13 +55,13 @@ std::string LerBytesArquivo(const std::string &caminho);
 std::string LerBytesStream(std::istream &stream);
 
 // What a load gives besides the documents it handed over.
-struct TResultadoCarga {
+struct LoadResult {
   int documentos = 0;
   // A document that the text ends inside: "Arquivo "x": o documento 3 está incompleto ...".
   std::vector<std::string> avisos;
 };
 
-using TLerDocumento = std::function<void(std::string_view documento)>;
+using ReadDocument = std::function<void(std::string_view documento)>;
 
 // The bytes decoded (DecodeXmlBytes: UTF-8 unless a declaration says otherwise), their markup
 // normalised (NormalizarMarcacao), cut into one text per document in text order, and each handed to
@@ -80,8 +80,8 @@ using TLerDocumento = std::function<void(std::string_view documento)>;
 //
 // `depois`, when given, is called once the documents are read with the whole normalised text,
 // for what a side reads beside its documents (the events of an NF-e).
-TResultadoCarga CarregarDocumentos(std::string_view bytes, std::span<const TTipoDocumento> tipos,
-                                   const std::string &arquivo, const TLerDocumento &ler,
-                                   const TLerDocumento &depois = {});
+LoadResult CarregarDocumentos(std::string_view bytes, std::span<const DocumentKind> tipos,
+                                   const std::string &arquivo, const ReadDocument &ler,
+                                   const ReadDocument &depois = {});
 
 }  // namespace lumidoc

@@ -20,25 +20,25 @@ namespace lumidoc {
 // destruction (adding more items does not move the earlier ones). Items(i) with i outside
 // 0..Count()-1 raises EListError ("Índice fora da lista (i)").
 template <typename T>
-class TListaDe {
+class OwnedList {
  public:
   using value_type = T;
 
-  TListaDe() = default;
-  TListaDe(const TListaDe &other) {
+  OwnedList() = default;
+  OwnedList(const OwnedList &other) {
     items_.reserve(other.items_.size());
     for (const auto &item : other.items_) items_.push_back(std::make_unique<T>(*item));
   }
-  TListaDe &operator=(const TListaDe &other) {
+  OwnedList &operator=(const OwnedList &other) {
     if (this != &other) {
-      TListaDe copy(other);
+      OwnedList copy(other);
       items_.swap(copy.items_);
     }
     return *this;
   }
-  TListaDe(TListaDe &&) noexcept = default;
-  TListaDe &operator=(TListaDe &&) noexcept = default;
-  ~TListaDe() = default;
+  OwnedList(OwnedList &&) noexcept = default;
+  OwnedList &operator=(OwnedList &&) noexcept = default;
+  ~OwnedList() = default;
 
   // Appends a new item with its class's initial values and returns it.
   T &Add() {

@@ -15,9 +15,9 @@ namespace lumidoc {
 
 namespace {
 
-constexpr TEnvelope kEnvelopesNFe[] = {{"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}};
+constexpr EnvelopeTags kEnvelopesNFe[] = {{"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}};
 // The layout numbers items from 1 to 990.
-constexpr TTipoDocumento kTiposNFe[] = {
+constexpr DocumentKind kTiposNFe[] = {
     {"NF-e", "<NFe", "</NFe>", kEnvelopesNFe, "<det ", 990},
 };
 
@@ -139,7 +139,7 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
 bool TNotasFiscais::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();
   const int first = Count();
-  TResultadoCarga resultado = CarregarDocumentos(
+  LoadResult resultado = CarregarDocumentos(
       bytes, kTiposNFe, arquivo,
       [this](std::string_view documento) {
         NotaFiscal &nota = Add();

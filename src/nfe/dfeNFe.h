@@ -4,7 +4,7 @@
 //
 // Contract:
 // - Every group is a plain member, built with its parent and never absent; every repeated
-//   group is a list (TListaDe) that owns its items. Nothing is shared; copying a TNFe (or any
+//   group is a list (OwnedList) that owns its items. Nothing is shared; copying a TNFe (or any
 //   group or item) copies the whole subtree.
 // - Initial values: text empty, numbers 0, enumerations their member of ordinal 0, except where
 //   a member below is given another.
@@ -92,7 +92,7 @@ struct TNFrefCollectionItem {
   TRefNFP RefNFP;
   TRefECF RefECF;
 };
-using TNFrefCollection = TListaDe<TNFrefCollectionItem>;
+using TNFrefCollection = OwnedList<TNFrefCollectionItem>;
 
 // Path Ide.
 struct TIde {
@@ -212,7 +212,7 @@ using TEntrega = TLocal;   // Path Entrega.
 struct TautXMLCollectionItem {
   std::string CNPJCPF;  // CNPJ, or CPF when there is no CNPJ
 };
-using TautXMLCollection = TListaDe<TautXMLCollectionItem>;
+using TautXMLCollection = OwnedList<TautXMLCollectionItem>;
 
 // Path Total.ICMSTot.
 struct TICMSTot {
@@ -312,13 +312,13 @@ struct TreboqueCollectionItem {
   std::string UF;
   std::string RNTC;
 };
-using TreboqueCollection = TListaDe<TreboqueCollectionItem>;
+using TreboqueCollection = OwnedList<TreboqueCollectionItem>;
 
 // Path Transp.Vol[i].Lacres[j].
 struct TLacresCollectionItem {
   std::string nLacre;
 };
-using TLacresCollection = TListaDe<TLacresCollectionItem>;
+using TLacresCollection = OwnedList<TLacresCollectionItem>;
 
 // Path Transp.Vol[i].
 struct TVolCollectionItem {
@@ -330,7 +330,7 @@ struct TVolCollectionItem {
   Currency pesoB;
   TLacresCollection Lacres;
 };
-using TVolCollection = TListaDe<TVolCollectionItem>;
+using TVolCollection = OwnedList<TVolCollectionItem>;
 
 // Path Transp.
 struct TTransp {
@@ -358,7 +358,7 @@ struct TDupCollectionItem {
   TDateTime dVenc = 0;
   Currency vDup;
 };
-using TDupCollection = TListaDe<TDupCollectionItem>;
+using TDupCollection = OwnedList<TDupCollectionItem>;
 
 // Path Cobr.
 struct TCobr {
@@ -381,7 +381,7 @@ struct TpagCollectionItem {
 };
 
 // Path pag: the payments, and the change given.
-class TpagCollection : public TListaDe<TpagCollectionItem> {
+class TpagCollection : public OwnedList<TpagCollectionItem> {
  public:
   Currency vTroco;
 };
@@ -391,21 +391,21 @@ struct TobsContCollectionItem {
   std::string xCampo;
   std::string xTexto;
 };
-using TobsContCollection = TListaDe<TobsContCollectionItem>;
+using TobsContCollection = OwnedList<TobsContCollectionItem>;
 
 // Path InfAdic.obsFisco[i].
 struct TobsFiscoCollectionItem {
   std::string xCampo;
   std::string xTexto;
 };
-using TobsFiscoCollection = TListaDe<TobsFiscoCollectionItem>;
+using TobsFiscoCollection = OwnedList<TobsFiscoCollectionItem>;
 
 // Path InfAdic.procRef[i].
 struct TprocRefCollectionItem {
   std::string nProc;
   TdfeIndicadorProcesso indProc = TdfeIndicadorProcesso::ipSEFAZ;
 };
-using TprocRefCollection = TListaDe<TprocRefCollectionItem>;
+using TprocRefCollection = OwnedList<TprocRefCollectionItem>;
 
 // Path InfAdic.
 struct TInfAdic {
@@ -437,14 +437,14 @@ struct TForDiaCollectionItem {
   int32_t dia = 0;
   Currency qtde;
 };
-using TForDiaCollection = TListaDe<TForDiaCollectionItem>;
+using TForDiaCollection = OwnedList<TForDiaCollectionItem>;
 
 // Path cana.deduc[i].
 struct TDeducCollectionItem {
   std::string xDed;
   Currency vDed;
 };
-using TDeducCollection = TListaDe<TDeducCollectionItem>;
+using TDeducCollection = OwnedList<TDeducCollectionItem>;
 
 // Path cana.
 struct TCana {
@@ -515,7 +515,7 @@ struct TEventoRegistrado {
 struct TNVECollectionItem {
   std::string NVE;
 };
-using TNVECollection = TListaDe<TNVECollectionItem>;
+using TNVECollection = OwnedList<TNVECollectionItem>;
 
 // Path Det[i].Prod.DI[j].adi[k].
 struct TAdiCollectionItem {
@@ -525,7 +525,7 @@ struct TAdiCollectionItem {
   Currency vDescDI;
   std::string nDraw;
 };
-using TAdiCollection = TListaDe<TAdiCollectionItem>;
+using TAdiCollection = OwnedList<TAdiCollectionItem>;
 
 // Path Det[i].Prod.DI[j].
 struct TDICollectionItem {
@@ -542,7 +542,7 @@ struct TDICollectionItem {
   std::string cExportador;
   TAdiCollection adi;
 };
-using TDICollection = TListaDe<TDICollectionItem>;
+using TDICollection = OwnedList<TDICollectionItem>;
 
 // Path Det[i].Prod.detExport[j].
 struct TdetExportCollectionItem {
@@ -551,7 +551,7 @@ struct TdetExportCollectionItem {
   std::string chNFe;
   Currency qExport;
 };
-using TdetExportCollection = TListaDe<TdetExportCollectionItem>;
+using TdetExportCollection = OwnedList<TdetExportCollectionItem>;
 
 // Path Det[i].Prod.rastro[j].
 struct TrastroCollectionItem {
@@ -561,7 +561,7 @@ struct TrastroCollectionItem {
   TDateTime dVal = 0;
   std::string cAgreg;
 };
-using TrastroCollection = TListaDe<TrastroCollectionItem>;
+using TrastroCollection = OwnedList<TrastroCollectionItem>;
 
 // Path Det[i].Prod.veicProd. Numeric-looking codes are kept as text, counts and years as
 // integers.
@@ -605,7 +605,7 @@ struct TmedCollectionItem {
   TDateTime dVal = 0;
   Currency vPMC;
 };
-using TmedCollection = TListaDe<TmedCollectionItem>;
+using TmedCollection = OwnedList<TmedCollectionItem>;
 
 // Path Det[i].Prod.arma[j].
 struct TarmaCollectionItem {
@@ -614,7 +614,7 @@ struct TarmaCollectionItem {
   std::string nCano;
   std::string descr;
 };
-using TarmaCollection = TListaDe<TarmaCollectionItem>;
+using TarmaCollection = OwnedList<TarmaCollectionItem>;
 
 // Path Det[i].Prod.comb.CIDE.
 struct TCIDE {
@@ -882,7 +882,7 @@ struct TDetCollectionItem {
   std::optional<Currency> vItem;  // item total with the taxes charged on top (tax reform)
   std::optional<reforma::TDFeReferenciado> DFeReferenciado;
 };
-using TDetCollection = TListaDe<TDetCollectionItem>;
+using TDetCollection = OwnedList<TDetCollectionItem>;
 
 // ---------------------------------------------------------------------------------------------
 // The root

@@ -11,17 +11,17 @@
 namespace lumidoc {
 namespace {
 
-constexpr TEnvelope kEnvelopesOS[] = {{"<cteOSProc", "</cteOSProc>"},
+constexpr EnvelopeTags kEnvelopesOS[] = {{"<cteOSProc", "</cteOSProc>"},
                                       {"<procCTeOS", "</procCTeOS>"}};
-constexpr TEnvelope kEnvelopes[] = {{"<cteProc", "</cteProc>"}, {"<procCTe", "</procCTe>"}};
-constexpr TTipoDocumento kTipos[] = {
+constexpr EnvelopeTags kEnvelopes[] = {{"<cteProc", "</cteProc>"}, {"<procCTe", "</procCTe>"}};
+constexpr DocumentKind kTipos[] = {
     {"CT-e OS", "<CTeOS", "</CTeOS>", kEnvelopesOS, {}, 0},
     {"CT-e", "<CTe", "</CTe>", kEnvelopes, {}, 0},
 };
 
-std::vector<std::string> Cortar(const std::string &texto, TResultadoCarga *resultado = nullptr) {
+std::vector<std::string> Cortar(const std::string &texto, LoadResult *resultado = nullptr) {
   std::vector<std::string> documentos;
-  const TResultadoCarga r = CarregarDocumentos(
+  const LoadResult r = CarregarDocumentos(
       texto, kTipos, {}, [&](std::string_view d) { documentos.emplace_back(d); });
   if (resultado) *resultado = r;
   return documentos;
@@ -50,7 +50,7 @@ TEST(Carga, CutsEachKindAtItsOwnMarkers) {
 }
 
 TEST(Carga, ReportsTheDocumentThatTheTextEndsInside) {
-  TResultadoCarga r;
+  LoadResult r;
   EXPECT_EQ(Cortar("<CTe>1</CTe><CTe>2</CTe><cteProc><CTe>3</C", &r).size(), 2u);
   ASSERT_EQ(r.avisos.size(), 1u);
   EXPECT_EQ(r.avisos[0],
