@@ -493,11 +493,16 @@ void TLmdCTeDACTEFR::CarregaConteineres() {
       if (!lacres.empty()) lacres += " / ";
       lacres += lacre.nLacre;
     }
+    // Line breaks between the documents only: a last one would print an empty line.
     std::string documentos;
+    const auto documento = [&documentos](const std::string &texto) {
+      if (!documentos.empty()) documentos += kCRLF;
+      documentos += texto;
+    };
     for (const auto &nf : conteiner.infDoc.infNF)
-      documentos += "NF " + nf.serie + "/" + nf.nDoc + rateio(nf.unidRat) + kCRLF;
+      documento("NF " + nf.serie + "/" + nf.nDoc + rateio(nf.unidRat));
     for (const auto &nfe : conteiner.infDoc.infNFe)
-      documentos += "NF-e " + nfe.chave + rateio(nfe.unidRat) + kCRLF;
+      documento("NF-e " + nfe.chave + rateio(nfe.unidRat));
     Linha(cdsConteineres)
         .Texto("nCont", conteiner.nCont)
         .Texto("Lacres", lacres)

@@ -554,7 +554,7 @@ const std::vector<Caso> kCasos = {
      {{"nCont", "MSCU1234567"},
       {"Lacres", "L-1 / L-2"},
       {"Documentos",
-       "NF 1/123 - unid. rateada 10,5\r\nNF-e 35261211222333000181550010000000011000000010\r\n"}}},
+       "NF 1/123 - unid. rateada 10,5\r\nNF-e 35261211222333000181550010000000011000000010"}}},
     {"SegundoConteinerSemLacresNemDocumentos",
      [](TCTe &c, TLmdCTeDACTEFR &) {
        c.ide.modal = TcteModal::mdAquaviario;
