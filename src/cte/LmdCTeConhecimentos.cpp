@@ -6,6 +6,7 @@
 #include "LmdCTeDACTEClassBase.h"
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "cteCTeEventoR.h"
 #include "dfeCNPJAlfanumerico.h"
 #include "dfeCarga.h"
 #include "dfeMarcacao.h"
@@ -136,11 +137,18 @@ bool TConhecimentos::LoadFromString(std::string_view AXMLString, bool /*AGerarCT
 
 bool TConhecimentos::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();
-  LoadResult resultado =
-      CarregarDocumentos(bytes, kTiposCTe, arquivo, [this](std::string_view documento) {
+  const int first = Count();
+  LoadResult resultado = CarregarDocumentos(
+      bytes, kTiposCTe, arquivo,
+      [this](std::string_view documento) {
         Conhecimento &conhecimento = Add();
         conhecimento.SetXMLOriginal(documento);
         conhecimento.LerNormalizado(documento);
+      },
+      [&](std::string_view texto) {
+        // A cancellation may sit inside the cteProc or beside it: the whole text is searched.
+        if (FindText(texto, "<retEventoCTe") != std::string::npos)
+          for (int i = first; i < Count(); ++i) LerEventosDoCTe(texto, Items(i).CTe());
       });
   FAvisos = std::move(resultado.avisos);
   return Count() > 0;

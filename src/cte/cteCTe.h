@@ -24,6 +24,7 @@
 #include "LmdTypes.h"
 #include "cteConversaoCTe.h"
 #include "dfeConversao.h"
+#include "dfeEvento.h"
 #include "dfeLista.h"
 #include "dfeReformaTributaria.h"
 
@@ -1069,6 +1070,8 @@ class TCTe {
   TinfCTeSupl infCTeSupl;  // layout 4.00
   TinfPAA infPAA;          // layout 4.00
   TProcCTe procCTe;
+  // The registered cancellation, when the file holds it inside the cteProc or beside it.
+  TEventoRegistrado Cancelamento;
   TSignature signature;
 };
 

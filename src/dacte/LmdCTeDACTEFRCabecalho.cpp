@@ -460,22 +460,34 @@ std::string TLmdCTeDACTEFR::NomeTomador() const {
 
 namespace {
 
-std::string MarcaDagua(const TCTe &cte, const TLmdCTeDACTEClass &dacte) {
+// A registered cancellation event prints as the cancellation status 101 does: the event's
+// protocol and registration time take the place of the authorisation's.
+TProcCTe ProtocoloEfetivo(const TCTe &cte) {
+  TProcCTe proc = cte.procCTe;
+  if (!cte.Cancelamento.Registrado()) return proc;
+  proc.cStat = 101;
+  proc.nProt = cte.Cancelamento.nProt;
+  proc.dhRecbto = cte.Cancelamento.dhRegEvento;
+  return proc;
+}
+
+std::string MarcaDagua(const TCTe &cte, const TProcCTe &proc, const TLmdCTeDACTEClass &dacte) {
   const std::string documento = EhOS(cte) ? "CT-e OS" : "CT-e";
   if (cte.ide.tpAmb == TdfeTipoAmbiente::taHomologacao)
     return documento + " sem Valor Fiscal - HOMOLOGAÇÃO";
   if (cte.ide.tpEmis == TdfeTipoEmissao::teContingencia ||
       cte.ide.tpEmis == TdfeTipoEmissao::teFSDA)
     return {};
-  if (dacte.ProtocoloCTE.empty() && cte.procCTe.nProt.empty())
+  if (dacte.ProtocoloCTE.empty() && proc.nProt.empty())
     return documento + " sem Autorização de Uso da SEFAZ";
-  if (cte.procCTe.cStat == 101 || dacte.CTeCancelada) return documento + " Cancelado";
+  if (proc.cStat == 101 || dacte.CTeCancelada) return documento + " Cancelado";
   return {};
 }
 
-void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TLmdCTeDACTEClass &dacte) {
+void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TProcCTe &proc,
+                      const TLmdCTeDACTEClass &dacte) {
   const TdfeTipoEmissao tpEmis = cte.ide.tpEmis;
-  const int cStat = cte.procCTe.cStat;
+  const int cStat = proc.cStat;
   const bool os = EhOS(cte);
   linha.Texto("ChaveAcesso_Descricao", "CHAVE DE ACESSO");
   const bool respondido = cStat == 100 || cStat == 101 || cStat == 110;
@@ -486,9 +498,9 @@ void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TLmdCTeDACTEClass &da
       case TdfeTipoEmissao::teContingencia:
       case TdfeTipoEmissao::teFSDA:
         linha.Texto("Contingencia_Descricao", os ? "DADOS DO CT-E OS" : "DADOS DO CT-E")
-            .Texto("Contingencia_Valor",
-                   chave.empty() ? "NÃO GERADOS: TOMADOR COM CNPJ ALFANUMÉRICO"
-                                 : FormatarChaveAcesso(chave));
+            .Texto("Contingencia_Valor", chave.empty()
+                                             ? "NÃO GERADOS: TOMADOR COM CNPJ ALFANUMÉRICO"
+                                             : FormatarChaveAcesso(chave));
         break;
       case TdfeTipoEmissao::teDPEC:
         linha.Texto("Contingencia_Descricao", "NÚMERO DE REGISTRO DPEC");
@@ -496,7 +508,7 @@ void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TLmdCTeDACTEClass &da
       case TdfeTipoEmissao::teSVCRS:
       case TdfeTipoEmissao::teSVCSP:
         linha.Texto("Contingencia_Descricao", "PROTOCOLO DE AUTORIZAÇÃO DE USO")
-            .Texto("Contingencia_Valor", ProtocoloComData(cte.procCTe));
+            .Texto("Contingencia_Valor", ProtocoloComData(proc));
         break;
       default:
         break;
@@ -513,11 +525,11 @@ void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TLmdCTeDACTEClass &da
   if (!dacte.ProtocoloCTE.empty())
     linha.Texto("Contingencia_Valor", dacte.ProtocoloCTE);
   else if (tpEmis != TdfeTipoEmissao::teContingencia && tpEmis != TdfeTipoEmissao::teFSDA &&
-           cte.procCTe.nProt.empty())
+           proc.nProt.empty())
     linha.Texto("Contingencia_Valor", os ? "CT-e OS sem Autorização de Uso da SEFAZ"
                                          : "CT-e sem Autorização de Uso da SEFAZ");
   else
-    linha.Texto("Contingencia_Valor", ProtocoloComData(cte.procCTe));
+    linha.Texto("Contingencia_Valor", ProtocoloComData(proc));
 }
 
 }  // namespace
@@ -533,7 +545,8 @@ void TLmdCTeDACTEFR::CarregaParametros() {
                     FormatFloatBr(cte.vPrest.vRec.ToDouble(), "###,###,###,##0.00"));
   else
     linha.Texto("ResumoCanhoto", "");
-  linha.Texto("Mensagem0", MarcaDagua(cte, *this))
+  const TProcCTe proc = ProtocoloEfetivo(cte);
+  linha.Texto("Mensagem0", MarcaDagua(cte, proc, *this))
       .Texto("Versao", cte.infCTe.versao == 2 ? "2.00" : "3.00")
       .Texto("Sistema", Sistema.empty() ? kSistemaPadrao : Sistema)
       .Texto("Usuario", Usuario)
@@ -543,7 +556,7 @@ void TLmdCTeDACTEFR::CarregaParametros() {
       .Texto("Desconto", ImprimirDescPorc ? "DESC %" : "V.DESC.")
       .Texto("PrintCanhoto", PosCanhoto == TPosRecibo::prCabecalho ? "0" : "1")
       .Texto("MarcaXml", FMarcaXml);
-  LinhaDeProtocolo(linha, cte, *this);
+  LinhaDeProtocolo(linha, cte, proc, *this);
   if (!Logo.empty()) linha.Texto("Imagem", Logo).Bytes("LogoCarregado", BytesDoLogo(Logo));
 }
 

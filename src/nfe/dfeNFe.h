@@ -25,6 +25,7 @@
 #include "LmdTypes.h"
 #include "dfeConversao.h"
 #include "dfeConversaoNFe.h"
+#include "dfeEvento.h"
 #include "dfeLista.h"
 #include "dfeReformaTributaria.h"
 
@@ -494,17 +495,6 @@ struct TProcNFe {
   std::string Versao;    // version of the protocol group; the reader does not fill it
   std::string XML_NFe;   // used only by XML generation
   std::string XML_prot;  // used only by XML generation
-};
-
-// An event of the document that the authority registered, when the file holds it inside the
-// nfeProc or beside it: the cancellation (110111; cStat 135, 136 or 155) or the EPEC
-// contingency registration (110140; cStat 136).
-struct TEventoRegistrado {
-  int32_t cStat = 0;
-  std::string nProt;  // protocol of the event
-  TDateTime dhRegEvento = 0;
-  std::string xMotivo;
-  bool Registrado() const { return cStat != 0; }
 };
 
 // ---------------------------------------------------------------------------------------------

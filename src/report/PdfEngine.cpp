@@ -16,6 +16,9 @@
 #include <array>
 #include <deque>
 #include <future>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <climits>
 #include <cmath>
@@ -43,6 +46,8 @@ constexpr int kResourceLevel = 6;
 constexpr int kFontLevel = 1;
 // A document of more pages than this packs the content of the later ones on other threads.
 constexpr size_t kPagesPackedInline = 3;
+// Font programs kept for the next documents: a few faces times a few glyph sets.
+constexpr size_t kKeptPrograms = 64;
 
 // The size at which fonts are looked up for their faces (any size gives the same face).
 constexpr int kFaceLookupPixels = 100;
@@ -411,6 +416,34 @@ class PdfPaintEngine : public QPaintEngine {
     out_ += "<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n";
     out_ += packed;
     out_ += "\nendstream\nendobj\n";
+  }
+
+  // The packed font program of a face reduced to the glyphs used. Documents printed one after
+  // another mostly use the same glyphs of the same faces: the process keeps the last programs
+  // made, by face and glyph set, and writes them again as they are.
+  struct PackedProgram {
+    std::string packed;
+    size_t size = 0;
+  };
+  static const PackedProgram &PackedProgramOf(const FontFace &face) {
+    using Key = std::pair<const pdf::FaceData *, std::vector<bool>>;
+    static std::mutex lock;
+    static std::map<Key, std::shared_ptr<const PackedProgram>> *kept =
+        new std::map<Key, std::shared_ptr<const PackedProgram>>;  // never torn down
+    thread_local std::shared_ptr<const PackedProgram> last;  // alive while the caller writes it
+    Key key{&face.data(), face.used()};
+    {
+      const std::lock_guard<std::mutex> guard(lock);
+      if (auto it = kept->find(key); it != kept->end()) return *(last = it->second);
+    }
+    const QByteArray program = face.Program();
+    auto made = std::make_shared<PackedProgram>();
+    made->packed = Packer().Pack(program.constData(), size_t(program.size()), kFontLevel);
+    made->size = size_t(program.size());
+    const std::lock_guard<std::mutex> guard(lock);
+    if (kept->size() >= kKeptPrograms) kept->clear();
+    if (!made->packed.empty()) kept->emplace(std::move(key), made);
+    return *(last = std::move(made));
   }
 
   // Page
@@ -904,9 +937,13 @@ class PdfPaintEngine : public QPaintEngine {
       WriteObject(faceObjects_[i], face.Type0(descendant, toUnicode));
       WriteObject(descendant, face.CidFont(descriptor));
       WriteObject(descriptor, face.Descriptor(file));
-      const QByteArray program = face.Program();
-      WriteStream(file, " /Length1 " + std::to_string(program.size()), program.constData(),
-                  size_t(program.size()), kFontLevel);
+      const PackedProgram &program = PackedProgramOf(face);
+      if (program.packed.empty()) Fail(QStringLiteral("memória insuficiente para compactar"));
+      BeginObject(file);
+      out_ += "<< /Length " + std::to_string(program.packed.size()) +
+              " /Filter /FlateDecode /Length1 " + std::to_string(program.size) + " >>\nstream\n";
+      out_ += program.packed;
+      out_ += "\nendstream\nendobj\n";
       const std::string cmap = face.ToUnicode();
       WriteStream(toUnicode, "", cmap.data(), cmap.size());
     }

@@ -55,6 +55,9 @@ class FontFace {
   explicit FontFace(const QRawFont &font);
 
   const QRawFont &raw() const { return raw_; }
+  // The face's shared data (the same object for every export of the face) and the glyphs used.
+  const FaceData &data() const { return *data_; }
+  const std::vector<bool> &used() const { return used_; }
   double unitsPerEm() const { return data_->unitsPerEm; }
   int glyphCount() const { return int(data_->widths.size()); }
   // Whether the face is an italic design; an italic asked of an upright face is sheared.

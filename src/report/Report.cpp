@@ -1,6 +1,8 @@
 #include "Report.h"
 
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 #include "Preview.h"
 #include "ReportError.h"
@@ -58,13 +60,40 @@ void Report::ReleaseTemplate() {
   loaded_ = {};
 }
 
+namespace {
+
+// What tells a file changed without reading it: its size and modification time (nanoseconds);
+// empty when the file cannot be looked at (then it is read).
+QString FileStamp(const QString &path) {
+  std::error_code error;
+  const std::filesystem::path file(path.toStdString());
+  const auto size = std::filesystem::file_size(file, error);
+  if (error) return {};
+  const auto modified = std::filesystem::last_write_time(file, error);
+  if (error) return {};
+  return QString::number(size) + QLatin1Char(' ') +
+         QString::number(static_cast<qint64>(modified.time_since_epoch().count()));
+}
+
+}  // namespace
+
+// The file this report holds, unchanged on disk, is not read again.
 void Report::LoadFromFile(const QString &path) {
+  QString stamp = FileStamp(path);
+  if (loaded_.tpl && !stamp.isEmpty() && stamp == loaded_.stamp && path == loaded_.fileName &&
+      DataSetSignature() == loaded_.signature) {
+    RestoreLoadedState();
+    fileName_ = path;
+    return;
+  }
   Load(ReadTemplateFile(path), path);
+  loaded_.stamp = std::move(stamp);
   fileName_ = path;
 }
 
 void Report::LoadFromText(const QString &text) {
   Load(text.toUtf8(), QString());
+  loaded_.stamp.clear();
   fileName_.clear();
 }
 

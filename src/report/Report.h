@@ -27,6 +27,7 @@ struct LoadedTemplate {
   std::unique_ptr<Template> tpl;
   QByteArray xml;
   QString fileName;
+  QString stamp;  // size and modification time of the file, when it came from one
   std::vector<QString> signature;
   std::vector<bool> visible;
   std::vector<double> heights;

@@ -353,6 +353,13 @@ const std::vector<CasoArquivo> kArquivos = {
      "cte-homologacao.xml",
      1,
      {"EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO – SEM VALOR FISCAL"}},
+    // The cancellation event inside the cteProc prints as the status 101, with its own protocol.
+    {"CanceladoPorEvento",
+     "cte-cancelado.xml",
+     1,
+     Com({"CT-E CANCELADO", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO",
+          "135260000009999 19/12/2026 09:15:00"}),
+     {"PROTOCOLO DE AUTORIZAÇÃO DE USO", "135260000001234 18/12/2026"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arquivos, DacteArquivo, ::testing::ValuesIn(kArquivos),

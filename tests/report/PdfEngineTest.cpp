@@ -315,6 +315,27 @@ TEST_F(PdfFile, SubsetFontsDrawWhatTheFontsDraw) {
   EXPECT_NEAR(DarkIn(pdf, accents), ownAccents, ownAccents * 0.15);
 }
 
+// Documents written one after another share font programs of the same glyph set; one with other
+// glyphs of the same face gets its own program, which draws them all.
+TEST_F(PdfFile, EachDocumentDrawsItsOwnGlyphsWhateverWasWrittenBefore) {
+  NEED("pdftoppm");
+  const QRect area(90, 100, 1100, 120);
+  int written = 0;
+  for (const char *texto : {"ABCDE abcde", "ABCDE abcde", "VWXYZ vwxyz 12345"}) {
+    PreparedPage page;
+    page.widthMM = 200;
+    page.heightMM = 40;
+    page.items.push_back(Text(10, 20, QString::fromUtf8(texto), "Liberation Sans", 20));
+    PreparedReport report;
+    report.pages.push_back(page);
+    const QImage own = RenderPageImage(page, 254);
+    const QImage pdf = Raster(Export(report, QStringLiteral("%1.pdf").arg(written++)));
+    const int dark = DarkIn(own, area);
+    ASSERT_GT(dark, 200) << texto;
+    EXPECT_LT(Disagreements(pdf, own, area), dark * 0.02) << texto;
+  }
+}
+
 // A family without bold or italic faces: Qt's engine shears its upright glyphs for italic (and
 // draws bold as regular); the PDF shows the same shapes.
 TEST_F(PdfFile, DrawsStylesTheFamilyLacksAsQtDoes) {

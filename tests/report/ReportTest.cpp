@@ -220,6 +220,33 @@ TEST(Report, LoadingAgainRereadsWhatChanged) {
   EXPECT_THROW(report.LoadFromText(modelo("[D.A] dois")), ReportError);
 }
 
+// The file the report holds is not read again while it stays as it was; once rewritten, it is.
+TEST(Report, ATemplateFileRewrittenIsReadAgain) {
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath(QStringLiteral("modelo.fr3"));
+  const auto gravar = [&](const char *texto) {
+    QFile file(arquivo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("<report><page name=\"P\"><reportTitle name=\"R\" height=\"5\">"
+                              "<text name=\"T\" width=\"50\" height=\"5\">%1</text>"
+                              "</reportTitle></page></report>")
+                   .arg(QString::fromUtf8(texto))
+                   .toUtf8());
+  };
+  Report report;
+  gravar("um");
+  report.LoadFromFile(arquivo);
+  ASSERT_TRUE(report.PrepareReport());
+  EXPECT_EQ(TextOf(report.preparedReport().pages[0], "T"), "um");
+  report.LoadFromFile(arquivo);
+  ASSERT_TRUE(report.PrepareReport());
+  EXPECT_EQ(TextOf(report.preparedReport().pages[0], "T"), "um");
+  gravar("dois, outro texto");
+  report.LoadFromFile(arquivo);
+  ASSERT_TRUE(report.PrepareReport());
+  EXPECT_EQ(TextOf(report.preparedReport().pages[0], "T"), "dois, outro texto");
+}
+
 // A report made after another that loaded the same template takes that parse, clean, and
 // still binds to its own data sets; data sets of another shape get the template checked again.
 TEST(Report, AFreshReportReusesTheParseOfOneGoneAndBindsItsOwnData) {

@@ -1,0 +1,13 @@
+#include "cteCTeEventoR.h"
+
+#include "dfeCNPJAlfanumerico.h"
+#include "dfeEventoR.h"
+
+namespace lumidoc {
+
+void LerEventosDoCTe(std::string_view texto, TCTe &cte) {
+  LerEventoRegistrado(texto, kTagsEventoCTe, SomenteChaveAcesso(cte.infCTe.Id), "110111",
+                      {"135", "136", "155"}, cte.Cancelamento);
+}
+
+}  // namespace lumidoc

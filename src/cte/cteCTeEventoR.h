@@ -1,0 +1,15 @@
+// Events of a CT-e or CT-e OS that a file holds next to it: the authority's answer
+// (retEventoCTe) to the cancellation (110111), inside the cteProc / cteOSProc or anywhere in
+// the file.
+#pragma once
+
+#include <string_view>
+
+#include "cteCTe.h"
+
+namespace lumidoc {
+
+// The registered cancellation of `cte` (cStat 135, 136 or 155), from `texto`.
+void LerEventosDoCTe(std::string_view texto, TCTe &cte);
+
+}  // namespace lumidoc

@@ -1,0 +1,71 @@
+#include "dfeEventoR.h"
+
+#include <algorithm>
+#include <string>
+
+#include "LmdUtil.h"
+#include "dfeCNPJAlfanumerico.h"
+#include "dfeLeitor.h"
+
+namespace lumidoc {
+
+namespace {
+
+bool FimDoNome(char c) { return c == '>' || c == '/' || static_cast<unsigned char>(c) <= ' '; }
+
+// The text between <tag ...> and </tag> of the first such element of `bloco`; empty if none.
+std::string_view Conteudo(std::string_view bloco, std::string_view tag) {
+  const std::string abre = "<" + std::string(tag);
+  const std::string fecha = "</" + std::string(tag) + ">";
+  for (size_t at = FindText(bloco, abre); at != std::string_view::npos;
+       at = FindText(bloco, abre, at + 1)) {
+    const size_t depois = at + abre.size();
+    if (depois >= bloco.size() || !FimDoNome(bloco[depois])) continue;
+    const size_t inicio = bloco.find('>', depois);
+    if (inicio == std::string_view::npos || bloco[inicio - 1] == '/') return {};
+    const size_t fim = FindText(bloco, fecha, inicio + 1);
+    if (fim == std::string_view::npos) return {};
+    return bloco.substr(inicio + 1, fim - inicio - 1);
+  }
+  return {};
+}
+
+std::string Texto(std::string_view bloco, std::string_view tag) {
+  return TLeitor::ValorCampo(TdfeTipoCampo::tcStr, tag, Conteudo(bloco, tag)).AsString();
+}
+
+}  // namespace
+
+bool LerEventoRegistrado(std::string_view texto, const TTagsEvento &tags, std::string_view chave,
+                         std::string_view tpEvento,
+                         std::initializer_list<std::string_view> registrado,
+                         TEventoRegistrado &evento) {
+  if (chave.empty()) return false;
+  const std::string abre = "<" + std::string(tags.retorno);
+  const std::string fecha = "</" + std::string(tags.retorno) + ">";
+  for (size_t at = FindText(texto, abre); at != std::string_view::npos;
+       at = FindText(texto, abre, at + 1)) {
+    const size_t depois = at + abre.size();
+    // "<retEvento" also starts "<retEventoCTe": only the whole name counts.
+    if (depois >= texto.size() || !FimDoNome(texto[depois])) continue;
+    const size_t fim = FindText(texto, fecha, depois);
+    if (fim == std::string_view::npos) return false;
+    const std::string_view bloco = texto.substr(at, fim - at);
+    const std::string cStat = Trim(Conteudo(bloco, "cStat"));
+    if (Trim(Conteudo(bloco, "tpEvento")) != tpEvento ||
+        std::find(registrado.begin(), registrado.end(), cStat) == registrado.end() ||
+        SomenteChaveAcesso(Conteudo(bloco, tags.chave)) != chave)
+      continue;
+    evento.cStat = static_cast<int32_t>(std::stoi(cStat));
+    // The text is the loader's, with its entities still written: each value decodes its own.
+    evento.nProt = Texto(bloco, "nProt");
+    evento.xMotivo = Texto(bloco, "xMotivo");
+    evento.dhRegEvento =
+        TLeitor::ValorCampo(TdfeTipoCampo::tcDatHor, "dhRegEvento", Conteudo(bloco, "dhRegEvento"))
+            .AsDateTime();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace lumidoc
