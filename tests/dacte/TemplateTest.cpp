@@ -272,6 +272,22 @@ const std::vector<CasoLista> kListas = {
      },
      70, QStringLiteral("DETALHAMENTO DO CONTAINER"),
      [](int i) { return QStringLiteral("NF 2/") + Numerado("", i); }},
+    {"Vagoes",
+     [](TCTe &c, int i) {
+       c.ide.modal = TcteModal::mdFerroviario;
+       TDetVagCollectionItem &vagao = c.infCTeNorm.ferrov.detVag.Add();
+       vagao.nVag = 50000000 + i;
+       vagao.tpVag = "HFE";
+     },
+     160, QStringLiteral("DETALHAMENTO DOS VAGÕES"),
+     [](int i) { return QString::number(50000000 + i); }},
+    {"FerroviasEnvolvidas",
+     [](TCTe &c, int i) {
+       c.ide.modal = TcteModal::mdFerroviario;
+       c.infCTeNorm.ferrov.ferroEnv.Add().xNome = Numerado("FERROVIA ", i).toStdString();
+     },
+     160, QStringLiteral("INFORMAÇÕES DAS FERROVIAS ENVOLVIDAS"),
+     [](int i) { return Numerado("FERROVIA ", i); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Listas, DacteListaLonga, ::testing::ValuesIn(kListas),
@@ -340,6 +356,11 @@ const std::vector<CasoArquivo> kArquivos = {
           "NF-e 35261211222333000181550010000000011000000010", "TGHU7654321", "LAC-003",
           "NF-e 35261211222333000181550010000000021000000025 - unid. rateada 1"})},
     {"Ferroviario", "cte-ferrov.xml", 1, Com({"FERROVIÁRIO", "FX-77", "Mútuo"})},
+    {"FerroviarioVagoes", "cte-ferrov-vagoes.xml", 1,
+     Com({"INFORMAÇÕES DAS FERROVIAS ENVOLVIDAS", "44.555.666/0001-72", "FV01", "110220330",
+          "FERROVIA PAULISTA S.A.", "55.666.777/0001-08", "FV02", "220330440",
+          "FERROVIA DO PORTO LTDA", "DETALHAMENTO DOS VAGÕES", "10000001", "10000002", "20000003",
+          "GDT", "61,250", "59,500", "90,125", "95,500", "91,000"})},
     {"Dutoviario", "cte-duto.xml", 1, Com({"DUTOVIÁRIO", "01/12/2026", "31/12/2026"})},
     {"Multimodal", "cte-multimodal.xml", 1, Com({"MULTIMODAL", "COTM-4455", "NEGOCIÁVEL"})},
     {"CTeOS",
