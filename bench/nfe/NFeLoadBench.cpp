@@ -21,12 +21,13 @@ void LoadOnce(benchmark::State &state, const std::string &file, int expectedDocu
       state.SkipWithError("the generated file did not load as expected");
   }
   const double bytes = static_cast<double>(file.size());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(file.size()));
   state.counters["file_MB"] = bytes / 1e6;
   // Seconds per megabyte, averaged over the iterations.
-  state.counters["s_per_MB"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * bytes / 1e6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["s_per_MB"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * bytes / 1e6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_LoadDocumentWithItems(benchmark::State &state) {

@@ -24,6 +24,8 @@ void DefinirTabela(report::DataSet &tabela, std::initializer_list<report::FieldS
 
 // Eventos and Inutilizacao belong to print-outs that define their own fields. Text sizes hold
 // the longest value the XML layout allows (a field never cuts what the document says).
+// The tables keep one field a line: clang-format would pack them into columns.
+// clang-format off
 void TLmdNFeFRClass::DefinirCampos() {
   DefinirTabela(cdsIdentificacao, {
       {"Id", Text, 44},
@@ -279,7 +281,6 @@ void TLmdNFeFRClass::DefinirCampos() {
 
 // The tax reform: item values behind the item's fields, and the totals data set.
 void TLmdNFeFRClass::DefinirCamposReforma() {
-  // clang-format off
   DefinirTabela(cdsDadosProdutos, {
       {"CSTIBSCBS", Text, 3},
       {"cClassTrib", Text, 6},
@@ -311,7 +312,7 @@ void TLmdNFeFRClass::DefinirCamposReforma() {
       {"vCBSMonoRet", Float},
       {"vNFTot", Float},
   });
-  // clang-format on
 }
+// clang-format on
 
 }  // namespace lumidoc

@@ -38,8 +38,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime &out) {
 
 TDateTime EncodeDate(int year, int month, int day) {
   TDateTime result = 0;
-  if (!TryEncodeDate(year, month, day, result))
-    throw EConvertError("Data inexistente");
+  if (!TryEncodeDate(year, month, day, result)) throw EConvertError("Data inexistente");
   return result;
 }
 

@@ -286,7 +286,7 @@ ValueReader TLeitor::rCampo(TdfeTipoCampo tipo, std::string_view tag, std::strin
 }
 
 ValueReader TLeitor::ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
-                                 std::string_view conteudo) {
+                                std::string_view conteudo) {
   using enum TdfeTipoCampo;
   // The markup was recognised on the raw text; the entities of the value are decoded here,
   // once, whatever its kind (an escaped "<" or "&" in a value stays text).

@@ -60,7 +60,7 @@ class TLeitor {
   // What rCampo gives for a tag whose text between <tag> and </tag> is conteudo (empty for
   // an absent tag): for readers that find the tags themselves.
   static ValueReader ValorCampo(TdfeTipoCampo tipo, std::string_view tag,
-                                 std::string_view conteudo);
+                                std::string_view conteudo);
   std::string rCampoCNPJCPF(std::string_view tagParada = {});
   ValueReader rAtributo(std::string_view atributo, std::string_view tag = {});
 

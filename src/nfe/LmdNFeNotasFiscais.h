@@ -35,7 +35,8 @@ class NotaFiscal {
   const TConfiguracoesNFe &Configuracoes() const { return *FConfiguracoes; }
 
   // Keeps the XML (as UTF-8 with a UTF-8 declaration), puts its markup in the reader's form
-  // (dfeMarcacao.h) and reads it into NFe. Raises what the reader raises; NFe keeps what was read before.
+  // (dfeMarcacao.h) and reads it into NFe. Raises what the reader raises; NFe keeps what was read
+  // before.
   bool LerXML(std::string_view AXML);
 
   const std::string &XML() const { return XMLOriginal; }

@@ -241,9 +241,9 @@ report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlte
 }
 
 std::vector<report::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
-                                                     const verify::DocumentKind &tipo,
-                                                     const std::vector<DocumentoLido> &lidos,
-                                                     const ConfiguracaoAssinatura &config) {
+                                                    const verify::DocumentKind &tipo,
+                                                    const std::vector<DocumentoLido> &lidos,
+                                                    const ConfiguracaoAssinatura &config) {
   std::vector<verify::Verification> resultados;
   try {
     resultados = Verificador(config.Certificados).VerifyFile(LerArquivo(caminho), tipo);

@@ -54,9 +54,9 @@ struct DocumentoLido {
 // when the file cannot be checked, the notices say so (and mark nothing). The NF-e side below
 // and the CT-e side (verify::kCTe, the DACTE's AvisosDocumentos) use it alike.
 std::vector<report::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
-                                                     const verify::DocumentKind &tipo,
-                                                     const std::vector<DocumentoLido> &lidos,
-                                                     const ConfiguracaoAssinatura &config);
+                                                    const verify::DocumentKind &tipo,
+                                                    const std::vector<DocumentoLido> &lidos,
+                                                    const ConfiguracaoAssinatura &config);
 
 // The notice of each loaded NF-e of the file (already loaded into `nfe` from `caminho`), for
 // the DANFE: the status line and details for the preview, and the mark across the pages of a

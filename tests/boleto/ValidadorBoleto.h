@@ -1,6 +1,6 @@
 // An independent check of bar codes and digitable lines, written from the national rules
-// (the interbank layout of the bar code, 44 digits; digitable line of 47 digits in five fields), not
-// from the library's code: bar-code DV modulo 11 at position 5, line fields modulo 10, and the
+// (the interbank layout of the bar code, 44 digits; digitable line of 47 digits in five fields),
+// not from the library's code: bar-code DV modulo 11 at position 5, line fields modulo 10, and the
 // line holding exactly the digits of the bar code.
 #pragma once
 

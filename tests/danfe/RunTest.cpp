@@ -99,8 +99,9 @@ TEST_F(RunTest, TemplateSettingErrorsNameWhatIsWrong) {
 
 TEST_F(RunTest, TemplateTheEngineCannotReadFailsWithTheEnginesMessage) {
   Carregar("run-nfe.xml");
-  danfe.FastFile = "<report><page name=\"P\"><masterData name=\"M\" height=\"5\"><text name=\"X\">"
-                   "[Emitente.Inexistente]</text></masterData></page></report>";
+  danfe.FastFile =
+      "<report><page name=\"P\"><masterData name=\"M\" height=\"5\"><text name=\"X\">"
+      "[Emitente.Inexistente]</text></masterData></page></report>";
   try {
     danfe.PrepareReport();
     ADD_FAILURE() << "no error";
@@ -188,7 +189,8 @@ TEST_F(RunTest, SimplifiedNFeWithoutLogoKeepsTheHeaderOfTheTemplate) {
   ASSERT_TRUE(danfe.PrepareReport());
   const auto textos = Textos(Relatorio());
   EXPECT_TRUE(Contem(textos, QStringLiteral("Documento Auxiliar da Nota")));
-  EXPECT_TRUE(Contem(textos, QStringLiteral("3526 1212 3456 7800 0195 5500 1000 0000 6111 2345 6787")));
+  EXPECT_TRUE(
+      Contem(textos, QStringLiteral("3526 1212 3456 7800 0195 5500 1000 0000 6111 2345 6787")));
 }
 
 TEST_F(RunTest, NFCeRulesByObjectName) {
@@ -234,8 +236,7 @@ TEST_F(RunTest, QrCodeEncodesTheDocumentsContentExactlyAsStored) {
   for (const report::PageItem &item : Relatorio().preparedReport().pages[0].items)
     if (const auto *i = std::get_if<report::ImageItem>(&item)) imagem = i;
   ASSERT_NE(imagem, nullptr);
-  const report::ModuleMatrix esperado =
-      report::EncodeQrCode(QByteArray::fromStdString(conteudo));
+  const report::ModuleMatrix esperado = report::EncodeQrCode(QByteArray::fromStdString(conteudo));
   const QImage &qr = *imagem->image;
   // The quiet zone of ISO/IEC 18004: four light modules on every side.
   constexpr int kZona = 4;
@@ -245,8 +246,9 @@ TEST_F(RunTest, QrCodeEncodesTheDocumentsContentExactlyAsStored) {
     for (int x = 0; x < qr.width(); ++x) {
       const bool borda =
           x < kZona || y < kZona || x >= qr.width() - kZona || y >= qr.height() - kZona;
-      const bool escuro = !borda && esperado.dark[static_cast<size_t>(
-                                        (y - kZona) * esperado.columns + (x - kZona))];
+      const bool escuro =
+          !borda &&
+          esperado.dark[static_cast<size_t>((y - kZona) * esperado.columns + (x - kZona))];
       ASSERT_EQ(qGray(qr.pixel(x, y)), escuro ? 0 : 255) << x << "," << y;
     }
 }

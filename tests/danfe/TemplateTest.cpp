@@ -156,7 +156,8 @@ void FillNFCe(TLmdNFeFRClass &dm, const char *tpEmis = "1") {
   dm.cdsIdentificacao.SetValue(QStringLiteral("DEmi"), U("15/12/2026 10:15:00"));
   dm.cdsIdentificacao.SetValue(QStringLiteral("MensagemFiscal"), U("ÁREA DE MENSAGEM FISCAL"));
   dm.cdsIdentificacao.SetValue(QStringLiteral("URL"), U("www.nfce.fazenda.sp.gov.br/consulta"));
-  dm.cdsIdentificacao.SetValue(QStringLiteral("QrCode"), U("https://www.nfce.fazenda.sp.gov.br/qrcode?p=1"));
+  dm.cdsIdentificacao.SetValue(QStringLiteral("QrCode"),
+                               U("https://www.nfce.fazenda.sp.gov.br/qrcode?p=1"));
   dm.cdsDestinatario.SetValue(QStringLiteral("Consumidor"), U("CONSUMIDOR NÃO IDENTIFICADO"));
   dm.cdsCalculoImposto.SetValue(QStringLiteral("vTroco"), 4.5);
   dm.cdsCalculoImposto.SetValue(QStringLiteral("VTotTrib"), 21.37);
@@ -376,8 +377,9 @@ TEST_F(DanfeTemplate, OptionalBlocksFollowTheData) {
          d.cdsInformacoesAdicionais.SetValue(QStringLiteral("OBS"), QString(900, QLatin1Char('x')));
        },
        "TituloISSQN", true},
-      {"no_discount_column", [](TLmdNFeFRClass &d) {
-         d.cdsCalculoImposto.SetValue(QStringLiteral("VDesc"), 0.0); }, "RotItemDesconto", false},
+      {"no_discount_column",
+       [](TLmdNFeFRClass &d) { d.cdsCalculoImposto.SetValue(QStringLiteral("VDesc"), 0.0); },
+       "RotItemDesconto", false},
       {"no_interstate_icms", [](TLmdNFeFRClass &) {}, "RotImpVICMSUFDest", false},
       {"interstate_icms",
        [](TLmdNFeFRClass &d) { d.cdsCalculoImposto.SetValue(QStringLiteral("vICMSUFDest"), 8.4); },

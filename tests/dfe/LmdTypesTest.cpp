@@ -1,6 +1,6 @@
-#include "LmdTypes.h"
-
 #include <gtest/gtest.h>
+
+#include "LmdTypes.h"
 
 namespace lumidoc {
 namespace {
@@ -9,9 +9,9 @@ TEST(Currency, RoundsHalfAwayFromZeroToTenThousandths) {
   struct Case {
     double value;
     int64_t raw;
-  } const cases[] = {{0.0, 0},         {100.5, 1005000},   {0.00005, 1},
-                     {-0.00005, -1},   {1.23456, 12346},   {-2.5, -25000},
-                     {99999999.99, 999999999900}};
+  } const cases[] = {
+      {0.0, 0},       {100.5, 1005000},           {0.00005, 1}, {-0.00005, -1}, {1.23456, 12346},
+      {-2.5, -25000}, {99999999.99, 999999999900}};
   for (const auto &c : cases) EXPECT_EQ(Currency::FromDouble(c.value).Raw(), c.raw) << c.value;
 }
 
@@ -19,8 +19,11 @@ TEST(DateTime, EncodesAndDecodesTheDayCount) {
   struct Case {
     int y, m, d;
     double days;
-  } const cases[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {1997, 10, 7, 35710},
-                     {2000, 2, 29, 36585}, {2025, 2, 22, 45710}};
+  } const cases[] = {{1899, 12, 30, 0},
+                     {1900, 1, 1, 2},
+                     {1997, 10, 7, 35710},
+                     {2000, 2, 29, 36585},
+                     {2025, 2, 22, 45710}};
   for (const auto &c : cases) {
     EXPECT_DOUBLE_EQ(EncodeDate(c.y, c.m, c.d), c.days) << c.y << "-" << c.m << "-" << c.d;
     const DateParts p = DecodeDateTime(c.days + 0.5);

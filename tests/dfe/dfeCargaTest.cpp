@@ -12,7 +12,7 @@ namespace lumidoc {
 namespace {
 
 constexpr EnvelopeTags kEnvelopesOS[] = {{"<cteOSProc", "</cteOSProc>"},
-                                      {"<procCTeOS", "</procCTeOS>"}};
+                                         {"<procCTeOS", "</procCTeOS>"}};
 constexpr EnvelopeTags kEnvelopes[] = {{"<cteProc", "</cteProc>"}, {"<procCTe", "</procCTe>"}};
 constexpr DocumentKind kTipos[] = {
     {"CT-e OS", "<CTeOS", "</CTeOS>", kEnvelopesOS, {}, 0},
@@ -21,8 +21,8 @@ constexpr DocumentKind kTipos[] = {
 
 std::vector<std::string> Cortar(const std::string &texto, LoadResult *resultado = nullptr) {
   std::vector<std::string> documentos;
-  const LoadResult r = CarregarDocumentos(
-      texto, kTipos, {}, [&](std::string_view d) { documentos.emplace_back(d); });
+  const LoadResult r = CarregarDocumentos(texto, kTipos, {},
+                                          [&](std::string_view d) { documentos.emplace_back(d); });
   if (resultado) *resultado = r;
   return documentos;
 }

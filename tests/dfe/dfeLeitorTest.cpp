@@ -86,8 +86,7 @@ TEST(rCampo, ConversionErrors) {
   } const cases[] = {
       {"date without time", "<dhEmi>2018-03-05</dhEmi>", TdfeTipoCampo::tcDatHor,
        "'' não é um número inteiro válido"},
-      {"February 30th", "<dEmi>2018-02-30</dEmi>", TdfeTipoCampo::tcDat,
-       "Data inexistente"},
+      {"February 30th", "<dEmi>2018-02-30</dEmi>", TdfeTipoCampo::tcDat, "Data inexistente"},
       {"letters in date", "<dEmi>20x8-02-03</dEmi>", TdfeTipoCampo::tcDat,
        "'20x8' não é um número inteiro válido"},
       {"hour 25", "<dEmi>25:00:00</dEmi>", TdfeTipoCampo::tcHor, "Hora inexistente"},

@@ -36,8 +36,8 @@ Execucao Executar(const QString &programa, const QStringList &argumentos) {
 }
 
 bool TemFerramenta(const char *nome) {
-  return Executar(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                         QStringLiteral("command -v %1").arg(QLatin1String(nome))})
+  return Executar(QStringLiteral("sh"),
+                  {QStringLiteral("-c"), QStringLiteral("command -v %1").arg(QLatin1String(nome))})
              .status == 0;
 }
 
@@ -50,9 +50,9 @@ Danfe Exportar(const QTemporaryDir &pasta, const QString &xml) {
   const Execucao e = Executar(kLumidoc, {QStringLiteral("--pdf"), pasta.path(), xml});
   EXPECT_EQ(e.status, 0) << e.erros.toStdString();
   Danfe d{e.saida.trimmed(), {}, e.erros};
-  d.texto = Executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), d.pdf,
-                                                   QStringLiteral("-")})
-                .saida;
+  d.texto =
+      Executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), d.pdf, QStringLiteral("-")})
+          .saida;
   return d;
 }
 
@@ -71,47 +71,68 @@ TEST_P(DanfePdf, OQueOXmlDiz) {
   QTemporaryDir pasta;
   const Danfe danfe = Exportar(pasta, caso.xml);
   for (const char *texto : caso.presentes)
-    EXPECT_TRUE(danfe.texto.contains(QString::fromUtf8(texto)))
-        << "falta: " << texto << "\n" << danfe.texto.toStdString();
+    EXPECT_TRUE(danfe.texto.contains(QString::fromUtf8(texto))) << "falta: " << texto << "\n"
+                                                                << danfe.texto.toStdString();
   for (const char *texto : caso.ausentes)
-    EXPECT_FALSE(danfe.texto.contains(QString::fromUtf8(texto)))
-        << "sobra: " << texto << "\n" << danfe.texto.toStdString();
+    EXPECT_FALSE(danfe.texto.contains(QString::fromUtf8(texto))) << "sobra: " << texto << "\n"
+                                                                 << danfe.texto.toStdString();
 }
 
 const CasoPdf kCasos[] = {
     // The cancellation event beside the nfeProc: cancelled, with the event's protocol and date.
-    {"cancelamento_ao_lado_do_nfeProc", kFixtures + "/nfe-cancelada-evento-ao-lado.xml",
+    {"cancelamento_ao_lado_do_nfeProc",
+     kFixtures + "/nfe-cancelada-evento-ao-lado.xml",
      {"NFe Cancelada", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO",
       "135240000000999 11/06/2024 09:00:05"},
      {"PROTOCOLO DE AUTORIZAÇÃO DE USO", "135240000000111"}},
     // EPEC and SVC-AN: their own wording, the registration, no security-paper text, no
     // "sem Autorização" over a valid EPEC page; the fisco's text and the taxpayer's apart, the
     // item's text apart from its batch; the ISSQN block.
-    {"contingencias", kFixtures + "/nfe-contingencias.xml",
+    {"contingencias",
+     kFixtures + "/nfe-contingencias.xml",
      {"NÚMERO DE REGISTRO DO EPEC",
       "DANFE IMPRESSO EM CONTINGÊNCIA - EPEC REGULARMENTE RECEBIDO PELA RECEITA FEDERAL",
       "DANFE EMITIDO EM CONTINGÊNCIA - SVC-AN", "MOTIVO CONTINGÊNCIA: Indisponibilidade",
-      "LEI 10.637\n", "email: fiscal@modelo.com.br", "Preço de fábrica 64,20\n",
-      "LOTE: L77", "CÁLCULO DO ISSQN"},
+      "LEI 10.637\n", "email: fiscal@modelo.com.br", "Preço de fábrica 64,20\n", "LOTE: L77",
+      "CÁLCULO DO ISSQN"},
      {"DPEC", "PROBLEMAS TÉCNICOS", "sem Autorização", "64,20LOTE", "10.637email"}},
     // Values of an NF-e 4.00 as they are in the XML.
-    {"valores", kFixtures + "/../../danfe/fixtures/totais-400-completo.xml",
-     {"+55(11)99999-9999", "00037-741", "JABOATÃO DOS GUARARAPES", "SÃO PAULO",
-      "Depósito Central Ltda", "244827055110", "(19)3333-4444", "01310-100", "13,039",
-      "11,002", "DESCONTO", "3,45", "V. ICMS UF DESTINO", "8,40", "1,25", "2,80",
-      "00007777-01/12", "VENC. 10/07/2024", "11,66", "Pedido \"urgente\" nº 55"},
+    {"valores",
+     kFixtures + "/../../danfe/fixtures/totais-400-completo.xml",
+     {"+55(11)99999-9999",
+      "00037-741",
+      "JABOATÃO DOS GUARARAPES",
+      "SÃO PAULO",
+      "Depósito Central Ltda",
+      "244827055110",
+      "(19)3333-4444",
+      "01310-100",
+      "13,039",
+      "11,002",
+      "DESCONTO",
+      "3,45",
+      "V. ICMS UF DESTINO",
+      "8,40",
+      "1,25",
+      "2,80",
+      "00007777-01/12",
+      "VENC. 10/07/2024",
+      "11,66",
+      "Pedido \"urgente\" nº 55"},
      {"SAO PAULO", "13,04 ", "11,00 "}},
     // The NFC-e roll: payment means of the current table, the card, the item's discount, the
     // authority's message, the whole consumer block; no contingency date or reason, no
     // "Pendente" beside the protocol, and the missing QR code said in words.
-    {"nfce", kFixtures + "/nfce-sem-qrcode.xml",
-     {"Pagamento Instantâneo (PIX) – Estático", "Bandeira: Elo", "Autorização: 998877",
-      "18,07", "-1,07", "1 - Contribuinte regular junto ao programa Nota Fiscal",
-      "Pereira da Conceição", "Torre Norte, conjunto 2201", "QR Code não informado no XML",
+    {"nfce",
+     kFixtures + "/nfce-sem-qrcode.xml",
+     {"Pagamento Instantâneo (PIX) – Estático", "Bandeira: Elo", "Autorização: 998877", "18,07",
+      "-1,07", "1 - Contribuinte regular junto ao programa Nota Fiscal", "Pereira da Conceição",
+      "Torre Norte, conjunto 2201", "QR Code não informado no XML",
       "Protocolo de Autorização: 135240000999999"},
      {"Pendente de autorização", "MOTIVO CONTINGÊNCIA", "Queda da conexao", "Dinheiro"}},
     // The roll of an NFC-e whose cancellation event is inside its nfeProc.
-    {"nfce_cancelada", kFixtures + "/nfce-cancelada.xml",
+    {"nfce_cancelada",
+     kFixtures + "/nfce-cancelada.xml",
      {"NFe Cancelada", "Protocolo de Cancelamento: 135240000888888", "18:40:00"},
      {"Protocolo de Autorização", "EMITIDA EM CONTINGÊNCIA"}},
 };
@@ -141,7 +162,8 @@ TEST(DanfePdfNFe, FonteDoManualEmbutida) {
 TEST(DanfePdfNFCe, SemQrCodeAvisaNaSaidaDeErros) {
   QTemporaryDir pasta;
   const Danfe danfe = Exportar(pasta, kFixtures + "/nfce-sem-qrcode.xml");
-  EXPECT_TRUE(danfe.erros.contains(QStringLiteral("não traz o QR Code"))) << danfe.erros.toStdString();
+  EXPECT_TRUE(danfe.erros.contains(QStringLiteral("não traz o QR Code")))
+      << danfe.erros.toStdString();
 }
 
 // The QR code decodes from the page printed at 180, 203 and 300 dpi, and is the XML's text.
