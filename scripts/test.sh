@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in the ordinary build under the C
+# Installs what is missing, checks the format, builds with warnings as errors, and runs every
+# test: once in the ordinary build under the C
 # and pt_BR.UTF-8 locales (no parser may depend on the locale), once built with
 # AddressSanitizer and UBSan (a leak or sanitizer report fails the run), then every fuzz target
 # for a bounded time (built with clang and libFuzzer). Exits non-zero when anything fails.
@@ -9,6 +10,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+
+# The format is part of the code (.clang-format, clang-format 14 as Debian 12 has it): a file
+# that differs fails the run before anything is built.
+bash "$root/scripts/install-deps.sh"
+mapfile -t sources < <(cd "$root" && find src tests bench fuzz include examples \
+  \( -name '*.cpp' -o -name '*.h' -o -name '*.c' -o -name '*.hpp' \) -not -path '*/corpus/*' |
+  sort)
+(cd "$root" && clang-format --dry-run --Werror "${sources[@]}")
 
 BUILD_DIR=$build_dir bash "$root/scripts/build.sh" -DLUMIDOC_WERROR=ON
 (cd "$build_dir" && LC_ALL=C ctest --output-on-failure --parallel "$jobs")

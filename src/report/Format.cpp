@@ -20,8 +20,8 @@ struct DecimalDigits {
 DecimalDigits RoundedDigits(double value, int decimals) {
   char buf[64];
   // to_chars prints exactly what printf's %.14e prints, several times faster.
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value),
-                                 std::chars_format::scientific, 14);
+  auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14);
   *(ec == std::errc() ? end : buf) = '\0';
   // buf: d.dddddddddddddde[+-]XX
   std::string mantissa;

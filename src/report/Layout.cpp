@@ -145,7 +145,6 @@ struct BandInstance {
   std::vector<Piece> pieces;
 };
 
-
 // Cuts a splittable piece at `cut`: the part above stays, the part below goes to `rest` moved up
 // by `cut`.
 void SplitPiece(const Piece &piece, double cut, std::vector<Piece> &first,

@@ -14,17 +14,16 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <deque>
 #include <future>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <climits>
-#include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PdfFont.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -32,14 +32,15 @@ void AppendNumber(std::string &out, double value, int decimals) {
     int digits = decimals;
     while (fraction % 10 == 0) fraction /= 10, --digits;
     char fractionDigits[8];
-    for (int i = digits - 1; i >= 0; --i, fraction /= 10) fractionDigits[i] = char('0' + fraction % 10);
+    for (int i = digits - 1; i >= 0; --i, fraction /= 10)
+      fractionDigits[i] = char('0' + fraction % 10);
     out += '.';
     out.append(fractionDigits, size_t(digits));
     return;
   }
   char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::fixed, decimals);
+  auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   if (error != std::errc()) {
     out += '0';
     return;
@@ -61,7 +62,9 @@ quint32 U16(const QByteArray &data, qsizetype at) {
   return quint32(quint8(data[at])) << 8 | quint8(data[at + 1]);
 }
 qint32 S16(const QByteArray &data, qsizetype at) { return qint16(quint16(U16(data, at))); }
-quint32 U32(const QByteArray &data, qsizetype at) { return U16(data, at) << 16 | U16(data, at + 2); }
+quint32 U32(const QByteArray &data, qsizetype at) {
+  return U16(data, at) << 16 | U16(data, at + 2);
+}
 
 void Put16(QByteArray &data, qsizetype at, quint32 value) {
   if (at < 0 || at + 2 > data.size()) return;
@@ -73,15 +76,17 @@ void Put32(QByteArray &data, qsizetype at, quint32 value) {
   Put16(data, at + 2, value & 0xffff);
 }
 void Append32(QByteArray &data, quint32 value) {
-  data.append(char(value >> 24)).append(char(value >> 16)).append(char(value >> 8)).append(char(value));
+  data.append(char(value >> 24))
+      .append(char(value >> 16))
+      .append(char(value >> 8))
+      .append(char(value));
 }
 
 quint32 CheckSum(const QByteArray &data) {
   quint32 sum = 0;
   for (qsizetype i = 0; i < data.size(); i += 4) {
     quint32 word = 0;
-    for (int b = 0; b < 4; ++b)
-      word = word << 8 | (i + b < data.size() ? quint8(data[i + b]) : 0u);
+    for (int b = 0; b < 4; ++b) word = word << 8 | (i + b < data.size() ? quint8(data[i + b]) : 0u);
     sum += word;
   }
   return sum;
@@ -164,7 +169,10 @@ void AppendWithoutHints(QByteArray &out, const QByteArray &glyf, qsizetype from,
     for (int guard = 0; guard < 1000 && at + 4 <= to; ++guard) {
       const quint32 flags = U16(glyf, at);
       const qsizetype next = at + 4 + ((flags & 0x0001) ? 4 : 2) +
-                             ((flags & 0x0008) ? 2 : (flags & 0x0040) ? 4 : (flags & 0x0080) ? 8 : 0);
+                             ((flags & 0x0008)   ? 2
+                              : (flags & 0x0040) ? 4
+                              : (flags & 0x0080) ? 8
+                                                 : 0);
       if (next > to) break;
       if (!(flags & 0x0020)) {
         if (!(flags & 0x0100)) break;  // no instructions: copy as it is
@@ -195,7 +203,8 @@ std::string PostScriptName(const QRawFont &font) {
       found = name.mid(at, length).toStdString();
     }
   }
-  if (found.empty()) found = (font.familyName() + QLatin1Char('-') + font.styleName()).toStdString();
+  if (found.empty())
+    found = (font.familyName() + QLatin1Char('-') + font.styleName()).toStdString();
   std::string clean;
   for (char c : found)
     if (c > ' ' && c < 127 && !std::strchr("()<>[]{}/%#", c)) clean += c;
@@ -216,7 +225,8 @@ std::shared_ptr<const FaceData> ReadFaceData(const QRawFont &font) {
   const QByteArray &hhea = face.Table("hhea"), &hmtx = face.Table("hmtx");
   const QByteArray &post = face.Table("post"), &os2 = face.Table("OS/2");
   if (face.Table("glyf").isEmpty() || face.Table("loca").isEmpty()) {
-    face.problem = QStringLiteral("a fonte \"%1\" não tem contornos TrueType").arg(font.familyName());
+    face.problem =
+        QStringLiteral("a fonte \"%1\" não tem contornos TrueType").arg(font.familyName());
     return data;
   }
   if (head.size() < 54 || maxp.size() < 6 || hhea.size() < 36 || hmtx.size() < 4 ||
@@ -343,9 +353,12 @@ QByteArray SubsetTrueType(const FaceData &face, const std::vector<bool> &used) {
       const quint32 flags = U16(glyf, at);
       want(U16(glyf, at + 2));
       at += 4 + ((flags & 0x0001) ? 4 : 2);
-      if (flags & 0x0008) at += 2;
-      else if (flags & 0x0040) at += 4;
-      else if (flags & 0x0080) at += 8;
+      if (flags & 0x0008)
+        at += 2;
+      else if (flags & 0x0040)
+        at += 4;
+      else if (flags & 0x0080)
+        at += 8;
       if (!(flags & 0x0020)) break;
     }
   }
@@ -371,8 +384,10 @@ QByteArray SubsetTrueType(const FaceData &face, const std::vector<bool> &used) {
   QByteArray newLoca;
   newLoca.reserve(qsizetype(newOffsets.size()) * (shortLoca ? 2 : 4));
   for (quint32 start : newOffsets) {
-    if (shortLoca) newLoca.append(char(start >> 9)).append(char(start >> 1));
-    else Append32(newLoca, start);
+    if (shortLoca)
+      newLoca.append(char(start >> 9)).append(char(start >> 1));
+    else
+      Append32(newLoca, start);
   }
 
   std::map<std::string, QByteArray> tables = CommonTables(face);
@@ -390,8 +405,10 @@ QByteArray SubsetTrueType(const FaceData &face, const std::vector<bool> &used) {
   // to pack.
   for (quint32 g = 0; g < count; ++g) {
     if (keep[g]) continue;
-    if (g < metrics) Put32(hmtx, qsizetype(g) * 4, 0);
-    else Put16(hmtx, qsizetype(metrics) * 4 + qsizetype(g - metrics) * 2, 0);
+    if (g < metrics)
+      Put32(hmtx, qsizetype(g) * 4, 0);
+    else
+      Put16(hmtx, qsizetype(metrics) * 4 + qsizetype(g - metrics) * 2, 0);
   }
   Put16(tables["maxp"], 4, count);
   Put16(tables["head"], 50, shortLoca ? 0 : 1);
@@ -473,8 +490,8 @@ std::string FontFace::Descriptor(int fontFile) const {
   const FaceData &face = *data_;
   const int flags =
       (face.fixedPitch ? 1 : 0) | (face.serif ? 2 : 0) | 4 | (face.italicAngle != 0 ? 64 : 0);
-  std::string out = "<< /Type /FontDescriptor /FontName /" + BaseFontName() +
-                    " /Flags " + std::to_string(flags) + " /FontBBox [";
+  std::string out = "<< /Type /FontDescriptor /FontName /" + BaseFontName() + " /Flags " +
+                    std::to_string(flags) + " /FontBBox [";
   for (int i = 0; i < 4; ++i) out += std::to_string(face.bbox[i]) + (i < 3 ? " " : "");
   out += "] /ItalicAngle ";
   AppendNumber(out, face.italicAngle, 2);

@@ -26,9 +26,10 @@ struct FaceData {
   static std::shared_ptr<const FaceData> For(const QRawFont &font);
 
   QString problem;  // empty when the face can go into a PDF
-  std::map<std::string, QByteArray> tables;  // sfnt tables by tag, as QRawFont::fontTable gives them
+  std::map<std::string, QByteArray>
+      tables;  // sfnt tables by tag, as QRawFont::fontTable gives them
   double unitsPerEm = 1000;
-  std::vector<double> widths;                     // per glyph, thousandths of an em (rounded as written)
+  std::vector<double> widths;  // per glyph, thousandths of an em (rounded as written)
   std::vector<std::pair<quint32, int>> kerning;  // (left << 16 | right, value), sorted
   std::vector<bool> kernsLeft;  // per glyph: whether it starts any pair (most do not)
   std::string postScriptName;
@@ -89,8 +90,8 @@ class FontFace {
 
  private:
   std::shared_ptr<const FaceData> data_;
-  QRawFont raw_;  // at one pixel per font unit
-  std::vector<bool> used_;          // per glyph
+  QRawFont raw_;                                  // at one pixel per font unit
+  std::vector<bool> used_;                        // per glyph
   std::unordered_map<quint32, QString> unicode_;  // of the glyphs used
   // Glyphs of the characters looked up: a table for the scripts of our documents (most
   // characters), a map for the rest. kUnknown: not looked up yet.

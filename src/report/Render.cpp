@@ -1,5 +1,9 @@
 #include "Render.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -9,10 +13,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -45,8 +45,8 @@ QString ReplaceFile(const QString &path, const QByteArray &data) {
   QByteArray temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = target + ".tmp" + QByteArray::number(qint64(getpid())) + '.' +
-                QByteArray::number(serial++);
+    temporary =
+        target + ".tmp" + QByteArray::number(qint64(getpid())) + '.' + QByteArray::number(serial++);
     fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -160,8 +160,10 @@ class PagePainter {
   // Our PDF device takes the text directly: Qt's text layout before it would be work thrown
   // away, as the device places the glyphs itself.
   void DrawText(const QPointF &origin, const TextRun &run, const QFont &font) {
-    if (pdf_) pdf_->drawText(painter_, origin, run.text, font, run.color);
-    else painter_.drawText(origin, run.text);
+    if (pdf_)
+      pdf_->drawText(painter_, origin, run.text, font, run.color);
+    else
+      painter_.drawText(origin, run.text);
   }
 
   void operator()(const LineItem &line) {

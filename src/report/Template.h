@@ -89,8 +89,8 @@ class TextObject : public PlacedObject {
   FrameSpec frame;
   QColor fill = Qt::transparent;
   Sides padding{0.5, 0.3, 0.5, 0.3};
-  bool grow = false;    // height grows to hold the text
-  bool shrink = false;  // font shrinks until the text fits the box
+  bool grow = false;     // height grows to hold the text
+  bool shrink = false;   // font shrinks until the text fits the box
   double minSizePt = 1;  // shrink stops here; the text then wraps (and grows) at this size
 };
 

@@ -68,7 +68,8 @@ TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device)
   for (const QByteArray &tag : SubstitutionFeatures(gsub)) {
     // Forms chosen from longer contexts cannot be told from pairs.
     if (tag == "calt" || tag == "rclt" || tag == "rlig") fontComplex_ = true;
-    if (tag == "liga" || tag == "clig" || tag == "ccmp" || tag == "locl") shapingSubstitutes_ = true;
+    if (tag == "liga" || tag == "clig" || tag == "ccmp" || tag == "locl")
+      shapingSubstitutes_ = true;
   }
   for (const QByteArray &tag : SubstitutionFeatures(raw_.fontTable("GPOS"))) {
     if (tag == "kern") positionedKerning_ = true;
@@ -126,7 +127,8 @@ const TextMeasure::CharInfo &TextMeasure::Info(char16_t c) {
     }
     const auto dir = ch.direction();
     plain = plain && (ch.script() == QChar::Script_Latin || ch.script() == QChar::Script_Common) &&
-            dir != QChar::DirR && dir != QChar::DirAL && dir != QChar::DirAN && dir != QChar::DirNSM;
+            dir != QChar::DirR && dir != QChar::DirAL && dir != QChar::DirAN &&
+            dir != QChar::DirNSM;
   }
   if (!plain || !raw_.supportsCharacter(ch)) return info;
   const QString single(ch);
@@ -257,9 +259,9 @@ TextMeasure::Pair TextMeasure::MeasureKernInLatin(char16_t a, char16_t b) {
   text += QChar(letter);
   const double all = AdvanceOfString(text) * 64;
   if (std::fabs(all - std::round(all)) > 1e-6) return complex;
-  const std::int32_t kern = static_cast<std::int32_t>(std::lround(all)) -
-                            2 * Info(letter).advance - Info(a).advance - Info(b).advance -
-                            before.first - before.second - after.first - after.second;
+  const std::int32_t kern = static_cast<std::int32_t>(std::lround(all)) - 2 * Info(letter).advance -
+                            Info(a).advance - Info(b).advance - before.first - before.second -
+                            after.first - after.second;
   if (kern == 0) return {0, 0};
   QTextLayout layout(text, font_, device_);
   const QTextLine line = LayOutOneLine(layout);
@@ -352,8 +354,8 @@ std::optional<std::vector<TextMeasure::Line>> TextMeasure::Break(QStringView par
   };
   auto inkOf = [&](int i) { return Info(paragraph[i].unicode()).negativeRightBearing; };
   struct Laid {
-    int end = 0;        // where the next line starts
-    int length = 0;     // without trailing blanks
+    int end = 0;     // where the next line starts
+    int length = 0;  // without trailing blanks
     std::int64_t width = 0;
     // The ink past the line's end that decides whether its only word overflows: that of the
     // glyph before the word that did not fit, or of the last glyph; unknown after final blanks.

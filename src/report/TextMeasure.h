@@ -90,7 +90,7 @@ class TextMeasure {
   std::unordered_map<char16_t, CharInfo> otherChars_;  // references stay valid as it grows
   int nextIndex_ = 1;
   bool positionedKerning_ = false;  // kerning from GPOS rather than a kern table
-  std::vector<Pair> pairs_;  // by the two characters' rows, made on first use
+  std::vector<Pair> pairs_;         // by the two characters' rows, made on first use
   std::unordered_map<std::uint32_t, Pair> otherPairs_;
   std::unordered_map<std::uint32_t, Pair> commonInLatin_;
   std::vector<std::int32_t> advances_;  // scratch: per character, kerning included

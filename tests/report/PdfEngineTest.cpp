@@ -39,12 +39,12 @@ Tool Invoke(const QString &program, const QStringList &arguments) {
           QString::fromUtf8(process.readAllStandardError())};
 }
 
-#define NEED(tool)                                                         \
-  if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty())      \
+#define NEED(tool)                                                    \
+  if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty()) \
   GTEST_SKIP() << tool << " is not installed (poppler-utils)"
 
 TextRun Text(double x, double baseline, const QString &text, const char *family = "Liberation Sans",
-            double size = 10, bool bold = false, bool italic = false, double rotation = 0) {
+             double size = 10, bool bold = false, bool italic = false, double rotation = 0) {
   TextRun run;
   run.x = x;
   run.baseline = baseline;
@@ -74,8 +74,8 @@ class PdfFile : public testing::Test {
   QImage Raster(const QString &pdf) {
     const QString base = dir.filePath(QStringLiteral("raster"));
     const Tool tool = Invoke(QStringLiteral("pdftoppm"),
-                          {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                           QStringLiteral("-singlefile"), pdf, base});
+                             {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                              QStringLiteral("-singlefile"), pdf, base});
     EXPECT_EQ(tool.exitCode, 0) << tool.err.toStdString();
     EXPECT_TRUE(tool.err.isEmpty()) << tool.err.toStdString();
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
@@ -120,8 +120,11 @@ TEST_F(PdfFile, KeepsPageSizesWithinBounds) {
   struct Case {
     double mm, points;
   };
-  const Case cases[] = {{0, 72 / 25.4}, {-5, 72 / 25.4}, {std::nan(""), 72 / 25.4},
-                        {HUGE_VAL, 1e5 / 25.4 * 72}, {80, 80 / 25.4 * 72}};
+  const Case cases[] = {{0, 72 / 25.4},
+                        {-5, 72 / 25.4},
+                        {std::nan(""), 72 / 25.4},
+                        {HUGE_VAL, 1e5 / 25.4 * 72},
+                        {80, 80 / 25.4 * 72}};
   PreparedReport report;
   for (const Case &c : cases) {
     PreparedPage page;
@@ -130,13 +133,14 @@ TEST_F(PdfFile, KeepsPageSizesWithinBounds) {
     page.items.push_back(Text(0.5, 0.5, QStringLiteral("x")));
     report.pages.push_back(page);
   }
-  const Tool info = Invoke(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                       QStringLiteral("-l"), QStringLiteral("5"),
-                                                       Export(report)});
+  const Tool info = Invoke(QStringLiteral("pdfinfo"),
+                           {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                            QStringLiteral("5"), Export(report)});
   ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
   for (int i = 0; i < 5; ++i) {
-    const auto match = QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s*([\\d.]+) x").arg(i + 1))
-                           .match(info.out);
+    const auto match =
+        QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s*([\\d.]+) x").arg(i + 1))
+            .match(info.out);
     ASSERT_TRUE(match.hasMatch()) << info.out.toStdString();
     EXPECT_NEAR(match.captured(1).toDouble(), cases[i].points, 0.01 + cases[i].points * 1e-5)
         << cases[i].mm;  // pdfinfo prints six digits
@@ -150,11 +154,11 @@ TEST(PdfNumber, IsWrittenInItsShortestForm) {
     int decimals;
     const char *text;
   };
-  for (const Case &c : {Case{12.5, 2, "12.5"}, Case{-3, 2, "-3"}, Case{0, 2, "0"},
-                        Case{-0.001, 2, "0"}, Case{0.125, 2, "0.13"}, Case{-0.125, 2, "-0.13"},
-                        Case{841.88976, 4, "841.8898"}, Case{0.1, 5, "0.1"},
-                        Case{1.999999, 3, "2"}, Case{-1e15, 2, "-1000000000000000"},
-                        Case{std::nan(""), 2, "0"}, Case{0.00005, 5, "0.00005"}}) {
+  for (const Case &c :
+       {Case{12.5, 2, "12.5"}, Case{-3, 2, "-3"}, Case{0, 2, "0"}, Case{-0.001, 2, "0"},
+        Case{0.125, 2, "0.13"}, Case{-0.125, 2, "-0.13"}, Case{841.88976, 4, "841.8898"},
+        Case{0.1, 5, "0.1"}, Case{1.999999, 3, "2"}, Case{-1e15, 2, "-1000000000000000"},
+        Case{std::nan(""), 2, "0"}, Case{0.00005, 5, "0.00005"}}) {
     std::string out;
     pdf::AppendNumber(out, c.value, c.decimals);
     EXPECT_EQ(out, c.text) << c.value;
@@ -196,9 +200,9 @@ TEST_F(PdfFile, HasACrossReferenceTableThatPointsAtEveryObject) {
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return;
   for (int i = 1; i <= 8; ++i) {
     const QString n = QString::number(i);
-    const Tool text = Invoke(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n,
-                                                        QStringLiteral("-l"), n, file.fileName(),
-                                                        QStringLiteral("-")});
+    const Tool text = Invoke(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), n, QStringLiteral("-l"), n, file.fileName(), QStringLiteral("-")});
     EXPECT_EQ(text.out.trimmed(), QStringLiteral("Página ") + n) << text.err.toStdString();
   }
 }
@@ -233,13 +237,14 @@ TEST_F(PdfFile, GivesBackTheExactText) {
   };
   PreparedPage page;
   for (int i = 0; i < lines.size(); ++i)
-    page.items.push_back(Text(10, 20 + 10 * i, lines[i], i % 2 ? "Liberation Serif" : "Liberation Sans"));
-  const Tool text = Invoke(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), Export(page),
-                                                      QStringLiteral("-")});
+    page.items.push_back(
+        Text(10, 20 + 10 * i, lines[i], i % 2 ? "Liberation Serif" : "Liberation Sans"));
+  const Tool text = Invoke(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-raw"), Export(page), QStringLiteral("-")});
   ASSERT_EQ(text.exitCode, 0);
   const QStringList got = text.out.split(QLatin1Char('\n'));
-  for (const QString &line : lines) EXPECT_TRUE(got.contains(line)) << line.toStdString() << "\n"
-                                                                   << text.out.toStdString();
+  for (const QString &line : lines)
+    EXPECT_TRUE(got.contains(line)) << line.toStdString() << "\n" << text.out.toStdString();
 }
 
 // Kerned pairs: a word ends where layout measures it, kerning included.
@@ -253,7 +258,7 @@ TEST_F(PdfFile, PlacesKernedWordsWhereLayoutMeasuresThem) {
     for (int i = 0; i < words.size(); ++i)
       page.items.push_back(Text(20, 20 + 10 * i, words[i], family, 9, true));
     const Tool boxes = Invoke(QStringLiteral("pdftotext"),
-                           {QStringLiteral("-bbox"), Export(page), QStringLiteral("-")});
+                              {QStringLiteral("-bbox"), Export(page), QStringLiteral("-")});
     QFont font(QString::fromLatin1(family));
     font.setPixelSize(1000);
     font.setBold(true);
@@ -261,10 +266,11 @@ TEST_F(PdfFile, PlacesKernedWordsWhereLayoutMeasuresThem) {
     font.setHintingPreference(QFont::PreferNoHinting);
     const QFontMetricsF metrics(font);
     for (const QString &word : words) {
-      const auto match = QRegularExpression(
-                             QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>%1<)re")
-                                 .arg(word))
-                             .match(boxes.out);
+      const auto match =
+          QRegularExpression(
+              QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>%1<)re")
+                  .arg(word))
+              .match(boxes.out);
       ASSERT_TRUE(match.hasMatch()) << word.toStdString() << boxes.out.toStdString();
       const double kerned = metrics.horizontalAdvance(word) / 1000 * 9;
       EXPECT_NEAR(match.captured(1).toDouble(), 20 / 25.4 * 72, 0.05) << word.toStdString();
@@ -371,8 +377,8 @@ TEST_F(PdfFile, DrawsCharactersTheFontLacksInTheFallbackFont) {
   QRawFont sans = QRawFont::fromFont(QFont(QStringLiteral("Liberation Sans")));
   if (sans.supportsCharacter(check[0])) GTEST_SKIP() << "the font has the character";
   PreparedPage page;
-  page.items.push_back(Text(10, 20, QStringLiteral("ok ") + check + QStringLiteral(" fim"),
-                           "Liberation Sans", 20));
+  page.items.push_back(
+      Text(10, 20, QStringLiteral("ok ") + check + QStringLiteral(" fim"), "Liberation Sans", 20));
   const QString path = Export(page);
   const Tool fonts = Invoke(QStringLiteral("pdffonts"), {path});
   const int faces = int(fonts.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
@@ -415,8 +421,10 @@ TEST_F(PdfFile, StoresEachDistinctPictureOnce) {
   page.items.push_back(ImageItem{{10, 70, 16, 8}, picture(QColor(128, 128, 128), true), true});
   QStringList types;
   const QString path = Export(page);
-  EXPECT_EQ(ImageObjects(path, &types), 3)  // red, blue, gray (pdfimages lists a mask under its image)
-      << Invoke(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).out.toStdString();  // red, blue, gray and its mask
+  EXPECT_EQ(ImageObjects(path, &types),
+            3)  // red, blue, gray (pdfimages lists a mask under its image)
+      << Invoke(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path})
+             .out.toStdString();  // red, blue, gray and its mask
   EXPECT_TRUE(types.contains(QStringLiteral("smask gray"))) << types.join(',').toStdString();
   EXPECT_TRUE(types.contains(QStringLiteral("image rgb"))) << types.join(',').toStdString();
   EXPECT_TRUE(types.contains(QStringLiteral("image gray"))) << types.join(',').toStdString();
@@ -443,42 +451,42 @@ TEST_P(Refuses, WhatItCannotWrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refuses,
-    testing::Values(
-        Refusal{"Gradient",
-                [](QPainter &p) {
-                  QLinearGradient gradient(0, 0, 100, 0);
-                  gradient.setColorAt(0, Qt::red);
-                  gradient.setColorAt(1, Qt::blue);
-                  p.fillRect(QRectF(0, 0, 100, 100), QBrush(gradient));
-                },
-                "gradiente"},
-        Refusal{"Clip",
-                [](QPainter &p) {
-                  p.setClipRect(QRectF(0, 0, 50, 50));
-                  p.fillRect(QRectF(0, 0, 100, 100), Qt::black);
-                },
-                "recorte"},
-        Refusal{"CompositionMode",
-                [](QPainter &p) {
-                  p.setCompositionMode(QPainter::CompositionMode_Multiply);
-                  p.fillRect(QRectF(0, 0, 100, 100), Qt::black);
-                },
-                "composição"},
-        Refusal{"LetterSpacing",
-                [](QPainter &p) {
-                  QFont font(QStringLiteral("Liberation Sans"));
-                  font.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-                  p.setFont(font);
-                  p.drawText(QPointF(10, 100), QStringLiteral("espaçado"));
-                },
-                "espaçamento"},
-        Refusal{"RightToLeftInARun",
-                [](QPainter &p) {
-                  PreparedPage page;
-                  page.items.push_back(Text(10, 20, QStringLiteral("nome \u05E9\u05DC\u05D5\u05DD")));
-                  PaintPage(page, p, PdfDevice::kResolution / 25.4);
-                },
-                "direita para a esquerda"}),
+    testing::Values(Refusal{"Gradient",
+                            [](QPainter &p) {
+                              QLinearGradient gradient(0, 0, 100, 0);
+                              gradient.setColorAt(0, Qt::red);
+                              gradient.setColorAt(1, Qt::blue);
+                              p.fillRect(QRectF(0, 0, 100, 100), QBrush(gradient));
+                            },
+                            "gradiente"},
+                    Refusal{"Clip",
+                            [](QPainter &p) {
+                              p.setClipRect(QRectF(0, 0, 50, 50));
+                              p.fillRect(QRectF(0, 0, 100, 100), Qt::black);
+                            },
+                            "recorte"},
+                    Refusal{"CompositionMode",
+                            [](QPainter &p) {
+                              p.setCompositionMode(QPainter::CompositionMode_Multiply);
+                              p.fillRect(QRectF(0, 0, 100, 100), Qt::black);
+                            },
+                            "composição"},
+                    Refusal{"LetterSpacing",
+                            [](QPainter &p) {
+                              QFont font(QStringLiteral("Liberation Sans"));
+                              font.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+                              p.setFont(font);
+                              p.drawText(QPointF(10, 100), QStringLiteral("espaçado"));
+                            },
+                            "espaçamento"},
+                    Refusal{"RightToLeftInARun",
+                            [](QPainter &p) {
+                              PreparedPage page;
+                              page.items.push_back(
+                                  Text(10, 20, QStringLiteral("nome \u05E9\u05DC\u05D5\u05DD")));
+                              PaintPage(page, p, PdfDevice::kResolution / 25.4);
+                            },
+                            "direita para a esquerda"}),
     [](const testing::TestParamInfo<Refusal> &p) { return std::string(p.param.name); });
 
 // Semi-transparent fills keep their alpha.

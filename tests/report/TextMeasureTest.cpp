@@ -45,8 +45,7 @@ std::vector<QString> Paragraphs(const QString &text) {
     const QChar c = text[i];
     if (c == u'\r' || c == u'\n') {
       out.emplace_back();
-      if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') &&
-          text[i + 1] != c)
+      if (i + 1 < text.size() && (text[i + 1] == u'\r' || text[i + 1] == u'\n') && text[i + 1] != c)
         ++i;
     } else {
       out.back() += c == u'\t' ? QChar(u' ') : c;
@@ -130,10 +129,10 @@ const char *const kTexts[] = {
     "AVATAR Tâ Yo WAVE LT TY To Vo Ay fi ff ffi fl AV AT",
     "R$ 1.234,56 (unid.) [cx/12] 50% \"q\" 'x' a/b/c http://x.y/z?a=1&b=2 #12 * + = < >",
     "Zł € “aspas” — travessão • ‰ Œuvre ŠŽ ő Ł ĳ ẞ №",
-    "αβγ δεζ ηθι κλμ νξο",            // Greek: another script item
-    "中文字 日本語 한국어",           // not in these fonts: fallback fonts
-    "مرحبا بالعالم abc",              // right to left
-    "e\u0301 cafe\u0301 na\u0303o",   // combining marks
+    "αβγ δεζ ηθι κλμ νξο",           // Greek: another script item
+    "中文字 日本語 한국어",          // not in these fonts: fallback fonts
+    "مرحبا بالعالم abc",             // right to left
+    "e\u0301 cafe\u0301 na\u0303o",  // combining marks
     "soft\u00adhyphen non\u00a0breaking zero\u200bwidth",
     "emoji \U0001F600 fora do plano básico",
     "primeira linha\nsegunda linha\r\nterceira\r\rquinta\n\rsexta\n",
@@ -164,9 +163,10 @@ TEST(TextMeasureTest, BreaksAsQTextLayoutOnTextsAndWidths) {
         const std::vector<RefLine> expected = ReferenceBreak(text, font, width);
         const BrokenText got = BreakText(text, font, width, true);
         const auto context = [&] {
-          return ::testing::Message() << font.family.toStdString() << " " << font.sizePt
-                                      << (font.bold ? " bold" : "") << (font.italic ? " italic" : "")
-                                      << " width " << width << " text \"" << utf8 << "\"";
+          return ::testing::Message()
+                 << font.family.toStdString() << " " << font.sizePt << (font.bold ? " bold" : "")
+                 << (font.italic ? " italic" : "") << " width " << width << " text \"" << utf8
+                 << "\"";
         };
         ASSERT_EQ(got.lines.size(), expected.size()) << context();
         for (size_t i = 0; i < expected.size(); ++i) {

@@ -1,6 +1,7 @@
 // Report tests need a QApplication (fonts, widgets); the offscreen platform keeps them headless.
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
