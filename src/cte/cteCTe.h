@@ -13,8 +13,9 @@
 // - Texts are UTF-8. Keys and CNPJ are texts as written: they may hold letters.
 // - The groups that layout 4.00 added (emit.CRT, infCTeSupl, infCteComps, the ICMS relief
 //   pairs, infPAA) keep their initial values for a document of an older layout; those of the
-//   tax reform (imp.IBSCBS, imp.vTotDFe, ide.gCompraGov) are the NF-e's and, as there, empty
-//   optionals when the document does not have them.
+//   tax reform (imp.IBSCBS, imp.vTotDFe, ide.gCompraGov, ide.gPagAntecipado) are the NF-e's
+//   shapes and, as there, empty optionals when the document does not have them; its single
+//   texts (ide.tpPagAnt, emit.ISUFEmit) stay empty.
 #pragma once
 
 #include <cstdint>
@@ -131,6 +132,8 @@ struct TIde {
   TDateTime dhCont = 0;
   std::string xJust;
   std::optional<reforma::TgCompraGov> gCompraGov;  // layout 4.00, tax reform; empty when absent
+  std::string tpPagAnt;                            // layout 4.00, tax reform
+  std::optional<reforma::TgPagAntecipadoCTe> gPagAntecipado;  // layout 4.00, tax reform
 };
 
 // Path Compl.fluxo.pass[i].
@@ -238,6 +241,7 @@ struct TEmit {
   std::string xFant;
   TEnderEmit enderEmit;
   TdfeCRT CRT = TdfeCRT::crtSimplesNacional;  // layout 4.00; the first member when absent
+  std::string ISUFEmit;                       // layout 4.00, tax reform
 };
 
 // Path toma: the service taker named outside ide (layout 3.00 and the CT-e OS).

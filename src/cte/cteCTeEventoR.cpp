@@ -6,7 +6,7 @@
 namespace lumidoc {
 
 void LerEventosDoCTe(std::string_view texto, TCTe &cte) {
-  LerEventoRegistrado(texto, kTagsEventoCTe, SomenteChaveAcesso(cte.infCTe.Id), "110111",
+  LerEventoRegistrado(texto, kCTeEventTags, SomenteChaveAcesso(cte.infCTe.Id), "110111",
                       {"135", "136", "155"}, cte.Cancelamento);
 }
 

@@ -278,6 +278,7 @@ class CTeReading {
     ide.xDetRetira = Str("xDetRetira");
     ide.dhCont = DatHor("dhCont");
     ide.xJust = Str("xJust");
+    ide.tpPagAnt = Str("tpPagAnt");
     if (versao_ >= 3) ide.indIEToma = Code(StrToindIEDest, Str("indIEToma"));
     for (int i = 1; Group(2, "infPercurso", i); ++i) ide.infPercurso.Add().UFPer = Str("UFPer");
     if (Group(2, "gCompraGov")) {
@@ -285,6 +286,10 @@ class CTeReading {
       g.tpEnteGov = Str("tpEnteGov");
       g.pRedutor = Cur("pRedutor", tcDe4);
       g.tpOperGov = Str("tpOperGov");
+    }
+    if (Group(2, "gPagAntecipado")) {
+      reforma::TgPagAntecipadoCTe &g = ide.gPagAntecipado.emplace();
+      for (int i = 1; Group(3, "chCTePagAnt", i); ++i) g.chCTePagAnt.push_back(Str("chCTePagAnt"));
     }
   }
 
@@ -377,6 +382,7 @@ class CTeReading {
     e.xFant = Str("xFant");
     // Older layouts have no CRT: the model keeps its initial value.
     if (const std::string crt = Str("CRT"); !crt.empty()) e.CRT = Code(StrToCRT, crt);
+    e.ISUFEmit = Str("ISUFEmit");
     if (Group(2, "enderEmit")) {
       TEnderEmit &a = e.enderEmit;
       a.xLgr = Str("xLgr");

@@ -79,7 +79,7 @@ using ReadDocument = std::function<void(std::string_view documento)>;
 // document hands nothing over and is no error.
 //
 // `depois`, when given, is called once the documents are read with the whole normalised text,
-// for what a side reads beside its documents (the events of an NF-e).
+// for what a side reads beside its documents (the events of an NF-e or a CT-e).
 LoadResult CarregarDocumentos(std::string_view bytes, std::span<const DocumentKind> tipos,
                                    const std::string &arquivo, const ReadDocument &ler,
                                    const ReadDocument &depois = {});

@@ -36,13 +36,13 @@ std::string Texto(std::string_view bloco, std::string_view tag) {
 
 }  // namespace
 
-bool LerEventoRegistrado(std::string_view texto, const TTagsEvento &tags, std::string_view chave,
+bool LerEventoRegistrado(std::string_view texto, const EventTags &tags, std::string_view chave,
                          std::string_view tpEvento,
                          std::initializer_list<std::string_view> registrado,
                          TEventoRegistrado &evento) {
   if (chave.empty()) return false;
-  const std::string abre = "<" + std::string(tags.retorno);
-  const std::string fecha = "</" + std::string(tags.retorno) + ">";
+  const std::string abre = "<" + std::string(tags.answer);
+  const std::string fecha = "</" + std::string(tags.answer) + ">";
   for (size_t at = FindText(texto, abre); at != std::string_view::npos;
        at = FindText(texto, abre, at + 1)) {
     const size_t depois = at + abre.size();
@@ -54,7 +54,7 @@ bool LerEventoRegistrado(std::string_view texto, const TTagsEvento &tags, std::s
     const std::string cStat = Trim(Conteudo(bloco, "cStat"));
     if (Trim(Conteudo(bloco, "tpEvento")) != tpEvento ||
         std::find(registrado.begin(), registrado.end(), cStat) == registrado.end() ||
-        SomenteChaveAcesso(Conteudo(bloco, tags.chave)) != chave)
+        SomenteChaveAcesso(Conteudo(bloco, tags.key)) != chave)
       continue;
     evento.cStat = static_cast<int32_t>(std::stoi(cStat));
     // The text is the loader's, with its entities still written: each value decodes its own.

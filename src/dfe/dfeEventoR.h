@@ -10,18 +10,18 @@
 namespace lumidoc {
 
 // Where a kind of document writes its events' answers.
-struct TTagsEvento {
-  std::string_view retorno;  // "retEvento": the element of the authority's answer
-  std::string_view chave;    // "chNFe": the tag of the access key inside it
+struct EventTags {
+  std::string_view answer;  // "retEvento": the element of the authority's answer
+  std::string_view key;     // "chNFe": the tag of the access key inside it
 };
 
-inline constexpr TTagsEvento kTagsEventoNFe = {"retEvento", "chNFe"};
-inline constexpr TTagsEvento kTagsEventoCTe = {"retEventoCTe", "chCTe"};
+inline constexpr EventTags kNFeEventTags = {"retEvento", "chNFe"};
+inline constexpr EventTags kCTeEventTags = {"retEventoCTe", "chCTe"};
 
 // Looks in `texto` (native text of a whole file) for the first answer element of `tags` of type
 // `tpEvento` for the document of access key `chave` (44 digits) whose cStat is one of
 // `registrado`. When found, fills `evento` and returns true; else leaves it as it is.
-bool LerEventoRegistrado(std::string_view texto, const TTagsEvento &tags, std::string_view chave,
+bool LerEventoRegistrado(std::string_view texto, const EventTags &tags, std::string_view chave,
                          std::string_view tpEvento,
                          std::initializer_list<std::string_view> registrado,
                          TEventoRegistrado &evento);

@@ -250,6 +250,10 @@ struct TgCompraGov {
 struct TgPagAntecipado {
   std::vector<std::string> refNFe;
 };
+// gPagAntecipado of a CT-e: the keys of the CT-e of an advance payment.
+struct TgPagAntecipadoCTe {
+  std::vector<std::string> chCTePagAnt;
+};
 // DFeReferenciado of an item: a document (and its item) this item refers to.
 struct TDFeReferenciado {
   std::string chaveAcesso;

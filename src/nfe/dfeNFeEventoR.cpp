@@ -7,9 +7,9 @@ namespace lumidoc {
 
 void LerEventosDaNFe(std::string_view texto, TNFe &nfe) {
   const std::string chave = SomenteChaveAcesso(nfe.infNFe.ID);
-  LerEventoRegistrado(texto, kTagsEventoNFe, chave, "110111", {"135", "136", "155"},
+  LerEventoRegistrado(texto, kNFeEventTags, chave, "110111", {"135", "136", "155"},
                       nfe.Cancelamento);
-  LerEventoRegistrado(texto, kTagsEventoNFe, chave, "110140", {"136"}, nfe.EPEC);
+  LerEventoRegistrado(texto, kNFeEventTags, chave, "110140", {"136"}, nfe.EPEC);
 }
 
 }  // namespace lumidoc

@@ -261,6 +261,8 @@ TEST(CTeReaderTest, Layout400AddsItsGroupsAndKeepsLettersOfKeysAndCNPJ) {
   const auto c = ReadCTe(ReadFixture("cte400_proc.xml"));
   ASSERT_TRUE(c->imp.IBSCBS && c->imp.IBSCBS->gIBSCBS);
   ASSERT_TRUE(c->ide.gCompraGov && c->imp.vTotDFe);
+  ASSERT_TRUE(c->ide.gPagAntecipado);
+  ASSERT_EQ(c->ide.gPagAntecipado->chCTePagAnt.size(), 2u);
   const reforma::TgIBSCBS &g = *c->imp.IBSCBS->gIBSCBS;
   ASSERT_TRUE(g.gIBSUF.gDif && g.gIBSMun.gRed && g.gCBS.gDevTrib && g.gTribRegular);
   EXPECT_FALSE(g.gIBSMun.gDif);
@@ -286,6 +288,12 @@ TEST(CTeReaderTest, Layout400AddsItsGroupsAndKeepsLettersOfKeysAndCNPJ) {
       {"ide.gCompraGov.tpEnteGov", c->ide.gCompraGov->tpEnteGov, "1"},
       {"ide.gCompraGov.pRedutor", Txt(c->ide.gCompraGov->pRedutor), "10.5"},
       {"ide.gCompraGov.tpOperGov", c->ide.gCompraGov->tpOperGov, "2"},
+      {"ide.tpPagAnt", c->ide.tpPagAnt, "2"},
+      {"gPagAntecipado.chCTePagAnt[0]", c->ide.gPagAntecipado->chCTePagAnt[0],
+       "35240112345678000195570010000000771000000774"},
+      {"gPagAntecipado.chCTePagAnt[1] (letters kept)", c->ide.gPagAntecipado->chCTePagAnt[1],
+       "3526071ABC234501DE35570010000000781000000785"},
+      {"emit.ISUFEmit", c->emit.ISUFEmit, "123456789"},
       {"emit.CNPJ", c->emit.CNPJ, "1ABC234501DE35"},
       {"emit.xNome", c->emit.xNome, "Logística Ômega S.A."},
       {"emit.enderEmit.xLgr (outside Latin-1)", c->emit.enderEmit.xLgr, "Rodovia €uro"},
@@ -965,6 +973,9 @@ TEST(CTeReaderTest, AbsentGroupsAndUnreadableNumbersKeepTheInitialValues) {
   EXPECT_FALSE(c->imp.IBSCBS);
   EXPECT_FALSE(c->imp.vTotDFe);
   EXPECT_FALSE(c->ide.gCompraGov);
+  EXPECT_FALSE(c->ide.gPagAntecipado);
+  EXPECT_EQ(c->ide.tpPagAnt, "");
+  EXPECT_EQ(c->emit.ISUFEmit, "");
 }
 
 }  // namespace
