@@ -981,7 +981,10 @@ class CTeReading {
     for (int i = 1; Group(3, "detCont", i); ++i) {
       TdetContCollectionItem &c = a.detCont.Add();
       c.nCont = Str("nCont");
+      // The national schema writes the seals as "lacre"; "Lacre" is read first, as before.
       for (int j = 1; Group(4, "Lacre", j); ++j) c.Lacre.Add().nLacre = Str("nLacre");
+      if (c.Lacre.Empty())
+        for (int j = 1; Group(4, "lacre", j); ++j) c.Lacre.Add().nLacre = Str("nLacre");
       if (!Group(4, "infDoc")) continue;
       for (int j = 1; Group(5, "infNF", j); ++j) {
         TInfNFAquavCollectionItem &nf = c.infDoc.infNF.Add();

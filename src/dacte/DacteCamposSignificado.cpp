@@ -97,8 +97,9 @@ void Cabecalho(report::FieldMeaningTable &t) {
           {"cMunFim", "Código IBGE do município de término da prestação (ide/cMunFim)"},
           {"xMunFim", "Município de término da prestação (ide/xMunFim)"},
           {"UFFim", "UF de término da prestação (ide/UFFim)"},
-          {"retira", "Indicador de retirada; não preenchido"},
-          {"xDetRetira", "Detalhes da retirada; não preenchido"},
+          {"retira", "Retira (ide/retira): \"0\" sim, \"1\" não; vazio no CT-e OS (modelo 67)"},
+          {"xDetRetira",
+           "Dados relativos à retirada da carga (ide/xDetRetira); vazio no CT-e OS (modelo 67)"},
           {"toma",
            "Tomador do serviço (ide/toma3/toma ou ide/toma4/toma): \"Remetente\", \"Expedidor\", "
            "\"Recebedor\", \"Destinatário\" ou \"Outros\""},
@@ -353,6 +354,10 @@ void Modais(report::FieldMeaningTable &t) {
       {
           {"COTM", "Número do Certificado do Operador de Transporte Multimodal (multimodal/COTM)"},
           {"indNegociavel", "Indicador de negociável (multimodal/indNegociavel): 0 não, 1 sim"},
+          {"xSeg", "Nome da seguradora do multimodal (multimodal/seg/infSeg/xSeg)"},
+          {"CNPJ", "CNPJ da seguradora do multimodal (multimodal/seg/infSeg/CNPJ), formatado"},
+          {"nApol", "Número da apólice do multimodal (multimodal/seg/nApol)"},
+          {"nAver", "Número da averbação do multimodal (multimodal/seg/nAver)"},
       });
   t.Describe("ModalFerroviario", "Modal ferroviário (infModal/ferrov); uma linha, só nesse modal.",
              {
@@ -364,6 +369,33 @@ void Modais(report::FieldMeaningTable &t) {
                   "No tráfego mútuo, a ferrovia responsável pelo faturamento (trafMut/respFat)"},
                  {"ferrEmi", "No tráfego mútuo, a ferrovia emitente do CT-e (trafMut/ferrEmi)"},
                  {"vFrete", "Valor do frete do tráfego mútuo (ferrov/trafMut/vFrete)"},
+             });
+  t.Describe("FerroviasEnvolvidas",
+             "Ferrovias envolvidas (ferrov/ferroEnv); uma linha por ferrovia, só no modal "
+             "ferroviário.",
+             {
+                 {"CNPJ", "CNPJ da ferrovia (ferroEnv/CNPJ), formatado"},
+                 {"cInt", "Código interno da ferrovia (ferroEnv/cInt)"},
+                 {"IE", "Inscrição estadual (ferroEnv/IE)"},
+                 {"xNome", "Razão social (ferroEnv/xNome)"},
+             });
+  t.Describe("Vagoes", "Vagões (ferrov/detVag); uma linha por vagão, só no modal ferroviário.",
+             {
+                 {"nVag", "Número de identificação do vagão (detVag/nVag)"},
+                 {"cap", "Capacidade em toneladas (detVag/cap)"},
+                 {"tpVag", "Tipo de vagão (detVag/tpVag)"},
+                 {"pesoR", "Peso real em toneladas (detVag/pesoR)"},
+                 {"pesoBC", "Peso base de cálculo de frete em toneladas (detVag/pesoBC)"},
+             });
+  t.Describe("Conteineres",
+             "Contêineres (aquav/detCont); uma linha por contêiner, só no modal aquaviário.",
+             {
+                 {"nCont", "Identificação do contêiner (detCont/nCont)"},
+                 {"Lacres", "Lacres do contêiner (detCont/lacre/nLacre), separados por \" / \""},
+                 {"Documentos",
+                  "Documentos no contêiner, um por linha: \"NF série/número\" (infDoc/infNF) e "
+                  "\"NF-e chave\" (infDoc/infNFe), com \" - unid. rateada n\" quando há "
+                  "unidRat"},
              });
   t.Describe("ModalDutoviario", "Modal dutoviário (infModal/duto); uma linha, só nesse modal.",
              {

@@ -58,7 +58,10 @@ void TLmdCTeDACTEFR::SetDataSetsToFrxReport() {
                &cdsInfTribFed,
                &cdsPercurso,
                &cdsModalFerroviario,
-               &cdsModalDutoviario};
+               &cdsModalDutoviario,
+               &cdsFerroviasEnvolvidas,
+               &cdsVagoes,
+               &cdsConteineres};
   FfrxReport.ClearDataSets();
   for (report::DataSet *tabela : FDataSets) FfrxReport.AddDataSet(tabela);
 }
@@ -106,6 +109,7 @@ void TLmdCTeDACTEFR::CarregarDados(const TCTe &cte) {
   CarregaPercurso();
   CarregaDadosFerroviario();
   CarregaDadosDutoviario();
+  CarregaConteineres();
   for (report::DataSet *tabela : FDataSets) tabela->First();
 }
 

@@ -82,6 +82,7 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   void CarregaPercurso();
   void CarregaDadosFerroviario();
   void CarregaDadosDutoviario();
+  void CarregaConteineres();
 
   // FormatarCEP of the code written with 8 digits; "" for 0 or less.
   std::string ManterCep(int iCep) const;
@@ -136,9 +137,12 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   report::DataSet cdsInfServico{"InfServico"};
   report::DataSet cdsInfTribFed{"InfTribFed"};
   report::DataSet cdsPercurso{"Percurso"};
-  // Beyond the thirty: the rail and pipeline blocks of the printed layout.
+  // Beyond the thirty: the rail, pipeline and container blocks of the printed layout.
   report::DataSet cdsModalFerroviario{"ModalFerroviario"};
   report::DataSet cdsModalDutoviario{"ModalDutoviario"};
+  report::DataSet cdsFerroviasEnvolvidas{"FerroviasEnvolvidas"};
+  report::DataSet cdsVagoes{"Vagoes"};
+  report::DataSet cdsConteineres{"Conteineres"};
 
   report::TfrxPDFExport FfrxPDFExport;
   // One per loaded document, in list order (the viewer's signature check): its mark across the

@@ -314,6 +314,9 @@ void TLmdCTeDACTEFR::CarregaIdentificacao() {
       .Texto("toma", TextoDoTomador(cte))
       .Texto("refCTE", ide.refCTe)
       .Texto("qrCodCTe", cte.infCTeSupl.qrCodCTe);
+  // The CT-e OS has no pick-up indicator.
+  if (ide.modelo != 67)
+    linha.Texto("retira", TpRetiraPagToStr(ide.retira)).Texto("xDetRetira", ide.xDetRetira);
   const std::string &obs = cte.infCTeNorm.infGlobalizado.xObs;
   if (ide.indGlobalizado == TIndicador::tiSim && !Trim(obs).empty())
     linha.Texto("ObsGlobalizado", obs);

@@ -251,7 +251,15 @@ void TLmdCTeDACTEFR::DefinirCampos() {
                                    {"xDest", Text, 15},
                                    {"xRota", Text, 15},
                                });
-  DefinirTabela(cdsMultiModal, {{"COTM", Text, 20}, {"indNegociavel", Text, 1}});
+  DefinirTabela(cdsMultiModal, {
+                                   {"COTM", Text, 20},
+                                   {"indNegociavel", Text, 1},
+                                   // The insurer's box of the printed layout.
+                                   {"xSeg", Text, 30},
+                                   {"CNPJ", Text, 18},
+                                   {"nApol", Text, 20},
+                                   {"nAver", Text, 20},
+                               });
   DefinirTabela(cdsDocAnterior, {
                                     {"CNPJCPF", Text, 18},
                                     {"xNome", Text, 60},
@@ -341,6 +349,24 @@ void TLmdCTeDACTEFR::DefinirCampos() {
                                          {"ferrEmi", Text, 30},
                                          {"vFrete", Float},
                                      });
+  DefinirTabela(cdsFerroviasEnvolvidas, {
+                                            {"CNPJ", Text, 18},
+                                            {"cInt", Text, 10},
+                                            {"IE", Text, 20},
+                                            {"xNome", Text, 60},
+                                        });
+  DefinirTabela(cdsVagoes, {
+                               {"nVag", Integer},
+                               {"cap", Float},
+                               {"tpVag", Text, 3},
+                               {"pesoR", Float},
+                               {"pesoBC", Float},
+                           });
+  DefinirTabela(cdsConteineres, {
+                                    {"nCont", Text, 20},
+                                    {"Lacres", Text, 255},
+                                    {"Documentos", Text, 4000},
+                                });
   DefinirTabela(cdsModalDutoviario, {
                                         {"vTar", Float},
                                         {"dIni", DateTime},

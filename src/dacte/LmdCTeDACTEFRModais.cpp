@@ -326,7 +326,11 @@ void TLmdCTeDACTEFR::CarregaMultiModal() {
   const TMultimodal &multimodal = cte.infCTeNorm.multimodal;
   Linha(cdsMultiModal)
       .Texto("COTM", multimodal.COTM)
-      .Texto("indNegociavel", indNegociavelToStr(multimodal.indNegociavel));
+      .Texto("indNegociavel", indNegociavelToStr(multimodal.indNegociavel))
+      .Texto("xSeg", multimodal.xSeg)
+      .Texto("CNPJ", FormatarCNPJouCPF(multimodal.CNPJ))
+      .Texto("nApol", multimodal.nApol)
+      .Texto("nAver", multimodal.nAver);
 }
 
 void TLmdCTeDACTEFR::CarregaModalAquaviario() {
@@ -459,6 +463,51 @@ void TLmdCTeDACTEFR::CarregaDadosFerroviario() {
   if (ferrov.tpTraf == TcteTipoTrafego::ttMutuo)
     linha.Texto("respFat", ferrovia(ferrov.trafMut.respFat))
         .Texto("ferrEmi", ferrovia(ferrov.trafMut.ferrEmi));
+  for (const auto &envolvida : ferrov.ferroEnv)
+    Linha(cdsFerroviasEnvolvidas)
+        .Texto("CNPJ", FormatarCNPJouCPF(envolvida.CNPJ))
+        .Texto("cInt", envolvida.cInt)
+        .Texto("IE", envolvida.IE)
+        .Texto("xNome", envolvida.xNome);
+  for (const auto &vagao : ferrov.detVag)
+    Linha(cdsVagoes)
+        .Inteiro("nVag", vagao.nVag)
+        .Numero("cap", vagao.cap)
+        .Texto("tpVag", vagao.tpVag)
+        .Numero("pesoR", vagao.pesoR)
+        .Numero("pesoBC", vagao.pesoBC);
+}
+
+// One row per container of the water modal: its seals on one line and the documents it holds,
+// one a line (a long list grows the row, which continues on the next sheet).
+void TLmdCTeDACTEFR::CarregaConteineres() {
+  const TCTe &cte = *FCTe;
+  if (cte.ide.modal != TcteModal::mdAquaviario) return;
+  const auto rateio = [](double unidades) {
+    return unidades == 0 ? std::string() : " - unid. rateada " + FormatFloatBr(unidades, "0.##");
+  };
+  for (const auto &conteiner : cte.infCTeNorm.aquav.detCont) {
+    std::string lacres;
+    for (const auto &lacre : conteiner.Lacre) {
+      if (Trim(lacre.nLacre).empty()) continue;
+      if (!lacres.empty()) lacres += " / ";
+      lacres += lacre.nLacre;
+    }
+    // Line breaks between the documents only: a last one would print an empty line.
+    std::string documentos;
+    const auto documento = [&documentos](const std::string &texto) {
+      if (!documentos.empty()) documentos += kCRLF;
+      documentos += texto;
+    };
+    for (const auto &nf : conteiner.infDoc.infNF)
+      documento("NF " + nf.serie + "/" + nf.nDoc + rateio(nf.unidRat));
+    for (const auto &nfe : conteiner.infDoc.infNFe)
+      documento("NF-e " + nfe.chave + rateio(nfe.unidRat));
+    Linha(cdsConteineres)
+        .Texto("nCont", conteiner.nCont)
+        .Texto("Lacres", lacres)
+        .Texto("Documentos", documentos);
+  }
 }
 
 void TLmdCTeDACTEFR::CarregaDadosDutoviario() {

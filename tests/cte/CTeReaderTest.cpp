@@ -564,6 +564,17 @@ TEST(CTeReaderTest, WaterwayGroupWithContainersAndTheirDocuments) {
   });
 }
 
+// Without any "Lacre", the seals written as the national schema has them ("lacre") are read.
+TEST(CTeReaderTest, ContainerSealsInLowerCase) {
+  const auto c = ReadCTe(BareCTe("4.00", R"(<infCTeNorm><infModal versaoModal="4.00"><aquav>
+    <detCont><nCont>C1</nCont><lacre><nLacre>S1</nLacre></lacre><lacre><nLacre>S2</nLacre></lacre>
+    </detCont></aquav></infModal></infCTeNorm>)"));
+  const TAquav &a = c->infCTeNorm.aquav;
+  ASSERT_EQ(a.detCont.Count(), 1);
+  ASSERT_EQ(a.detCont[0].Lacre.Count(), 2);
+  EXPECT_EQ(a.detCont[0].Lacre[1].nLacre, "S2");
+}
+
 TEST(CTeReaderTest, OwnDocumentsAndTheContainersDocumentsAreReadApart) {
   const auto c = ReadCTe(BareCTe("3.00", R"(<infCTeNorm><infCarga><vCarga>1</vCarga></infCarga>
     <infDoc><infNFe><chave>PROPRIA1</chave></infNFe><infNFe><chave>PROPRIA2</chave></infNFe></infDoc>

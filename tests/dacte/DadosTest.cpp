@@ -82,7 +82,7 @@ const std::vector<Caso> kCasos = {
       {"cMunFim", "3304557"},
       {"toma", "Remetente"},
       {"Versao", "(nulo)"},
-      {"retira", "(nulo)"},
+      {"retira", "0"},
       {"qrCodCTe",
        "https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe="
        "35261212345678000195570010000012341000012345&tpAmb=1"}}},
@@ -567,6 +567,84 @@ const std::vector<Caso> kCasos = {
        c.infCTeNorm.duto.dIni = EncodeDate(2026, 12, 1);
      },
      "ModalDutoviario", {{"vTar", "0.1234"}, {"dIni", "2026-12-01T00:00:00"}, {"dFim", "(nulo)"}}},
+    // Containers of the water modal: seals (blank ones left out) and documents, one a line.
+    {"ConteinerComLacresEDocumentos",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modal = TcteModal::mdAquaviario;
+       TdetContCollectionItem &conteiner = c.infCTeNorm.aquav.detCont.Add();
+       conteiner.nCont = "MSCU1234567";
+       for (const char *l : {"L-1", " ", "L-2"}) conteiner.Lacre.Add().nLacre = l;
+       TInfNFAquavCollectionItem &nf = conteiner.infDoc.infNF.Add();
+       nf.serie = "1";
+       nf.nDoc = "123";
+       nf.unidRat = 10.5;
+       conteiner.infDoc.infNFe.Add().chave = "35261211222333000181550010000000011000000010";
+     },
+     "Conteineres",
+     {{"nCont", "MSCU1234567"},
+      {"Lacres", "L-1 / L-2"},
+      {"Documentos",
+       "NF 1/123 - unid. rateada 10,5\r\nNF-e 35261211222333000181550010000000011000000010"}}},
+    {"SegundoConteinerSemLacresNemDocumentos",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modal = TcteModal::mdAquaviario;
+       c.infCTeNorm.aquav.detCont.Add().nCont = "A";
+       c.infCTeNorm.aquav.detCont.Add().nCont = "B";
+     },
+     "Conteineres", {{"nCont", "B"}, {"Lacres", ""}, {"Documentos", ""}}, 1},
+    // Railways involved and wagons of the rail modal.
+    {"FerroviaEnvolvida",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modal = TcteModal::mdFerroviario;
+       c.infCTeNorm.ferrov.ferroEnv.Add().xNome = "PRIMEIRA";
+       TFerroEnvCollectionItem &ferrovia = c.infCTeNorm.ferrov.ferroEnv.Add();
+       ferrovia.CNPJ = "11222333000181";
+       ferrovia.cInt = "FV2";
+       ferrovia.IE = "123456789";
+       ferrovia.xNome = "FERROVIA DOIS S.A.";
+     },
+     "FerroviasEnvolvidas",
+     {{"CNPJ", "11.222.333/0001-81"}, {"cInt", "FV2"}, {"IE", "123456789"},
+      {"xNome", "FERROVIA DOIS S.A."}},
+     1},
+    {"Vagao",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modal = TcteModal::mdFerroviario;
+       TDetVagCollectionItem &vagao = c.infCTeNorm.ferrov.detVag.Add();
+       vagao.nVag = 12345678;
+       vagao.cap = R(80.5);
+       vagao.tpVag = "HFE";
+       vagao.pesoR = R(60.25);
+       vagao.pesoBC = R(62);
+     },
+     "Vagoes",
+     {{"nVag", "12345678"}, {"cap", "80.5"}, {"tpVag", "HFE"}, {"pesoR", "60.25"},
+      {"pesoBC", "62"}}},
+    // The pick-up indicator of the CT-e, and the insurer of the multimodal.
+    {"RetiraNao",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.retira = TcteRetira::rtNao;
+       c.ide.xDetRetira = "RETIRAR NO TERMINAL 2";
+     },
+     "Identificacao", {{"retira", "1"}, {"xDetRetira", "RETIRAR NO TERMINAL 2"}}},
+    {"CTeOSSemRetira",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modelo = 67;
+       c.ide.xDetRetira = "IGNORADO";
+     },
+     "Identificacao", {{"retira", "(nulo)"}, {"xDetRetira", "(nulo)"}}},
+    {"SeguradoraDoMultimodal",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.modal = TcteModal::mdMultimodal;
+       TMultimodal &m = c.infCTeNorm.multimodal;
+       m.xSeg = "SEGURADORA MULTI";
+       m.CNPJ = "11222333000181";
+       m.nApol = "AP-9";
+       m.nAver = "AV-7";
+     },
+     "MultiModal",
+     {{"xSeg", "SEGURADORA MULTI"}, {"CNPJ", "11.222.333/0001-81"}, {"nApol", "AP-9"},
+      {"nAver", "AV-7"}}},
     // Previous, annulled and complemented documents; dangerous goods; new vehicles.
     {"DocumentoAnteriorEletronico",
      [](TCTe &c, TLmdCTeDACTEFR &) {
@@ -624,7 +702,8 @@ TEST(DacteDados, ModalGroupsOfOtherModalsHaveNoRows) {
   dacte.CarregarDados(cte);
   for (const char *tabela :
        {"ModalRodoviario", "Veiculos", "ValePedagio", "Motorista", "ModalAquaviario", "MultiModal",
-        "ModalFerroviario", "ModalDutoviario", "Percurso", "ProdutosPerigosos"})
+        "ModalFerroviario", "ModalDutoviario", "Percurso", "ProdutosPerigosos",
+        "FerroviasEnvolvidas", "Vagoes", "Conteineres"})
     EXPECT_EQ(dacte.DataSet(tabela)->rowCount(), 0) << tabela;
   EXPECT_EQ(dacte.DataSet("ModalAereo")->rowCount(), 1);
 }

@@ -139,6 +139,26 @@ TEST(DacteRun, FullLoadBandFollowsEachDocumentOfTheReport) {
   EXPECT_TRUE(temLacres(paginas[1]));
 }
 
+// The air block ticks the pick-up box that ide/retira names, and only that one.
+TEST(DacteRun, AirBlockTicksThePickUpBox) {
+  const struct {
+    TcteRetira retira;
+    const char *marcada, *desmarcada;
+  } casos[] = {{TcteRetira::rtSim, "MarcaRetiraSim", "MarcaRetiraNao"},
+               {TcteRetira::rtNao, "MarcaRetiraNao", "MarcaRetiraSim"}};
+  for (const auto &caso : casos) {
+    TCTe cte = teste::CTeRodoviario();
+    cte.ide.modal = TcteModal::mdAereo;
+    cte.ide.retira = caso.retira;
+    TLmdCTeDACTEFR dacte;
+    dacte.FastFile = kModelo;
+    ASSERT_TRUE(dacte.PrepareReport(&cte));
+    EXPECT_TRUE(TemObjeto(dacte.Relatorio(), QString::fromLatin1(caso.marcada))) << caso.marcada;
+    EXPECT_FALSE(TemObjeto(dacte.Relatorio(), QString::fromLatin1(caso.desmarcada)))
+        << caso.desmarcada;
+  }
+}
+
 // The rule by name on a template whose band is a plain block of other modals: a document of
 // the air modal has no road row, so the band stays visible.
 TEST(DacteRun, FullLoadRuleWithoutARoadRowHidesNothing) {
@@ -327,7 +347,7 @@ TEST(DacteRun, SettingsDefaults) {
   EXPECT_EQ(dacte.EspessuraBorda, 1);
   EXPECT_TRUE(dacte.FastFile.empty());
   EXPECT_EQ(dacte.FfrxPDFExport.Subject, "Exportando DACTe para PDF");
-  EXPECT_EQ(dacte.DataSets().size(), 32U);
+  EXPECT_EQ(dacte.DataSets().size(), 35U);
   dacte.SetPathPDF("/tmp/x");
   EXPECT_EQ(dacte.PathPDF(), "/tmp/x/");
 }

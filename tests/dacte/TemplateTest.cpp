@@ -223,6 +223,76 @@ const std::vector<Caso> kCasos = {
 INSTANTIATE_TEST_SUITE_P(Pdf, DacteModelo, ::testing::ValuesIn(kCasos),
                          [](const auto &caso) { return caso.param.nome; });
 
+// A modal list longer than a sheet continues on the next ones under its repeated title, and
+// every item is printed.
+struct CasoLista {
+  std::string nome;
+  std::function<void(TCTe &, int)> item;  // adds item i (1-based) to the document
+  int itens;
+  QString titulo;
+  QString (*texto)(int);  // what item i prints
+};
+
+class DacteListaLonga : public ::testing::TestWithParam<CasoLista> {};
+
+TEST_P(DacteListaLonga, ContinuesOverTheSheets) {
+  const CasoLista &caso = GetParam();
+  TCTe cte = teste::CTeRodoviario();
+  for (int i = 1; i <= caso.itens; ++i) caso.item(cte, i);
+  TLmdCTeDACTEFR dacte;
+  QTemporaryDir temporaria;
+  ASSERT_TRUE(temporaria.isValid());
+  const QString pasta = PastaDoCaso(temporaria, caso.nome);
+  dacte.FastFile = kModelo;
+  dacte.SetPathPDF(pasta.toStdString());
+  dacte.ImprimirDACTEPDF(&cte);
+  const QString pdf = QString::fromStdString(dacte.ArquivoPDF());
+  const QString texto = SemEspacos(Rodar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+  EXPECT_GE(texto.count(caso.titulo), 2) << "o título não se repetiu na folha seguinte";
+  for (int i = 1; i <= caso.itens; ++i)
+    EXPECT_TRUE(texto.contains(caso.texto(i))) << caso.texto(i).toStdString();
+}
+
+QString Numerado(const char *prefixo, int i) {
+  return QStringLiteral("%1%2").arg(QString::fromLatin1(prefixo)).arg(i, 3, 10, QLatin1Char('0'));
+}
+
+const std::vector<CasoLista> kListas = {
+    {"Conteineres",
+     [](TCTe &c, int i) {
+       c.ide.modal = TcteModal::mdAquaviario;
+       TdetContCollectionItem &conteiner = c.infCTeNorm.aquav.detCont.Add();
+       conteiner.nCont = Numerado("CONT", i).toStdString();
+       conteiner.Lacre.Add().nLacre = Numerado("LAC", i).toStdString();
+       for (const char *serie : {"1", "2"}) {
+         TInfNFAquavCollectionItem &nf = conteiner.infDoc.infNF.Add();
+         nf.serie = serie;
+         nf.nDoc = Numerado("", i).toStdString();
+       }
+     },
+     70, QStringLiteral("DETALHAMENTO DO CONTAINER"),
+     [](int i) { return QStringLiteral("NF 2/") + Numerado("", i); }},
+    {"Vagoes",
+     [](TCTe &c, int i) {
+       c.ide.modal = TcteModal::mdFerroviario;
+       TDetVagCollectionItem &vagao = c.infCTeNorm.ferrov.detVag.Add();
+       vagao.nVag = 50000000 + i;
+       vagao.tpVag = "HFE";
+     },
+     160, QStringLiteral("DETALHAMENTO DOS VAGÕES"),
+     [](int i) { return QString::number(50000000 + i); }},
+    {"FerroviasEnvolvidas",
+     [](TCTe &c, int i) {
+       c.ide.modal = TcteModal::mdFerroviario;
+       c.infCTeNorm.ferrov.ferroEnv.Add().xNome = Numerado("FERROVIA ", i).toStdString();
+     },
+     160, QStringLiteral("INFORMAÇÕES DAS FERROVIAS ENVOLVIDAS"),
+     [](int i) { return Numerado("FERROVIA ", i); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Listas, DacteListaLonga, ::testing::ValuesIn(kListas),
+                         [](const auto &caso) { return caso.param.nome; });
+
 // The project's own XML files of each modal, read by the CT-e component and printed through the
 // link, as the viewer prints them.
 struct CasoArquivo {
@@ -277,12 +347,26 @@ const std::vector<CasoArquivo> kArquivos = {
      Com({"RODOVIÁRIO", "INFORMAÇÕES ESPECÍFICAS DO MODAL RODOVIÁRIO", "12345678",
           "35261211222333000181550010000000011000000010", "135260000001234"})},
     {"Aereo", "cte-aereo.xml", 1,
-     Com({"AÉREO", "12345678901", "120X080X060", "01, 03.", "350,00", "20/12/2026"})},
+     Com({"AÉREO", "12345678901", "120X080X060", "01, 03.", "350,00", "20/12/2026", "RETIRA",
+          "DADOS RELATIVOS A RETIRADA DA CARGA", "RETIRAR NO TERMINAL DE CARGAS 2"})},
     {"Aquaviario", "cte-aquav.xml", 1,
      Com({"AQUAVIÁRIO", "NAVIO EXEMPLO", "BALSA UM,BALSA DOIS", "375,19", "NORTE"})},
+    {"AquaviarioConteineres", "cte-aquav-conteineres.xml", 1,
+     Com({"DETALHAMENTO DO CONTAINER - INFORMAÇÕES ESPECÍFICAS DO MODAL AQUAVIÁRIO (I)",
+          "MSCU1234567", "LAC-001 / LAC-002", "NF 1/4321 - unid. rateada 2,5",
+          "NF-e 35261211222333000181550010000000011000000010", "TGHU7654321", "LAC-003",
+          "NF-e 35261211222333000181550010000000021000000025 - unid. rateada 1"})},
     {"Ferroviario", "cte-ferrov.xml", 1, Com({"FERROVIÁRIO", "FX-77", "Mútuo"})},
+    {"FerroviarioVagoes", "cte-ferrov-vagoes.xml", 1,
+     Com({"INFORMAÇÕES DAS FERROVIAS ENVOLVIDAS", "44.555.666/0001-72", "FV01", "110220330",
+          "FERROVIA PAULISTA S.A.", "55.666.777/0001-08", "FV02", "220330440",
+          "FERROVIA DO PORTO LTDA", "DETALHAMENTO DOS VAGÕES", "10000001", "10000002", "20000003",
+          "GDT", "61,250", "59,500", "90,125", "95,500", "91,000"})},
     {"Dutoviario", "cte-duto.xml", 1, Com({"DUTOVIÁRIO", "01/12/2026", "31/12/2026"})},
-    {"Multimodal", "cte-multimodal.xml", 1, Com({"MULTIMODAL", "COTM-4455", "NEGOCIÁVEL"})},
+    {"Multimodal", "cte-multimodal.xml", 1,
+     Com({"MULTIMODAL", "COTM-4455", "NEGOCIÁVEL", "INFORMAÇÕES DO SEGURO DO MULTIMODAL",
+          "CNPJ DA SEGURADORA", "66.777.888/0001-50", "SEGURADORA MULTIMODAL S.A.", "APM-2026",
+          "AVM-0042"})},
     {"CTeOS",
      "cteos-rodoviario.xml",
      1,
