@@ -2,8 +2,8 @@
 
 #include "LmdCTeDACTEClassBase.h"
 #include "LmdUtil.h"
-#include "dfeCNPJAlfanumerico.h"
 #include "cteCTe.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 

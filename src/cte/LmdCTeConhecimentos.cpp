@@ -16,7 +16,7 @@ namespace lumidoc {
 namespace {
 
 constexpr EnvelopeTags kEnvelopesCTeOS[] = {{"<cteOSProc", "</cteOSProc>"},
-                                         {"<procCTeOS", "</procCTeOS>"}};
+                                            {"<procCTeOS", "</procCTeOS>"}};
 constexpr EnvelopeTags kEnvelopesCTe[] = {{"<cteProc", "</cteProc>"}, {"<procCTe", "</procCTe>"}};
 // The kind of the whole text is the first whose closing tag it holds. The layouts set no limit
 // to the documents a CT-e lists.

@@ -207,8 +207,8 @@ std::string LerBytesStream(std::istream &stream) {
 }
 
 LoadResult CarregarDocumentos(std::string_view bytes, std::span<const DocumentKind> tipos,
-                                   const std::string &arquivo, const ReadDocument &ler,
-                                   const ReadDocument &depois) {
+                              const std::string &arquivo, const ReadDocument &ler,
+                              const ReadDocument &depois) {
   LoadResult resultado;
   if (tipos.empty()) return resultado;
   if (bytes.size() > kTamanhoMaximoArquivo) ArquivoGrandeDemais(arquivo, bytes.size());

@@ -31,12 +31,12 @@ struct EnvelopeTags {
 };
 
 struct DocumentKind {
-  std::string_view nome;                 // "NF-e": for the messages
-  std::string_view abertura;             // "<NFe"
-  std::string_view fechamento;           // "</NFe>"
+  std::string_view nome;                    // "NF-e": for the messages
+  std::string_view abertura;                // "<NFe"
+  std::string_view fechamento;              // "</NFe>"
   std::span<const EnvelopeTags> envelopes;  // the first one written before the document counts
-  std::string_view abreItem;             // "<det ": the opening of an item; empty for none
-  size_t maximoItens = 0;                // the layout's limit of items per document
+  std::string_view abreItem;                // "<det ": the opening of an item; empty for none
+  size_t maximoItens = 0;                   // the layout's limit of items per document
 };
 
 // Limits far beyond any real document, so that a hostile file is refused before it takes
@@ -81,7 +81,7 @@ using ReadDocument = std::function<void(std::string_view documento)>;
 // `depois`, when given, is called once the documents are read with the whole normalised text,
 // for what a side reads beside its documents (the events of an NF-e or a CT-e).
 LoadResult CarregarDocumentos(std::string_view bytes, std::span<const DocumentKind> tipos,
-                                   const std::string &arquivo, const ReadDocument &ler,
-                                   const ReadDocument &depois = {});
+                              const std::string &arquivo, const ReadDocument &ler,
+                              const ReadDocument &depois = {});
 
 }  // namespace lumidoc

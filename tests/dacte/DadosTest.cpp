@@ -53,6 +53,12 @@ TEST_P(DacteDados, FillsTheFieldsByTheRules) {
 
 Currency R(double valor) { return Currency::FromDouble(valor); }
 
+void CancelarPorEvento(TCTe &cte) {
+  cte.Cancelamento.cStat = 135;
+  cte.Cancelamento.nProt = "135260000099999";
+  cte.Cancelamento.dhRegEvento = EncodeDate(2026, 12, 19) + EncodeTime(9, 15, 0);
+}
+
 const std::vector<Caso> kCasos = {
     // Identification.
     {"IdentificacaoDoExemplo", nullptr, "Identificacao",
@@ -269,6 +275,30 @@ const std::vector<Caso> kCasos = {
      "Parametros",
      {{"Mensagem0", "CT-e Cancelado"},
       {"Contingencia_Descricao", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"}}},
+    // A registered cancellation event read from the file prints as the status 101, with the
+    // event's protocol and date in place of the authorisation's.
+    {"CanceladoPorEvento", [](TCTe &c, TLmdCTeDACTEFR &) { CancelarPorEvento(c); }, "Parametros",
+     {{"Mensagem0", "CT-e Cancelado"},
+      {"Contingencia_Descricao", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"},
+      {"Contingencia_Valor", "135260000099999 19/12/2026 09:15:00"}}},
+    {"CanceladoPorEventoEmHomologacao",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.tpAmb = TdfeTipoAmbiente::taHomologacao;
+       CancelarPorEvento(c);
+     },
+     "Parametros",
+     {{"Mensagem0", "CT-e sem Valor Fiscal - HOMOLOGAÇÃO"},
+      {"Contingencia_Descricao", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"},
+      {"Contingencia_Valor", "135260000099999 19/12/2026 09:15:00"}}},
+    {"CTeOSCanceladoPorEvento",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c = teste::CTeOS();
+       CancelarPorEvento(c);
+     },
+     "Parametros",
+     {{"Mensagem0", "CT-e OS Cancelado"},
+      {"Contingencia_Descricao", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO"},
+      {"Contingencia_Valor", "135260000099999 19/12/2026 09:15:00"}}},
     {"Denegado", [](TCTe &c, TLmdCTeDACTEFR &) { c.procCTe.cStat = 110; }, "Parametros",
      {{"Mensagem0", ""}, {"Contingencia_Descricao", "PROTOCOLO DE DENEGAÇÃO DE USO"}}},
     {"CTeOSSemProtocolo",
