@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,7 +17,38 @@
 namespace {
 
 const std::string kLumidoc = LUMIDOC_EXE;
-const std::string kHostis = LUMIDOC_NFE_FIXTURES "/hostis";
+// The viewer takes a path with the letters "cte" anywhere in it for a CT-e: the fixtures are
+// read from a copy in a folder of the test's own, so that a checkout under such a folder does
+// not change the cases.
+class CopiaDosHostis {
+ public:
+  CopiaDosHostis() {
+    for (;;) {
+      char modelo[] = "/tmp/lumidoc-hostis-XXXXXX";
+      if (!mkdtemp(modelo)) std::abort();
+      pasta_ = modelo;
+      std::string maiusculas = pasta_;
+      for (char &c : maiusculas) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (maiusculas.find("CTE") == std::string::npos) break;
+      std::filesystem::remove(pasta_);
+    }
+    std::filesystem::copy(LUMIDOC_NFE_FIXTURES "/hostis", pasta_,
+                          std::filesystem::copy_options::recursive);
+  }
+  ~CopiaDosHostis() {
+    std::error_code erro;
+    std::filesystem::remove_all(pasta_, erro);
+  }
+  const std::string &pasta() const { return pasta_; }
+
+ private:
+  std::string pasta_;
+};
+
+const std::string &Hostis() {
+  static const CopiaDosHostis copia;
+  return copia.pasta();
+}
 const std::string kChave = "35261212345678000195550010000000111123456785";
 
 struct Saida {
@@ -55,8 +88,8 @@ Saida Rodar(const std::string &argumentos, const std::string &pasta,
 TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
   QTemporaryDir pasta;
   const std::string dir = pasta.path().toStdString();
-  const std::string cortado = kHostis + "/ultimo-cortado.xml";
-  const std::string bom = kHostis + "/cdata.xml";
+  const std::string cortado = Hostis() + "/ultimo-cortado.xml";
+  const std::string bom = Hostis() + "/cdata.xml";
   struct Caso {
     const char *nome;
     std::string argumentos, ambiente, redirecao;
@@ -90,9 +123,9 @@ TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
       {"preview without a screen", Aspas(bom), "", "", 1, "não há tela para mostrar"},
       {"preview on the offscreen platform", Aspas(bom), "QT_QPA_PLATFORM=offscreen", "", 1,
        "não há tela para mostrar"},
-      {"malformed reference", "--dump-data " + Aspas(kHostis + "/referencia-malformada.xml"), "",
+      {"malformed reference", "--dump-data " + Aspas(Hostis() + "/referencia-malformada.xml"), "",
        "", 1, "XML malformado, referência de caractere malformada (linha 2, coluna 251)."},
-      {"Id that is a path", "--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/id-caminho.xml"), "",
+      {"Id that is a path", "--pdf " + Aspas(dir) + " " + Aspas(Hostis() + "/id-caminho.xml"), "",
        "", 1, "não contém uma chave de acesso válida"},
       {"missing file", "--dump-data " + Aspas(dir + "/nada.xml"), "", "", 1,
        "lumidoc: Não foi possível abrir o arquivo \"" + dir +
@@ -115,7 +148,7 @@ TEST(LumidocHostil, TheCompleteDocumentsOfAFileCutShortPrint) {
   QTemporaryDir pasta;
   const std::string dir = pasta.path().toStdString();
   const Saida saida =
-      Rodar("--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/ultimo-cortado.xml"), dir);
+      Rodar("--pdf " + Aspas(dir) + " " + Aspas(Hostis() + "/ultimo-cortado.xml"), dir);
   EXPECT_EQ(saida.status, 1);
   EXPECT_EQ(saida.out, dir + "/" + kChave + "-nfe.pdf\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/" + kChave + "-nfe.pdf"));
@@ -129,7 +162,7 @@ TEST(LumidocHostil, APdfNeverFollowsALinkPlantedAtItsName) {
   std::ofstream(alvo) << "intocado";
   const std::string nome = dir + "/" + kChave + "-nfe.pdf";
   std::filesystem::create_symlink(alvo, nome);
-  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/cdata.xml"), dir);
+  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(Hostis() + "/cdata.xml"), dir);
   ASSERT_EQ(saida.status, 0) << saida.err;
   EXPECT_EQ(Ler(alvo), "intocado");
   ASSERT_EQ(saida.out.substr(0, dir.size()), dir);
@@ -148,7 +181,7 @@ TEST(LumidocHostil, NoFontEndsWithAMessageNamingIt) {
   for (const std::string &ambiente : {"QT_QPA_PLATFORM= FONTCONFIG_FILE=" + Aspas(config),
                                       std::string("QT_QPA_PLATFORM=minimal")}) {
     const Saida saida =
-        Rodar("--pdf " + Aspas(dir) + " " + Aspas(kHostis + "/cdata.xml"), dir, ambiente);
+        Rodar("--pdf " + Aspas(dir) + " " + Aspas(Hostis() + "/cdata.xml"), dir, ambiente);
     EXPECT_EQ(saida.status, 1) << ambiente << ": " << saida.err;
     // The first font the page asks for (a Liberation face that the template names).
     const size_t fonte = saida.err.find("a fonte \"Liberation ");
@@ -166,7 +199,7 @@ TEST(LumidocHostil, AnNFeInACTePathIsReadAsNFe) {
   const std::string dir = pasta.path().toStdString();
   std::filesystem::create_directory(dir + "/selected");
   const std::string nota = dir + "/selected/nota.xml";
-  std::filesystem::copy_file(kHostis + "/cdata.xml", nota);
+  std::filesystem::copy_file(Hostis() + "/cdata.xml", nota);
   const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(nota), dir);
   EXPECT_EQ(saida.status, 0) << saida.err;
   EXPECT_EQ(saida.out, dir + "/" + kChave + "-nfe.pdf\n");
