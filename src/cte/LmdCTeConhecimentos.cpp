@@ -119,12 +119,7 @@ void TConhecimentos::Imprimir() const {
 }
 
 bool TConhecimentos::LoadFromFile(const std::string &CaminhoArquivo, bool /*AGerarCTe*/) {
-  const std::string bytes = LerBytesArquivo(CaminhoArquivo);
-  const int first = Count();
-  const bool result = Carregar(bytes, CaminhoArquivo);
-  if (result)
-    for (int i = first; i < Count(); ++i) Items(i).NomeArq = CaminhoArquivo;
-  return result;
+  return Carregar(LerBytesArquivo(CaminhoArquivo), CaminhoArquivo);
 }
 
 bool TConhecimentos::LoadFromStream(std::istream &AStream, bool /*AGerarCTe*/) {
@@ -137,20 +132,15 @@ bool TConhecimentos::LoadFromString(std::string_view AXMLString, bool /*AGerarCT
 
 bool TConhecimentos::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();
-  const int first = Count();
-  LoadResult resultado = CarregarDocumentos(
-      bytes, kTiposCTe, arquivo,
+  FAvisos = CarregarNaLista(
+      *this, bytes, kTiposCTe, arquivo,
       [this](std::string_view documento) {
         Conhecimento &conhecimento = Add();
         conhecimento.SetXMLOriginal(documento);
         conhecimento.LerNormalizado(documento);
       },
-      [&](std::string_view texto) {
-        // A cancellation may sit inside the cteProc or beside it: the whole text is searched.
-        if (FindText(texto, "<retEventoCTe") != std::string::npos)
-          for (int i = first; i < Count(); ++i) LerEventosDoCTe(texto, Items(i).CTe());
-      });
-  FAvisos = std::move(resultado.avisos);
+      "<retEventoCTe",
+      [](std::string_view texto, Conhecimento &c) { LerEventosDoCTe(texto, c.CTe()); });
   return Count() > 0;
 }
 

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "LmdUtil.h"
+
 namespace lumidoc {
 
 struct EnvelopeTags {
@@ -83,5 +85,27 @@ using ReadDocument = std::function<void(std::string_view documento)>;
 LoadResult CarregarDocumentos(std::string_view bytes, std::span<const DocumentKind> tipos,
                               const std::string &arquivo, const ReadDocument &ler,
                               const ReadDocument &depois = {});
+
+// What a side's document list (TNotasFiscais, TConhecimentos) does with a load, written once:
+// `lista` has Count() and Items(i) with NomeArq; `ler` adds an item and reads a document into it;
+// `lerEventos(texto, item)` reads, from the whole text, the events of an item added by this load,
+// and runs only when the text holds `marcaEvento`. Returns the load's warnings.
+template <typename Lista, typename LerItem, typename LerEventos>
+std::vector<std::string> CarregarNaLista(Lista &lista, std::string_view bytes,
+                                         std::span<const DocumentKind> tipos,
+                                         const std::string &arquivo, const LerItem &ler,
+                                         std::string_view marcaEvento,
+                                         const LerEventos &lerEventos) {
+  const int primeiro = lista.Count();
+  LoadResult resultado =
+      CarregarDocumentos(bytes, tipos, arquivo, ler, [&](std::string_view texto) {
+        // Events may sit inside the document's envelope or beside it: the whole text is searched.
+        if (FindText(texto, marcaEvento) == std::string_view::npos) return;
+        for (int i = primeiro; i < lista.Count(); ++i) lerEventos(texto, lista.Items(i));
+      });
+  if (!arquivo.empty())
+    for (int i = primeiro; i < lista.Count(); ++i) lista.Items(i).NomeArq = arquivo;
+  return std::move(resultado.avisos);
+}
 
 }  // namespace lumidoc

@@ -120,12 +120,7 @@ NotaFiscal &TNotasFiscais::Insert(int Index) {
 void TNotasFiscais::Clear() { FItems.clear(); }
 
 bool TNotasFiscais::LoadFromFile(const std::string &CaminhoArquivo, bool /*AGerarNFe*/) {
-  const std::string bytes = LerBytesArquivo(CaminhoArquivo);
-  const int first = Count();
-  const bool result = Carregar(bytes, CaminhoArquivo);
-  if (result)
-    for (int i = first; i < Count(); ++i) Items(i).NomeArq = CaminhoArquivo;
-  return result;
+  return Carregar(LerBytesArquivo(CaminhoArquivo), CaminhoArquivo);
 }
 
 bool TNotasFiscais::LoadFromStream(std::istream &AStream, bool /*AGerarNFe*/) {
@@ -138,20 +133,15 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
 
 bool TNotasFiscais::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();
-  const int first = Count();
-  LoadResult resultado = CarregarDocumentos(
-      bytes, kTiposNFe, arquivo,
+  FAvisos = CarregarNaLista(
+      *this, bytes, kTiposNFe, arquivo,
       [this](std::string_view documento) {
         NotaFiscal &nota = Add();
         nota.SetXMLOriginal(documento);
         nota.LerNormalizado(documento);
       },
-      [&](std::string_view texto) {
-        // A cancellation may sit inside the nfeProc or beside it: the whole text is searched.
-        if (FindText(texto, "<retEvento") != std::string::npos)
-          for (int i = first; i < Count(); ++i) LerEventosDaNFe(texto, Items(i).NFe());
-      });
-  FAvisos = std::move(resultado.avisos);
+      "<retEvento",
+      [](std::string_view texto, NotaFiscal &nota) { LerEventosDaNFe(texto, nota.NFe()); });
   return Count() > 0;
 }
 
