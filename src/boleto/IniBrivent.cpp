@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "TextoUtf8.h"
@@ -51,10 +52,30 @@ bool MesmoNomeIni(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
+// The usual causes in Portuguese, whatever the host's locale.
+static std::string CausaDoErro(int erro) {
+  switch (erro) {
+    case ENOENT:
+      return "o arquivo não existe";
+    case EACCES:
+      return "permissão negada";
+    case EISDIR:
+      return "o caminho é uma pasta";
+    case ENOTDIR:
+      return "uma parte do caminho não é uma pasta";
+    case ELOOP:
+      return "links simbólicos demais no caminho";
+    case EIO:
+      return "erro de entrada e saída";
+    default:
+      return "erro " + std::to_string(erro) + " do sistema";
+  }
+}
+
 IniFile::IniFile(std::string caminho) : caminho_(std::move(caminho)) {
   const auto falha = [this](int erro) {
     return EConfiguracao("Não foi possível ler o arquivo de configuração " + caminho_ + ": " +
-                         std::strerror(erro) + ".");
+                         CausaDoErro(erro) + ".");
   };
   std::FILE *f = std::fopen(caminho_.c_str(), "rb");
   if (f == nullptr) {

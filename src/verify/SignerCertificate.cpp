@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "LmdUtil.h"
+
 namespace lumidoc::verify {
 
 namespace {
@@ -210,7 +212,7 @@ X509StorePtr LoadTrustedFolder(const std::string &folder) {
   std::filesystem::directory_iterator it(folder, ec);
   if (ec)
     throw std::runtime_error("Não foi possível ler a pasta de certificados " + folder + ": " +
-                             ec.message() + ".");
+                             DescricaoDoErro(ec.value()) + ".");
   X509StorePtr store(X509_STORE_new());
   int added = 0;
   for (const auto &entry : it)

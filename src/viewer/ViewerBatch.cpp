@@ -230,7 +230,8 @@ std::vector<std::string> PdfsDosDocumentos(Componente &componente, int quantidad
     std::error_code erro;
     std::filesystem::rename(escrito, aparte, erro);
     if (erro)
-      throw std::runtime_error("Não foi possível gravar " + aparte + ": " + erro.message() + ".");
+      throw std::runtime_error("Não foi possível gravar " + aparte + ": " +
+                               DescricaoDoErro(erro.value()) + ".");
     pdfs.push_back(aparte);
   }
   return pdfs;

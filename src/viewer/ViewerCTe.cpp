@@ -1,17 +1,21 @@
 #include "ViewerCTe.h"
 
 #include <QSettings>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
 
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "ViewerConfig.h"
 
 namespace lumidoc::viewer {
 
 namespace {
 
 std::string SistemaConfigurado() {
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("lumidoc"),
-                           QStringLiteral("lumidoc"));
+  const QSettings settings = ConfiguracaoDoUsuario();
   const QString proprio = settings.value(QStringLiteral("DACTE/Sistema")).toString();
   if (!proprio.isEmpty()) return proprio.toStdString();
   return settings.value(QStringLiteral("DANFE/Sistema")).toString().toStdString();
@@ -42,6 +46,16 @@ void ConfigurarComponentesCTe(TLmdCTe &cte, TLmdCTeDACTEFR &dacte) {
   dacte.EspessuraBorda = 1;
 }
 
+// The modal as the DACTE names it, after its code ("01 - Rodoviário").
+std::string ModalDescrito(TcteModal modal) {
+  static constexpr const char *kNomes[] = {"Rodoviário",  "Aéreo",      "Aquaviário",
+                                           "Ferroviário", "Dutoviário", "Multimodal"};
+  const std::string codigo = TpModalToStr(modal);
+  const int indice = std::atoi(codigo.c_str()) - 1;
+  if (indice < 0 || indice >= static_cast<int>(std::size(kNomes))) return codigo;
+  return codigo + " - " + kNomes[indice];
+}
+
 void ListarConhecimentos(const TConhecimentos &conhecimentos, std::FILE *out) {
   std::fprintf(out, "Documentos: %d\n", conhecimentos.Count());
   for (int i = 0; i < conhecimentos.Count(); ++i) {
@@ -52,7 +66,7 @@ void ListarConhecimentos(const TConhecimentos &conhecimentos, std::FILE *out) {
     std::fprintf(out, "   Chave de acesso: %s\n", FormatarChaveAcesso(cte.infCTe.Id).c_str());
     std::fprintf(out, "   Emitente: %s\n", cte.emit.xNome.c_str());
     std::fprintf(out, "   Modal: %s   Valor da prestação: R$ %s\n",
-                 TpModalToStr(cte.ide.modal).c_str(),
+                 ModalDescrito(cte.ide.modal).c_str(),
                  FormatFloatBr(cte.vPrest.vTPrest.ToDouble()).c_str());
     if (!cte.procCTe.nProt.empty())
       std::fprintf(out, "   Protocolo: %s (%d - %s)\n", cte.procCTe.nProt.c_str(),

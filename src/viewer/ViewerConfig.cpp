@@ -10,12 +10,6 @@ namespace lumidoc::viewer {
 
 namespace {
 
-// ~/.config/lumidoc/lumidoc.conf (the native format on Linux is INI with that ending).
-QSettings ConfiguracaoDoUsuario() {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("lumidoc"),
-                   QStringLiteral("lumidoc"));
-}
-
 std::string SistemaConfigurado() {
   return ConfiguracaoDoUsuario().value(QStringLiteral("DANFE/Sistema")).toString().toStdString();
 }
@@ -36,6 +30,12 @@ std::string ModeloConfigurado(LadoDocumento lado) {
 }
 
 }  // namespace
+
+// The native format on Linux is INI, in a file with the ending .conf.
+QSettings ConfiguracaoDoUsuario() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("lumidoc"),
+                   QStringLiteral("lumidoc"));
+}
 
 void EscolherModelo(std::string caminho) { ModeloEscolhido() = std::move(caminho); }
 

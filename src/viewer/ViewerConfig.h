@@ -1,6 +1,7 @@
 // The settings the main form stores for its components, applied when the form is built.
 #pragma once
 
+#include <QSettings>
 #include <string>
 
 #include "LmdNFe.h"
@@ -13,6 +14,9 @@ namespace lumidoc::viewer {
 // The issuing software's credit line (`Sistema`) comes from the user's settings file,
 // ~/.config/lumidoc/lumidoc.conf, key DANFE/Sistema; when absent the report prints its own.
 void ConfigurarComponentes(TLmdNFe &nfe, TLmdNFeDANFEFR &danfe);
+
+// The user's settings file, ~/.config/lumidoc/lumidoc.conf.
+QSettings ConfiguracaoDoUsuario();
 
 // The template a side prints with. A user's own template needs no write access to the
 // program's folder: `--modelo ARQUIVO` (EscolherModelo, for both sides, for the rest of the

@@ -12,6 +12,7 @@
 
 #include "LmdUtil.h"
 #include "ViewerArquivos.h"
+#include "ViewerConfig.h"
 #include "ViewerLote.h"
 
 namespace lumidoc::viewer {
@@ -126,8 +127,7 @@ void UsarCertificados(const std::string &pasta) {
 }
 
 ConfiguracaoAssinatura LerConfiguracaoAssinatura() {
-  QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("lumidoc"),
-                     QStringLiteral("lumidoc"));
+  const QSettings settings = ConfiguracaoDoUsuario();
   ConfiguracaoAssinatura config;
   config.Certificados =
       certificadosSubstituidos

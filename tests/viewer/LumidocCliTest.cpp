@@ -491,3 +491,20 @@ TEST(LumidocCampos, PrintsTheFieldReferenceOfTheDocs) {
 }
 
 }  // namespace
+
+// The signature check's settings come from the same file: a chain folder that cannot be read is
+// the check's own error (exit 2), named in Portuguese.
+TEST(LumidocModelo, TheSettingsFileGivesTheCertificateFolder) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  std::filesystem::create_directories(dir + "/config/lumidoc");
+  std::ofstream(dir + "/config/lumidoc/lumidoc.conf")
+      << "[Assinatura]\nCertificados=" << dir << "/nenhuma\n";
+  const Saida saida = Rodar("--verificar " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"), dir,
+                            "XDG_CONFIG_HOME=" + Aspas(dir + "/config") + " " + Aspas(kLumidoc));
+  EXPECT_EQ(saida.status, 2) << saida.err;
+  EXPECT_NE(saida.err.find("Não foi possível ler a pasta de certificados " + dir +
+                           "/nenhuma: o arquivo ou a pasta não existe."),
+            std::string::npos)
+      << saida.err;
+}
