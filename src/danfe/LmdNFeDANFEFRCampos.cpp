@@ -7,19 +7,7 @@
 namespace lumidoc {
 
 namespace {
-
-using report::FieldType;
-constexpr FieldType Text = FieldType::Text;
-constexpr FieldType Integer = FieldType::Integer;
-constexpr FieldType Float = FieldType::Float;
-constexpr FieldType DateTime = FieldType::DateTime;
-constexpr FieldType Blob = FieldType::Blob;
-constexpr FieldType Image = FieldType::Image;
-
-void DefinirTabela(report::DataSet &tabela, std::initializer_list<report::FieldSpec> campos) {
-  tabela.AddFields(campos);
-}
-
+using enum report::FieldType;
 }  // namespace
 
 // Eventos and Inutilizacao belong to print-outs that define their own fields. Text sizes hold
@@ -27,7 +15,7 @@ void DefinirTabela(report::DataSet &tabela, std::initializer_list<report::FieldS
 // The tables keep one field a line: clang-format would pack them into columns.
 // clang-format off
 void TLmdNFeFRClass::DefinirCampos() {
-  DefinirTabela(cdsIdentificacao, {
+  cdsIdentificacao.AddFields({
       {"Id", Text, 44},
       {"Chave", Text, 60},
       {"cUF", Text, 2},
@@ -55,7 +43,7 @@ void TLmdNFeFRClass::DefinirCampos() {
       // there is none (the roll then says so).
       {"QrCode", Text, 2000},
   });
-  DefinirTabela(cdsEmitente, {
+  cdsEmitente.AddFields({
       {"CNPJ", Text, 18},
       {"XNome", Text, 60},
       {"XFant", Text, 60},
@@ -77,7 +65,7 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"DESCR_CST", Text, 30},
       {"DADOS_ENDERECO", Text, 1000},
   });
-  DefinirTabela(cdsDestinatario, {
+  cdsDestinatario.AddFields({
       {"CNPJCPF", Text, 20},
       {"XNome", Text, 60},
       {"XLgr", Text, 60},
@@ -94,7 +82,7 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"IE", Text, 18},
       {"Consumidor", Text, 1000},
   });
-  DefinirTabela(cdsDadosProdutos, {
+  cdsDadosProdutos.AddFields({
       {"CProd", Text, 60},
       {"cEAN", Text, 60},
       {"XProd", Text, 120},
@@ -141,7 +129,7 @@ void TLmdNFeFRClass::DefinirCampos() {
       // vProd as the XML gives it, before the discount (VProd may be the net value).
       {"ValorBruto", Text, 25},
   });
-  DefinirTabela(cdsParametros, {
+  cdsParametros.AddFields({
       {"poscanhoto", Text, 1},
       {"ResumoCanhoto", Text, 200},
       // Widened from 60: a status text with the watermark appended is longer.
@@ -178,13 +166,13 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"nProt", Text, 30},
       {"dhRecbto", DateTime},
   });
-  DefinirTabela(cdsDuplicatas, {
+  cdsDuplicatas.AddFields({
       {"NDup", Text, 60},
       {"DVenc", Text, 10},
       {"VDup", Float},
       {"ChaveNFe", Text, 50},
   });
-  DefinirTabela(cdsCalculoImposto, {
+  cdsCalculoImposto.AddFields({
       {"VBC", Float},
       {"VICMS", Float},
       {"VBCST", Float},
@@ -210,7 +198,7 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"vICMSUFRemet", Float},
       {"vFCPUFDest", Float},
   });
-  DefinirTabela(cdsTransportador, {
+  cdsTransportador.AddFields({
       {"ModFrete", Text, 20},
       {"CNPJCPF", Text, 18},
       {"XNome", Text, 60},
@@ -219,12 +207,12 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"XMun", Text, 60},
       {"UF", Text, 2},
   });
-  DefinirTabela(cdsVeiculo, {
+  cdsVeiculo.AddFields({
       {"PLACA", Text, 8},
       {"UF", Text, 2},
       {"RNTC", Text, 20},
   });
-  DefinirTabela(cdsVolumes, {
+  cdsVolumes.AddFields({
       {"QVol", Float},
       {"Esp", Text, 60},
       {"Marca", Text, 60},
@@ -232,14 +220,14 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"PesoL", Float},
       {"PesoB", Float},
   });
-  DefinirTabela(cdsISSQN, {
+  cdsISSQN.AddFields({
       {"vSERV", Float},
       {"vBC", Float},
       {"vISS", Float},
       {"vDescIncond", Float},
       {"vISSRet", Float},
   });
-  DefinirTabela(cdsFatura, {
+  cdsFatura.AddFields({
       {"iForma", Integer},
       {"Pagamento", Text, 20},
       {"nFat", Text, 60},
@@ -249,7 +237,7 @@ void TLmdNFeFRClass::DefinirCampos() {
   });
   // The pick-up and delivery places have the same fields.
   for (report::DataSet *local : {&cdsLocalRetirada, &cdsLocalEntrega})
-    DefinirTabela(*local, {
+    local->AddFields({
         {"CNPJ", Text, 18},
         {"XLgr", Text, 60},
         {"Nro", Text, 60},
@@ -263,11 +251,11 @@ void TLmdNFeFRClass::DefinirCampos() {
         {"CEP", Text, 9},
         {"Fone", Text, 30},
     });
-  DefinirTabela(cdsInformacoesAdicionais, {
+  cdsInformacoesAdicionais.AddFields({
       {"OBS", Text, 20000},
       {"LinhasOBS", Integer},
   });
-  DefinirTabela(cdsPagamento, {
+  cdsPagamento.AddFields({
       // Widened from 50 and 20: the longest means with its xPag, and cAut of the layout.
       {"tPag", Text, 150},
       {"vPag", Float},
@@ -281,7 +269,7 @@ void TLmdNFeFRClass::DefinirCampos() {
 
 // The tax reform: item values behind the item's fields, and the totals data set.
 void TLmdNFeFRClass::DefinirCamposReforma() {
-  DefinirTabela(cdsDadosProdutos, {
+  cdsDadosProdutos.AddFields({
       {"CSTIBSCBS", Text, 3},
       {"cClassTrib", Text, 6},
       {"vBCIBSCBS", Text, 20},
@@ -295,7 +283,7 @@ void TLmdNFeFRClass::DefinirCamposReforma() {
       {"pIS", Text, 10},
       {"vIS", Text, 20},
   });
-  DefinirTabela(cdsReformaTributaria, {
+  cdsReformaTributaria.AddFields({
       {"CRT", Text, 70},
       {"vBCIBSCBS", Float},
       {"vIBSUF", Float},
