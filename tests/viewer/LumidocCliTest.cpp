@@ -15,41 +15,21 @@
 #include <sstream>
 #include <string>
 
+#include "support/Comando.h"
+
 namespace {
+
+using namespace lumidoc::testing;
 
 const std::string kLumidoc = LUMIDOC_EXE;
 const std::string kExemplos = LUMIDOC_EXAMPLES;
 
-struct Saida {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Aspas(const std::string &texto) { return "'" + texto + "'"; }
-
-std::string Ler(const std::string &caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  std::ostringstream conteudo;
-  conteudo << in.rdbuf();
-  return conteudo.str();
-}
-
 // `programa`: what runs in place of the program itself (the program under a terminal).
 Saida Rodar(const std::string &argumentos, const std::string &pastaTemp,
             const std::string &programa = Aspas(kLumidoc)) {
-  const std::string erros = pastaTemp + "/stderr.txt";
-  const std::string comando = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= " + programa +
-                              " " + argumentos + " 2>" + Aspas(erros);
-  Saida saida;
-  if (FILE *pipe = popen(comando.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) saida.out.append(buffer, n);
-    const int status = pclose(pipe);
-    saida.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  saida.err = Ler(erros);
-  return saida;
+  return Executar(
+      "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= " + programa + " " + argumentos,
+      pastaTemp + "/stderr.txt");
 }
 
 std::string TextoDoPdf(const std::string &pdf) {

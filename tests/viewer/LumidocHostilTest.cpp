@@ -14,7 +14,11 @@
 #include <sstream>
 #include <string>
 
+#include "support/Comando.h"
+
 namespace {
+
+using namespace lumidoc::testing;
 
 const std::string kLumidoc = LUMIDOC_EXE;
 // The viewer takes a path with the letters "cte" anywhere in it for a CT-e: the fixtures are
@@ -51,38 +55,13 @@ const std::string &Hostis() {
 }
 const std::string kChave = "35261212345678000195550010000000111123456785";
 
-struct Saida {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Aspas(const std::string &texto) { return "'" + texto + "'"; }
-
-std::string Ler(const std::string &caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  std::ostringstream conteudo;
-  conteudo << in.rdbuf();
-  return conteudo.str();
-}
-
 // Without a screen, as a server or a batch job runs it; `ambiente` and `redirecao` go into the
 // shell command (a platform to force, an output to send standard output to).
 Saida Rodar(const std::string &argumentos, const std::string &pasta,
             const std::string &ambiente = "QT_QPA_PLATFORM=", const std::string &redirecao = "") {
-  const std::string erros = pasta + "/stderr.txt";
-  const std::string comando = "env -u DISPLAY -u WAYLAND_DISPLAY " + ambiente + " " +
-                              Aspas(kLumidoc) + " " + argumentos + " 2>" + Aspas(erros) + " " +
-                              redirecao;
-  Saida saida;
-  if (FILE *pipe = popen(comando.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) saida.out.append(buffer, n);
-    const int status = pclose(pipe);
-    saida.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  saida.err = Ler(erros);
-  return saida;
+  return Executar("env -u DISPLAY -u WAYLAND_DISPLAY " + ambiente + " " + Aspas(kLumidoc) + " " +
+                      argumentos + " " + redirecao,
+                  pasta + "/stderr.txt");
 }
 
 TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
