@@ -74,8 +74,9 @@ const FontEntry &FontFor(const FontSpec &spec) {
   entry->font.setKerning(true);
   entry->metrics = std::make_unique<QFontMetricsF>(entry->font, &MeasureDevice());
   entry->measure = std::make_unique<TextMeasure>(entry->font, &MeasureDevice());
-  entry->ascentMM = entry->metrics->ascent() * kMMPerPixel;
-  entry->lineHeightMM = entry->metrics->lineSpacing() * kMMPerPixel;
+  // The metrics ask for the font itself only when text needs shaping.
+  entry->ascentMM = entry->measure->Ascent() * kMMPerPixel;
+  entry->lineHeightMM = entry->measure->LineSpacing() * kMMPerPixel;
   last = entry.get();
   return *cache.emplace(spec, std::move(entry)).first->second;
 }

@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 
+#include "Sfnt.h"
+
 namespace lumidoc::report::pdf {
 
 void AppendNumber(std::string &out, double value, int decimals) {
@@ -57,14 +59,9 @@ namespace {
 constexpr quint16 kUnknown = 0xffff;
 constexpr char32_t kCommonCharacters = 0x3000;  // Latin, Greek, Cyrillic, punctuation, symbols
 
-quint32 U16(const QByteArray &data, qsizetype at) {
-  if (at < 0 || at + 2 > data.size()) return 0;
-  return quint32(quint8(data[at])) << 8 | quint8(data[at + 1]);
-}
-qint32 S16(const QByteArray &data, qsizetype at) { return qint16(quint16(U16(data, at))); }
-quint32 U32(const QByteArray &data, qsizetype at) {
-  return U16(data, at) << 16 | U16(data, at + 2);
-}
+using sfnt::S16;
+using sfnt::U16;
+using sfnt::U32;
 
 void Put16(QByteArray &data, qsizetype at, quint32 value) {
   if (at < 0 || at + 2 > data.size()) return;

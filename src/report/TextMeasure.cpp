@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+
+#include "FontTables.h"
 
 namespace lumidoc::report {
 
@@ -50,43 +53,178 @@ QTextLine LayOutOneLine(QTextLayout &layout) {
 // no kerning at all.
 constexpr int kFaceProbePixels = 1000;
 
+// FreeType's fixed-point arithmetic, rounding halves away from zero as it does.
+std::int64_t FtMulFix(std::int64_t a, std::int64_t b) {
+  const std::int64_t product = std::abs(a) * std::abs(b);
+  const std::int64_t result = (product + 0x8000) >> 16;
+  return (a < 0) != (b < 0) ? -result : result;
+}
+std::int64_t FtDivFix(std::int64_t a, std::int64_t b) {
+  if (b == 0) return 0;
+  const std::int64_t result = ((std::abs(a) << 16) + std::abs(b) / 2) / std::abs(b);
+  return (a < 0) != (b < 0) ? -result : result;
+}
+
 }  // namespace
 
+// What every size of a face shares, for the whole process: the face as first resolved (the
+// other sizes are copies of its engine at their size, with no font lookup of their own), what
+// its tables say, and the values with which its metrics at any size are worked out.
 struct TextMeasure::Face {
   QFont probe;  // the face at kFaceProbePixels
   std::unordered_map<std::uint32_t, bool> plainPairs;
+  QRawFont reference;
+  std::unique_ptr<FontTables> tables;  // null when not usable
+  bool complex = false, substitutes = false, positionedKerning = false;
+  // Sizes are scaled from `reference`; else each size is a font lookup of its own.
+  bool scaled = false;
+  bool integerPixels = false;  // the face asks to be scaled to whole pixels per em
+  std::uint32_t unitsPerEm = 0, longMetrics = 0;
+  std::int32_t minRightSideBearing = 0;
+  QByteArray hmtx;
 };
 
-TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device)
-    // The raw font of the font as the device resolves it: the same engine the metrics below
-    // use. The font alone resolves at the screen's resolution, which costs a second font load.
-    : font_(font),
-      device_(device),
-      raw_(QRawFont::fromFont(device ? QFont(font, device) : font)),
-      chars_(kDenseChars) {
-  const QByteArray gsub = raw_.fontTable("GSUB");
-  for (const QByteArray &tag : SubstitutionFeatures(gsub)) {
-    // Forms chosen from longer contexts cannot be told from pairs.
-    if (tag == "calt" || tag == "rclt" || tag == "rlig") fontComplex_ = true;
-    if (tag == "liga" || tag == "clig" || tag == "ccmp" || tag == "locl")
-      shapingSubstitutes_ = true;
-  }
-  for (const QByteArray &tag : SubstitutionFeatures(raw_.fontTable("GPOS"))) {
-    if (tag == "kern") positionedKerning_ = true;
-  }
-  if (!raw_.isValid()) fontComplex_ = true;
-  QFont probe = font_;
+namespace {
+
+// The pixel size Qt gives a font asked for in points on `device`: rounded to whole pixels.
+double PixelSizeOn(const QFont &font, QPaintDevice *device) {
+  if (font.pixelSize() > 0) return font.pixelSize();
+  if (!device || font.pointSizeF() <= 0) return 0;
+  const double pixels = font.pointSizeF() * device->logicalDpiY() / 72.0;
+  return qRound(std::floor(pixels * 100 + 0.5) / 100);
+}
+
+bool Synthesised(const QFont &font, const QRawFont &raw) {
+  const QByteArray os2 = raw.fontTable("OS/2");
+  if (os2.size() < 64) return true;
+  const int weight = int(quint8(os2[4])) << 8 | quint8(os2[5]);
+  const bool italicFace = (quint8(os2[63]) & 0x01) != 0 || (quint8(os2[63]) & 0x20) != 0;
+  return (font.bold() && weight < 600) || (font.italic() && !italicFace);
+}
+
+}  // namespace
+
+TextMeasure::Face &TextMeasure::FaceOf(const QFont &font, QPaintDevice *device) {
+  QFont probe = font;
   probe.setPixelSize(kFaceProbePixels);
   static std::unordered_map<QString, std::unique_ptr<Face>> faces;  // by the probe font's key
-  const QString faceKey = probe.key() + QStringLiteral("|%1|%2|%3")
+  const QString faceKey = probe.key() + QStringLiteral("|%1|%2|%3|%4")
                                             .arg(int(probe.kerning()))
                                             .arg(int(probe.hintingPreference()))
-                                            .arg(int(probe.styleStrategy()));
-  std::unique_ptr<Face> &face = faces[faceKey];
-  if (!face) face = std::make_unique<Face>(Face{probe, {}});
-  face_ = face.get();
-  const double minBearing = QFontMetricsF(font_, device_).minRightBearing();
-  minRightBearing64_ = static_cast<std::int32_t>(std::floor(std::min(0.0, minBearing) * 64));
+                                            .arg(int(probe.styleStrategy()))
+                                            .arg(device ? device->logicalDpiY() : 0);
+  std::unique_ptr<Face> &slot = faces[faceKey];
+  if (slot) return *slot;
+  slot = std::make_unique<Face>();
+  Face &face = *slot;
+  face.probe = probe;
+  // The raw font of the font as the device resolves it: the same engine the metrics use. The
+  // font alone resolves at the screen's resolution, which costs a second font load.
+  face.reference = QRawFont::fromFont(device ? QFont(font, device) : font);
+  const QRawFont &raw = face.reference;
+  for (const QByteArray &tag : SubstitutionFeatures(raw.fontTable("GSUB"))) {
+    // Forms chosen from longer contexts cannot be told from pairs.
+    if (tag == "calt" || tag == "rclt" || tag == "rlig") face.complex = true;
+    if (tag == "liga" || tag == "clig" || tag == "ccmp" || tag == "locl") face.substitutes = true;
+  }
+  for (const QByteArray &tag : SubstitutionFeatures(raw.fontTable("GPOS"))) {
+    if (tag == "kern") face.positionedKerning = true;
+  }
+  if (!raw.isValid()) face.complex = true;
+  if (face.complex) return face;
+  auto tables = std::make_unique<FontTables>(raw);
+  if (!tables->usable()) return face;
+  face.tables = std::move(tables);
+  // Scaling follows the engine's own arithmetic for TrueType faces; it is checked here, at
+  // the size resolved, against the engine itself.
+  const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea");
+  face.hmtx = raw.fontTable("hmtx");
+  if (head.size() < 54 || hhea.size() < 36 || raw.fontTable("glyf").isEmpty() ||
+      Synthesised(font, raw) || PixelSizeOn(font, device) != raw.pixelSize())
+    return face;
+  face.unitsPerEm = quint32(quint8(head[18])) << 8 | quint8(head[19]);
+  face.integerPixels = (quint8(head[17]) & 0x08) != 0;
+  face.longMetrics = quint32(quint8(hhea[34])) << 8 | quint8(hhea[35]);
+  face.minRightSideBearing = qint16(quint16(quint8(hhea[14]) << 8 | quint8(hhea[15])));
+  if (face.unitsPerEm == 0 || face.longMetrics == 0 ||
+      face.hmtx.size() < qsizetype(face.longMetrics) * 4)
+    return face;
+  face.scaled = true;
+  const std::int64_t xScale = XScale(face, raw.pixelSize());
+  const std::optional<std::int32_t> minBearing = MinRightBearing64(face, xScale);
+  const QFontMetricsF metrics(font, device);
+  if (!minBearing || *minBearing != std::llround(metrics.minRightBearing() * 64)) {
+    face.scaled = false;
+    return face;
+  }
+  const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("AMWamw019.,-/ "));
+  const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+  for (qsizetype i = 0; i < glyphs.size() && i < advances.size(); ++i) {
+    if (DesignAdvance64(face, xScale, glyphs[i]) != std::llround(advances[i].x() * 64))
+      face.scaled = false;
+  }
+  return face;
+}
+
+std::int64_t TextMeasure::XScale(const Face &face, double pixels) {
+  std::int64_t size64 = qRound(pixels * 64);
+  if (face.integerPixels) size64 = (size64 + 32) & ~std::int64_t(63);
+  return FtDivFix(size64, face.unitsPerEm);
+}
+
+std::uint32_t TextMeasure::AdvanceUnits(const Face &face, std::uint32_t glyph) {
+  const qsizetype at = qsizetype(std::min(glyph, face.longMetrics - 1)) * 4;
+  return quint32(quint8(face.hmtx[at])) << 8 | quint8(face.hmtx[at + 1]);
+}
+
+std::int64_t TextMeasure::DesignAdvance64(const Face &face, std::int64_t xScale,
+                                          std::uint32_t glyph) {
+  // The linear advance in 16.16 pixels, as 1/64 pixels.
+  const std::int64_t linear = (std::int64_t(AdvanceUnits(face, glyph)) * xScale + 32) / 64;
+  return linear >> 10;
+}
+
+std::optional<std::int32_t> TextMeasure::MinRightBearing64(const Face &face, std::int64_t xScale) {
+  // Values beyond four ems are broken fonts, which the engine measures glyph by glyph.
+  if (std::abs(face.minRightSideBearing) >= 4 * std::int64_t(face.unitsPerEm)) return std::nullopt;
+  return static_cast<std::int32_t>(FtMulFix(face.minRightSideBearing, xScale));
+}
+
+TextMeasure::TextMeasure(const QFont &font, QPaintDevice *device, Kerning kerning)
+    : font_(font), device_(device), chars_(kDenseChars) {
+  face_ = &FaceOf(font, device);
+  fontComplex_ = face_->complex;
+  shapingSubstitutes_ = face_->substitutes;
+  positionedKerning_ = face_->positionedKerning;
+  const bool fromTables = kerning == Kerning::FromTables && face_->tables;
+  const double pixels = PixelSizeOn(font, device);
+  if (fromTables && face_->scaled && pixels > 0) {
+    raw_ = face_->reference;
+    if (raw_.pixelSize() != pixels) raw_.setPixelSize(pixels);
+    scaled_ = raw_.isValid();
+    xScale_ = XScale(*face_, pixels);
+  }
+  if (!scaled_) raw_ = QRawFont::fromFont(device ? QFont(font, device) : font);
+  if (!raw_.isValid()) fontComplex_ = true;
+  if (fromTables && !fontComplex_) {
+    tables_ = face_->tables.get();
+    scale_ = std::llround(raw_.pixelSize() * 64);
+  }
+  std::optional<std::int32_t> minBearing64;
+  if (scaled_) minBearing64 = MinRightBearing64(*face_, xScale_);
+  if (!minBearing64)
+    minBearing64 =
+        static_cast<std::int32_t>(std::floor(QFontMetricsF(font_, device_).minRightBearing() * 64));
+  minRightBearing64_ = std::min<std::int32_t>(0, *minBearing64);
+}
+
+double TextMeasure::Ascent() const {
+  return scaled_ ? raw_.ascent() : QFontMetricsF(font_, device_).ascent();
+}
+
+double TextMeasure::LineSpacing() const {
+  return scaled_ ? raw_.leading() + raw_.ascent() + raw_.descent()
+                 : QFontMetricsF(font_, device_).lineSpacing();
 }
 
 double TextMeasure::AdvanceOfString(const QString &text) const {
@@ -130,17 +268,40 @@ const TextMeasure::CharInfo &TextMeasure::Info(char16_t c) {
             dir != QChar::DirR && dir != QChar::DirAL && dir != QChar::DirAN &&
             dir != QChar::DirNSM;
   }
+  // A fraction slash makes the shaper look for fractions around it.
+  if (tables_ && c == u'\u2044') plain = false;
   if (!plain || !raw_.supportsCharacter(ch)) return info;
   const QString single(ch);
-  if (raw_.glyphIndexesForString(single).size() != 1) return info;
-  const double advance = AdvanceOfString(single) * 64;
+  const QList<quint32> glyphs = raw_.glyphIndexesForString(single);
+  if (glyphs.size() != 1 || (tables_ && !tables_->Plain(glyphs[0]))) return info;
+  info.glyph = glyphs[0];
+  double advance = 0, bearing = 0;
+  if (scaled_ && ScaledMetrics(info.glyph, advance, bearing)) {
+  } else {
+    advance = AdvanceOfString(single) * 64;
+    bearing = QFontMetricsF(font_, device_).rightBearing(ch) * 64;
+  }
   if (std::fabs(advance - std::round(advance)) > 1e-6 || std::fabs(advance) > 1e8) return info;
-  const double bearing = QFontMetricsF(font_, device_).rightBearing(ch);
-  info.negativeRightBearing = bearing < 0 ? static_cast<std::int32_t>(std::ceil(-bearing * 64)) : 0;
+  info.negativeRightBearing = bearing < 0 ? static_cast<std::int32_t>(std::ceil(-bearing)) : 0;
   info.advance = static_cast<std::int32_t>(std::lround(advance));
   info.latin = ch.script() == QChar::Script_Latin;
   if (nextIndex_ < kPairRows) info.index = static_cast<std::uint8_t>(nextIndex_++);
   return info;
+}
+
+bool TextMeasure::ScaledMetrics(std::uint32_t glyph, double &advance64, double &bearing64) const {
+  // A glyph alone, plain in the face's tables, is shaped to its design advance.
+  const QList<QPointF> advances =
+      raw_.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
+  if (advances.size() != 1) return false;
+  advance64 = advances[0].x() * 64;
+  if (DesignAdvance64(*face_, xScale_, glyph) != std::llround(advance64)) return false;
+  // The engine's bearing: its advance rounded to whole pixels, past the glyph's box.
+  const std::int64_t rounded =
+      (FtMulFix(AdvanceUnits(*face_, glyph), xScale_) + 32) & ~std::int64_t(63);
+  const QRectF box = raw_.boundingRect(glyph);
+  bearing64 = double(rounded) - (box.x() + box.width()) * 64;
+  return true;
 }
 
 bool TextMeasure::LatinText(QStringView text) {
@@ -212,8 +373,16 @@ bool TextMeasure::PlainInFace(char16_t a, char16_t b) {
   return face_->plainPairs.emplace(key, plain).first->second;
 }
 
+TextMeasure::Pair TextMeasure::KernFromTables(char16_t a, char16_t b, bool latinText) {
+  const FontTables::Pair pair =
+      tables_->Kerning(Info(a).glyph, Info(b).glyph,
+                       latinText ? FontTables::Script::Latin : FontTables::Script::Common, scale_);
+  return {pair.first, pair.second};
+}
+
 TextMeasure::Pair TextMeasure::MeasureKern(char16_t a, char16_t b) {
   constexpr Pair complex{kComplex, 0};
+  if (tables_) return KernFromTables(a, b, Info(a).latin || Info(b).latin);
   if (PlainInFace(a, b)) return {0, 0};
   QString pair = QChar(a);
   pair += QChar(b);
@@ -247,6 +416,7 @@ TextMeasure::Pair TextMeasure::MeasureKern(char16_t a, char16_t b) {
 
 TextMeasure::Pair TextMeasure::MeasureKernInLatin(char16_t a, char16_t b) {
   constexpr Pair complex{kComplex, 0};
+  if (tables_) return KernFromTables(a, b, true);
   // Between two letters the pair is shaped as part of Latin text, as it is in a line.
   constexpr char16_t letter = u'n';
   const Pair before = Kern(letter, a, true);
@@ -287,8 +457,10 @@ TextMeasure::Pair TextMeasure::Kern(char16_t a, char16_t b, bool latinText) {
     return commonInLatin_.emplace(key, k).first->second;
   }
   if (ia.index && ib.index) {
-    if (pairs_.empty()) pairs_.assign(kPairRows * kPairRows, Pair{});
-    Pair &slot = pairs_[ia.index * kPairRows + ib.index];
+    if (pairs_.empty()) pairs_.resize(kPairRows);
+    std::unique_ptr<Pair[]> &row = pairs_[ia.index];
+    if (!row) row = std::make_unique<Pair[]>(kPairRows);
+    Pair &slot = row[ib.index];
     if (slot.first == kUnknown) slot = MeasureKern(a, b);
     return slot;
   }

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -24,10 +25,19 @@ class QPaintDevice;
 
 namespace lumidoc::report {
 
+class FontTables;
+
 class TextMeasure {
  public:
+  // Where the kerning of a new pair comes from: the face's own tables where they are plain
+  // enough (FontTables), else shaping the pair; or always shaping, to check the tables.
+  enum class Kerning { FromTables, Shaped };
   // `font` and `device` as given to QTextLayout; both must outlive the measure.
-  TextMeasure(const QFont &font, QPaintDevice *device);
+  TextMeasure(const QFont &font, QPaintDevice *device, Kerning kerning = Kerning::FromTables);
+
+  // The font's ascent and line spacing, in pixels, as QFontMetricsF gives them.
+  double Ascent() const;
+  double LineSpacing() const;
 
   // True when every character of `text` can be measured here.
   bool IsSimple(QStringView text);
@@ -57,6 +67,7 @@ class TextMeasure {
   struct CharInfo {
     std::int32_t advance = kUnknown;  // 1/64 px; kComplex: needs full shaping
     std::int32_t negativeRightBearing = 0;
+    std::uint32_t glyph = 0;
     std::uint8_t index = 0;  // row in the pair table, 0: none
     bool latin = false;      // else common to all scripts (digits, punctuation, blanks)
   };
@@ -75,14 +86,28 @@ class TextMeasure {
   // per face, at a size where a single font unit of kerning shows.
   bool PlainInFace(char16_t a, char16_t b);
   Pair MeasureKernInLatin(char16_t a, char16_t b);
+  Pair KernFromTables(char16_t a, char16_t b, bool latinText);
   bool LatinText(QStringView text);
   double AdvanceOfString(const QString &text) const;
 
   struct Face;  // what all sizes of a face share, for the whole process
+  static Face &FaceOf(const QFont &font, QPaintDevice *device);
+  // The engine's scale of font units to 16.16 pixels at `pixels` per em, as FreeType sets it.
+  static std::int64_t XScale(const Face &face, double pixels);
+  static std::uint32_t AdvanceUnits(const Face &face, std::uint32_t glyph);
+  static std::int64_t DesignAdvance64(const Face &face, std::int64_t xScale, std::uint32_t glyph);
+  static std::optional<std::int32_t> MinRightBearing64(const Face &face, std::int64_t xScale);
+  // A glyph's advance and right bearing in 1/64 pixels at a scaled size; false when the
+  // engine does not agree with the face's scaling (then the font metrics are asked).
+  bool ScaledMetrics(std::uint32_t glyph, double &advance64, double &bearing64) const;
   QFont font_;
   QPaintDevice *device_;
   Face *face_ = nullptr;
   QRawFont raw_;
+  const FontTables *tables_ = nullptr;  // null: kerning by shaping
+  std::int64_t scale_ = 0;              // the font's pixel size in 1/64 pixel
+  bool scaled_ = false;                 // raw_ is the face's engine at this size
+  std::int64_t xScale_ = 0;
   bool shapingSubstitutes_ = false;  // the font has ligatures: pairs are checked by glyph
   bool fontComplex_ = false;         // contextual forms: nothing is simple
   std::int32_t minRightBearing64_ = 0;
@@ -90,7 +115,8 @@ class TextMeasure {
   std::unordered_map<char16_t, CharInfo> otherChars_;  // references stay valid as it grows
   int nextIndex_ = 1;
   bool positionedKerning_ = false;  // kerning from GPOS rather than a kern table
-  std::vector<Pair> pairs_;         // by the two characters' rows, made on first use
+  // By the two characters' rows; each row made on first use, as most fonts meet few characters.
+  std::vector<std::unique_ptr<Pair[]>> pairs_;
   std::unordered_map<std::uint32_t, Pair> otherPairs_;
   std::unordered_map<std::uint32_t, Pair> commonInLatin_;
   std::vector<std::int32_t> advances_;  // scratch: per character, kerning included

@@ -6,9 +6,11 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
 #include <QTextLayout>
 #include <vector>
 
+#include "FontTables.h"
 #include "Layout.h"
 #include "TextMeasure.h"
 
@@ -111,6 +113,9 @@ const FontSpec kFonts[] = {
     // every size, down to where kerning rounds away.
     {QStringLiteral("Liberation Sans"), 1.25, false, false},
     {QStringLiteral("Liberation Sans"), 30, true, false},
+    // Quarter points (shrinking to fit tries them): pixel sizes that Qt rounds.
+    {QStringLiteral("Liberation Serif"), 7.25, false, true},
+    {QStringLiteral("Liberation Serif"), 9.75, true, false},
 };
 
 const char *const kTexts[] = {
@@ -198,6 +203,33 @@ TEST(TextMeasureTest, WidthIsTheShapedWidth) {
   }
 }
 
+// Every size of a face is worked out from the face's first engine: its metrics must be those of
+// the font looked up at that size.
+TEST(TextMeasureTest, EverySizeMeasuresAsItsOwnFont) {
+  const QString text = QString::fromUtf8("Wf,1 AVÁçã¼ÍÞ(j)/ —€“”");
+  for (const char *family : {"Liberation Serif", "Liberation Sans"}) {
+    for (int style = 0; style < 4; ++style) {
+      for (int quarters = 6; quarters <= 130; quarters += 3) {
+        const FontSpec spec{QString::fromUtf8(family), quarters / 4.0, (style & 1) != 0,
+                            (style & 2) != 0};
+        const QFont font = FontOf(spec);
+        const QFontMetricsF metrics(font, &Device());
+        TextMeasure measure(font, &Device());
+        const auto context = [&] {
+          return ::testing::Message() << family << " " << spec.sizePt << " style " << style;
+        };
+        EXPECT_EQ(measure.Ascent(), metrics.ascent()) << context();
+        EXPECT_EQ(measure.LineSpacing(), metrics.lineSpacing()) << context();
+        for (int length = 1; length <= text.size(); ++length) {
+          const QString part = text.left(length);
+          ASSERT_TRUE(measure.IsSimple(part)) << context();
+          EXPECT_EQ(measure.PlainWidth(part, length), metrics.horizontalAdvance(part)) << context();
+        }
+      }
+    }
+  }
+}
+
 // Text that shaping changes beyond kerning is left to QTextLayout.
 TEST(TextMeasureTest, ComplexTextIsNotSimple) {
   const QFont font = FontOf(kFonts[0]);
@@ -220,6 +252,68 @@ TEST(TextMeasureTest, BreaksOrdinaryTextItself) {
     auto lines = measure.Break(text, widthPx);
     ASSERT_TRUE(lines.has_value()) << widthPx;
     EXPECT_GT(lines->size(), 1u);
+  }
+}
+
+// Kerning read from a face's own tables must be the kerning shaping applies, to the last 1/64
+// pixel, for every pair of the characters documents are made of, in Latin text and in text of
+// digits and punctuation alone. The faces of the bundled templates and their kin, at sizes that
+// fall between whole pixels too; kerning by GPOS in Latin text and by the kern table in common
+// characters.
+const FontSpec kTableFaces[] = {
+    {QStringLiteral("Liberation Serif"), 7, false, false},
+    {QStringLiteral("Liberation Serif"), 7.25, true, false},
+    {QStringLiteral("Liberation Serif"), 30, true, false},
+    {QStringLiteral("Liberation Serif"), 5.5, false, true},
+    {QStringLiteral("Liberation Sans"), 6.5, false, false},
+    {QStringLiteral("Liberation Sans"), 8, true, false},
+    {QStringLiteral("Liberation Sans"), 1.25, false, false},
+    {QStringLiteral("Liberation Sans"), 6.125, true, true},
+};
+
+QRawFont RawFontOf(const FontSpec &spec) {
+  return QRawFont::fromFont(QFont(FontOf(spec), &Device()));
+}
+
+TEST(FontTablesTest, TheTemplatesFacesAreReadFromTheirTables) {
+  for (const FontSpec &spec : kTableFaces)
+    EXPECT_TRUE(FontTables(RawFontOf(spec)).usable()) << spec.family.toStdString();
+}
+
+// Its languages (Sami, Catalan...) turn on other features than the default: which one applies
+// depends on the user's locale, so the face is left to shaping.
+TEST(FontTablesTest, FeaturesThatDifferByLanguageAreLeftToShaping) {
+  EXPECT_FALSE(FontTables(RawFontOf({QStringLiteral("DejaVu Sans"), 8, false, false})).usable());
+}
+
+TEST(FontTablesTest, KerningIsTheShapedKerning) {
+  const QString chars = QString::fromUtf16(
+      u"AVTWYLPFKRvwyoeacr.,;:-–—'\"“”‘’()/ 0123456789ÁÇÃÉÔÜçãéõíúªº%R$&*+=<>@#fiflT.V,Y.L'P.");
+  for (const FontSpec &spec : kTableFaces) {
+    const QFont font = FontOf(spec);
+    TextMeasure fromTables(font, &Device(), TextMeasure::Kerning::FromTables);
+    TextMeasure shaped(font, &Device(), TextMeasure::Kerning::Shaped);
+    int compared = 0, kerned = 0;
+    for (QChar a : chars) {
+      for (QChar b : chars) {
+        // Alone (digits and punctuation are then shaped as common characters) and between
+        // letters, as in a line of Latin text.
+        for (const QString &text : {QString(a) + b, QStringLiteral("n") + a + b + u'n'}) {
+          if (!fromTables.IsSimple(text) || !shaped.IsSimple(text)) continue;
+          ++compared;
+          const int from = text.size() == 2 ? 0 : 1;
+          const double width = shaped.Width(text, from, from + 2, from > 0);
+          EXPECT_EQ(fromTables.Width(text, from, from + 2, from > 0), width)
+              << spec.family.toStdString() << " " << spec.sizePt << (spec.bold ? " bold" : "")
+              << (spec.italic ? " italic" : "") << " \"" << text.toStdString() << "\"";
+          if (from == 0)
+            kerned += width != shaped.Width(text, 0, 1, false) + shaped.Width(text, 1, 2, false);
+        }
+      }
+    }
+    // The comparison is worth something only where pairs were simple and some kerned.
+    EXPECT_GT(compared, chars.size() * chars.size()) << spec.family.toStdString();
+    EXPECT_GT(kerned, 0) << spec.family.toStdString();
   }
 }
 
