@@ -12,7 +12,7 @@ packages=(
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev xmlsec1
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation2 fonts-dejavu-core fontconfig poppler-utils zbar-tools
+  fonts-liberation2 fonts-dejavu-core fontconfig libfontconfig-dev poppler-utils zbar-tools
   python3 xvfb xauth locales
 )
 

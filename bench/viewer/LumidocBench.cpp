@@ -1,6 +1,7 @@
 // Whole runs of the lumidoc program, as a user or a batch job starts it:
 // - cold start: `lumidoc --pdf` of a one-item NF-e next to `lumidoc --version` in the same run
-//   (the counter `ratio` is the first over the second);
+//   (the counter `ratio` is the first over the second), with the fonts noted by an earlier run
+//   and on the system's whole font configuration;
 // - batch: `lumidoc --pdf` over a folder of 1,000 one-item NF-e on one worker and on every core
 //   (the counter `notes_per_s`).
 #include <benchmark/benchmark.h>
@@ -51,10 +52,14 @@ double Seconds(const std::vector<std::string> &args, benchmark::State &state) {
 
 void Write(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
 
+// Arg 1: the fonts noted by an earlier run (a first run notes them); arg 0: the system's whole
+// font configuration, as every run read it before (LUMIDOC_FONTES=sistema).
 void BM_ColdPdfAgainstVersion(benchmark::State &state) {
   QTemporaryDir dir;
   const std::string folder = dir.path().toStdString();
   Write(folder + "/nota.xml", lumidoc::bench::GeneratedFile(1, 1));
+  if (state.range(0) == 0) setenv("LUMIDOC_FONTES", "sistema", 1);
+  Run({"--pdf", folder + "/pdf", folder + "/nota.xml"});
   double pdf = 0, version = 0;
   for (auto _ : state) {
     const double one = Seconds({"--pdf", folder + "/pdf", folder + "/nota.xml"}, state);
@@ -64,8 +69,14 @@ void BM_ColdPdfAgainstVersion(benchmark::State &state) {
   }
   state.counters["version_ms"] = version * 1000 / static_cast<double>(state.iterations());
   state.counters["ratio"] = pdf / version;
+  unsetenv("LUMIDOC_FONTES");
 }
-BENCHMARK(BM_ColdPdfAgainstVersion)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdPdfAgainstVersion)
+    ->ArgName("noted_fonts")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BatchOfOneItemNotes(benchmark::State &state) {
   constexpr int kNotes = 1000;

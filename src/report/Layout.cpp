@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "Barcode.h"
+#include "FontUsage.h"
 #include "Format.h"
 #include "ReportError.h"
 #include "TextMeasure.h"
@@ -75,6 +76,7 @@ const FontEntry &FontFor(const FontSpec &spec) {
   entry->metrics = std::make_unique<QFontMetricsF>(entry->font, &MeasureDevice());
   entry->measure = std::make_unique<TextMeasure>(entry->font, &MeasureDevice());
   // The metrics ask for the font itself only when text needs shaping.
+  FontUsage::NoteFamily(spec.family, entry->measure->FamilyName());
   entry->ascentMM = entry->measure->Ascent() * kMMPerPixel;
   entry->lineHeightMM = entry->measure->LineSpacing() * kMMPerPixel;
   last = entry.get();
@@ -987,6 +989,12 @@ BrokenText BreakTextUncached(const QString &text, const FontSpec &spec, double w
     if (paragraph.isEmpty()) {
       out.lines.push_back({});
       continue;
+    }
+    for (QChar c : paragraph) {
+      if (!entry.measure->Supports(c.unicode())) {
+        FontUsage::NoteMissingCharacter();
+        break;
+      }
     }
     // Most texts are one line that fits: measure it without breaking.
     const int trimmed = TrimmedLength(paragraph, 0, static_cast<int>(paragraph.size()));

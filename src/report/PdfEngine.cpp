@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "FontUsage.h"
 #include "PdfFont.h"
 
 namespace lumidoc::report {
@@ -741,6 +742,7 @@ class PdfPaintEngine : public QPaintEngine {
   // the advance in device units.
   double EmitFallback(const QFont &font, int primary, double size, const QString &character,
                       const QPointF &origin) {
+    FontUsage::NoteMissingCharacter();
     const QString key = QString::number(primary) + QLatin1Char(' ') + character;
     auto it = fallbacks_.find(key);
     if (it == fallbacks_.end()) {

@@ -304,6 +304,18 @@ bool TextMeasure::ScaledMetrics(std::uint32_t glyph, double &advance64, double &
   return true;
 }
 
+QString TextMeasure::FamilyName() const {
+  return raw_.isValid() && !raw_.fontTable("head").isEmpty() ? raw_.familyName() : QString();
+}
+
+bool TextMeasure::Supports(char16_t c) {
+  if (c >= kTableSize) return raw_.supportsCharacter(QChar(c));
+  if (supported_.empty()) supported_.assign(kTableSize, -1);
+  std::int8_t &known = supported_[c];
+  if (known < 0) known = raw_.supportsCharacter(QChar(c)) ? 1 : 0;
+  return known == 1;
+}
+
 bool TextMeasure::LatinText(QStringView text) {
   for (QChar c : text) {
     if (Info(c.unicode()).latin) return true;

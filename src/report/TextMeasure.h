@@ -35,6 +35,12 @@ class TextMeasure {
   // `font` and `device` as given to QTextLayout; both must outlive the measure.
   TextMeasure(const QFont &font, QPaintDevice *device, Kerning kerning = Kerning::FromTables);
 
+  // The family of the face the font resolved to (empty without a real face: the placeholder Qt
+  // gives when no font is available cannot even tell its name).
+  QString FamilyName() const;
+  // Whether the face itself has a glyph for `c` (else a fallback font draws it).
+  bool Supports(char16_t c);
+
   // The font's ascent and line spacing, in pixels, as QFontMetricsF gives them.
   double Ascent() const;
   double LineSpacing() const;
@@ -113,6 +119,7 @@ class TextMeasure {
   std::int32_t minRightBearing64_ = 0;
   std::vector<CharInfo> chars_;
   std::unordered_map<char16_t, CharInfo> otherChars_;  // references stay valid as it grows
+  std::vector<std::int8_t> supported_;                 // by character: -1 unknown, 0 or 1
   int nextIndex_ = 1;
   bool positionedKerning_ = false;  // kerning from GPOS rather than a kern table
   // By the two characters' rows; each row made on first use, as most fonts meet few characters.

@@ -1,4 +1,5 @@
 // lumidoc: shows the DANFE or DACTE of the NF-e / CT-e XML file named on the command line.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "ViewerBatch.h"
 #include "ViewerCampos.h"
 #include "ViewerConfig.h"
+#include "ViewerFontes.h"
 #include "ViewerInfo.h"
 #include "ViewerLote.h"
 #include "ViewerTraducao.h"
@@ -190,14 +192,24 @@ int TerminarSaida(int status) {
 // PDF export lays out text with real fonts, which needs a GUI application object (each worker
 // of the batch makes its own) but no screen: the offscreen platform serves servers without a
 // display.
-int SemJanela(Opcoes &op) {
+int SemJanela(Opcoes &op, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(SoErrosDoQt);
   op.lote.progresso = isatty(STDERR_FILENO);
+  // One file is most of what users print: its start-up spares the system's whole font
+  // configuration when the fonts it needs are known (batches spread that cost over many files).
+  struct stat st {};
+  const bool umArquivo = op.tarefa == Tarefa::Pdf && op.caminhos.size() == 1 &&
+                         stat(op.caminhos[0].c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  // (Only the offscreen platform reads fonts through fontconfig alone.)
+  const bool fontesDoCache = umArquivo && qgetenv("QT_QPA_PLATFORM") == "offscreen" &&
+                             lumidoc::viewer::UsarFontesDoCache(argv);
   const int status = TerminarSaida(
       op.tarefa == Tarefa::Pdf
           ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
           : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr));
+  if (umArquivo && !fontesDoCache && status == 0 && qgetenv("QT_QPA_PLATFORM") == "offscreen")
+    lumidoc::viewer::GuardarFontesNoCache();
   // Everything is written: the components and fonts the job kept need no tearing down.
   std::fflush(stderr);
   _exit(status);
@@ -253,7 +265,7 @@ int Executar(int argc, char **argv) {
     return lumidoc::viewer::VerificarArquivos(
         op.caminhos, lumidoc::viewer::LerConfiguracaoAssinatura().Certificados, op.json,
         op.lote.trabalhos, stdout, stderr);
-  if (op.tarefa != Tarefa::Visualizar) return SemJanela(op);
+  if (op.tarefa != Tarefa::Visualizar) return SemJanela(op, argv);
   return ComJanela(argc, argv, op);
 }
 

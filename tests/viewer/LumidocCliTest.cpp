@@ -357,6 +357,58 @@ TEST(LumidocModelo, TheUsersOwnTemplatePrintsAndItsErrorsNameThePosition) {
       << saida.err;
 }
 
+// The PDF without the date it was written: two exports of the same document.
+std::string SemData(const std::string &pdf) {
+  std::string bytes = Ler(pdf);
+  const std::size_t data = bytes.find("/CreationDate (");
+  if (data != std::string::npos) bytes.erase(data, bytes.find(')', data) - data);
+  return bytes;
+}
+
+// A one-file export notes the font files it used; the next one starts fontconfig on those
+// files alone and writes the same PDF. Text the noted faces cannot draw, and a configuration
+// that changed since, go back to the system's whole font configuration.
+TEST(LumidocFontes, TheNotedFontsGiveTheSamePdf) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const std::string cache = dir + "/cache/lumidoc/fontes";
+  const std::string programa = "XDG_CACHE_HOME=" + Aspas(dir + "/cache") + " " + Aspas(kLumidoc);
+  const std::string amostra = kExemplos + "/nfe/nfe-exemplo.xml";
+  const std::string nome = "/35261212345678000195550010000012341876543219-nfe.pdf";
+  auto exportar = [&](const std::string &pdfs, const std::string &xml,
+                      const std::string &ambiente = "") {
+    const Saida saida = Rodar("--pdf " + Aspas(pdfs) + " " + Aspas(xml), dir, ambiente + programa);
+    EXPECT_EQ(saida.status, 0) << saida.err;
+  };
+
+  exportar(dir + "/a", amostra);
+  const std::string notado = Ler(cache);
+  EXPECT_NE(notado.find("\nfamilia Liberation Serif\n"), std::string::npos) << notado;
+  EXPECT_NE(notado.find("LiberationSerif-Regular.ttf\n"), std::string::npos) << notado;
+  const auto quando = std::filesystem::last_write_time(cache);
+  exportar(dir + "/b", amostra);
+  EXPECT_EQ(std::filesystem::last_write_time(cache), quando) << "the noted fonts were not used";
+  EXPECT_EQ(SemData(dir + "/b" + nome), SemData(dir + "/a" + nome));
+
+  // Characters no noted face has, drawn from a fallback font.
+  std::string xml = Ler(amostra);
+  xml.replace(xml.find("<xProd>") + 7, 0, "中文 ");
+  std::ofstream(dir + "/cjk.xml") << xml;
+  exportar(dir + "/c", dir + "/cjk.xml");
+  exportar(dir + "/d", dir + "/cjk.xml", "LUMIDOC_FONTES=sistema ");
+  EXPECT_EQ(SemData(dir + "/c" + nome), SemData(dir + "/d" + nome));
+  EXPECT_NE(TextoDoPdf(dir + "/c" + nome).find("中文 Caderno"), std::string::npos);
+
+  // A file of the configuration that is not as noted: the whole configuration, noted anew.
+  std::string mudado = Ler(cache);
+  const std::size_t marca = mudado.find("\nvigia ") + 7;
+  mudado.replace(marca, mudado.find(' ', marca) - marca, "0.0:0");
+  std::ofstream(cache) << mudado;
+  exportar(dir + "/e", amostra);
+  EXPECT_EQ(Ler(cache).find("vigia 0.0:0 "), std::string::npos);
+  EXPECT_EQ(SemData(dir + "/e" + nome), SemData(dir + "/a" + nome));
+}
+
 // The credit line at the DANFE's foot comes from ~/.config/lumidoc/lumidoc.conf.
 TEST(LumidocModelo, TheSettingsFileGivesTheCreditLine) {
   QTemporaryDir pasta;
