@@ -39,6 +39,8 @@ void DataSet::AddField(const QString &name, FieldType type, int size) {
         QStringLiteral("Tabela \"%1\": campo \"%2\" duplicado").arg(userName_, name).toStdString());
   }
   fields_.push_back({name, type, size});
+  fieldsSignature_ +=
+      QLatin1Char(' ') + name + QLatin1Char(':') + QString::number(static_cast<int>(type));
   fieldIndex_.insert(name, static_cast<int>(fields_.size()) - 1);
   foldedFieldIndex_.insert(name.toCaseFolded(), static_cast<int>(fields_.size()) - 1);
 }

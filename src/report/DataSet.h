@@ -57,6 +57,8 @@ class DataSet {
   void AddField(const QString &name, FieldType type, int size = 0);
   void AddFields(std::initializer_list<FieldSpec> fields);
   const std::vector<FieldDef> &fields() const { return fields_; }
+  // The fields by name and type, as one text (" name:type" each), made as they are defined.
+  const QString &fieldsSignature() const { return fieldsSignature_; }
   // Index of the field, ignoring case; -1 when there is none.
   int FieldIndex(const QString &name) const;
 
@@ -94,6 +96,7 @@ class DataSet {
   QString userName_;
   bool enabled_ = true;
   std::vector<FieldDef> fields_;
+  QString fieldsSignature_;
   QHash<QString, int> fieldIndex_;        // name as defined -> index in fields_
   QHash<QString, int> foldedFieldIndex_;  // case-folded name -> index in fields_
   std::vector<std::vector<Value>> rows_;

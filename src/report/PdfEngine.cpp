@@ -683,9 +683,9 @@ class PdfPaintEngine : public QPaintEngine {
 
   // Text
 
-  int FaceFor(const QRawFont &raw) {
+  int FaceFor(const QRawFont &raw) { return FaceFor(raw, pdf::FaceData::For(raw)); }
+  int FaceFor(const QRawFont &raw, const std::shared_ptr<const pdf::FaceData> &data) {
     // The face itself, not how it is asked for: a synthetic bold of a face is the same program.
-    const std::shared_ptr<const pdf::FaceData> data = pdf::FaceData::For(raw);
     if (auto it = faceKeys_.find(data.get()); it != faceKeys_.end()) return it->second;
     if (!data->problem.isEmpty()) {
       Fail(data->problem);
@@ -703,16 +703,22 @@ class PdfPaintEngine : public QPaintEngine {
     bool slanted = false;  // an italic the face lacks: Qt shears the upright glyphs
   };
 
-  FontUse FaceForFont(const QFont &font) {
-    if (lastFont_ >= 0 && fontFaces_[size_t(lastFont_)].first == font)
-      return fontFaces_[size_t(lastFont_)].second;
-    for (size_t i = 0; i < fontFaces_.size(); ++i)
-      if (fontFaces_[i].first == font) {
-        lastFont_ = int(i);
-        return fontFaces_[i].second;
-      }
-    // One font load per face: sizes of a face share its program, and each size loaded would be
-    // a font lookup of its own.
+  // The face of `font`, looked up once per process: sizes of a face share its program, and
+  // each size (and each export) would otherwise be a font lookup of its own. Invalid, with the
+  // export failed, when there is no such face.
+  struct FaceFound {
+    QFont font;
+    QRawFont raw;
+    std::shared_ptr<const pdf::FaceData> data;
+  };
+  FaceFound FaceLookup(const QFont &font) {
+    static std::mutex lock;
+    static auto *found = new std::vector<FaceFound>;  // never torn down
+    {
+      const std::lock_guard<std::mutex> guard(lock);
+      for (const FaceFound &known : *found)
+        if (known.font == font) return known;
+    }
     QFont sized = font;
     sized.setPixelSize(kFaceLookupPixels);
     // Without any font (no fonts installed, a platform or a fontconfig that lists none) Qt
@@ -728,8 +734,26 @@ class PdfPaintEngine : public QPaintEngine {
       Fail(QStringLiteral("a fonte \"%1\" não pôde ser carregada").arg(font.family()));
       return {};
     }
+    FaceFound face{font, raw, pdf::FaceData::For(raw)};
+    const std::lock_guard<std::mutex> guard(lock);
+    if (found->size() > 1000) found->clear();  // fonts come from templates: few in practice
+    found->push_back(face);
+    return face;
+  }
+
+  FontUse FaceForFont(const QFont &font) {
+    if (lastFont_ >= 0 && fontFaces_[size_t(lastFont_)].first == font)
+      return fontFaces_[size_t(lastFont_)].second;
+    for (size_t i = 0; i < fontFaces_.size(); ++i)
+      if (fontFaces_[i].first == font) {
+        lastFont_ = int(i);
+        return fontFaces_[i].second;
+      }
+    const FaceFound found = FaceLookup(font);
+    const QRawFont &raw = found.raw;
+    if (!raw.isValid()) return {};
     FontUse use;
-    use.face = FaceFor(raw);
+    use.face = FaceFor(raw, found.data);
     if (use.face < 0) return {};
     const FontFace &face = *faces_[size_t(use.face)];
     use.slanted = raw.style() != QFont::StyleNormal && !face.italic();

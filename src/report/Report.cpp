@@ -102,12 +102,9 @@ void Report::LoadFromText(const QString &text) {
 std::vector<QString> Report::DataSetSignature() const {
   std::vector<QString> signature;
   for (const DataSet *dataSet : dataSets_) {
-    QString entry =
-        dataSet->userName() + (dataSet->enabled() ? QStringLiteral(" 1") : QStringLiteral(" 0"));
-    for (const FieldDef &field : dataSet->fields())
-      entry += QLatin1Char(' ') + field.name + QLatin1Char(':') +
-               QString::number(static_cast<int>(field.type));
-    signature.push_back(std::move(entry));
+    signature.push_back(dataSet->userName() +
+                        (dataSet->enabled() ? QStringLiteral(" 1") : QStringLiteral(" 0")) +
+                        dataSet->fieldsSignature());
   }
   return signature;
 }
