@@ -990,16 +990,17 @@ BrokenText BreakTextUncached(const QString &text, const FontSpec &spec, double w
       out.lines.push_back({});
       continue;
     }
-    for (QChar c : paragraph) {
-      if (!entry.measure->Supports(c.unicode())) {
-        FontUsage::NoteMissingCharacter();
-        break;
-      }
-    }
     // Most texts are one line that fits: measure it without breaking.
     const int trimmed = TrimmedLength(paragraph, 0, static_cast<int>(paragraph.size()));
     const std::optional<double> plain = entry.measure->PlainWidth(paragraph, trimmed);
     const bool simple = plain.has_value();
+    // (Simple text is made of characters of the face itself.)
+    for (int i = 0; !simple && i < paragraph.size(); ++i) {
+      if (!entry.measure->Supports(paragraph[i].unicode())) {
+        FontUsage::NoteMissingCharacter();
+        break;
+      }
+    }
     const double naturalPx =
         simple ? *plain : entry.metrics->horizontalAdvance(paragraph.left(trimmed));
     if (!wrap || naturalPx <= widthPx) {

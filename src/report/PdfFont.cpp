@@ -447,13 +447,14 @@ int FontFace::Kerning(quint32 left, quint32 right) const {
 }
 
 std::string FontFace::BaseFontName() const {
+  if (!baseFontName_.empty()) return baseFontName_;
   // The subset tag: six capitals that change with the set of glyphs (ISO 32000-1, 9.6.4).
   quint64 hash = 1469598103934665603ull;
   for (size_t g = 0; g < used_.size(); ++g)
     if (used_[g]) hash = (hash ^ g) * 1099511628211ull;
   std::string tag;
   for (int i = 0; i < 6; ++i, hash /= 26) tag += char('A' + hash % 26);
-  return tag + '+' + data_->postScriptName;
+  return baseFontName_ = tag + '+' + data_->postScriptName;
 }
 
 std::string FontFace::Type0(int descendant, int toUnicode) const {

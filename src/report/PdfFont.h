@@ -76,6 +76,7 @@ class FontFace {
     if (glyph < used_.size() && !used_[glyph]) {
       used_[glyph] = true;
       unicode_.emplace(glyph, QString(unicode, length));
+      baseFontName_.clear();
     }
   }
 
@@ -93,6 +94,7 @@ class FontFace {
   QRawFont raw_;                                  // at one pixel per font unit
   std::vector<bool> used_;                        // per glyph
   std::unordered_map<quint32, QString> unicode_;  // of the glyphs used
+  mutable std::string baseFontName_;              // made once the glyphs are all used
   // Glyphs of the characters looked up: a table for the scripts of our documents (most
   // characters), a map for the rest. kUnknown: not looked up yet.
   std::vector<quint16> commonGlyphs_;
