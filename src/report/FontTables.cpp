@@ -23,6 +23,9 @@ const std::vector<const char *> kPositioningFeatures = {"abvm", "blwm", "mark", 
                                                         "curs", "dist", "trak"};
 const std::vector<const char *> kKerningFeature = {"kern"};
 
+// More language systems than any font needs: each is compared with the default, so a
+// malformed table would make that long.
+constexpr std::uint32_t kMostLanguages = 256;
 constexpr std::uint32_t kIgnoreBaseGlyphs = 0x0002;
 constexpr std::uint32_t kIgnoreLigatures = 0x0004;
 constexpr std::uint32_t kValueXAdvance = 0x0004;
@@ -32,9 +35,17 @@ bool TagIs(const QByteArray &table, qsizetype at, const char *tag) {
   return at >= 0 && at + 4 <= table.size() && std::memcmp(table.constData() + at, tag, 4) == 0;
 }
 
+// A count of records as the table states it, but never more records than the table holds
+// from `records` on: a malformed count cannot make a loop run past the table.
+std::uint32_t Count(const QByteArray &t, qsizetype countAt, qsizetype records, qsizetype size) {
+  if (records < 0 || records > t.size()) return 0;
+  return std::uint32_t(std::min<qsizetype>(U16(t, countAt), (t.size() - records) / size));
+}
+
 // The index of `glyph` in a Coverage table, or -1.
 int CoverageIndex(const QByteArray &t, qsizetype coverage, std::uint32_t glyph) {
-  const std::uint32_t format = U16(t, coverage), count = U16(t, coverage + 2);
+  const std::uint32_t format = U16(t, coverage);
+  const std::uint32_t count = Count(t, coverage + 2, coverage + 4, format == 1 ? 2 : 6);
   std::uint32_t low = 0, high = count;
   while (low < high) {
     const std::uint32_t mid = (low + high) / 2;
@@ -65,13 +76,14 @@ int CoverageIndex(const QByteArray &t, qsizetype coverage, std::uint32_t glyph) 
 std::uint32_t ClassOf(const QByteArray &t, qsizetype classDef, std::uint32_t glyph) {
   const std::uint32_t format = U16(t, classDef);
   if (format == 1) {
-    const std::uint32_t start = U16(t, classDef + 2), count = U16(t, classDef + 4);
+    const std::uint32_t start = U16(t, classDef + 2);
+    const std::uint32_t count = Count(t, classDef + 4, classDef + 6, 2);
     return glyph >= start && glyph - start < count
                ? U16(t, classDef + 6 + qsizetype(glyph - start) * 2)
                : 0;
   }
   if (format != 2) return 0;
-  std::uint32_t low = 0, high = U16(t, classDef + 2);
+  std::uint32_t low = 0, high = Count(t, classDef + 2, classDef + 4, 6);
   while (low < high) {
     const std::uint32_t mid = (low + high) / 2;
     const qsizetype range = classDef + 4 + qsizetype(mid) * 6;
@@ -90,11 +102,12 @@ template <typename Each>
 void ForEachClassRange(const QByteArray &t, qsizetype classDef, Each each) {
   const std::uint32_t format = U16(t, classDef);
   if (format == 1) {
-    const std::uint32_t start = U16(t, classDef + 2), count = U16(t, classDef + 4);
+    const std::uint32_t start = U16(t, classDef + 2);
+    const std::uint32_t count = Count(t, classDef + 4, classDef + 6, 2);
     for (std::uint32_t i = 0; i < count; ++i)
       each(start + i, start + i, U16(t, classDef + 6 + qsizetype(i) * 2));
   } else if (format == 2) {
-    for (std::uint32_t i = 0, n = U16(t, classDef + 2); i < n; ++i) {
+    for (std::uint32_t i = 0, n = Count(t, classDef + 2, classDef + 4, 6); i < n; ++i) {
       const qsizetype range = classDef + 4 + qsizetype(i) * 6;
       each(U16(t, range), U16(t, range + 2), U16(t, range + 4));
     }
@@ -110,7 +123,7 @@ std::vector<std::uint32_t> FeatureLookups(const QByteArray &t, qsizetype langSys
                                           const std::vector<const char *> &tags, bool &found) {
   std::vector<std::uint32_t> lookups;
   const qsizetype featureList = U16(t, 6);
-  const std::uint32_t features = U16(t, featureList);
+  const std::uint32_t features = Count(t, featureList, featureList + 2, 6);
   auto add = [&](std::uint32_t index) {
     if (index >= features) return;
     const qsizetype record = featureList + 2 + qsizetype(index) * 6;
@@ -119,12 +132,12 @@ std::vector<std::uint32_t> FeatureLookups(const QByteArray &t, qsizetype langSys
     if (!wanted) return;
     found = true;
     const qsizetype feature = featureList + U16(t, record + 4);
-    for (std::uint32_t i = 0, n = U16(t, feature + 2); i < n; ++i)
+    for (std::uint32_t i = 0, n = Count(t, feature + 2, feature + 4, 2); i < n; ++i)
       lookups.push_back(U16(t, feature + 4 + qsizetype(i) * 2));
   };
   const std::uint32_t required = U16(t, langSys + 2);
   if (required != 0xffff) add(required);
-  for (std::uint32_t i = 0, n = U16(t, langSys + 4); i < n; ++i)
+  for (std::uint32_t i = 0, n = Count(t, langSys + 4, langSys + 6, 2); i < n; ++i)
     add(U16(t, langSys + 6 + qsizetype(i) * 2));
   std::sort(lookups.begin(), lookups.end());
   lookups.erase(std::unique(lookups.begin(), lookups.end()), lookups.end());
@@ -135,7 +148,7 @@ std::vector<std::uint32_t> FeatureLookups(const QByteArray &t, qsizetype langSys
 // script's own tag; 0 when there is none.
 qsizetype ScriptTable(const QByteArray &t, FontTables::Script script) {
   const qsizetype scriptList = U16(t, 4);
-  const std::uint32_t count = U16(t, scriptList);
+  const std::uint32_t count = Count(t, scriptList, scriptList + 2, 6);
   auto find = [&](const char *tag) -> qsizetype {
     for (std::uint32_t i = 0; i < count; ++i) {
       const qsizetype record = scriptList + 2 + qsizetype(i) * 6;
@@ -155,19 +168,23 @@ qsizetype ScriptTable(const QByteArray &t, FontTables::Script script) {
 
 }  // namespace
 
-FontTables::FontTables(const QRawFont &font) {
-  if (!font.isValid()) return;
-  const QByteArray head = font.fontTable("head"), maxp = font.fontTable("maxp");
+FontTables::FontTables(const QRawFont &font)
+    : FontTables([&font](const char *tag) {
+        return font.isValid() ? font.fontTable(tag) : QByteArray();
+      }) {}
+
+FontTables::FontTables(const TableReader &table) {
+  const QByteArray head = table("head"), maxp = table("maxp");
   unitsPerEm_ = U16(head, 18);
   const std::uint32_t glyphs = U16(maxp, 4);
   if (unitsPerEm_ == 0 || glyphs == 0) return;
   // Tables the shaper would prefer, or that change glyphs by axis: not followed here.
   for (const char *tag : {"morx", "mort", "kerx", "trak", "fvar"}) {
-    if (!font.fontTable(tag).isEmpty()) return;
+    if (!table(tag).isEmpty()) return;
   }
   usable_ = true;
   plain_.assign(glyphs, true);
-  const QByteArray gdef = font.fontTable("GDEF");
+  const QByteArray gdef = table("GDEF");
   if (U16(gdef, 0) == 1 && U16(gdef, 4) != 0) {
     ForEachClassRange(gdef, U16(gdef, 4),
                       [&](std::uint32_t first, std::uint32_t last, std::uint32_t glyphClass) {
@@ -176,10 +193,10 @@ FontTables::FontTables(const QRawFont &font) {
                           plain_[g] = false;
                       });
   }
-  gsub_ = font.fontTable("GSUB");
-  gpos_ = font.fontTable("GPOS");
+  gsub_ = table("GSUB");
+  gpos_ = table("GPOS");
   ReadLayoutTables();
-  kern_ = font.fontTable("kern");
+  kern_ = table("kern");
   if (latin_.kernTable || common_.kernTable) ReadKernTable();
 }
 
@@ -201,7 +218,9 @@ std::vector<std::uint32_t> FontTables::ActiveLookups(const QByteArray &t, Script
   std::vector<std::uint32_t> lookups;
   if (defaultLangSys != 0) lookups = FeatureLookups(t, scriptTable + defaultLangSys, tags, found);
   // The language of the text picks a language system: it must not change what applies.
-  for (std::uint32_t i = 0, n = U16(t, scriptTable + 2); i < n; ++i) {
+  const std::uint32_t languages = Count(t, scriptTable + 2, scriptTable + 4, 6);
+  if (languages > kMostLanguages) usable_ = false;
+  for (std::uint32_t i = 0; i < languages && usable_; ++i) {
     bool foundInLanguage = false;
     const qsizetype langSys = scriptTable + U16(t, scriptTable + 4 + qsizetype(i) * 6 + 4);
     if (FeatureLookups(t, langSys, tags, foundInLanguage) != lookups || foundInLanguage != found) {
@@ -213,7 +232,7 @@ std::vector<std::uint32_t> FontTables::ActiveLookups(const QByteArray &t, Script
 
 qsizetype FontTables::LookupAt(const QByteArray &t, std::uint32_t index) {
   const qsizetype lookupList = U16(t, 8);
-  if (index >= U16(t, lookupList)) {
+  if (index >= Count(t, lookupList, lookupList + 2, 2)) {
     usable_ = false;
     return -1;
   }
@@ -229,7 +248,7 @@ std::vector<FontTables::Subtable> FontTables::SubtablesOf(const QByteArray &t, q
                                                           std::uint32_t extensionType) {
   std::vector<Subtable> out;
   const std::uint32_t type = U16(t, lookup);
-  for (std::uint32_t i = 0, n = U16(t, lookup + 4); i < n; ++i) {
+  for (std::uint32_t i = 0, n = Count(t, lookup + 4, lookup + 6, 2); i < n; ++i) {
     Subtable s{lookup + U16(t, lookup + 6 + qsizetype(i) * 2), type};
     if (type == extensionType) {
       s.type = U16(t, s.at + 2);
@@ -245,7 +264,8 @@ std::vector<FontTables::Subtable> FontTables::SubtablesOf(const QByteArray &t, q
 }
 
 void FontTables::MarkCoverage(const QByteArray &t, qsizetype coverage) {
-  const std::uint32_t format = U16(t, coverage), count = U16(t, coverage + 2);
+  const std::uint32_t format = U16(t, coverage);
+  const std::uint32_t count = Count(t, coverage + 2, coverage + 4, format == 1 ? 2 : 6);
   if (coverage <= 0 || coverage + 4 > t.size() || (format != 1 && format != 2)) {
     usable_ = false;
     return;
@@ -372,10 +392,10 @@ std::int32_t FontTables::PairValue(const PairSubtable &s, std::uint32_t left, st
   if (index < 0) return 0;
   qsizetype record = -1;
   if (s.format == 1) {
-    if (std::uint32_t(index) >= U16(t, s.at + 8)) return 0;
+    if (std::uint32_t(index) >= Count(t, s.at + 8, s.at + 10, 2)) return 0;
     const qsizetype set = s.at + U16(t, s.at + 10 + qsizetype(index) * 2);
     const qsizetype size = 2 + s.valueSize;
-    std::uint32_t low = 0, high = U16(t, set);
+    std::uint32_t low = 0, high = Count(t, set, set + 2, size);
     while (low < high) {
       const std::uint32_t mid = (low + high) / 2;
       const qsizetype at = set + 2 + qsizetype(mid) * size;

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QRawFont>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace lumidoc::report {
@@ -20,6 +21,9 @@ namespace lumidoc::report {
 class FontTables {
  public:
   explicit FontTables(const QRawFont &font);
+  // The tables by tag ("GPOS", "head"...), empty when the face has none.
+  using TableReader = std::function<QByteArray(const char *tag)>;
+  explicit FontTables(const TableReader &table);
 
   bool usable() const { return usable_; }
 

@@ -4,6 +4,7 @@
 // design metrics).
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRawFont>
@@ -315,6 +316,82 @@ TEST(FontTablesTest, KerningIsTheShapedKerning) {
     EXPECT_GT(compared, chars.size() * chars.size()) << spec.family.toStdString();
     EXPECT_GT(kerned, 0) << spec.family.toStdString();
   }
+}
+
+// The hand-made tables of the reader's fuzz corpus (each file: GDEF, GSUB, GPOS and kern, each
+// after its length in two bytes), read as a face of 300 glyphs and 2048 units an em at 73 px.
+FontTables TablesOf(const char *seed) {
+  QFile file(QStringLiteral(FONT_TABLE_SEEDS "/") + QLatin1String(seed));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << seed;
+  const QByteArray bytes = file.readAll();
+  QByteArray tables[4];
+  qsizetype at = 0;
+  for (QByteArray &table : tables) {
+    const qsizetype length = qsizetype(quint8(bytes[at])) << 8 | quint8(bytes[at + 1]);
+    table = bytes.mid(at + 2, length);
+    at += 2 + length;
+  }
+  QByteArray head(54, '\0'), maxp(6, '\0');
+  head[18] = char(0x08);  // 2048 units an em
+  maxp[4] = char(0x01);   // 300 glyphs
+  maxp[5] = char(0x2c);
+  return FontTables([&](const char *tag) -> QByteArray {
+    const QByteArray name(tag);
+    if (name == "head") return head;
+    if (name == "maxp") return maxp;
+    const int index = QByteArrayList{"GDEF", "GSUB", "GPOS", "kern"}.indexOf(name);
+    return index < 0 ? QByteArray() : tables[index];
+  });
+}
+
+TEST(FontTablesTest, ReadsPairAdjustmentsAndTheKernTable) {
+  constexpr std::int64_t kScale = 73 * 64;
+  using Script = FontTables::Script;
+  struct Case {
+    const char *seed;
+    std::uint32_t left, right;
+    Script script;
+    std::int32_t first, second;  // 1/64 px: units * 73 * 64 / 2048, rounded as the shaper does
+  };
+  const Case cases[] = {
+      // Format 1 (glyph pairs) in Latin text; the kern table where the script has no GPOS kern.
+      {"gpos-par-formato1", 10, 20, Script::Latin, -228, 0},
+      {"gpos-par-formato1", 20, 10, Script::Latin, -182, 0},
+      {"gpos-par-formato1", 10, 30, Script::Latin, 114, 0},
+      {"gpos-par-formato1", 20, 30, Script::Latin, 0, 0},
+      {"gpos-par-formato1", 10, 20, Script::Common, -137, -137},
+      {"gpos-par-formato1", 30, 31, Script::Common, 45, 46},
+      // Format 2 (classes); a font without DFLT gives common text its Latin features.
+      {"gpos-par-formato2", 6, 21, Script::Latin, -137, 0},
+      {"gpos-par-formato2", 12, 22, Script::Latin, 75, 0},
+      {"gpos-par-formato2", 6, 30, Script::Latin, 0, 0},
+      {"gpos-par-formato2", 6, 21, Script::Common, -137, 0},
+      {"gpos-extensao", 12, 13, Script::Latin, -16, 0},
+      {"kern-so", 1, 2, Script::Latin, -57, -57},
+      {"kern-so", 2, 1, Script::Latin, 0, 0},
+  };
+  for (const Case &c : cases) {
+    const FontTables tables = TablesOf(c.seed);
+    ASSERT_TRUE(tables.usable()) << c.seed;
+    const FontTables::Pair pair = tables.Kerning(c.left, c.right, c.script, kScale);
+    EXPECT_EQ(pair.first, c.first) << c.seed << " " << c.left << "-" << c.right;
+    EXPECT_EQ(pair.second, c.second) << c.seed << " " << c.left << "-" << c.right;
+  }
+}
+
+// Glyphs a ligature, a mark attachment or the font's own mark class may change are left to
+// shaping; the others are plain.
+TEST(FontTablesTest, GlyphsShapingMayChangeAreNotPlain) {
+  const FontTables ligature = TablesOf("gsub-liga-gdef");
+  EXPECT_FALSE(ligature.Plain(5));  // starts a ligature
+  EXPECT_FALSE(ligature.Plain(7));  // a mark
+  EXPECT_TRUE(ligature.Plain(6));
+  EXPECT_TRUE(ligature.Plain(8));
+  EXPECT_FALSE(ligature.Plain(300));  // past the face's glyphs
+  const FontTables marks = TablesOf("gpos-extensao");
+  EXPECT_FALSE(marks.Plain(40));
+  EXPECT_FALSE(marks.Plain(41));
+  EXPECT_TRUE(marks.Plain(12));
 }
 
 }  // namespace
