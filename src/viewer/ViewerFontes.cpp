@@ -122,6 +122,7 @@ std::string ConfiguracaoReduzida(const CacheDeFontes &cache) {
   std::fflush(stdout);
   std::fflush(stderr);
   execv("/proc/self/exe", argv);
+  execvp(argv[0], argv);  // without /proc: the program as it was started
   std::fprintf(stderr, "lumidoc: não foi possível recomeçar com todas as fontes do sistema: %s.\n",
                DescricaoDoErro(errno).c_str());
   _exit(1);
