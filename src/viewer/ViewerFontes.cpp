@@ -1,6 +1,5 @@
 #include "ViewerFontes.h"
 
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
