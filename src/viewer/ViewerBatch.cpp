@@ -139,44 +139,68 @@ class AplicacaoSemJanela {
   std::unique_ptr<QGuiApplication> app_;
 };
 
-// The components a batch worker keeps for all its files, configured as the main form configures
-// its own, with the item list on as the preview shows it.
-struct Componentes {
-  AplicacaoSemJanela app;
+// One side's components, configured as the main form configures its own.
+struct LadoNFe {
   TLmdNFe nfe;
   TLmdNFeDANFEFR danfe;
-  TLmdCTe cte;
-  TLmdCTeDACTEFR dacte;
-  ConfiguracaoAssinatura assinatura = LerConfiguracaoAssinatura();
-
-  Componentes() {
+  LadoNFe() {
     ConfigurarComponentes(nfe, danfe);
     danfe.FastFile = TemplateDoLado(LadoDocumento::NFe);
+  }
+};
+
+struct LadoCTe {
+  TLmdCTe cte;
+  TLmdCTeDACTEFR dacte;
+  LadoCTe() {
     ConfigurarComponentesCTe(cte, dacte);
     dacte.FastFile = TemplateDoLado(LadoDocumento::CTe);
+  }
+};
+
+// The components a batch worker keeps for all its files, with the item list on as the preview
+// shows it. Each side is made with its first file: most runs print one side only, and the
+// other's data sets would be built for nothing.
+class Componentes {
+ public:
+  AplicacaoSemJanela app;
+  ConfiguracaoAssinatura assinatura = LerConfiguracaoAssinatura();
+
+  LadoNFe &NFe() {
+    if (!nfe_) nfe_ = std::make_unique<LadoNFe>();
+    return *nfe_;
+  }
+  LadoCTe &CTe() {
+    if (!cte_) cte_ = std::make_unique<LadoCTe>();
+    return *cte_;
   }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
   // gives (a path whose side the content contradicts follows the content, and says so on
   // standard error).
   LadoDocumento Carregar(const std::string &caminho) {
-    nfe.NotasFiscais().Clear();
-    cte.Conhecimentos().Clear();
+    if (nfe_) nfe_->nfe.NotasFiscais().Clear();
+    if (cte_) cte_->cte.Conhecimentos().Clear();
     const LadoEscolhido escolha = EscolherLado(caminho);
     if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
     if (escolha.lado == LadoDocumento::CTe) {
-      cte.Conhecimentos().LoadFromFile(caminho, false);
+      CTe().cte.Conhecimentos().LoadFromFile(caminho, false);
     } else {
-      nfe.NotasFiscais().LoadFromFile(caminho, false);
-      danfe.Detalhado = true;
+      NFe().nfe.NotasFiscais().LoadFromFile(caminho, false);
+      NFe().danfe.Detalhado = true;
     }
     return escolha.lado;
   }
   // The warnings of the last load.
   std::string AvisosDaCarga() const {
-    return nfe.NotasFiscais().Count() > 0 || !nfe.NotasFiscais().Avisos().empty()
-               ? Avisos(nfe.NotasFiscais())
-               : Avisos(cte.Conhecimentos());
+    if (nfe_ &&
+        (nfe_->nfe.NotasFiscais().Count() > 0 || !nfe_->nfe.NotasFiscais().Avisos().empty()))
+      return Avisos(nfe_->nfe.NotasFiscais());
+    return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
   }
+
+ private:
+  std::unique_ptr<LadoNFe> nfe_;
+  std::unique_ptr<LadoCTe> cte_;
 };
 
 // The components of this process, made on first use and kept until it ends, never torn down:
@@ -191,20 +215,22 @@ Componentes &ComponentesDoProcesso() {
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   std::string json = "[";
   if (c.Carregar(caminho) == LadoDocumento::CTe) {
-    const TConhecimentos &conhecimentos = c.cte.Conhecimentos();
+    LadoCTe &lado = c.CTe();
+    const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
     for (int i = 0; i < conhecimentos.Count(); ++i) {
-      c.dacte.CarregarDados(conhecimentos[i].CTe());
+      lado.dacte.CarregarDados(conhecimentos[i].CTe());
       if (i) json += ", ";
-      json += DadosEmJson(c.dacte);
+      json += DadosEmJson(lado.dacte);
     }
     return json + "]";
   }
-  ExigirDocumentos(c.nfe.NotasFiscais(), caminho, "Nenhuma NF-e encontrada");
-  for (int i = 0; i < c.nfe.NotasFiscais().Count(); ++i) {
-    c.danfe.CarregarDados(c.nfe.NotasFiscais()[i].NFe());
+  LadoNFe &lado = c.NFe();
+  ExigirDocumentos(lado.nfe.NotasFiscais(), caminho, "Nenhuma NF-e encontrada");
+  for (int i = 0; i < lado.nfe.NotasFiscais().Count(); ++i) {
+    lado.danfe.CarregarDados(lado.nfe.NotasFiscais()[i].NFe());
     if (i) json += ", ";
-    json += DadosEmJson(c.danfe.dmDanfe());
+    json += DadosEmJson(lado.danfe.dmDanfe());
   }
   return json + "]";
 }
@@ -245,20 +271,22 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
                                     bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
   if (c.Carregar(caminho) == LadoDocumento::CTe) {
-    const TConhecimentos &conhecimentos = c.cte.Conhecimentos();
+    LadoCTe &lado = c.CTe();
+    const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
-    ConferirCTe(caminho, c.cte, c.dacte, c.assinatura);
+    ConferirCTe(caminho, lado.cte, lado.dacte, c.assinatura);
     return PdfsDosDocumentos(
-        c.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
-        [&](const TCTe *cte) { c.dacte.ImprimirDACTEPDF(cte); },
+        lado.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
+        [&](const TCTe *cte) { lado.dacte.ImprimirDACTEPDF(cte); },
         [&](int i) -> const TCTe & { return conhecimentos[i].CTe(); });
   }
-  const TNotasFiscais &notas = c.nfe.NotasFiscais();
+  LadoNFe &lado = c.NFe();
+  const TNotasFiscais &notas = lado.nfe.NotasFiscais();
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
-  ConferirNFe(caminho, c.nfe, c.danfe, c.assinatura);
+  ConferirNFe(caminho, lado.nfe, lado.danfe, c.assinatura);
   return PdfsDosDocumentos(
-      c.danfe, notas.Count(), pasta, indice, porDocumento,
-      [&](const TNFe *nfe) { c.danfe.ImprimirDANFEPDF(nfe); },
+      lado.danfe, notas.Count(), pasta, indice, porDocumento,
+      [&](const TNFe *nfe) { lado.danfe.ImprimirDANFEPDF(nfe); },
       [&](int i) -> const TNFe & { return notas[i].NFe(); });
 }
 
