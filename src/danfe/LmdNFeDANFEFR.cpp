@@ -2,9 +2,6 @@
 // margins, and the three outputs (preview, printer, PDF file).
 #include "LmdNFeDANFEFR.h"
 
-#include <QToolBar>
-#include <QWidget>
-
 #include "DanfeCampos.h"
 #include "LmdDFeUtil.h"
 #include "LmdNFeDANFEFRDM.h"
@@ -69,7 +66,7 @@ void TLmdNFeDANFEFR::CarregarModelo() {
   rel.printOptions.copies = NumCopias;
   rel.printOptions.showDialog = ShowDialog;
   if (!Impressora.empty()) rel.printOptions.printerName = Q(Impressora);
-  rel.SetOnPreview([this](QWidget &preview) { frxReportPreview(preview); });
+  rel.previewLook = AparenciaDaVisualizacao();
 }
 
 const report::DocumentNotice *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
@@ -189,14 +186,9 @@ report::Report *TLmdNFeDANFEFR::GetPreparedReport() {
 }
 
 // Border icons, and captions under the tool buttons when asked for.
-void TLmdNFeDANFEFR::frxReportPreview(QWidget &preview) const {
-  preview.setWindowFlag(Qt::WindowSystemMenuHint, BorderIcon.biSystemMenu);
-  preview.setWindowFlag(Qt::WindowMinimizeButtonHint, BorderIcon.biMinimize);
-  preview.setWindowFlag(Qt::WindowMaximizeButtonHint, BorderIcon.biMaximize);
-  preview.setWindowFlag(Qt::WindowContextHelpButtonHint, BorderIcon.biHelp);
-  if (ExibeCaptionButton)
-    for (QToolBar *barra : preview.findChildren<QToolBar *>())
-      barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+report::PreviewLook TLmdNFeDANFEFR::AparenciaDaVisualizacao() const {
+  return {BorderIcon.biSystemMenu, BorderIcon.biMinimize, BorderIcon.biMaximize, BorderIcon.biHelp,
+          ExibeCaptionButton};
 }
 
 }  // namespace lumidoc

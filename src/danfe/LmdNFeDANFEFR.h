@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LmdNFeDANFEClass.h"
+#include "PreviewNote.h"
 #include "ReportRun.h"
 
 class QWidget;
@@ -65,7 +66,9 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   // preparation fails.
   report::Report *GetPreparedReport();
 
-  // Called with the preview window once it is built: applies BorderIcon and ExibeCaptionButton.
+  // What the preview window shows of BorderIcon and ExibeCaptionButton. frxReportPreview gives
+  // a built window that look (LmdNFeDANFEFRPreview.cpp: only programs with windows link it).
+  report::PreviewLook AparenciaDaVisualizacao() const;
   void frxReportPreview(QWidget &preview) const;
 
   TLmdNFeFRClass &dmDanfe() { return *FdmDanfe; }

@@ -490,11 +490,22 @@ void PreviewWindow::setMessageSink(std::function<void(const QString &)> sink) {
   messageSink_ = std::move(sink);
 }
 
+void ApplyPreviewLook(QWidget &window, const PreviewLook &look) {
+  window.setWindowFlag(Qt::WindowSystemMenuHint, look.systemMenu);
+  window.setWindowFlag(Qt::WindowMinimizeButtonHint, look.minimize);
+  window.setWindowFlag(Qt::WindowMaximizeButtonHint, look.maximize);
+  window.setWindowFlag(Qt::WindowContextHelpButtonHint, look.help);
+  if (look.captionsUnderIcons)
+    for (QToolBar *bar : window.findChildren<QToolBar *>())
+      bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+}
+
 void ShowPreview(const PreparedReport &report, const PreviewOptions &options) {
   if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
     throw ReportError(
         "A visualização de impressão precisa de uma aplicação Qt com janelas (QApplication).");
   PreviewWindow window(report, options, QApplication::activeWindow());
+  if (options.look) ApplyPreviewLook(window, *options.look);
   if (options.onPreview) options.onPreview(window);
   window.exec();
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "PreparedPage.h"
@@ -32,7 +33,11 @@ struct PreviewOptions {
   PdfOptions pdf;                  // for the export button
   PrintOptions print;              // for the print button
   std::vector<PreviewNote> notes;  // by page range; the first that holds a page is shown
+  std::optional<PreviewLook> look;
 };
+
+// Gives `window` the border icons and tool-button captions of `look`.
+void ApplyPreviewLook(QWidget &window, const PreviewLook &look);
 
 // Shows the report in a modal preview window and returns when the user closes it. Needs a
 // QApplication. Errors of printing and export are shown to the user in the window, not thrown.

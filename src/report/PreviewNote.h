@@ -15,4 +15,14 @@ struct PreviewNote {
   bool alert = false;  // shown as a warning
 };
 
+// The preview window's border icons, and captions under its tool buttons, when the caller sets
+// them (else the window keeps its own).
+struct PreviewLook {
+  bool systemMenu = true;
+  bool minimize = true;
+  bool maximize = true;
+  bool help = false;
+  bool captionsUnderIcons = false;
+};
+
 }  // namespace lumidoc::report

@@ -6,6 +6,7 @@
 
 #include "Preview.h"
 #include "ReportError.h"
+#include "ReportWindow.h"
 
 namespace lumidoc::report {
 
@@ -224,6 +225,24 @@ void Report::SetPageMargins(int page, const Sides &margins) {
   margins_[page] = margins;
 }
 
+namespace {
+
+ReportWindow *&Window() {
+  static ReportWindow *window = nullptr;
+  return window;
+}
+
+ReportWindow &WindowOrFail() {
+  if (!Window())
+    throw ReportError("a visualização e a impressão não estão disponíveis neste programa");
+  return *Window();
+}
+
+}  // namespace
+
+ReportWindow *InstalledReportWindow() { return Window(); }
+void SetReportWindow(ReportWindow *window) { Window() = window; }
+
 void Report::ShowPreparedReport() {
   PreviewOptions options;
   options.title = previewTitle;
@@ -231,10 +250,13 @@ void Report::ShowPreparedReport() {
   options.pdf = pdfOptions;
   options.print = printOptions;
   options.notes = previewNotes;
-  ShowPreview(prepared_, options);
+  options.look = previewLook;
+  WindowOrFail().Show(prepared_, options);
 }
 
-bool Report::Print(QWidget *parent) { return PrintReport(prepared_, printOptions, parent); }
+bool Report::Print(QWidget *parent) {
+  return WindowOrFail().Print(prepared_, printOptions, parent);
+}
 
 void Report::ExportPdf(const QString &path) { report::ExportPdf(prepared_, path, pdfOptions); }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "DataSet.h"
@@ -89,6 +90,8 @@ class Report {
   PrintOptions printOptions;
   QString previewTitle;
   std::vector<PreviewNote> previewNotes;  // the caller's notes by page range (see Preview)
+  std::optional<PreviewLook> previewLook;
+  // Through the installed ReportWindow: a program without one cannot show nor print.
   void ShowPreparedReport();
   bool Print(QWidget *parent = nullptr);
   void ExportPdf(const QString &path);

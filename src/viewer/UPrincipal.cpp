@@ -10,12 +10,14 @@
 #include <exception>
 
 #include "LmdUtil.h"
+#include "ReportWindow.h"
 #include "ViewerConfig.h"
 #include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+  report::InstallReportWindow();  // the form shows and prints its reports
   setWindowTitle(QStringLiteral("Form1"));
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   QFont font(QStringLiteral("Tahoma"));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,21 @@ int SemJanela(Opcoes &op, char **argv) {
   _exit(status);
 }
 
+#ifdef LUMIDOC_SEM_JANELA
+// The window and printing are the other program's (lumidoc-janela, beside this one), which
+// loads Qt Widgets and Print Support: the jobs without a window never load them.
+int ComJanela(int, char **argv, const Opcoes &) {
+  std::error_code erro;
+  const std::filesystem::path programa =
+      std::filesystem::read_symlink("/proc/self/exe", erro).parent_path() / "lumidoc-janela";
+  std::fflush(stdout);
+  std::fflush(stderr);
+  execv(programa.c_str(), argv);
+  std::fprintf(stderr, "lumidoc: não foi possível abrir %s: %s.\n", programa.c_str(),
+               lumidoc::DescricaoDoErro(errno).c_str());
+  return 1;
+}
+#else
 // Whether the environment offers the platform a screen to draw on.
 bool HaTela() {
   const QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
@@ -253,6 +269,8 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
   form.show();
   return app.exec();
 }
+
+#endif
 
 int Executar(int argc, char **argv) {
   Opcoes op;

@@ -17,6 +17,7 @@
 #include "LmdCTeConhecimentos.h"
 #include "LmdCTeDACTEFR.h"
 #include "ReportError.h"
+#include "ReportWindow.h"
 
 namespace lumidoc {
 namespace {
@@ -221,6 +222,7 @@ TEST(DacteRun, PdfIsNamedAfterTheKeyInsideThePdfFolder) {
 // every loaded document; the call returns when the window is closed. DACTE_PDF_DIR keeps a
 // picture of the window.
 TEST(DacteRun, PreviewShowsThePagesAndReturnsWhenClosed) {
+  report::InstallReportWindow();  // as a program with windows does
   TCTe cte = teste::CTeRodoviario();
   teste::AdicionarChavesNFe(cte, 300);
   TLmdCTeDACTEFR dacte;

@@ -11,6 +11,7 @@
 #include "Report.h"
 #include "ReportError.h"
 #include "ReportTestSupport.h"
+#include "ReportWindow.h"
 
 using namespace lumidoc::report;
 using namespace lumidoc::report::testing;
@@ -314,7 +315,25 @@ TEST(Report, LongSummaryContinuesOnTheNextPage) {
   EXPECT_EQ(lines.size(), 120);  // the empty line after the last break draws nothing
 }
 
+// A program that installed no window (one that only writes PDFs) says so when asked to show or
+// print, instead of reaching for libraries it does not load.
+TEST(Report, WithoutAWindowPreviewAndPrintingFailClearly) {
+  ASSERT_EQ(InstalledReportWindow(), nullptr);
+  ExampleData d(1);
+  ASSERT_TRUE(d.report.PrepareReport());
+  for (const auto &action : std::vector<std::function<void()>>{
+           [&] { d.report.ShowPreparedReport(); }, [&] { d.report.Print(); }}) {
+    try {
+      action();
+      ADD_FAILURE() << "no error";
+    } catch (const ReportError &e) {
+      EXPECT_STREQ(e.what(), "a visualização e a impressão não estão disponíveis neste programa");
+    }
+  }
+}
+
 TEST(Report, PreviewCallsOnPreviewAndReturnsWhenClosed) {
+  InstallReportWindow();  // as a program with windows does
   ExampleData d(3);
   ASSERT_TRUE(d.report.PrepareReport());
   int calls = 0;

@@ -357,6 +357,23 @@ TEST(LumidocModelo, TheUsersOwnTemplatePrintsAndItsErrorsNameThePosition) {
       << saida.err;
 }
 
+// The jobs without a window never load Qt Widgets nor Print Support (with the printing system
+// behind it, most of a start-up): those belong to lumidoc-janela, which lumidoc hands the
+// preview and printing to.
+TEST(LumidocPdf, TheProgramWithoutAWindowDoesNotLinkTheWidgets) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  for (const std::string &programa :
+       {kLumidoc, std::filesystem::path(kLumidoc).parent_path().string() + "/lumidoc-janela"}) {
+    const Saida saida = Executar("readelf -d " + Aspas(programa), dir + "/stderr.txt");
+    ASSERT_EQ(saida.status, 0) << saida.err;
+    const bool widgets = saida.out.find("libQt6Widgets") != std::string::npos;
+    const bool impressao = saida.out.find("libQt6PrintSupport") != std::string::npos;
+    EXPECT_EQ(widgets, programa != kLumidoc) << programa;
+    EXPECT_EQ(impressao, programa != kLumidoc) << programa;
+  }
+}
+
 // The PDF without the date it was written: two exports of the same document.
 std::string SemData(const std::string &pdf) {
   std::string bytes = Ler(pdf);
