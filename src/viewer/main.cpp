@@ -221,8 +221,9 @@ int SemJanela(Opcoes &op, char **argv) {
 // loads Qt Widgets and Print Support: the jobs without a window never load them.
 int ComJanela(int, char **argv, const Opcoes &) {
   std::error_code erro;
-  const std::filesystem::path programa =
-      std::filesystem::read_symlink("/proc/self/exe", erro).parent_path() / "lumidoc-janela";
+  std::filesystem::path proprio = std::filesystem::read_symlink("/proc/self/exe", erro);
+  if (erro) proprio = argv[0];  // without /proc: the folder it was started from
+  const std::filesystem::path programa = proprio.parent_path() / "lumidoc-janela";
   std::fflush(stdout);
   std::fflush(stderr);
   execv(programa.c_str(), argv);
