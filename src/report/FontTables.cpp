@@ -196,8 +196,7 @@ FontTables::FontTables(const TableReader &table) {
   gsub_ = table("GSUB");
   gpos_ = table("GPOS");
   ReadLayoutTables();
-  kern_ = table("kern");
-  if (latin_.kernTable || common_.kernTable) ReadKernTable();
+  if (latin_.kernTable || common_.kernTable) ReadKernTable(table("kern"));
 }
 
 bool FontTables::Readable(const QByteArray &t) {
@@ -355,33 +354,15 @@ void FontTables::ReadLayoutTables() {
   }
 }
 
-void FontTables::ReadKernTable() {
-  if (kern_.isEmpty()) return;
-  if (U16(kern_, 0) != 0) {  // the Apple layout of the table
+void FontTables::ReadKernTable(const QByteArray &kern) {
+  if (kern.isEmpty()) return;
+  bool complete = false;
+  kernTables_ = sfnt::KernSubtables(kern, complete);
+  // Horizontal pairs (format 0) only; the Apple layout, cross-stream, minimum and other formats
+  // are not followed.
+  if (!complete || std::any_of(kernTables_.begin(), kernTables_.end(),
+                               [](const sfnt::KernSubtable &t) { return t.coverage != 0x0001; }))
     usable_ = false;
-    return;
-  }
-  qsizetype at = 4;
-  for (std::uint32_t i = 0, n = U16(kern_, 2); i < n; ++i) {
-    const std::uint32_t length = U16(kern_, at + 2), coverage = U16(kern_, at + 4);
-    // Horizontal pairs (format 0) only; cross-stream, minimum and other formats are not read.
-    if (U16(kern_, at) != 0 || length < 14 || at + qsizetype(length) > kern_.size() ||
-        coverage != 0x0001) {
-      usable_ = false;
-      return;
-    }
-    std::vector<std::uint64_t> pairs;
-    const std::uint32_t count = std::min<std::uint32_t>(U16(kern_, at + 6), (length - 14) / 6);
-    for (std::uint32_t p = 0; p < count; ++p) {
-      const qsizetype pair = at + 14 + qsizetype(p) * 6;
-      pairs.push_back(std::uint64_t(U16(kern_, pair)) << 32 |
-                      std::uint64_t(U16(kern_, pair + 2)) << 16 | U16(kern_, pair + 4));
-    }
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](std::uint64_t a, std::uint64_t b) { return a >> 16 < b >> 16; });
-    kernTables_.push_back(std::move(pairs));
-    at += length;
-  }
 }
 
 std::int32_t FontTables::PairValue(const PairSubtable &s, std::uint32_t left, std::uint32_t right,
@@ -438,13 +419,12 @@ FontTables::Pair FontTables::Kerning(std::uint32_t left, std::uint32_t right, Sc
   }
   if (!kerning.kernTable) return pair;
   // The kern table's value is shared between the two glyphs.
-  const std::uint64_t key = std::uint64_t(left) << 16 | right;
-  for (const std::vector<std::uint64_t> &pairs : kernTables_) {
-    auto it =
-        std::lower_bound(pairs.begin(), pairs.end(), key,
-                         [](std::uint64_t entry, std::uint64_t k) { return entry >> 16 < k; });
-    if (it == pairs.end() || *it >> 16 != key) continue;
-    const std::int32_t value = Scaled(qint16(quint16(*it & 0xffff)), multiplier);
+  const quint32 key = left << 16 | right;
+  for (const sfnt::KernSubtable &table : kernTables_) {
+    auto it = std::lower_bound(table.pairs.begin(), table.pairs.end(), key,
+                               [](const auto &entry, quint32 k) { return entry.first < k; });
+    if (it == table.pairs.end() || it->first != key) continue;
+    const std::int32_t value = Scaled(it->second, multiplier);
     if (value == 0) continue;
     pair.first += value >> 1;
     pair.second += value - (value >> 1);

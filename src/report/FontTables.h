@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+#include "Sfnt.h"
+
 namespace lumidoc::report {
 
 class FontTables {
@@ -62,7 +64,7 @@ class FontTables {
   // Whether a GSUB or GPOS table is absent or of a version followed here.
   bool Readable(const QByteArray &table);
   void ReadLayoutTables();
-  void ReadKernTable();
+  void ReadKernTable(const QByteArray &kern);
   // The lookups that the features `tags` of `script` (or of the script the shaper falls back
   // to) use, in lookup order; `found` tells whether one of the features is there at all.
   std::vector<std::uint32_t> ActiveLookups(const QByteArray &table, Script script,
@@ -79,10 +81,9 @@ class FontTables {
   bool usable_ = false;
   std::uint32_t unitsPerEm_ = 0;
   std::vector<bool> plain_;
-  QByteArray gsub_, gpos_, kern_;
+  QByteArray gsub_, gpos_;
   ScriptKerning latin_, common_;
-  // Per kern subtable, sorted: left glyph << 32 | right glyph << 16 | value as 16 bits.
-  std::vector<std::vector<std::uint64_t>> kernTables_;
+  std::vector<sfnt::KernSubtable> kernTables_;
 };
 
 }  // namespace lumidoc::report

@@ -242,27 +242,13 @@ std::shared_ptr<const FaceData> ReadFaceData(const QRawFont &font) {
   }
 
   // Horizontal format 0 subtables of a version 0 kern table, as Qt's font engine reads them.
-  const QByteArray kern = font.fontTable("kern");
-  if (U16(kern, 0) == 0) {
-    qsizetype at = 4;
-    for (quint32 t = 0, tables = U16(kern, 2); t < tables && at + 6 <= kern.size(); ++t) {
-      const quint32 version = U16(kern, at), length = U16(kern, at + 2);
-      const quint32 coverage = U16(kern, at + 4);
-      if (version != 0 || length < 6) break;
-      if (coverage == 0x0001 && at + qsizetype(length) <= kern.size()) {
-        const quint32 pairs = U16(kern, at + 6);
-        for (quint32 p = 0; p < pairs && at + 14 + qsizetype(p + 1) * 6 <= at + qsizetype(length);
-             ++p) {
-          const qsizetype pair = at + 14 + qsizetype(p) * 6;
-          face.kerning.emplace_back(U16(kern, pair) << 16 | U16(kern, pair + 2),
-                                    S16(kern, pair + 4));
-        }
-      }
-      at += length;
-    }
-    std::stable_sort(face.kerning.begin(), face.kerning.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+  bool complete = false;
+  for (const sfnt::KernSubtable &subtable : sfnt::KernSubtables(font.fontTable("kern"), complete)) {
+    if (subtable.coverage == 0x0001)
+      face.kerning.insert(face.kerning.end(), subtable.pairs.begin(), subtable.pairs.end());
   }
+  std::stable_sort(face.kerning.begin(), face.kerning.end(),
+                   [](const auto &a, const auto &b) { return a.first < b.first; });
   face.kernsLeft.assign(glyphs, false);
   for (const auto &pair : face.kerning)
     if ((pair.first >> 16) < glyphs) face.kernsLeft[pair.first >> 16] = true;

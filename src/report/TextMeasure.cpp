@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "FontTables.h"
+#include "Sfnt.h"
 
 namespace lumidoc::report {
 
@@ -97,8 +98,8 @@ double PixelSizeOn(const QFont &font, QPaintDevice *device) {
 bool Synthesised(const QFont &font, const QRawFont &raw) {
   const QByteArray os2 = raw.fontTable("OS/2");
   if (os2.size() < 64) return true;
-  const int weight = int(quint8(os2[4])) << 8 | quint8(os2[5]);
-  const bool italicFace = (quint8(os2[63]) & 0x01) != 0 || (quint8(os2[63]) & 0x20) != 0;
+  const quint32 weight = sfnt::U16(os2, 4), selection = sfnt::U16(os2, 62);
+  const bool italicFace = (selection & 0x21) != 0;  // italic or oblique
   return (font.bold() && weight < 600) || (font.italic() && !italicFace);
 }
 
@@ -142,10 +143,10 @@ TextMeasure::Face &TextMeasure::FaceOf(const QFont &font, QPaintDevice *device) 
   if (head.size() < 54 || hhea.size() < 36 || raw.fontTable("glyf").isEmpty() ||
       Synthesised(font, raw) || PixelSizeOn(font, device) != raw.pixelSize())
     return face;
-  face.unitsPerEm = quint32(quint8(head[18])) << 8 | quint8(head[19]);
-  face.integerPixels = (quint8(head[17]) & 0x08) != 0;
-  face.longMetrics = quint32(quint8(hhea[34])) << 8 | quint8(hhea[35]);
-  face.minRightSideBearing = qint16(quint16(quint8(hhea[14]) << 8 | quint8(hhea[15])));
+  face.unitsPerEm = sfnt::U16(head, 18);
+  face.integerPixels = (sfnt::U16(head, 16) & 0x08) != 0;
+  face.longMetrics = sfnt::U16(hhea, 34);
+  face.minRightSideBearing = sfnt::S16(hhea, 14);
   if (face.unitsPerEm == 0 || face.longMetrics == 0 ||
       face.hmtx.size() < qsizetype(face.longMetrics) * 4)
     return face;
@@ -174,7 +175,7 @@ std::int64_t TextMeasure::XScale(const Face &face, double pixels) {
 
 std::uint32_t TextMeasure::AdvanceUnits(const Face &face, std::uint32_t glyph) {
   const qsizetype at = qsizetype(std::min(glyph, face.longMetrics - 1)) * 4;
-  return quint32(quint8(face.hmtx[at])) << 8 | quint8(face.hmtx[at + 1]);
+  return sfnt::U16(face.hmtx, at);
 }
 
 std::int64_t TextMeasure::DesignAdvance64(const Face &face, std::int64_t xScale,
@@ -276,8 +277,7 @@ const TextMeasure::CharInfo &TextMeasure::Info(char16_t c) {
   if (glyphs.size() != 1 || (tables_ && !tables_->Plain(glyphs[0]))) return info;
   info.glyph = glyphs[0];
   double advance = 0, bearing = 0;
-  if (scaled_ && ScaledMetrics(info.glyph, advance, bearing)) {
-  } else {
+  if (!scaled_ || !ScaledMetrics(info.glyph, advance, bearing)) {
     advance = AdvanceOfString(single) * 64;
     bearing = QFontMetricsF(font_, device_).rightBearing(ch) * 64;
   }

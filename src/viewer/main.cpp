@@ -199,18 +199,17 @@ int SemJanela(Opcoes &op, char **argv) {
   op.lote.progresso = isatty(STDERR_FILENO);
   // One file is most of what users print: its start-up spares the system's whole font
   // configuration when the fonts it needs are known (batches spread that cost over many files).
+  // (Only the offscreen platform reads fonts through fontconfig alone.)
   struct stat st {};
   const bool umArquivo = op.tarefa == Tarefa::Pdf && op.caminhos.size() == 1 &&
-                         stat(op.caminhos[0].c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  // (Only the offscreen platform reads fonts through fontconfig alone.)
-  const bool fontesDoCache = umArquivo && qgetenv("QT_QPA_PLATFORM") == "offscreen" &&
-                             lumidoc::viewer::UsarFontesDoCache(argv);
+                         stat(op.caminhos[0].c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                         qgetenv("QT_QPA_PLATFORM") == "offscreen";
+  const bool fontesDoCache = umArquivo && lumidoc::viewer::UsarFontesDoCache(argv);
   const int status = TerminarSaida(
       op.tarefa == Tarefa::Pdf
           ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
           : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr));
-  if (umArquivo && !fontesDoCache && status == 0 && qgetenv("QT_QPA_PLATFORM") == "offscreen")
-    lumidoc::viewer::GuardarFontesNoCache();
+  if (umArquivo && !fontesDoCache && status == 0) lumidoc::viewer::GuardarFontesNoCache();
   // Everything is written: the components and fonts the job kept need no tearing down.
   std::fflush(stderr);
   _exit(status);

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <vector>
 
+#include "FontTableSeed.h"
 #include "FontTables.h"
 #include "Layout.h"
 #include "TextMeasure.h"
@@ -318,30 +319,11 @@ TEST(FontTablesTest, KerningIsTheShapedKerning) {
   }
 }
 
-// The hand-made tables of the reader's fuzz corpus (each file: GDEF, GSUB, GPOS and kern, each
-// after its length in two bytes), read as a face of 300 glyphs and 2048 units an em at 73 px.
+// The hand-made tables of the reader's fuzz corpus, at 73 px.
 FontTables TablesOf(const char *seed) {
   QFile file(QStringLiteral(FONT_TABLE_SEEDS "/") + QLatin1String(seed));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << seed;
-  const QByteArray bytes = file.readAll();
-  QByteArray tables[4];
-  qsizetype at = 0;
-  for (QByteArray &table : tables) {
-    const qsizetype length = qsizetype(quint8(bytes[at])) << 8 | quint8(bytes[at + 1]);
-    table = bytes.mid(at + 2, length);
-    at += 2 + length;
-  }
-  QByteArray head(54, '\0'), maxp(6, '\0');
-  head[18] = char(0x08);  // 2048 units an em
-  maxp[4] = char(0x01);   // 300 glyphs
-  maxp[5] = char(0x2c);
-  return FontTables([&](const char *tag) -> QByteArray {
-    const QByteArray name(tag);
-    if (name == "head") return head;
-    if (name == "maxp") return maxp;
-    const int index = QByteArrayList{"GDEF", "GSUB", "GPOS", "kern"}.indexOf(name);
-    return index < 0 ? QByteArray() : tables[index];
-  });
+  return seed::FontTablesOf(file.readAll());
 }
 
 TEST(FontTablesTest, ReadsPairAdjustmentsAndTheKernTable) {
