@@ -26,6 +26,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
   resize(447, 267);
   ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
   ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
+  ConfigurarComponentesNFSe(LmdNFSe, LmdNFSeDANFSeFR);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -94,6 +95,16 @@ void TForm1::CarregarEImprimirCTe(const std::string &caminho) {
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
+// The signatures of the NFS-e and its DPS are not checked here: the DANFSe shows what the XML
+// says and claims nothing about who signed it.
+void TForm1::CarregarEImprimirNFSe(const std::string &caminho) {
+  LmdNFSeDANFSeFR.FastFile = fastFile_;
+  LmdNFSe.NotasServico().LoadFromFile(caminho);
+  MostrarAvisos(LmdNFSe.NotasServico().Count(), LmdNFSe.NotasServico().Avisos(),
+                LmdNFSeDANFSeFR.MostrarPreview);
+  LmdNFSeDANFSeFR.ImprimirDANFSe(nullptr);
+}
+
 void TForm1::CarregarEImprimir(const std::string &caminho) {
   const LadoEscolhido escolha = EscolherLado(caminho);
   if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);
@@ -101,6 +112,10 @@ void TForm1::CarregarEImprimir(const std::string &caminho) {
   fastFile_ = TemplateDoLado(lado_);
   if (lado_ == LadoDocumento::CTe) {
     CarregarEImprimirCTe(caminho);
+    return;
+  }
+  if (lado_ == LadoDocumento::NFSe) {
+    CarregarEImprimirNFSe(caminho);
     return;
   }
   LmdNFeDANFEFR.FastFile = fastFile_;

@@ -21,6 +21,7 @@
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
 #include "ViewerLote.h"
+#include "ViewerNFSe.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
@@ -158,6 +159,12 @@ struct LadoCTe {
   }
 };
 
+struct LadoNFSe {
+  TLmdNFSe nfse;
+  TLmdNFSeDANFSeFR danfse;
+  LadoNFSe() { ConfigurarComponentesNFSe(nfse, danfse); }
+};
+
 // The components a batch worker keeps for all its files, with the item list on as the preview
 // shows it. Each side is made with its first file: most runs print one side only, and the
 // other's data sets would be built for nothing.
@@ -174,16 +181,23 @@ class Componentes {
     if (!cte_) cte_ = std::make_unique<LadoCTe>();
     return *cte_;
   }
+  LadoNFSe &NFSe() {
+    if (!nfse_) nfse_ = std::make_unique<LadoNFSe>();
+    return *nfse_;
+  }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
   // gives (a path whose side the content contradicts follows the content, and says so on
   // standard error).
   LadoDocumento Carregar(const std::string &caminho) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
+    if (nfse_) nfse_->nfse.NotasServico().Clear();
     const LadoEscolhido escolha = EscolherLado(caminho);
     if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
     if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromFile(caminho, false);
+    } else if (escolha.lado == LadoDocumento::NFSe) {
+      NFSe().nfse.NotasServico().LoadFromFile(caminho);
     } else {
       NFe().nfe.NotasFiscais().LoadFromFile(caminho, false);
       NFe().danfe.Detalhado = true;
@@ -195,12 +209,16 @@ class Componentes {
     if (nfe_ &&
         (nfe_->nfe.NotasFiscais().Count() > 0 || !nfe_->nfe.NotasFiscais().Avisos().empty()))
       return Avisos(nfe_->nfe.NotasFiscais());
+    if (nfse_ &&
+        (nfse_->nfse.NotasServico().Count() > 0 || !nfse_->nfse.NotasServico().Avisos().empty()))
+      return Avisos(nfse_->nfse.NotasServico());
     return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
   }
 
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
+  std::unique_ptr<LadoNFSe> nfse_;
 };
 
 // The components of this process, made on first use and kept until it ends, never torn down:
@@ -214,7 +232,19 @@ Componentes &ComponentesDoProcesso() {
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   std::string json = "[";
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::NFSe) {
+    LadoNFSe &nfse = c.NFSe();
+    const TNotasServico &notas = nfse.nfse.NotasServico();
+    ExigirDocumentos(notas, caminho, "Nenhuma NFS-e encontrada");
+    for (int i = 0; i < notas.Count(); ++i) {
+      nfse.danfse.CarregarDados(notas[i].NFSe());
+      if (i) json += ", ";
+      json += DadosEmJson(nfse.danfse);
+    }
+    return json + "]";
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -270,7 +300,17 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
                                     const std::string &pasta, std::size_t indice,
                                     bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::NFSe) {
+    LadoNFSe &lado = c.NFSe();
+    const TNotasServico &notas = lado.nfse.NotasServico();
+    ExigirDocumentos(notas, caminho, "Nenhuma NFS-e encontrada");
+    return PdfsDosDocumentos(
+        lado.danfse, notas.Count(), pasta, indice, porDocumento,
+        [&](const TNFSe *nfse) { lado.danfse.ImprimirDANFSePDF(nfse); },
+        [&](int i) -> const TNFSe & { return notas[i].NFSe(); });
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -441,16 +481,25 @@ std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   return json + "}}";
 }
 
-std::string DadosEmJson(const TLmdCTeDACTEFR &dacte) {
+namespace {
+
+template <typename Tabelas>
+std::string TabelasEmJson(const Tabelas &tabelas) {
   std::string json = "{\"datasets\": {";
   bool primeira = true;
-  for (const report::DataSet *tabela : dacte.DataSets()) {
+  for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
     primeira = false;
     JsonTabela(json, *tabela);
   }
   return json + "}}";
 }
+
+}  // namespace
+
+std::string DadosEmJson(const TLmdCTeDACTEFR &dacte) { return TabelasEmJson(dacte.DataSets()); }
+
+std::string DadosEmJson(const TLmdNFSeDANFSeFR &danfse) { return TabelasEmJson(danfse.DataSets()); }
 
 int ExportarPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
                 std::FILE *err) {

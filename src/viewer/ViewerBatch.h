@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LmdCTeDACTEFR.h"
+#include "LmdNFSeDANFSeFR.h"
 #include "LmdNFeDANFEFR.h"
 
 namespace lumidoc::viewer {
@@ -47,5 +48,6 @@ int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err);
 // The JSON of the data sets of one document, as DespejarDados writes it.
 std::string DadosEmJson(const TLmdNFeFRClass &dados);
 std::string DadosEmJson(const TLmdCTeDACTEFR &dacte);
+std::string DadosEmJson(const TLmdNFSeDANFSeFR &danfse);
 
 }  // namespace lumidoc::viewer

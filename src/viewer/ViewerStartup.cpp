@@ -15,10 +15,12 @@ struct MarcasDoLado {
   LadoDocumento lado;
   const char *nome;
   std::initializer_list<std::string_view> fechamentos;
+  bool peloCaminho = true;  // a side a path may name (NF-e, CT-e); else only the content does
 };
 const MarcasDoLado kLados[] = {
     {LadoDocumento::NFe, "NF-e", {"</NFe>"}},
     {LadoDocumento::CTe, "CT-e", {"</CTe>", "</CTeOS>"}},
+    {LadoDocumento::NFSe, "NFS-e", {"</NFSe>", "</pedRegEvento>"}, false},
 };
 
 const MarcasDoLado &Marcas(LadoDocumento lado) {
@@ -43,7 +45,9 @@ LadoDocumento DecidirLado(std::string_view caminho) {
 
 std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma) {
   std::string caminho(pastaPrograma);
-  caminho += lado == LadoDocumento::CTe ? kTemplateDACTE : kTemplateDANFE;
+  caminho += lado == LadoDocumento::CTe    ? kTemplateDACTE
+             : lado == LadoDocumento::NFSe ? kTemplateDANFSe
+                                           : kTemplateDANFE;
   return caminho;
 }
 
@@ -60,6 +64,7 @@ LadoEscolhido EscolherLado(std::string_view caminho, std::string_view bytes) {
   if (TemDocumentos(normalizado, doCaminho)) return {peloCaminho, {}};
   for (const MarcasDoLado &outro : kLados) {
     if (outro.lado == peloCaminho || !TemDocumentos(normalizado, outro)) continue;
+    if (!outro.peloCaminho) return {outro.lado, {}};
     return {outro.lado, "o caminho \"" + std::string(caminho) + "\" indica " + doCaminho.nome +
                             ", mas o arquivo não contém " + doCaminho.nome + " e contém " +
                             outro.nome + ": lido como " + outro.nome + "."};

@@ -7,13 +7,14 @@
 
 namespace lumidoc::viewer {
 
-enum class LadoDocumento { NFe, CTe };
+enum class LadoDocumento { NFe, CTe, NFSe };
 
 inline constexpr std::string_view kMensagemSemArquivo =
     "Associe um arquivo XML da NF-e ou CT-e ao aplicativo e abra o XML com duplo clique ou "
     "enter.";
 inline constexpr std::string_view kTemplateDANFE = "DANFeRetrato.fr3";
 inline constexpr std::string_view kTemplateDACTE = "DACTE_RETRATO.fr3";
+inline constexpr std::string_view kTemplateDANFSe = "DANFSe.fr3";
 
 // A path is a CT-e when the letters C, T, E stand in a row anywhere in it, in any case,
 // folder names included; the file's contents play no part.
@@ -21,9 +22,10 @@ LadoDocumento DecidirLado(std::string_view caminho);
 
 // The side a file goes to: the path's (DecidirLado), unless the file holds no document of
 // that side but holds documents of the other; then the content's, and `aviso` says so for
-// standard error. Each side is recognised by the closing tags of its documents, as its loader
-// finds them (a comment or a CDATA section does not count). A file that cannot be read keeps
-// the path's side: its loader reports why.
+// standard error. The NFS-e has no path rule: a file that holds one and no document of the
+// path's side is an NFS-e, with no warning. Each side is recognised by the closing tags of its
+// documents, as its loader finds them (a comment or a CDATA section does not count). A file that
+// cannot be read keeps the path's side: its loader reports why.
 struct LadoEscolhido {
   LadoDocumento lado;
   std::string aviso;  // empty when the path's side holds
