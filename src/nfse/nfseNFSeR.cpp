@@ -135,11 +135,11 @@ class Grupo {
     return texto;
   }
 
-  // An attribute of the group's opening tag.
+  // An attribute of the group's opening tag, never of an element inside it.
   std::string Atributo(std::string_view nome, std::string_view tag) const {
     if (texto_.empty()) return {};
     TLeitor leitor;
-    leitor.SetGrupo(texto_);
+    leitor.SetGrupo(texto_.substr(0, texto_.find('>') + 1));
     return leitor.rAtributo(std::string(nome) + "=", tag).AsString();
   }
 
