@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds with warnings as errors, and runs every
-# test: once in the ordinary build under the C
-# and pt_BR.UTF-8 locales (no parser may depend on the locale), builds and checks the Debian
-# package, once built with
-# AddressSanitizer and UBSan (a leak or sanitizer report fails the run), then every fuzz target
-# for a bounded time (built with clang and libFuzzer). Exits non-zero when anything fails.
+# test: once in the ordinary build under the C and pt_BR.UTF-8 locales (no parser may depend on
+# the locale), then builds and checks the Debian package of that build, runs the tests again
+# built with AddressSanitizer and UBSan (a leak or sanitizer report fails the run), then every
+# fuzz target for a bounded time (built with clang and libFuzzer). Exits non-zero when anything fails.
 # SKIP_SANITIZERS=1 skips the second build, FUZZ_SECONDS=0 the fuzzing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
