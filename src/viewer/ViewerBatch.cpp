@@ -420,6 +420,12 @@ class PastaTemporaria {
 
 }  // namespace
 
+std::string TextoJson(const std::string &texto) {
+  std::string json;
+  JsonTexto(json, texto);
+  return json;
+}
+
 std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   std::string json = "{\"datasets\": {";
   const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,    &dados.cdsEmitente,

@@ -44,6 +44,9 @@ int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote
 // a file without NF-e). Returns 0; on failure prints the message to `err` and returns 1.
 int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err);
 
+// A text as a JSON string, quotes included.
+std::string TextoJson(const std::string &texto);
+
 // The JSON of the data sets of one document, as DespejarDados writes it.
 std::string DadosEmJson(const TLmdNFeFRClass &dados);
 std::string DadosEmJson(const TLmdCTeDACTEFR &dacte);

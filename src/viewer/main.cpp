@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LmdUtil.h"
+#include "LocalService.h"
 #include "UPrincipal.h"
 #include "ViewerBatch.h"
 #include "ViewerCampos.h"
@@ -21,6 +22,7 @@
 #include "ViewerLote.h"
 #include "ViewerTraducao.h"
 #include "ViewerVerify.h"
+#include "WatchFolder.h"
 
 namespace {
 
@@ -62,14 +64,22 @@ constexpr const char *kUso =
     "  --certificados PASTA certificados confiáveis (raízes e intermediários ICP-Brasil)\n"
     "                       para conferir também a cadeia do signatário (em vez da\n"
     "                       configuração Assinatura/Certificados)\n"
+    "  --vigiar PASTA       com --pdf SAIDA e/ou --imprimir: faz cada XML que aparece em\n"
+    "                       PASTA, assim que está completo, e o move para\n"
+    "                       PASTA/processados (ou PASTA/erros, com um .txt que diz o erro);\n"
+    "                       roda até ser parado (Ctrl-C ou SIGTERM)\n"
+    "  --servir [IP:]PORTA  serviço local: POST /pdf e POST /verificar com o XML no corpo,\n"
+    "                       GET /saude; só 127.0.0.1 sem --token\n"
+    "  --token ARQUIVO      com --servir: o token que cada requisição deve trazer em\n"
+    "                       \"Authorization: Bearer\" (ou a configuração [Servico] Token=)\n"
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
-enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar, Campos };
+enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar, Campos, Vigiar, Servir };
 
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
-  std::string caminho, pastaPdf, impressora, certificados;
+  std::string caminho, pastaPdf, impressora, certificados, pastaVigiada, endereco, token;
   std::vector<std::string> caminhos;  // every file and folder named, for the batch jobs
   lumidoc::viewer::OpcoesLote lote;
   bool imprimir = false, json = false, comCertificados = false;
@@ -102,7 +112,8 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     }
     const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
                           Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
-                          Igual(arg, "--modelo") || Igual(arg, "--certificados");
+                          Igual(arg, "--modelo") || Igual(arg, "--certificados") ||
+                          Igual(arg, "--vigiar") || Igual(arg, "--servir") || Igual(arg, "--token");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
       return 2;
@@ -139,6 +150,13 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (Igual(arg, "--certificados")) {
       op.certificados = argv[++i];
       op.comCertificados = true;
+    } else if (Igual(arg, "--vigiar")) {
+      op.pastaVigiada = argv[++i];
+    } else if (Igual(arg, "--servir")) {
+      op.tarefa = Tarefa::Servir;
+      op.endereco = argv[++i];
+    } else if (Igual(arg, "--token")) {
+      op.token = argv[++i];
     } else if (Igual(arg, "--verificar")) {
       op.tarefa = Tarefa::Verificar;
     } else if (Igual(arg, "--json")) {
@@ -159,6 +177,20 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.caminhos.emplace_back(arg);
     }
   }
+  if (!op.pastaVigiada.empty()) {
+    if (op.tarefa != Tarefa::Pdf && !op.imprimir) {
+      std::fprintf(stderr, "lumidoc: --vigiar precisa de --pdf PASTA ou de --imprimir\n%s", kUso);
+      return 2;
+    }
+    if (!op.caminhos.empty()) {
+      std::fprintf(stderr, "lumidoc: --vigiar não recebe arquivos: %s\n%s", op.caminhos[0].c_str(),
+                   kUso);
+      return 2;
+    }
+    op.tarefa = Tarefa::Vigiar;
+    return -1;
+  }
+  if (op.tarefa == Tarefa::Servir) return -1;
   if (op.tarefa == Tarefa::Verificar && op.caminhos.empty()) {
     std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kUso);
     return 2;
@@ -213,6 +245,49 @@ int SemJanela(Opcoes &op, char **argv) {
   // Everything is written: the components and fonts the job kept need no tearing down.
   std::fflush(stderr);
   _exit(status);
+}
+
+std::string ProprioPrograma(char **argv) {
+  std::error_code erro;
+  const std::filesystem::path proprio = std::filesystem::read_symlink("/proc/self/exe", erro);
+  return erro ? std::string(argv[0]) : proprio.string();
+}
+
+void SemTela() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(SoErrosDoQt);
+}
+
+int Vigiar(const Opcoes &op, char **argv) {
+  SemTela();
+  lumidoc::viewer::OpcoesVigia vigia;
+  vigia.entrada = op.pastaVigiada;
+  vigia.pastaPdf = op.tarefa == Tarefa::Pdf || !op.pastaPdf.empty() ? op.pastaPdf : std::string();
+  vigia.imprimir = op.imprimir;
+  vigia.impressora = op.impressora;
+  vigia.trabalhos = op.lote.trabalhos;
+  vigia.programa = ProprioPrograma(argv);
+  return lumidoc::viewer::VigiarPasta(vigia, stdout, stderr);
+}
+
+int Servir(const Opcoes &op) {
+  SemTela();
+  lumidoc::viewer::OpcoesServico servico;
+  servico.endereco = op.endereco;
+  servico.trabalhos = op.lote.trabalhos;
+  servico.certificados = lumidoc::viewer::LerConfiguracaoAssinatura().Certificados;
+  try {
+    servico.token = op.token.empty() ? lumidoc::viewer::ConfiguracaoDoUsuario()
+                                           .value(QStringLiteral("Servico/Token"))
+                                           .toString()
+                                           .trimmed()
+                                           .toStdString()
+                                     : lumidoc::viewer::LerToken(op.token);
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "lumidoc: %s\n", e.what());
+    return 2;
+  }
+  return lumidoc::viewer::Servir(servico, stderr);
 }
 
 #ifdef LUMIDOC_SEM_JANELA
@@ -283,6 +358,8 @@ int Executar(int argc, char **argv) {
     return lumidoc::viewer::VerificarArquivos(
         op.caminhos, lumidoc::viewer::LerConfiguracaoAssinatura().Certificados, op.json,
         op.lote.trabalhos, stdout, stderr);
+  if (op.tarefa == Tarefa::Vigiar) return Vigiar(op, argv);
+  if (op.tarefa == Tarefa::Servir) return Servir(op);
   if (op.tarefa != Tarefa::Visualizar) return SemJanela(op, argv);
   return ComJanela(argc, argv, op);
 }
