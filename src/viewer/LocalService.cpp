@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "CapturedOutput.h"
 #include "LmdUtil.h"
 #include "Supervisor.h"
 #include "ViewerBatch.h"
@@ -133,32 +135,11 @@ Resposta Erro(unsigned codigo, const std::string &mensagem) {
   return {codigo, "application/json", JsonDeErro(mensagem), {}};
 }
 
-// Text written to a FILE* kept in memory.
-std::string Capturar(const std::function<int(std::FILE *, std::FILE *)> &trabalho, int &status,
-                     std::string &erros) {
-  char *dadosSaida = nullptr, *dadosErro = nullptr;
-  size_t tamanhoSaida = 0, tamanhoErro = 0;
-  std::FILE *saida = open_memstream(&dadosSaida, &tamanhoSaida);
-  std::FILE *erro = open_memstream(&dadosErro, &tamanhoErro);
-  status = saida && erro ? trabalho(saida, erro) : 1;
-  if (saida) std::fclose(saida);
-  if (erro) std::fclose(erro);
-  std::string texto(dadosSaida ? dadosSaida : "", tamanhoSaida);
-  erros.assign(dadosErro ? dadosErro : "", tamanhoErro);
-  std::free(dadosSaida);
-  std::free(dadosErro);
-  return texto;
-}
-
-// The job's messages name the request's scratch file: the client knows it as its request.
-std::string MensagemDoTrabalho(std::string erros, const std::string &arquivo) {
-  for (size_t p; (p = erros.find(arquivo)) != std::string::npos;)
-    erros.replace(p, arquivo.size(), "o XML enviado");
-  for (size_t p; (p = erros.find("lumidoc: ")) != std::string::npos;) erros.erase(p, 9);
-  while (!erros.empty() && (erros.back() == '\n' || erros.back() == ' ')) erros.pop_back();
-  for (char &c : erros)
-    if (c == '\n') c = ' ';
-  return erros;
+// The job's messages name the request's scratch file: the client knows it as what it sent.
+std::string MensagemDoTrabalho(const std::string &erros, const std::string &arquivo) {
+  std::string mensagem = TrocarTodos(SemPrefixoDoPrograma(erros), arquivo, "o XML enviado");
+  std::replace(mensagem.begin(), mensagem.end(), '\n', ' ');
+  return mensagem;
 }
 
 std::string LerArquivo(const fs::path &caminho) {
@@ -173,44 +154,39 @@ class Servico {
   explicit Servico(const OpcoesServico &opcoes) : opcoes_(opcoes) {}
 
   Resposta Pdf(const std::string &corpo) const {
-    PastaDoPedido pasta;
-    const fs::path xml = pasta.caminho() / "requisicao.xml";
-    if (!GravarCorpo(xml, corpo))
-      return Erro(MHD_HTTP_INTERNAL_SERVER_ERROR, "Não foi possível guardar o XML enviado.");
-    int status = 1;
-    std::string erros;
-    const std::string saida = Capturar(
-        [&](std::FILE *out, std::FILE *err) {
-          return ExportarPdf((pasta.caminho() / "pdf").string(), xml.string(), out, err);
+    return SobreOCorpo(
+        corpo,
+        [](const fs::path &xml, std::FILE *out, std::FILE *err) {
+          return ExportarPdf((xml.parent_path() / "pdf").string(), xml.string(), out, err);
         },
-        status, erros);
-    if (status != 0)
-      return Erro(MHD_HTTP_UNPROCESSABLE_CONTENT, MensagemDoTrabalho(erros, xml.string()));
-    const std::string pdf = saida.substr(0, saida.find('\n'));
-    Resposta r{MHD_HTTP_OK, "application/pdf", LerArquivo(pdf), fs::path(pdf).filename().string()};
-    if (r.corpo.empty())
-      return Erro(MHD_HTTP_INTERNAL_SERVER_ERROR, "O PDF gravado não pôde ser lido.");
-    return r;
+        [](const fs::path &xml, const SaidaCapturada &r) {
+          if (r.status != 0)
+            return Erro(MHD_HTTP_UNPROCESSABLE_CONTENT, MensagemDoTrabalho(r.erros, xml.string()));
+          const std::string pdf = r.saida.substr(0, r.saida.find('\n'));
+          Resposta resposta{MHD_HTTP_OK, "application/pdf", LerArquivo(pdf),
+                            fs::path(pdf).filename().string()};
+          if (resposta.corpo.empty())
+            return Erro(MHD_HTTP_INTERNAL_SERVER_ERROR, "O PDF gravado não pôde ser lido.");
+          return resposta;
+        });
   }
 
   Resposta Verificar(const std::string &corpo) const {
-    PastaDoPedido pasta;
-    const fs::path xml = pasta.caminho() / "requisicao.xml";
-    if (!GravarCorpo(xml, corpo))
-      return Erro(MHD_HTTP_INTERNAL_SERVER_ERROR, "Não foi possível guardar o XML enviado.");
-    int status = 1;
-    std::string erros;
-    std::string saida = Capturar(
-        [&](std::FILE *out, std::FILE *err) {
+    return SobreOCorpo(
+        corpo,
+        [this](const fs::path &xml, std::FILE *out, std::FILE *err) {
           return VerificarArquivos({xml.string()}, opcoes_.certificados, true, 1, out, err);
         },
-        status, erros);
-    if (saida.empty())
-      return Erro(status == 2 ? MHD_HTTP_INTERNAL_SERVER_ERROR : MHD_HTTP_UNPROCESSABLE_CONTENT,
-                  MensagemDoTrabalho(erros, xml.string()));
-    for (size_t p; (p = saida.find(xml.string())) != std::string::npos;)
-      saida.replace(p, xml.string().size(), "requisicao.xml");
-    return {MHD_HTTP_OK, "application/json", saida, {}};
+        [](const fs::path &xml, const SaidaCapturada &r) {
+          if (r.saida.empty())
+            return Erro(
+                r.status == 2 ? MHD_HTTP_INTERNAL_SERVER_ERROR : MHD_HTTP_UNPROCESSABLE_CONTENT,
+                MensagemDoTrabalho(r.erros, xml.string()));
+          return Resposta{MHD_HTTP_OK,
+                          "application/json",
+                          TrocarTodos(r.saida, xml.string(), "requisicao.xml"),
+                          {}};
+        });
   }
 
   bool Autorizado(MHD_Connection *conexao) const {
@@ -222,10 +198,21 @@ class Servico {
   }
 
  private:
-  static bool GravarCorpo(const fs::path &arquivo, const std::string &corpo) {
-    std::ofstream f(arquivo, std::ios::binary);
+  // The job runs on the body saved in a folder of the request's own; `responder` makes the
+  // answer from what it wrote.
+  template <typename Trabalho, typename Responder>
+  static Resposta SobreOCorpo(const std::string &corpo, const Trabalho &trabalho,
+                              const Responder &responder) {
+    PastaDoPedido pasta;
+    const fs::path xml = pasta.caminho() / "requisicao.xml";
+    std::ofstream f(xml, std::ios::binary);
     f.write(corpo.data(), static_cast<std::streamsize>(corpo.size()));
-    return static_cast<bool>(f.flush());
+    if (!f.flush())
+      return Erro(MHD_HTTP_INTERNAL_SERVER_ERROR, "Não foi possível guardar o XML enviado.");
+    f.close();
+    return responder(xml, CapturarSaida([&](std::FILE *out, std::FILE *err) {
+                       return trabalho(xml, out, err);
+                     }));
   }
 
   const OpcoesServico &opcoes_;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "CapturedOutput.h"
 #include "LmdUtil.h"
 #include "Supervisor.h"
 #include "ViewerBatch.h"
@@ -76,48 +77,6 @@ void CriarPasta(const fs::path &pasta) {
   if (erro || !fs::is_directory(pasta))
     throw std::runtime_error("Não foi possível criar a pasta " + pasta.string() + ": " +
                              DescricaoDoErro(erro ? erro.value() : ENOTDIR) + ".");
-}
-
-// Text written to a FILE* kept in memory.
-class Memoria {
- public:
-  Memoria() : arquivo_(open_memstream(&dados_, &tamanho_)) {
-    if (!arquivo_) throw std::runtime_error("Sem memória para a saída do trabalho.");
-  }
-  ~Memoria() {
-    if (arquivo_) std::fclose(arquivo_);
-    std::free(dados_);
-  }
-  std::FILE *arquivo() { return arquivo_; }
-  std::string texto() {
-    std::fflush(arquivo_);
-    return std::string(dados_, tamanho_);
-  }
-
- private:
-  char *dados_ = nullptr;
-  size_t tamanho_ = 0;
-  std::FILE *arquivo_;
-};
-
-std::string SemPrefixo(std::string texto) {
-  std::string limpo;
-  size_t inicio = 0;
-  while (inicio < texto.size()) {
-    size_t fim = texto.find('\n', inicio);
-    if (fim == std::string::npos) fim = texto.size();
-    std::string linha = texto.substr(inicio, fim - inicio);
-    if (linha.rfind("lumidoc: ", 0) == 0) linha.erase(0, 9);
-    if (!linha.empty()) limpo += (limpo.empty() ? "" : "\n") + linha;
-    inicio = fim + 1;
-  }
-  return limpo;
-}
-
-std::string Trocar(std::string texto, const std::string &de, const std::string &para) {
-  for (size_t p = 0; !de.empty() && (p = texto.find(de, p)) != std::string::npos; p += para.size())
-    texto.replace(p, de.size(), para);
-  return texto;
 }
 
 int Imprimir(const OpcoesVigia &opcoes, const std::string &caminho) {
@@ -240,15 +199,16 @@ class Vigia {
   // Returns "" or the message of the failure; `pdfs` gets the PDFs written, separated by blanks.
   std::string Fazer(const fs::path &meu, const fs::path &original, std::string &pdfs) {
     if (!opcoes_.pastaPdf.empty()) {
-      Memoria saida, erros;
-      const int status =
-          ExportarPdf(opcoes_.pastaPdf, meu.string(), saida.arquivo(), erros.arquivo());
-      const std::string mensagem =
-          Trocar(SemPrefixo(erros.texto()), meu.string(), original.string());
-      std::string escritos = SemPrefixo(saida.texto());
-      std::replace(escritos.begin(), escritos.end(), '\n', ' ');
-      pdfs = escritos;
-      if (status != 0) return mensagem.empty() ? "não foi possível gravar o PDF" : mensagem;
+      const SaidaCapturada r = CapturarSaida([&](std::FILE *out, std::FILE *err) {
+        return ExportarPdf(opcoes_.pastaPdf, meu.string(), out, err);
+      });
+      pdfs = SemPrefixoDoPrograma(r.saida);
+      std::replace(pdfs.begin(), pdfs.end(), '\n', ' ');
+      if (r.status != 0) {
+        const std::string mensagem =
+            TrocarTodos(SemPrefixoDoPrograma(r.erros), meu.string(), original.string());
+        return mensagem.empty() ? "não foi possível gravar o PDF" : mensagem;
+      }
     }
     if (opcoes_.imprimir && Imprimir(opcoes_, meu.string()) != 0)
       return "não foi possível imprimir " + original.string();
