@@ -11,7 +11,7 @@ packages=(
   qt6-translations-l10n
   libgl-dev
   libpugixml-dev libzint-dev libqrencode-dev zlib1g-dev libdeflate-dev
-  libxml2-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev xmlsec1 libmicrohttpd-dev
+  libxml2-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev xmlsec1 libmicrohttpd-dev libqpdf-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fontconfig libfontconfig-dev poppler-utils zbar-tools

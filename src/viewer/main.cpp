@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 #include "LmdUtil.h"
 #include "LocalService.h"
+#include "MergedPdf.h"
+#include "Render.h"
 #include "UPrincipal.h"
 #include "ViewerBatch.h"
 #include "ViewerCampos.h"
@@ -38,6 +41,8 @@ constexpr const char *kUso =
     "                       documentos de cada arquivo e mostra os caminhos gravados;\n"
     "                       aceita vários arquivos e pastas (procura os .xml dentro delas)\n"
     "  --pdf-por-documento  com --pdf, um PDF por documento em vez de um por arquivo\n"
+    "  --pdf-unico ARQ.pdf  não abre janela: grava num só PDF as páginas de todos os\n"
+    "                       arquivos e pastas, na ordem dada\n"
     "  --dump-data          não abre janela: mostra em JSON os dados que o modelo de\n"
     "                       impressão recebe, documento por documento (vários arquivos e\n"
     "                       pastas dão uma lista)\n"
@@ -50,6 +55,7 @@ constexpr const char *kUso =
     "                       ~/.config/lumidoc/lumidoc.conf)\n"
     "  -p, --imprimir       imprime sem mostrar a visualização\n"
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
+    "  --copias N           com --imprimir, imprime N cópias\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
     "                       impressão que seria usado e os documentos do arquivo\n"
     "  --campos             não abre janela: mostra, em Markdown, os conjuntos de dados e\n"
@@ -75,14 +81,15 @@ constexpr const char *kUso =
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
-enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar, Campos, Vigiar, Servir };
+enum class Tarefa { Visualizar, Info, Pdf, PdfUnico, Dados, Verificar, Campos, Vigiar, Servir };
 
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
-  std::string caminho, pastaPdf, impressora, certificados, pastaVigiada, endereco, token;
+  std::string caminho, pastaPdf, impressora, certificados, pastaVigiada, endereco, token, pdfUnico;
   std::vector<std::string> caminhos;  // every file and folder named, for the batch jobs
   lumidoc::viewer::OpcoesLote lote;
   bool imprimir = false, json = false, comCertificados = false;
+  int copias = 0;  // 0: the components' own
 };
 
 bool LerTrabalhos(const char *texto, int &trabalhos) {
@@ -113,7 +120,8 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
                           Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
                           Igual(arg, "--modelo") || Igual(arg, "--certificados") ||
-                          Igual(arg, "--vigiar") || Igual(arg, "--servir") || Igual(arg, "--token");
+                          Igual(arg, "--vigiar") || Igual(arg, "--servir") ||
+                          Igual(arg, "--token") || Igual(arg, "--copias");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
       return 2;
@@ -150,6 +158,20 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (Igual(arg, "--certificados")) {
       op.certificados = argv[++i];
       op.comCertificados = true;
+    } else if (Igual(arg, "--pdf-unico")) {
+      op.tarefa = Tarefa::PdfUnico;
+      op.pdfUnico = argv[++i];
+      if (op.pdfUnico.empty() || std::filesystem::is_directory(op.pdfUnico)) {
+        std::fprintf(stderr, "lumidoc: --pdf-unico precisa do nome do arquivo PDF a gravar\n%s",
+                     kUso);
+        return 2;
+      }
+    } else if (Igual(arg, "--copias")) {
+      if (!LerTrabalhos(argv[++i], op.copias) || op.copias > 99) {
+        std::fprintf(stderr, "lumidoc: número de cópias inválido: %s (de 1 a 99)\n%s", argv[i],
+                     kUso);
+        return 2;
+      }
     } else if (Igual(arg, "--vigiar")) {
       op.pastaVigiada = argv[++i];
     } else if (Igual(arg, "--servir")) {
@@ -240,6 +262,8 @@ int SemJanela(Opcoes &op, char **argv) {
   const int status = TerminarSaida(
       op.tarefa == Tarefa::Pdf
           ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
+      : op.tarefa == Tarefa::PdfUnico
+          ? lumidoc::viewer::ExportarPdfUnico(op.pdfUnico, op.caminhos, op.lote, stdout, stderr)
           : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr));
   if (umArquivo && !fontesDoCache && status == 0) lumidoc::viewer::GuardarFontesNoCache();
   // Everything is written: the components and fonts the job kept need no tearing down.
@@ -314,6 +338,20 @@ bool HaTela() {
   return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The printer chosen in the print dialog is offered first by the next one.
+void LembrarImpressora() {
+  lumidoc::report::SetPrinterMemory(
+      {[] {
+         return lumidoc::viewer::ConfiguracaoDoUsuario()
+             .value(QStringLiteral("Impressao/Impressora"))
+             .toString();
+       },
+       [](const QString &impressora) {
+         QSettings configuracao = lumidoc::viewer::ConfiguracaoDoUsuario();
+         configuracao.setValue(QStringLiteral("Impressao/Impressora"), impressora);
+       }});
+}
+
 // The window of the preview, or printing without one. Without a screen nothing waits for a
 // window that nobody sees: printing runs on the offscreen platform and reports on standard
 // error; the preview cannot run at all.
@@ -336,8 +374,14 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));
   lumidoc::viewer::CarregarTraducoesDoQt(app);
+  LembrarImpressora();
   lumidoc::viewer::TForm1 form;
-  if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
+  if (op.imprimir) {
+    // At once, on the printer named or the default one: no preview and no dialog.
+    form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
+    form.LmdNFeDANFEFR.ShowDialog = form.LmdCTeDACTEFR.MostrarStatus = false;
+  }
+  if (op.copias > 0) form.LmdNFeDANFEFR.NumCopias = form.LmdCTeDACTEFR.NumCopias = op.copias;
   if (!op.impressora.empty())
     form.LmdNFeDANFEFR.Impressora = form.LmdCTeDACTEFR.Impressora = op.impressora;
   if (form.FormCreate(op.caminho)) return form.Status();
