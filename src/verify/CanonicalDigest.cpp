@@ -72,23 +72,26 @@ int TextWrite(void *context, const char *buffer, int length) {
 }
 
 // Writes the canonical form of `subtree` through `write`.
-bool WriteCanonical(xmlDoc *doc, Subtree subtree, xmlOutputWriteCallback write, void *context) {
+bool WriteCanonical(xmlDoc *doc, Subtree subtree, xmlOutputWriteCallback write, void *context,
+                    CanonicalForm form) {
   // (a copy: the answers it keeps belong to this one run)
   xmlOutputBufferPtr output = xmlOutputBufferCreateIO(write, KeepOpen, context, nullptr);
   if (!output) return false;
-  const int written = xmlC14NExecute(doc, InSubtree, &subtree, XML_C14N_1_0, nullptr, 0, output);
+  const int written = xmlC14NExecute(doc, InSubtree, &subtree,
+                                     form.exclusive ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0,
+                                     nullptr, form.comments ? 1 : 0, output);
   return xmlOutputBufferClose(output) >= 0 && written >= 0;
 }
 
 }  // namespace
 
 bool CanonicalDigest(xmlDoc *doc, const xmlNode *top, const xmlNode *excluded, const EVP_MD *md,
-                     std::string &digest) {
+                     std::string &digest, CanonicalForm form) {
   EVP_MD_CTX *hash = EVP_MD_CTX_new();
   unsigned char value[EVP_MAX_MD_SIZE];
   unsigned size = 0;
   const bool ok = hash && EVP_DigestInit_ex(hash, md, nullptr) == 1 &&
-                  WriteCanonical(doc, {top, excluded}, HashWrite, hash) &&
+                  WriteCanonical(doc, {top, excluded}, HashWrite, hash, form) &&
                   EVP_DigestFinal_ex(hash, value, &size) == 1;
   EVP_MD_CTX_free(hash);
   if (ok) digest.assign(reinterpret_cast<const char *>(value), size);
@@ -124,11 +127,12 @@ xmlDoc *Standalone(const xmlNode *top) {
   return copy;
 }
 
-bool CanonicalText(xmlDoc *doc, const xmlNode *top, std::string &text) {
+bool CanonicalText(xmlDoc *doc, const xmlNode *top, std::string &text, CanonicalForm form) {
   text.clear();
   xmlDoc *alone = Standalone(top);
-  if (!alone) return WriteCanonical(doc, {top, nullptr}, TextWrite, &text);
-  const bool ok = WriteCanonical(alone, {xmlDocGetRootElement(alone), nullptr}, TextWrite, &text);
+  if (!alone) return WriteCanonical(doc, {top, nullptr}, TextWrite, &text, form);
+  const bool ok =
+      WriteCanonical(alone, {xmlDocGetRootElement(alone), nullptr}, TextWrite, &text, form);
   xmlFreeDoc(alone);
   return ok;
 }

@@ -15,12 +15,18 @@
 
 namespace lumidoc::verify {
 
+// Which canonical form: XML 1.0 (the fiscal layouts) or exclusive, with or without comments.
+struct CanonicalForm {
+  bool exclusive = false;
+  bool comments = false;
+};
+
 // The canonical form of `top`'s subtree without `excluded`'s (nullptr: none), in its document's
 // namespace context, hashed with `md`. False when libxml2 cannot write it.
 bool CanonicalDigest(xmlDoc *doc, const xmlNode *top, const xmlNode *excluded, const EVP_MD *md,
-                     std::string &digest);
+                     std::string &digest, CanonicalForm form = {});
 
 // The canonical form itself (for small elements: SignedInfo). False when libxml2 cannot write it.
-bool CanonicalText(xmlDoc *doc, const xmlNode *top, std::string &text);
+bool CanonicalText(xmlDoc *doc, const xmlNode *top, std::string &text, CanonicalForm form = {});
 
 }  // namespace lumidoc::verify

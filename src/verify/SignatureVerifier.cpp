@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "CanonicalDigest.h"
 #include "SignerCertificate.h"
@@ -127,10 +128,9 @@ void CollectSignedElements(xmlNode *node, const std::vector<DocumentKind> &kinds
     const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const DocumentKind &k) {
       return IsElement(child, k.signedElement);
     });
-    if (kind != kinds.end())
-      found.push_back({child, &*kind});
-    else
-      CollectSignedElements(child, kinds, found);
+    if (kind != kinds.end()) found.push_back({child, &*kind});
+    // A signed element may hold another (the NFS-e its DPS).
+    CollectSignedElements(child, kinds, found);
   }
 }
 
@@ -189,6 +189,17 @@ void ReadSignedInfo(const xmlNode *signature, const std::string &id, Verificatio
 // The algorithms of the fiscal layouts: canonical XML 1.0 without comments, RSA with SHA-1 or
 // SHA-256, and only the enveloped-signature and canonical transforms (in that order).
 constexpr const char *kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+constexpr const char *kExcC14N = "http://www.w3.org/2001/10/xml-exc-c14n#";
+constexpr const char *kExcC14NComments = "http://www.w3.org/2001/10/xml-exc-c14n#WithComments";
+
+// The canonical form a URI names, when the kind accepts it.
+std::optional<CanonicalForm> CanonicalFormOf(const std::string &uri, const DocumentKind &kind) {
+  if (uri == kC14N) return CanonicalForm{};
+  if (!kind.exclusiveCanonicalization) return std::nullopt;
+  if (uri == kExcC14N) return CanonicalForm{true, false};
+  if (uri == kExcC14NComments) return CanonicalForm{true, true};
+  return std::nullopt;
+}
 constexpr const char *kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
 
 const EVP_MD *DigestOf(const std::string &uri) {
@@ -203,22 +214,26 @@ xmlSecTransformId SignatureMethodOf(const std::string &uri) {
   return xmlSecTransformIdUnknown;
 }
 
-bool TransformsAccepted(const xmlNode *reference) {
+// The reference's canonical form: that of its transform (XML 1.0 when there is none).
+std::optional<CanonicalForm> TransformsAccepted(const xmlNode *reference,
+                                                const DocumentKind &kind) {
   std::vector<std::string> transforms;
   for (const xmlNode *t = Child(Child(reference, "Transforms"), "Transform"); t; t = t->next)
     if (IsElement(t, "Transform")) transforms.push_back(Attribute(t, "Algorithm"));
   size_t at = 0;
   if (at < transforms.size() && transforms[at] == kEnveloped) ++at;
-  if (at < transforms.size() && transforms[at] == kC14N) ++at;
-  return at == transforms.size();
+  std::optional<CanonicalForm> form = CanonicalForm{};
+  if (at < transforms.size() && (form = CanonicalFormOf(transforms[at], kind))) ++at;
+  if (at != transforms.size()) return std::nullopt;
+  return form;
 }
 
 // The canonical SignedInfo (libxml2) against SignatureValue, by libxmlsec1's RSA transform with
 // the certificate's key. Returns <0 when the check cannot run, else whether it holds.
 int SignedInfoHolds(xmlNode *signedInfo, xmlSecTransformId method, const KnownCertificate &signer,
-                    const std::string &signatureValue) {
+                    const std::string &signatureValue, CanonicalForm form) {
   std::string canonical;
-  if (!CanonicalText(signedInfo->doc, signedInfo, canonical)) return -1;
+  if (!CanonicalText(signedInfo->doc, signedInfo, canonical, form)) return -1;
   XmlSecKeyPtr key = KeyOf(signer);
   if (!key) return -1;
   xmlSecTransformCtxPtr context = xmlSecTransformCtxCreate();
@@ -248,8 +263,9 @@ void CheckSignatureValue(xmlNode *element, xmlNode *signature, const KnownCertif
   const xmlNode *reference = Child(signedInfo, "Reference");
   const EVP_MD *md = DigestOf(v.digestMethod);
   const xmlSecTransformId method = SignatureMethodOf(v.signatureMethod);
-  if (v.canonicalization != kC14N || !md || method == xmlSecTransformIdUnknown ||
-      !TransformsAccepted(reference)) {
+  const std::optional<CanonicalForm> signedInfoForm = CanonicalFormOf(v.canonicalization, v.kind);
+  const std::optional<CanonicalForm> referenceForm = TransformsAccepted(reference, v.kind);
+  if (!signedInfoForm || !md || method == xmlSecTransformIdUnknown || !referenceForm) {
     Fail(v, Outcome::InvalidSignature,
          "a assinatura usa algoritmos que os documentos fiscais não usam (" + v.canonicalization +
              ", " + v.signatureMethod + ", " + v.digestMethod + ")");
@@ -261,7 +277,7 @@ void CheckSignatureValue(xmlNode *element, xmlNode *signature, const KnownCertif
     Fail(v, Outcome::InvalidSignature, "o resumo ou o valor da assinatura não é base64");
     return;
   }
-  if (!CanonicalDigest(element->doc, element, signature, md, computed)) {
+  if (!CanonicalDigest(element->doc, element, signature, md, computed, *referenceForm)) {
     Fail(v, Outcome::InvalidSignature, "a forma canônica do documento não pôde ser gerada");
     return;
   }
@@ -272,7 +288,7 @@ void CheckSignatureValue(xmlNode *element, xmlNode *signature, const KnownCertif
     return;
   }
   ClearXmlSecError();
-  const int holds = SignedInfoHolds(signedInfo, method, signer, signatureValue);
+  const int holds = SignedInfoHolds(signedInfo, method, signer, signatureValue, *signedInfoForm);
   if (holds < 0) {
     const std::string detail = LastXmlSecError();
     Fail(v, Outcome::InvalidSignature,
@@ -297,7 +313,13 @@ void CheckSigner(const std::vector<KnownCertificatePtr> &carried, const KnownCer
   v.certificateSerial = holder.serial;
   v.notBefore = holder.notBefore;
   v.notAfter = holder.notAfter;
-  if (holder.document.empty())
+  const bool issuerHolds =
+      !holder.document.empty() && SameHolder(holder.document, v.issuerDocument);
+  if (v.kind.signer == SignerRule::IssuingSystem) {
+    // The issuing system signs with its own certificate, of no relation to the issuer.
+  } else if (v.kind.signer == SignerRule::Provider) {
+    v.signedByThirdParty = !issuerHolds;
+  } else if (holder.document.empty())
     Fail(v, Outcome::SignerMismatch, "o certificado do signatário não traz CNPJ nem CPF");
   else if (!SameHolder(holder.document, v.issuerDocument))
     Fail(v, Outcome::SignerMismatch,
@@ -340,6 +362,7 @@ xmlNode *ProtocolOf(const xmlNode *document, const DocumentKind &kind, const std
 
 void CheckProtocol(const xmlNode *document, const DocumentKind &kind, bool inEnvelope,
                    Verification &v) {
+  if (*kind.protocol == '\0') return;  // its own authorisation
   const xmlNode *protocol = ProtocolOf(document, kind, v.key, inEnvelope);
   if (!protocol) {
     Fail(v, Outcome::NoProtocol, "sem protocolo de autorização");
@@ -368,13 +391,13 @@ Verification VerifySignedElement(xmlNode *element, const DocumentKind &kind, X50
   Verification v;
   v.kind = kind;
   v.outcome = Outcome::Valid;
-  xmlNode *document = element->parent;  // NFe, CTe, CTeOS
+  xmlNode *document = element->parent;  // NFe, CTe, CTeOS, NFSe, DPS
   const std::string id = Attribute(element, "Id");
-  v.key = id.size() >= 44 ? id.substr(id.size() - 44) : std::string();
-  v.issuerDocument = Trimmed(Text(Child(Child(element, "emit"), "CNPJ")));
+  v.key = id.size() >= kind.keyLength ? id.substr(id.size() - kind.keyLength) : std::string();
+  v.issuerDocument = Trimmed(Text(Child(Child(element, kind.issuerGroup), "CNPJ")));
   if (v.issuerDocument.empty())
-    v.issuerDocument = Trimmed(Text(Child(Child(element, "emit"), "CPF")));
-  v.emission = Trimmed(Text(Child(Child(element, "ide"), "dhEmi")));
+    v.issuerDocument = Trimmed(Text(Child(Child(element, kind.issuerGroup), "CPF")));
+  v.emission = Trimmed(Text(Descendant(element, kind.emission)));
   if (v.emission.empty()) v.emission = Trimmed(Text(Child(Child(element, "ide"), "dEmi")));
   const bool inEnvelope = document->parent && document->parent->parent &&
                           document->parent->parent->type == XML_ELEMENT_NODE;

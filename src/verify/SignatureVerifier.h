@@ -18,13 +18,34 @@
 
 namespace lumidoc::verify {
 
+// Who must have signed a kind of document.
+enum class SignerRule {
+  Issuer,         // the issuer's certificate: same CNPJ root as the issuer's (NF-e, CT-e)
+  IssuingSystem,  // the system that generated it (the NFS-e): its own server certificate
+  // The provider or its software house (the DPS): a certificate of another holder than the
+  // provider is "assinada por terceiro", not a failure.
+  Provider,
+};
+
 struct DocumentKind {
   const char *signedElement;
-  const char *protocol;
+  const char *protocol;  // "": the signed element is its own authorisation (NFS-e, DPS)
   const char *protocolKey;
+  // Relative to the signed element: the issuer's group and the emission's date-time.
+  const char *issuerGroup = "emit";
+  const char *emission = "ide/dhEmi";
+  SignerRule signer = SignerRule::Issuer;
+  size_t keyLength = 44;  // the key: the Id's last characters
+  // The exclusive canonical form (with or without comments) is accepted too: the national NFS-e
+  // system signs with it.
+  bool exclusiveCanonicalization = false;
 };
 inline constexpr DocumentKind kNFe{"infNFe", "protNFe", "chNFe"};
 inline constexpr DocumentKind kCTe{"infCte", "protCTe", "chCTe"};
+inline constexpr DocumentKind kNFSe{"infNFSe", "",  "", "emit", "dhProc", SignerRule::IssuingSystem,
+                                    50,        true};
+inline constexpr DocumentKind kDPS{"infDPS", "",  "", "prest", "dhEmi", SignerRule::Provider,
+                                   42,       true};
 
 // From the most severe to the sound one. Only Valid verifies.
 enum class Outcome {
@@ -63,6 +84,8 @@ struct Verification {
   std::string certificateIssuer;  // the issuing authority's common name
   std::string certificateSerial;  // hexadecimal
   std::time_t notBefore = 0, notAfter = 0;
+  // A DPS signed by someone else than its provider (a software house): reported, not a fault.
+  bool signedByThirdParty = false;
   ChainStatus chain = ChainStatus::NotChecked;
   std::string chainMessage;
 

@@ -68,7 +68,9 @@ const char *OutcomeCode(Outcome outcome) {
 std::string StatusLine(const Verification &v) {
   switch (v.outcome) {
     case Outcome::Valid:
-      return "Assinatura válida — " + Signer(v) + "; autorização confere" +
+      return "Assinatura válida — " + Signer(v) +
+             (v.signedByThirdParty ? " (assinada por terceiro)" : "") +
+             (*v.kind.protocol != '\0' ? "; autorização confere" : "") +
              (v.chain == ChainStatus::Trusted ? "; cadeia confere" : "");
     case Outcome::NoProtocol:
       return "Assinatura válida — " + Signer(v) + "; sem protocolo de autorização";

@@ -95,13 +95,12 @@ void TForm1::CarregarEImprimirCTe(const std::string &caminho) {
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
-// The signatures of the NFS-e and its DPS are not checked here: the DANFSe shows what the XML
-// says and claims nothing about who signed it.
 void TForm1::CarregarEImprimirNFSe(const std::string &caminho) {
   LmdNFSeDANFSeFR.FastFile = fastFile_;
   LmdNFSe.NotasServico().LoadFromFile(caminho);
   MostrarAvisos(LmdNFSe.NotasServico().Count(), LmdNFSe.NotasServico().Avisos(),
                 LmdNFSeDANFSeFR.MostrarPreview);
+  ConferirNFSe(caminho, LmdNFSe, LmdNFSeDANFSeFR, LerConfiguracaoAssinatura());
   LmdNFSeDANFSeFR.ImprimirDANFSe(nullptr);
 }
 

@@ -306,6 +306,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
     LadoNFSe &lado = c.NFSe();
     const TNotasServico &notas = lado.nfse.NotasServico();
     ExigirDocumentos(notas, caminho, "Nenhuma NFS-e encontrada");
+    ConferirNFSe(caminho, lado.nfse, lado.danfse, c.assinatura);
     return PdfsDosDocumentos(
         lado.danfse, notas.Count(), pasta, indice, porDocumento,
         [&](const TNFSe *nfse) { lado.danfse.ImprimirDANFSePDF(nfse); },

@@ -19,7 +19,8 @@ namespace lumidoc::viewer {
 
 namespace {
 
-const std::vector<verify::DocumentKind> kTodosOsTipos{verify::kNFe, verify::kCTe};
+const std::vector<verify::DocumentKind> kTodosOsTipos{verify::kNFe, verify::kCTe, verify::kNFSe,
+                                                      verify::kDPS};
 
 std::string LerArquivo(const std::string &caminho) {
   errno = 0;
@@ -72,7 +73,11 @@ void JsonCampo(std::string &out, const char *nome, std::string_view valor, bool 
 }
 
 const char *TipoDoDocumento(const verify::DocumentKind &kind) {
-  return std::string_view(kind.signedElement) == verify::kCTe.signedElement ? "CT-e" : "NF-e";
+  const std::string_view elemento = kind.signedElement;
+  if (elemento == verify::kCTe.signedElement) return "CT-e";
+  if (elemento == verify::kNFSe.signedElement) return "NFS-e";
+  if (elemento == verify::kDPS.signedElement) return "DPS";
+  return "NF-e";
 }
 
 const char *Cadeia(verify::ChainStatus status) {
@@ -166,11 +171,22 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
   // line, a line break and the JSON object.
   std::vector<std::vector<std::string>> documentos(entradas.size());
   const auto registrar = [&](std::size_t i, const std::vector<verify::Verification> &lista) {
-    for (const verify::Verification &v : lista)
-      documentos[i].push_back(std::string(v.Verified() ? "1" : "0") + entradas[i].caminho + "\t" +
-                              (v.key.empty() ? "-" : v.key) + "\t" +
-                              verify::OutcomeCode(v.outcome) + "\t" + verify::StatusLine(v) + "\n" +
-                              DocumentoEmJson(entradas[i].caminho, v));
+    // A DPS without a signature of its own, inside an NFS-e whose signature verifies, is covered
+    // by that signature (it is part of what the issuing system signed): it is listed as it is,
+    // and does not count against the file.
+    bool nfseConfere = false;
+    for (const verify::Verification &v : lista) {
+      const std::string_view elemento = v.kind.signedElement;
+      if (elemento == verify::kNFSe.signedElement) nfseConfere = v.Verified();
+      const bool coberta = elemento == verify::kDPS.signedElement && nfseConfere &&
+                           v.outcome == verify::Outcome::NoSignature;
+      documentos[i].push_back(
+          std::string(v.Verified() || coberta ? "1" : "0") + entradas[i].caminho + "\t" +
+          (v.key.empty() ? "-" : v.key) + "\t" + verify::OutcomeCode(v.outcome) + "\t" +
+          (coberta ? "DPS sem assinatura própria: coberta pela assinatura da NFS-e"
+                   : verify::StatusLine(v)) +
+          "\n" + DocumentoEmJson(entradas[i].caminho, v));
+    }
   };
   std::vector<std::string> legiveis;
   std::vector<std::size_t> origem;
@@ -190,7 +206,7 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
       try {
         lista = verificador.VerifyFile(LerArquivo(caminho), kTodosOsTipos);
         if (lista.empty())
-          lista.push_back(SemDocumento("nenhum documento fiscal (NF-e ou CT-e) no arquivo"));
+          lista.push_back(SemDocumento("nenhum documento fiscal (NF-e, CT-e ou NFS-e) no arquivo"));
       } catch (const std::exception &e) {
         lista = {SemDocumento(e.what())};
       }
@@ -260,7 +276,8 @@ std::vector<report::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
   const bool mesmaOrdem = resultados.size() == lidos.size();
   for (size_t i = 0; i < lidos.size(); ++i) {
     const std::string &id = lidos[i].id;
-    const std::string chave = id.size() >= 44 ? id.substr(id.size() - 44) : id;
+    const std::string chave =
+        id.size() >= tipo.keyLength ? id.substr(id.size() - tipo.keyLength) : id;
     const verify::Verification *achado = nullptr;
     if (mesmaOrdem && resultados[i].key == chave) achado = &resultados[i];
     for (size_t r = 0; !achado && r < resultados.size(); ++r)
@@ -289,6 +306,17 @@ void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR 
     lidos.push_back(
         {nfe.NotasFiscais()[i].NFe().infNFe.ID, !nfe.NotasFiscais()[i].XMLAssinado.empty()});
   danfe.AvisosDocumentos = AvisosDoArquivo(caminho, verify::kNFe, lidos, config);
+}
+
+// The note's own signature decides its notice and mark; its DPS is part of what it covers.
+void ConferirNFSe(const std::string &caminho, const TLmdNFSe &nfse, TLmdNFSeDANFSeFR &danfse,
+                  const ConfiguracaoAssinatura &config) {
+  std::vector<DocumentoLido> lidos;
+  for (int i = 0; i < nfse.NotasServico().Count(); ++i) {
+    const TNFSe &nota = nfse.NotasServico()[i].NFSe();
+    lidos.push_back({nota.infNFSe.Id, nota.infNFSe.assinado});
+  }
+  danfse.AvisosDocumentos = AvisosDoArquivo(caminho, verify::kNFSe, lidos, config);
 }
 
 void ConferirCTe(const std::string &caminho, const TLmdCTe &cte, TLmdCTeDACTEFR &dacte,
