@@ -57,6 +57,11 @@ std::string Juntar(const std::vector<std::string> &partes) {
 
 }  // namespace
 
+std::string MensagemErroConexao(bool sqlite) {
+  return std::string("Erro ao tentar conectar com o banco de dados através do ") +
+         (sqlite ? "SQLite." : "ODBC.");
+}
+
 // ---- connection strings --------------------------------------------------------------------
 
 bool PrecisaDeChaves(std::string_view valor) {
@@ -206,6 +211,16 @@ void TDM::ConectarADO(std::string_view Conexao) {
 void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   ExigirThread("Conectar_quorvel");
   const std::string alias(Conexao);
+  if (!ini.Existe()) {
+    // One box that says where the file was looked for, not the three that an empty section
+    // would bring.
+    const std::string m = "Arquivo de configuração " + ini.Caminho() +
+                          " não encontrado.\rFavor configurar a conexão utilizando o aplicativo "
+                          "Brivent.";
+    mensagem(m);
+    SolicitarFim();
+    throw EConfiguracao(Juntar({m}));
+  }
   std::vector<std::string> mostradas;
   const auto falha = [&](const std::string &m) {
     mensagem(m);
@@ -276,7 +291,7 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
         }
       }
     }
-    if (!conectado) falha("Erro ao tentar conectar com o banco de dados através do ADO.");
+    if (!conectado) falha(MensagemErroConexao(sqlite));
   }
   // The queries were made for the dialect found on connecting.
   DestruirComponentes();

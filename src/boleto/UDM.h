@@ -46,6 +46,10 @@ std::string StringConexaoOdbc(const ConnectionParameters &p);
 // false, a value that cannot be misread stays as it is).
 std::string ValorOdbc(std::string_view valor, bool sempre = true);
 
+// The box of a failed connection: through Qt's own SQLite driver, or through ODBC (SQL Server
+// and every other ODBC driver).
+std::string MensagemErroConexao(bool sqlite);
+
 // Seconds an unreachable server may take before the connection fails.
 inline constexpr int kTempoLimiteLoginSegundos = 5;
 

@@ -41,7 +41,8 @@ const std::string kNaoAutenticado =
 const std::string kSemBD =
     "Informe os parâmetros adicionais para conexão utilizando o aplicativo Brivent.";
 const std::string kSemAlias = "Informe um alias para conexão.";
-const std::string kErroConexao = "Erro ao tentar conectar com o banco de dados através do ADO.";
+const std::string kErroOdbc = "Erro ao tentar conectar com o banco de dados através do ODBC.";
+const std::string kErroSqlite = "Erro ao tentar conectar com o banco de dados através do SQLite.";
 
 // Every test starts from a fresh demo database and collects the messages shown.
 class BancoTest : public ::testing::Test {
@@ -140,8 +141,10 @@ std::string Secao(const char *alias, const std::string &corpo) {
 }
 
 TEST_P(DriverTest, MensagensNaOrdem) {
-  const std::string driver =
-      std::string("Driver=") + (std::string(GetParam()) == "DEMO" ? "SQLite" : "SQLite3") + "\n";
+  const bool sqlite = std::string(GetParam()) == "DEMO";
+  const std::string driver = std::string("Driver=") + (sqlite ? "SQLite" : "SQLite3") + "\n";
+  // Through the driver of the section; without one (no section), through ODBC.
+  const std::string kErroConexao = sqlite ? kErroSqlite : kErroOdbc;
   const std::string bd = "BD=" + banco_.BD + "\n";
   struct Caso {
     const char *nome;
@@ -151,16 +154,27 @@ TEST_P(DriverTest, MensagensNaOrdem) {
     bool conecta;  // the connection opens (and is closed again, since the end was requested)
   };
   const std::vector<Caso> casos = {
-      {"SemArquivo", "", "X", {"Alias X " + kNaoAutenticado, kSemBD, kErroConexao}, false},
+      {"SemArquivo",
+       "",
+       "X",
+       {"Arquivo de configuração /nonexistent/Brivent.ini não encontrado.\rFavor configurar a "
+        "conexão utilizando o aplicativo Brivent."},
+       false},
       {"AliasVazio",
        Secao("X", "Usuário=u\n" + bd + driver),
        "",
-       {kSemAlias, "Alias  " + kNaoAutenticado, kSemBD, kErroConexao},
+       {kSemAlias, "Alias  " + kNaoAutenticado, kSemBD, kErroOdbc},
        false},
       {"SemSecao",
        Secao("Y", "Usuário=u\n" + bd + driver),
        "X",
-       {"Alias X " + kNaoAutenticado, kSemBD, kErroConexao},
+       {"Alias X " + kNaoAutenticado, kSemBD, kErroOdbc},
+       false},
+      {"ArquivoSemFim",
+       "",
+       "X",
+       {"Não foi possível ler o arquivo de configuração /dev/zero: o caminho é um dispositivo, "
+        "não um arquivo comum."},
        false},
       {"SemUsuario", Secao("X", bd + driver), "X", {"Alias X " + kNaoAutenticado}, true},
       {"SemBD", Secao("X", "Usuário=u\n" + driver), "X", {kSemBD, kErroConexao}, false},
@@ -181,6 +195,8 @@ TEST_P(DriverTest, MensagensNaOrdem) {
     SCOPED_TRACE(c.nome);
     if (std::string(c.nome) == "SemArquivo")
       setenv("BRIVENT_INI", "/nonexistent/Brivent.ini", 1);
+    else if (std::string(c.nome) == "ArquivoSemFim")
+      setenv("BRIVENT_INI", "/dev/zero", 1);
     else
       setenv("BRIVENT_INI", banco_.BriventIni.c_str(), 1), Escrever(c.ini);
     mensagens_.clear();
@@ -366,9 +382,9 @@ TEST_F(BancoTest, SqlServerInalcancavelFalhaLogo) {
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio)
           .count();
   EXPECT_LT(segundos, 30);  // bounded by the login timeout, not a hung host
-  EXPECT_EQ(mensagens_, std::vector<std::string>{kErroConexao});
+  EXPECT_EQ(mensagens_, std::vector<std::string>{kErroOdbc});
   const std::string erro = quorvel_last_error();
-  EXPECT_EQ(erro.rfind(kErroConexao + "\nDetalhe: [FreeTDS]", 0), 0u) << erro;
+  EXPECT_EQ(erro.rfind(kErroOdbc + "\nDetalhe: [FreeTDS]", 0), 0u) << erro;
   EXPECT_EQ(erro.find("p;w}d=1"), std::string::npos);
   EXPECT_EQ(DMAtual(), nullptr);
 }
