@@ -5,6 +5,7 @@
 #include <QThread>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Mensagem.h"
@@ -60,9 +61,14 @@ void MostrarVendedor() {
   QApplication &app = AplicacaoComJanelas();
   if (QThread::currentThread() != app.thread())
     throw EBancoDeDados("Vendedor: a janela só pode ser mostrada no thread do QApplication.");
-  TForm1 Form1(*dm, QApplication::activeWindow());
-  Form1.exec();
-  if (Form1.ErroAoMostrar()) throw EBancoDeDados(*Form1.ErroAoMostrar());
+  std::optional<std::string> erro;
+  {
+    TForm1 Form1(*dm, QApplication::activeWindow());
+    Form1.exec();
+    erro = Form1.ErroAoMostrar();
+  }
+  AtualizarTela();
+  if (erro) throw EBancoDeDados(*erro);
 }
 
 }  // namespace quorvel

@@ -32,6 +32,11 @@ void SolicitarFim();
 // QCoreApplication. Never deleted: Qt must outlive every window and connection.
 void GarantirAplicacao();
 
+// With the library's own application object no event loop runs between the host's calls, so
+// a closed window or box would stay drawn on screen (empty) until the next call: this hands
+// the close to the window system at once. Nothing with a host's own application.
+void AtualizarTela();
+
 // The QApplication that windows need (made by GarantirAplicacao when the host has none);
 // EIndisponivel with the reason when there is no display to show a window on.
 QApplication &AplicacaoComJanelas();

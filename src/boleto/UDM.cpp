@@ -1,5 +1,6 @@
 #include "UDM.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -347,9 +348,34 @@ std::string TDM::ContaFinIdentCob(std::string_view BcoNum, std::string_view Cont
   return codigo;
 }
 
-QSqlTableModel &TDM::dtsrcVendedor() {
+void TabelaVendedor::MarcarRecusada(int linha, QString motivo) {
+  const int antes = recusada_;
+  recusada_ = linha;
+  motivo_ = std::move(motivo);
+  for (int l : {antes, linha})
+    if (l >= 0 && l < rowCount()) {
+      emit dataChanged(index(l, 0), index(l, columnCount() - 1));
+      emit headerDataChanged(Qt::Vertical, l, l);
+    }
+}
+
+QVariant TabelaVendedor::data(const QModelIndex &index, int role) const {
+  if (index.isValid() && index.row() == recusada_) {
+    if (role == Qt::BackgroundRole) return QColor(255, 218, 218);
+    if (role == Qt::ToolTipRole) return motivo_;
+  }
+  return QSqlTableModel::data(index, role);
+}
+
+QVariant TabelaVendedor::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical && section == recusada_ && role == Qt::DisplayRole)
+    return QStringLiteral("!");
+  return QSqlTableModel::headerData(section, orientation, role);
+}
+
+TabelaVendedor &TDM::dtsrcVendedor() {
   if (!vendedor_) {
-    vendedor_ = std::make_unique<QSqlTableModel>(nullptr, Master());
+    vendedor_ = std::make_unique<TabelaVendedor>(nullptr, Master());
     vendedor_->setEditStrategy(QSqlTableModel::OnManualSubmit);
   }
   return *vendedor_;
@@ -359,7 +385,8 @@ void TDM::AbrirVendedor() {
   ExigirThread("Vendedor");
   if (!Master().isOpen())
     throw EBancoDeDados("Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
-  QSqlTableModel &m = dtsrcVendedor();
+  TabelaVendedor &m = dtsrcVendedor();
+  m.Desmarcar();
   m.setTable(QStringLiteral("VENDEDOR"));
   if (!m.select() || m.fieldIndex(QStringLiteral("VendCod")) < 0 ||
       m.fieldIndex(QStringLiteral("VendNome")) < 0)

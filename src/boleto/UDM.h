@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlTableModel>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -21,7 +22,6 @@
 #include "UDMBase.h"
 #include "UDMDesenho.h"
 
-class QSqlTableModel;
 class QThread;
 
 namespace quorvel {
@@ -82,6 +82,25 @@ class Query {
   std::unique_ptr<QSqlQuery> query_;
 };
 
+// The editable salespeople of VENDEDOR that the window's grid shows, written on request
+// (OnManualSubmit). A row whose write was refused is marked: a pale red background, the
+// refusal as its tooltip and "!" in its row indicator.
+class TabelaVendedor : public QSqlTableModel {
+ public:
+  using QSqlTableModel::QSqlTableModel;
+  void MarcarRecusada(int linha, QString motivo);
+  void Desmarcar() { MarcarRecusada(-1, {}); }
+  int LinhaRecusada() const { return recusada_; }
+
+  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+ private:
+  int recusada_ = -1;
+  QString motivo_;
+};
+
 class TDM : public DataModuleBase {
  public:
   // A data module named `Nome` ("DM", "DM_1", ...), its connection inactive.
@@ -112,7 +131,7 @@ class TDM : public DataModuleBase {
   Query &adqr() { return *Consulta("adqr"); }
   Query &adqrVendedor() { return *Consulta("adqrVendedor"); }
   // The editable salespeople of VENDEDOR (VendCod, VendNome) that the window's grid shows.
-  QSqlTableModel &dtsrcVendedor();
+  TabelaVendedor &dtsrcVendedor();
   // Closes and reopens adqrVendedor: the rows as they are now.
   void AbrirVendedor();
 
@@ -132,7 +151,7 @@ class TDM : public DataModuleBase {
   QThread *thread_;
   bool sqlServer_ = true;
   std::vector<std::unique_ptr<Query>> componentes_;
-  std::unique_ptr<QSqlTableModel> vendedor_;
+  std::unique_ptr<TabelaVendedor> vendedor_;
 };
 
 }  // namespace quorvel

@@ -9,12 +9,17 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -224,7 +229,7 @@ TEST_P(DriverTest, JanelaListaEditaERele) {
   TDM dm("DM");
   dm.ConectarADO(GetParam());
   TForm1 form(dm);
-  EXPECT_EQ(form.windowTitle(), "Form1");
+  EXPECT_EQ(form.windowTitle(), "Vendedores");
   EXPECT_EQ(form.size(), QSize(473, 308));
   form.show();
   QSqlTableModel &m = dm.dtsrcVendedor();
@@ -252,16 +257,131 @@ TEST_P(DriverTest, JanelaListaEditaERele) {
   ASSERT_TRUE(m.setData(m.index(2, cod), QStringLiteral("0000001")));
   EXPECT_FALSE(form.Gravar());
   ASSERT_EQ(mensagens_.size(), 1u);
-  EXPECT_EQ(mensagens_[0].rfind("Não foi possível gravar a alteração na tabela VENDEDOR", 0), 0u)
+  EXPECT_EQ(mensagens_[0].rfind("Já existe um vendedor com o código 0000001.", 0), 0u)
       << mensagens_[0];
   EXPECT_EQ(m.data(m.index(2, cod)).toString(), "0000001");
   EXPECT_TRUE(m.isDirty());
   EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000003'")[0][0], "Carla Mendes");
-  // Closing keeps the window open while the change is refused; Esc undoes it.
-  EXPECT_FALSE(form.close());
+  // Esc undoes it.
   form.reject();
   EXPECT_FALSE(m.isDirty());
   EXPECT_TRUE(form.close());
+}
+
+// The editor of the grid's open cell.
+QLineEdit *Editor(TForm1 &form) {
+  for (auto *e : form.DBGrid1->viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+    if (e->isVisible()) return e;
+  return nullptr;
+}
+
+void Tecla(QWidget *alvo, int tecla) {
+  QKeyEvent aperta(QEvent::KeyPress, tecla, Qt::NoModifier);
+  QApplication::sendEvent(alvo, &aperta);
+}
+
+// Types `texto` into the cell as the user does: the editor opened on the cell, then the text.
+void Digitar(TForm1 &form, const QModelIndex &celula, const QString &texto) {
+  form.DBGrid1->setCurrentIndex(celula);
+  form.DBGrid1->edit(celula);
+  QLineEdit *editor = Editor(form);
+  ASSERT_NE(editor, nullptr);
+  editor->setText(texto);
+}
+
+// Insert, a new row written on leaving it, a duplicate refused once per attempt and kept as
+// typed, Esc, and the close that asks before discarding: driven as the user drives them.
+TEST_P(DriverTest, JanelaInsertDuplicadoEscFechar) {
+  TDM dm("DM");
+  dm.ConectarADO(GetParam());
+  TForm1 form(dm);
+  std::vector<QString> perguntas;
+  bool resposta = false;
+  form.Confirmar = [&](const QString &p) {
+    perguntas.push_back(p);
+    return resposta;
+  };
+  form.show();
+  TabelaVendedor &m = dm.dtsrcVendedor();
+  const int cod = m.fieldIndex("VendCod"), nome = m.fieldIndex("VendNome");
+  ASSERT_EQ(m.rowCount(), 3);
+
+  // Insert on the grid: a new row, its first cell in edit.
+  Tecla(form.DBGrid1, Qt::Key_Insert);
+  ASSERT_EQ(m.rowCount(), 4);
+  EXPECT_EQ(form.DBGrid1->currentIndex(), m.index(3, cod));
+  ASSERT_NE(Editor(form), nullptr);
+  Editor(form)->setText("0000004");
+  Digitar(form, m.index(3, nome), "Diego Alves");
+  EXPECT_EQ(Ler("select count(*) from VENDEDOR")[0][0], "3");  // not before leaving the row
+  form.DBGrid1->setCurrentIndex(m.index(0, cod));
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_[0];
+  EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000004'"),
+            (std::vector<std::vector<QString>>{{"Diego Alves"}}));
+  EXPECT_EQ(form.LinhaPendente(), -1);
+
+  // A new row left untouched is dropped, without a message.
+  Tecla(form.DBGrid1, Qt::Key_Insert);
+  ASSERT_EQ(m.rowCount(), 5);
+  form.DBGrid1->setCurrentIndex(m.index(1, cod));
+  EXPECT_EQ(m.rowCount(), 4);
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_[0];
+
+  // A duplicate code: one message for each attempt to leave the row, the row kept as typed
+  // and marked, the cursor back on it.
+  Tecla(form.DBGrid1, Qt::Key_Insert);
+  Editor(form)->setText("0000001");
+  Digitar(form, m.index(4, nome), "Outra Ana");
+  for (size_t tentativa = 1; tentativa <= 2; ++tentativa) {
+    SCOPED_TRACE(tentativa);
+    form.DBGrid1->setCurrentIndex(m.index(0, nome));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(mensagens_.size(), tentativa);
+    EXPECT_EQ(mensagens_.back(),
+              "Já existe um vendedor com o código 0000001.\rA alteração continua na grade, "
+              "marcada: corrija-a e saia da linha para gravar, ou tecle Esc para desfazê-la.");
+    EXPECT_EQ(form.DBGrid1->currentIndex().row(), 4);
+    EXPECT_EQ(m.data(m.index(4, cod)).toString(), "0000001");
+    EXPECT_EQ(m.data(m.index(4, nome)).toString(), "Outra Ana");
+    EXPECT_TRUE(m.data(m.index(4, cod), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(m.data(m.index(4, nome), Qt::ToolTipRole).toString(),
+              "Já existe um vendedor com o código 0000001.");
+    EXPECT_EQ(m.headerData(4, Qt::Vertical).toString(), "!");
+  }
+  // Insert does not stack a second unwritten row on the refused one.
+  Tecla(form.DBGrid1, Qt::Key_Insert);
+  EXPECT_EQ(mensagens_.size(), 3u);
+  EXPECT_EQ(m.rowCount(), 5);
+  EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000001'")[0][0], "Ana Souza");
+
+  // Esc undoes the refused row (the window stays); a second Esc closes the window.
+  Tecla(form.DBGrid1, Qt::Key_Escape);
+  EXPECT_EQ(m.rowCount(), 4);
+  EXPECT_EQ(form.LinhaPendente(), -1);
+  EXPECT_FALSE(m.data(m.index(3, cod), Qt::BackgroundRole).isValid());
+  EXPECT_TRUE(form.isVisible());
+  Tecla(form.DBGrid1, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+
+  // Closing with a refused change asks once; Cancelar goes back to the row, OK discards it.
+  form.show();
+  mensagens_.clear();
+  Digitar(form, m.index(2, cod), "0000002");
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(perguntas.size(), 1u);
+  EXPECT_EQ(perguntas[0],
+            "Já existe um vendedor com o código 0000002.\nDescartar a alteração não gravada e "
+            "fechar a janela?");
+  EXPECT_EQ(m.data(m.index(2, cod)).toString(), "0000002");
+  resposta = true;
+  EXPECT_TRUE(form.close());
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(perguntas.size(), 2u);
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_[0];
+  EXPECT_EQ(
+      Ler("select VendCod from VENDEDOR order by VendCod"),
+      (std::vector<std::vector<QString>>{{"0000001"}, {"0000002"}, {"0000003"}, {"0000004"}}));
 }
 
 TEST_P(DriverTest, ExcluirPedeConfirmacao) {
@@ -302,6 +422,47 @@ TEST_P(DriverTest, VendedorModalRetornaAoFechar) {
   EXPECT_EQ(Vendedor(), QUORVEL_ERRO_BANCO_DE_DADOS);
   EXPECT_EQ(std::string(quorvel_last_error()).rfind("Não foi possível ler os vendedores", 0), 0u)
       << quorvel_last_error();
+}
+
+// Through the export, with the window's own question box: a refused change, then the close
+// answered with the box's OK. Vendedor returns and no window is left on screen.
+TEST_P(DriverTest, VendedorFechaSemDeixarJanela) {
+  ASSERT_EQ(Conectar_quorvel(GetParam()), QUORVEL_OK) << quorvel_last_error();
+  QString titulo, tituloPergunta;
+  std::vector<QString> botoes;
+  QTimer::singleShot(0, [&] {
+    auto *janela = dynamic_cast<TForm1 *>(QApplication::activeModalWidget());
+    ASSERT_NE(janela, nullptr);
+    titulo = janela->windowTitle();
+    auto *m = dynamic_cast<QSqlTableModel *>(janela->DBGrid1->model());
+    const int cod = m->fieldIndex("VendCod");
+    Digitar(*janela, m->index(2, cod), "0000001");
+    janela->DBGrid1->setCurrentIndex(m->index(0, cod));  // refused: one message
+    QTimer::singleShot(0, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      tituloPergunta = box->windowTitle();
+      QAbstractButton *ok = nullptr;
+      for (QAbstractButton *b : box->buttons()) {
+        botoes.push_back(b->text());
+        if (b->text() == "OK") ok = b;
+      }
+      ASSERT_NE(ok, nullptr);
+      ok->click();
+    });
+    janela->close();
+  });
+  EXPECT_EQ(Vendedor(), QUORVEL_OK) << quorvel_last_error();
+  EXPECT_EQ(titulo, "Vendedores");
+  EXPECT_EQ(tituloPergunta, "Mensagem do sistema");
+  std::sort(botoes.begin(), botoes.end());
+  EXPECT_EQ(botoes, (std::vector<QString>{"Cancelar", "OK"}));
+  EXPECT_EQ(mensagens_.size(), 1u);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget *w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible()) << w->metaObject()->className() << " "
+                                 << w->windowTitle().toStdString();
+  EXPECT_EQ(Ler("select VendCod from VENDEDOR where VendNome = 'Carla Mendes'")[0][0], "0000003");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverTest, ::testing::Values("DEMO", "DEMO_ODBC"),
