@@ -71,6 +71,8 @@ void SolicitarFim() {
 }
 
 void GarantirAplicacao() {
+  static std::mutex criando;
+  std::lock_guard lock(criando);
   if (QCoreApplication::instance() != nullptr) return;
   static int argc = 1;
   static char nome[] = "quorvel";

@@ -167,7 +167,9 @@ TDM::TDM(std::string Nome)
 TDM::~TDM() {
   DestruirComponentes();
   if (QSqlDatabase::contains(conexao_)) {
-    QSqlDatabase::database(conexao_, false).close();
+    // Qt hands a connection only to its own thread; elsewhere (the module released by another
+    // thread's connect, under its lock) removing it closes it.
+    if (QThread::currentThread() == thread_) QSqlDatabase::database(conexao_, false).close();
     QSqlDatabase::removeDatabase(conexao_);
   }
 }
