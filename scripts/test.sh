@@ -3,7 +3,8 @@
 # test: once in the ordinary build under the C and pt_BR.UTF-8 locales (no parser may depend on
 # the locale), then builds and checks the Debian package of that build, runs the tests again
 # built with AddressSanitizer and UBSan (a leak or sanitizer report fails the run) and the
-# boleto library's thread test with ThreadSanitizer, then every fuzz target for a bounded time (built with clang and libFuzzer). Exits non-zero when anything fails.
+# boleto library's thread test with ThreadSanitizer, then every fuzz target for a bounded time
+# (built with clang and libFuzzer). Exits non-zero when anything fails.
 # SKIP_SANITIZERS=1 skips the sanitizer builds, FUZZ_SECONDS=0 the fuzzing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
