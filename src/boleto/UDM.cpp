@@ -80,8 +80,23 @@ std::string ValorOdbc(std::string_view valor, bool sempre) {
   return s + "}";
 }
 
+bool DriverFreeTds(const ConnectionParameters &p) {
+  return p.Driver.empty() || MesmoTexto(p.Driver, "FreeTDS");
+}
+
+const char *CampoQueFreeTdsNaoRecebe(const ConnectionParameters &p) {
+  if (!DriverFreeTds(p)) return nullptr;
+  const std::pair<const char *, const std::string *> campos[] = {
+      {"Servidor", &p.Servidor}, {"BD", &p.BD}, {"Usuário", &p.Usuario}, {"Senha", &p.Senha}};
+  for (const auto &[nome, valor] : campos)
+    if (valor->find('}') != std::string::npos) return nome;
+  return nullptr;
+}
+
 std::string StringConexaoOdbc(const ConnectionParameters &p) {
-  const bool freeTds = p.Driver.empty() || MesmoTexto(p.Driver, "FreeTDS");
+  const bool freeTds = DriverFreeTds(p);
+  if (const char *campo = CampoQueFreeTdsNaoRecebe(p))
+    throw EConfiguracao(std::string("O driver FreeTDS não recebe \"}\" em ") + campo + ".");
   // SQL Server's drivers take every value in braces; some others (SQLite3's) keep the braces
   // as part of the value, so there only a value that needs them gets them.
   const bool sempre = freeTds || QString::fromStdString(p.Driver).contains(
@@ -236,16 +251,28 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   p.Servidor = ini.ReadString(alias, "Servidor");
   p.BD = ini.ReadString(alias, "BD");
   p.Driver = ini.ReadString(alias, "Driver");
-  bool senhaLida = true;
+  bool podeConectar = true;
   try {
     p.Senha = Decrypt(ini.ReadString(alias, "Senha"), ChaveSenha());
   } catch (const ESenhaInvalida &e) {
     // Connecting with a wrong password would only bring a refused login (or lock the account).
-    senhaLida = false;
+    podeConectar = false;
     falha("A senha do alias " + alias + " em " + ini.Caminho() + " não pode ser lida: " + e.what() +
           ".\rFavor autenticar utilizando o aplicativo Brivent.");
   }
   if (alias.empty()) falha("Informe um alias para conexão.");
+  if (const char *campo = CampoQueFreeTdsNaoRecebe(p); podeConectar && campo) {
+    // FreeTDS reads a value in braces up to a "}" followed by ";" and keeps a doubled "}}" as
+    // it is: no quoting carries a "}" as typed, and one could end the value early and add
+    // attributes. Refused, never sent.
+    podeConectar = false;
+    const bool senha = campo == std::string_view("Senha");
+    falha((senha ? std::string("A senha") : "O valor de " + std::string(campo)) + " do alias " +
+          alias + " em " + ini.Caminho() +
+          " tem o caractere \"}\", que o driver FreeTDS não recebe como digitado.\rFavor trocar " +
+          (senha ? "a senha por outra" : "esse valor por outro") +
+          " sem \"}\" (no servidor e no aplicativo Brivent).");
+  }
 
   for (auto &c : componentes_) c->Fechar();
   vendedor_.reset();
@@ -263,7 +290,7 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   const bool sqlite = MesmoTexto(p.Driver, "SQLite");
   std::string detalhe;
   bool conectado = false;
-  if (senhaLida) {
+  if (podeConectar) {
     {
       QSqlDatabase db = QSqlDatabase::addDatabase(
           sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), conexao_);
@@ -305,7 +332,7 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   std::string texto = Juntar(mostradas);
   detalhe = SemSenha(detalhe, p.Senha);
   if (!detalhe.empty()) texto += "\nDetalhe: " + detalhe + ".";
-  if (!conectado && senhaLida) throw EBancoDeDados(texto);
+  if (!conectado && podeConectar) throw EBancoDeDados(texto);
   throw EConfiguracao(texto);
 }
 

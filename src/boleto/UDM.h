@@ -39,8 +39,17 @@ struct ConnectionParameters {
 
 // The ODBC connection string of the parameters, for FreeTDS or any other ODBC driver. No value
 // can add attributes: for SQL Server's drivers every value is in braces ("}" doubled); for
-// the others every value holding ";", "{", "}", "=" or outer blanks is.
+// the others every value holding ";", "{", "}", "=" or outer blanks is. FreeTDS does not undo
+// a doubled "}": EConfiguracao for a value holding one (see CampoQueFreeTdsNaoRecebe).
 std::string StringConexaoOdbc(const ConnectionParameters &p);
+
+// Whether the driver is FreeTDS (the default when none is named).
+bool DriverFreeTds(const ConnectionParameters &p);
+
+// For FreeTDS, the key of Brivent.ini ("Servidor", "BD", "Usuário", "Senha") whose value
+// holds a "}", which FreeTDS cannot receive as typed; null when there is none or for any
+// other driver. Every other character arrives as typed.
+const char *CampoQueFreeTdsNaoRecebe(const ConnectionParameters &p);
 
 // A value as one ODBC attribute value: "{" + value with "}" doubled + "}" (when `sempre` is
 // false, a value that cannot be misread stays as it is).

@@ -34,6 +34,7 @@
 #include "Conexao.h"
 #include "IniBrivent.h"
 #include "Mensagem.h"
+#include "ServidorTdsFalso.h"
 #include "UDM.h"
 #include "Unit1.h"
 #include "ValidadorBoleto.h"
@@ -534,7 +535,7 @@ int PortaLivre() {
 }
 
 TEST_F(BancoTest, SqlServerInalcancavelFalhaLogo) {
-  const std::string senha = Encrypt("p;w}d=1", std::string(13, 'z'));
+  const std::string senha = Encrypt("p;w{d=1", std::string(13, 'z'));
   Escrever("[SQL]\nUsuário=sa\nServidor=127.0.0.1," + std::to_string(PortaLivre()) +
            "\nBD=Faturamento\nSenha=" + senha + "\n");
   const auto inicio = std::chrono::steady_clock::now();
@@ -546,8 +547,62 @@ TEST_F(BancoTest, SqlServerInalcancavelFalhaLogo) {
   EXPECT_EQ(mensagens_, std::vector<std::string>{kErroOdbc});
   const std::string erro = quorvel_last_error();
   EXPECT_EQ(erro.rfind(kErroOdbc + "\nDetalhe: [FreeTDS]", 0), 0u) << erro;
-  EXPECT_EQ(erro.find("p;w}d=1"), std::string::npos);
+  EXPECT_EQ(erro.find("p;w{d=1"), std::string::npos);
   EXPECT_EQ(DMAtual(), nullptr);
+}
+
+// Through FreeTDS to a fake server that decodes the login: every value arrives as typed, and
+// a value holding "}" (which FreeTDS cannot receive as typed) is refused before anything is
+// sent, with a message that names the key and not the value.
+TEST_F(BancoTest, FreeTdsEntregaOsValoresComoDigitados) {
+  struct Caso {
+    const char *nome;
+    std::string usuario, senha, bd;
+    const char *recusado;  // the start of the message, when refused
+  };
+  const std::string em = " do alias SQL em " + banco_.BriventIni +
+                         " tem o caractere \"}\", que o driver FreeTDS não recebe como digitado.";
+  const Caso casos[] = {
+      {"Simples", "sa", "segredo", "Faturamento", nullptr},
+      {"PontoEVirgulaEIgual", "sa;UID=x", "a;b=c;PWD=d", "Fat;DATABASE=y", nullptr},
+      {"ChaveAberta", "u{x", "{abc", "{Fat", nullptr},
+      {"Acentos", "joão", "pão-ç€", "Faturação", nullptr},
+      {"Brancos", "\" u \"", " p q ", "Fat", nullptr},
+      {"SenhaComFechaChave", "sa", "a;b}c{d=e", "Fat", "A senha"},
+      {"SenhaQueInjeta", "sa", "x};PWD=outra;", "Fat", "A senha"},
+      {"UsuarioComFechaChave", "u}", "segredo", "Fat", "O valor de Usuário"},
+      {"BDComFechaChave", "sa", "segredo", "F};x=1", "O valor de BD"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::ServidorTdsFalso servidor(std::chrono::seconds(20));
+    Escrever("[SQL]\nUsuário=" + c.usuario + "\nServidor=127.0.0.1," +
+             std::to_string(servidor.Porta()) + "\nBD=" + c.bd +
+             "\nSenha=" + Encrypt(c.senha, std::string(13, 'z')) + "\n");
+    mensagens_.clear();
+    const int codigo = Conectar_quorvel("SQL");
+    const std::string erro = quorvel_last_error();
+    EXPECT_EQ(erro.find(c.senha), std::string::npos) << erro;
+    if (c.recusado) {
+      servidor.Parar();
+      EXPECT_EQ(codigo, QUORVEL_ERRO_CONFIGURACAO);
+      ASSERT_EQ(mensagens_.size(), 1u);
+      EXPECT_EQ(mensagens_[0].rfind(c.recusado + em + "\rFavor trocar ", 0), 0u) << mensagens_[0];
+      EXPECT_FALSE(servidor.Login());
+      EXPECT_EQ(servidor.Conexoes(), 0);
+      continue;
+    }
+    // The fake server closes after the login: the connection fails, after the login was sent.
+    EXPECT_EQ(codigo, QUORVEL_ERRO_BANCO_DE_DADOS);
+    EXPECT_EQ(mensagens_, std::vector<std::string>{kErroOdbc});
+    const auto login = servidor.Login();
+    ASSERT_TRUE(login);
+    const std::string usuario = c.usuario.front() == '"' ? " u " : c.usuario;
+    EXPECT_EQ(login->Usuario, usuario);
+    EXPECT_EQ(login->Senha, c.senha);
+    EXPECT_EQ(login->BD, c.bd);
+    EXPECT_EQ(login->Servidor, "127.0.0.1");
+  }
 }
 
 }  // namespace
