@@ -25,6 +25,8 @@ void DefinirSaidaMensagens(std::function<void(const std::string &)> saida);
 // Asks the host to end: when a Qt application object other than the library's own exists, a
 // quit is posted to it, so that its event loop ends when it next reads its queue. Without one
 // there is nothing to end; the caller's status code carries the failure.
+// Call it after the last box of the call: the quit is read by the next event loop that runs
+// (a later box's included).
 void SolicitarFim();
 
 // A Qt application object for the library when the host created none: a QApplication when a

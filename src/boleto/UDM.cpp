@@ -240,9 +240,10 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
     throw EConfiguracao(Juntar({m}));
   }
   std::vector<std::string> mostradas;
+  // Every box first, then one request to end: a quit posted before a later box would end
+  // that box's own loop (and close the host's windows) before the user has read it.
   const auto falha = [&](const std::string &m) {
     mensagem(m);
-    SolicitarFim();
     mostradas.push_back(m);
   };
 
@@ -328,6 +329,7 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   CriarComponentes();
   if (mostradas.empty()) return;
 
+  SolicitarFim();
   if (conectado) Master().close();  // the host was asked to end: nothing uses this connection
   std::string texto = Juntar(mostradas);
   detalhe = SemSenha(detalhe, p.Senha);

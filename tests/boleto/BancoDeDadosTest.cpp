@@ -507,7 +507,31 @@ TEST_F(BancoTest, OutroThreadERecusado) {
   EXPECT_EQ(outroBanco, QUORVEL_OK);
 }
 
+// Counts the calls posted to the application object (the library's request to end is one);
+// outside the application's own exec() a quit does nothing, so the call itself is counted.
+class ContaFim : public QObject {
+ public:
+  int pedidos = 0;
+  bool eventFilter(QObject *alvo, QEvent *e) override {
+    if (alvo == qApp && e->type() == QEvent::MetaCall) ++pedidos;
+    return false;
+  }
+};
+
 TEST_F(BancoTest, FalhaPedeOFimDoHospedeiro) {
+  // Each box runs an event loop: no quit may reach it before the user has read every box.
+  ContaFim fim;
+  qApp->installEventFilter(&fim);
+  std::vector<int> pedidosAntes;
+  DefinirSaidaMensagens([&](const std::string &) {
+    QCoreApplication::processEvents();
+    pedidosAntes.push_back(fim.pedidos);
+  });
+  EXPECT_NE(Conectar_quorvel("NAO_EXISTE"), QUORVEL_OK);
+  EXPECT_EQ(pedidosAntes, (std::vector<int>{0, 0, 0}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fim.pedidos, 1);
+  qApp->removeEventFilter(&fim);
   // The host's event loop ends by itself: the failed connection posted a quit to it.
   EXPECT_NE(Conectar_quorvel("NAO_EXISTE"), QUORVEL_OK);
   bool expirou = false;
