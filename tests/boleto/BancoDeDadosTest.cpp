@@ -321,9 +321,13 @@ TEST_P(DriverTest, JanelaInsertDuplicadoEscFechar) {
             (std::vector<std::vector<QString>>{{"Diego Alves"}}));
   EXPECT_EQ(form.LinhaPendente(), -1);
 
-  // A new row left untouched is dropped, without a message.
-  Tecla(form.DBGrid1, Qt::Key_Insert);
+  // Insert pressed in a cell being edited: that row is written first, then a row is added.
+  Digitar(form, m.index(0, nome), "Ana Souza Lima");
+  Tecla(Editor(form), Qt::Key_Insert);
+  EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000001'")[0][0], "Ana Souza Lima");
   ASSERT_EQ(m.rowCount(), 5);
+  EXPECT_EQ(form.DBGrid1->currentIndex(), m.index(4, cod));
+  // A new row left untouched is dropped, without a message.
   form.DBGrid1->setCurrentIndex(m.index(1, cod));
   EXPECT_EQ(m.rowCount(), 4);
   EXPECT_TRUE(mensagens_.empty()) << mensagens_[0];
@@ -353,7 +357,7 @@ TEST_P(DriverTest, JanelaInsertDuplicadoEscFechar) {
   Tecla(form.DBGrid1, Qt::Key_Insert);
   EXPECT_EQ(mensagens_.size(), 3u);
   EXPECT_EQ(m.rowCount(), 5);
-  EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000001'")[0][0], "Ana Souza");
+  EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000001'")[0][0], "Ana Souza Lima");
 
   // Esc undoes the refused row (the window stays); a second Esc closes the window.
   Tecla(form.DBGrid1, Qt::Key_Escape);
