@@ -359,7 +359,13 @@ TEST_P(DriverTest, JanelaInsertDuplicadoEscFechar) {
   EXPECT_EQ(m.rowCount(), 5);
   EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000001'")[0][0], "Ana Souza Lima");
 
-  // Esc undoes the refused row (the window stays); a second Esc closes the window.
+  // Esc in a cell being edited drops only that edit; then Esc undoes the refused row (the
+  // window stays); then Esc closes the window.
+  Digitar(form, m.index(4, nome), "descartado");
+  Tecla(Editor(form), Qt::Key_Escape);
+  EXPECT_EQ(Editor(form), nullptr);
+  EXPECT_EQ(m.data(m.index(4, nome)).toString(), "Outra Ana");
+  EXPECT_EQ(form.LinhaPendente(), 4);
   Tecla(form.DBGrid1, Qt::Key_Escape);
   EXPECT_EQ(m.rowCount(), 4);
   EXPECT_EQ(form.LinhaPendente(), -1);
