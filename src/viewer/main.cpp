@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessJobs.h"
 #include "LmdUtil.h"
 #include "LocalService.h"
 #include "MergedPdf.h"
 #include "Render.h"
 #include "UPrincipal.h"
-#include "ViewerBatch.h"
 #include "ViewerCampos.h"
 #include "ViewerConfig.h"
 #include "ViewerFontes.h"
 #include "ViewerInfo.h"
-#include "ViewerLote.h"
 #include "ViewerTraducao.h"
 #include "ViewerVerify.h"
 #include "WatchFolder.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
   std::string caminho, pastaPdf, impressora, certificados, pastaVigiada, endereco, token, pdfUnico;
   std::vector<std::string> caminhos;  // every file and folder named, for the batch jobs
-  lumidoc::viewer::OpcoesLote lote;
+  lumidoc::viewer::BatchOptions lote;
   bool imprimir = false, json = false, comCertificados = false;
   int copias = 0;  // 0: the components' own
 };
@@ -261,10 +261,10 @@ int SemJanela(Opcoes &op, char **argv) {
   const bool fontesDoCache = umArquivo && lumidoc::viewer::UsarFontesDoCache(argv);
   const int status = TerminarSaida(
       op.tarefa == Tarefa::Pdf
-          ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
+          ? lumidoc::viewer::ExportPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
       : op.tarefa == Tarefa::PdfUnico
-          ? lumidoc::viewer::ExportarPdfUnico(op.pdfUnico, op.caminhos, op.lote, stdout, stderr)
-          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr));
+          ? lumidoc::viewer::ExportMergedPdf(op.pdfUnico, op.caminhos, op.lote, stdout, stderr)
+          : lumidoc::viewer::DumpDataOfMany(op.caminhos, op.lote, stdout, stderr));
   if (umArquivo && !fontesDoCache && status == 0) lumidoc::viewer::GuardarFontesNoCache();
   // Everything is written: the components and fonts the job kept need no tearing down.
   std::fflush(stderr);
@@ -375,7 +375,7 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
   app.setApplicationName(QStringLiteral("lumidoc"));
   lumidoc::viewer::CarregarTraducoesDoQt(app);
   LembrarImpressora();
-  lumidoc::viewer::TForm1 form;
+  lumidoc::viewer::MainForm form;
   if (op.imprimir) {
     // At once, on the printer named or the default one: no preview and no dialog.
     form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
@@ -393,7 +393,7 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
 
 int Executar(int argc, char **argv) {
   Opcoes op;
-  op.lote.trabalhos = lumidoc::viewer::TrabalhosPadrao();
+  op.lote.trabalhos = lumidoc::viewer::DefaultWorkerCount();
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
   if (op.comCertificados) lumidoc::viewer::UsarCertificados(op.certificados);
   if (op.tarefa == Tarefa::Campos) return lumidoc::viewer::MostrarCampos(stdout, stderr);
