@@ -120,7 +120,8 @@ TEST(CApi, ResultadoNulo) {
 }
 
 TEST(CApi, SemConexao) {
-  // BRIVENT_INI names no file (set by the test): one message that names the file.
+  // BRIVENT_INI names no file: one message that names the file.
+  setenv("BRIVENT_INI", "/nonexistent/Brivent.ini", 1);
   EXPECT_EQ(Conectar_quorvel("BRIVENT"), QUORVEL_ERRO_CONFIGURACAO);
   EXPECT_STREQ(quorvel_last_error(),
                "Arquivo de configuração /nonexistent/Brivent.ini não encontrado.\nFavor "
@@ -128,7 +129,6 @@ TEST(CApi, SemConexao) {
   // An empty file: every check fails, then the connection.
   const std::string vazio = ::testing::TempDir() + "quorvel-capi-vazio.ini";
   std::ofstream{vazio};
-  const std::string antes = std::getenv("BRIVENT_INI");
   setenv("BRIVENT_INI", vazio.c_str(), 1);
   EXPECT_EQ(Conectar_quorvel("BRIVENT"), QUORVEL_ERRO_BANCO_DE_DADOS);
   // The messages in their order, then what the driver said.
@@ -143,7 +143,7 @@ TEST(CApi, SemConexao) {
   EXPECT_EQ(Conectar_quorvel(nullptr), QUORVEL_ERRO_BANCO_DE_DADOS);
   EXPECT_EQ(std::string(quorvel_last_error()).rfind("Informe um alias para conexão.\n", 0), 0u)
       << quorvel_last_error();
-  setenv("BRIVENT_INI", antes.c_str(), 1);
+  setenv("BRIVENT_INI", "/nonexistent/Brivent.ini", 1);
   EXPECT_EQ(Vendedor(), QUORVEL_ERRO_BANCO_DE_DADOS);
   EXPECT_STREQ(quorvel_last_error(),
                "Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");

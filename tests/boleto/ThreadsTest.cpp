@@ -14,6 +14,7 @@
 #include <QThread>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,7 +43,6 @@ int ConexoesAbertas() {
 
 struct Rodada {
   std::vector<int> codigos = std::vector<int>(kThreads, -1);
-  std::vector<QThread *> threads = std::vector<QThread *>(kThreads, nullptr);
 };
 
 // Every thread waits for the others, then connects under `alias(i)`.
@@ -144,6 +144,7 @@ int main(int argc, char **argv) {
   setenv("BRIVENT_INI", (std::string(modelo) + "/Brivent.ini").c_str(), 1);
   ::testing::InitGoogleTest(&argc, argv);
   const int resultado = RUN_ALL_TESTS();
-  std::system(("rm -rf '" + std::string(modelo) + "'").c_str());
+  std::error_code ignorado;
+  std::filesystem::remove_all(modelo, ignorado);
   return resultado;
 }
