@@ -81,6 +81,9 @@ constexpr const char *kUso =
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
+// A usage error is one line and this hint, not the whole help.
+constexpr const char *kDica = "Use \"lumidoc --help\" para ver as opções.\n";
+
 enum class Tarefa { Visualizar, Info, Pdf, PdfUnico, Dados, Verificar, Campos, Vigiar, Servir };
 
 struct Opcoes {
@@ -101,6 +104,10 @@ bool LerTrabalhos(const char *texto, int &trabalhos) {
   return true;
 }
 
+bool TerminaEmXml(const std::string &caminho) {
+  return caminho.size() > 4 && lumidoc::UpperCase(caminho.substr(caminho.size() - 4)) == ".XML";
+}
+
 bool Igual(const char *arg, const char *longa, const char *curta = nullptr) {
   return !std::strcmp(arg, longa) || (curta && !std::strcmp(arg, curta));
 }
@@ -110,7 +117,7 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   for (int i = 1; i < argc; ++i) {
     const char *arg = argv[i];
     if (Igual(arg, "--help", "-h")) {
-      std::fputs(kUso, stdout);
+      std::fputs(kUso, stdout);  // the whole help only when asked for
       return 0;
     }
     if (Igual(arg, "--version", "-V")) {
@@ -123,31 +130,31 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
                           Igual(arg, "--vigiar") || Igual(arg, "--servir") ||
                           Igual(arg, "--token") || Igual(arg, "--copias");
     if (comValor && i + 1 >= argc) {
-      std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
+      std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kDica);
       return 2;
     }
     if (Igual(arg, "--pdf")) {
       op.tarefa = Tarefa::Pdf;
       op.pastaPdf = argv[++i];
       if (op.pastaPdf.empty()) {  // not the program's own folder, nor the current one
-        std::fprintf(stderr, "lumidoc: a opção --pdf precisa de uma pasta\n%s", kUso);
+        std::fprintf(stderr, "lumidoc: a opção --pdf precisa de uma pasta\n%s", kDica);
         return 2;
       }
     } else if (Igual(arg, "--impressora")) {
       op.impressora = argv[++i];
     } else if (Igual(arg, "--trabalhos", "-j")) {
       if (!LerTrabalhos(argv[++i], op.lote.trabalhos)) {
-        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kUso);
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kDica);
         return 2;
       }
     } else if (!std::strncmp(arg, "-j", 2) && arg[2] != '\0') {  // -j8, as make takes it
       if (!LerTrabalhos(arg + 2, op.lote.trabalhos)) {
-        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kUso);
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kDica);
         return 2;
       }
     } else if (Igual(arg, "--modelo")) {
       if (!*argv[++i]) {
-        std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kUso);
+        std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kDica);
         return 2;
       }
       lumidoc::viewer::EscolherModelo(argv[i]);
@@ -163,13 +170,13 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.pdfUnico = argv[++i];
       if (op.pdfUnico.empty() || std::filesystem::is_directory(op.pdfUnico)) {
         std::fprintf(stderr, "lumidoc: --pdf-unico precisa do nome do arquivo PDF a gravar\n%s",
-                     kUso);
+                     kDica);
         return 2;
       }
     } else if (Igual(arg, "--copias")) {
       if (!LerTrabalhos(argv[++i], op.copias) || op.copias > 99) {
         std::fprintf(stderr, "lumidoc: número de cópias inválido: %s (de 1 a 99)\n%s", argv[i],
-                     kUso);
+                     kDica);
         return 2;
       }
     } else if (Igual(arg, "--vigiar")) {
@@ -192,7 +199,7 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (Igual(arg, "--imprimir", "-p")) {
       op.imprimir = true;
     } else if (arg[0] == '-' && arg[1] != '\0') {
-      std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kUso);
+      std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kDica);
       return 2;
     } else {
       if (op.caminho.empty()) op.caminho = arg;  // the window shows the first file only
@@ -201,12 +208,12 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   }
   if (!op.pastaVigiada.empty()) {
     if (op.tarefa != Tarefa::Pdf && !op.imprimir) {
-      std::fprintf(stderr, "lumidoc: --vigiar precisa de --pdf PASTA ou de --imprimir\n%s", kUso);
+      std::fprintf(stderr, "lumidoc: --vigiar precisa de --pdf PASTA ou de --imprimir\n%s", kDica);
       return 2;
     }
     if (!op.caminhos.empty()) {
       std::fprintf(stderr, "lumidoc: --vigiar não recebe arquivos: %s\n%s", op.caminhos[0].c_str(),
-                   kUso);
+                   kDica);
       return 2;
     }
     op.tarefa = Tarefa::Vigiar;
@@ -214,12 +221,29 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   }
   if (op.tarefa == Tarefa::Servir) return -1;
   if (op.tarefa == Tarefa::Verificar && op.caminhos.empty()) {
-    std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kUso);
+    std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kDica);
     return 2;
+  }
+  if (op.tarefa == Tarefa::Pdf && op.caminhos.empty() && TerminaEmXml(op.pastaPdf)) {
+    std::fprintf(stderr,
+                 "lumidoc: falta a pasta do PDF: --pdf recebe a pasta antes dos arquivos "
+                 "(lumidoc --pdf PASTA %s)\n%s",
+                 op.pastaPdf.c_str(), kDica);
+    return 2;
+  }
+  if (!op.lote.relatorio.empty()) {
+    // Found out before the batch has done its work, not after.
+    const std::filesystem::path pasta = std::filesystem::absolute(op.lote.relatorio).parent_path();
+    std::error_code erro;
+    if (!std::filesystem::is_directory(pasta, erro)) {
+      std::fprintf(stderr, "lumidoc: a pasta do relatório %s não existe\n%s",
+                   pasta.string().c_str(), kDica);
+      return 2;
+    }
   }
   if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.tarefa != Tarefa::Campos &&
       op.caminho.empty()) {
-    std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kUso);
+    std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kDica);
     return 2;
   }
   return -1;
