@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "DocumentReading.h"
 #include "LmdUtil.h"
 #include "nfseNFSe.h"
 
@@ -54,351 +55,6 @@ std::optional<double> Decimal(std::string_view s) {
   return valor;
 }
 
-// The text of one group and the reads of its fields, on the tag reader.
-class Grupo {
- public:
-  Grupo() = default;
-  explicit Grupo(std::string texto) : texto_(std::move(texto)) {}
-
-  bool Vazio() const { return texto_.empty(); }
-  const std::string &Texto() const { return texto_; }
-
-  // The first group of tag inside this one; empty when there is none.
-  Grupo Sub(std::string_view tag, int item = 1) const {
-    if (texto_.empty()) return {};
-    TLeitor leitor;
-    leitor.SetArquivo(texto_);
-    return Grupo(std::string(leitor.rExtrai(1, tag, {}, item)));
-  }
-
-  // This group without the first group of tag (so that its own fields are not taken from it).
-  Grupo Sem(std::string_view tag) const {
-    if (texto_.empty()) return {};
-    TLeitor leitor;
-    leitor.SetArquivo(texto_);
-    const std::string_view sub = leitor.rExtrai(1, tag);
-    if (sub.empty()) return *this;
-    const size_t inicio = static_cast<size_t>(sub.data() - leitor.Arquivo().data());
-    std::string resto = texto_;
-    resto.erase(inicio, sub.size());
-    return Grupo(std::move(resto));
-  }
-
-  // Every group of tag inside, in order.
-  std::vector<Grupo> Todos(std::string_view tag) const {
-    std::vector<Grupo> grupos;
-    if (texto_.empty()) return grupos;
-    TLeitor leitor;
-    leitor.SetArquivo(texto_);
-    for (int item = 1;; ++item) {
-      const std::string_view sub = leitor.rExtrai(1, tag, {}, item);
-      if (sub.empty()) break;
-      grupos.emplace_back(std::string(sub));
-    }
-    return grupos;
-  }
-
-  std::string Str(std::string_view tag) const {
-    if (texto_.empty()) return {};
-    TLeitor leitor;
-    leitor.SetGrupo(texto_);
-    return Trim(leitor.rCampo(tcStr, tag).AsString());
-  }
-
-  Taxa Numero(std::string_view tag) const {
-    const std::string texto = Str(tag);
-    if (texto.empty()) return std::nullopt;
-    const std::optional<double> valor = Decimal(texto);
-    if (!valor)
-      throw std::runtime_error("Tag <" + std::string(tag) + "> com valor inválido: \"" +
-                               std::string(Utf8Copy(texto, 1, 40)) + "\".");
-    return valor;
-  }
-  Valor Val(std::string_view tag) const {
-    const Taxa valor = Numero(tag);
-    if (!valor) return std::nullopt;
-    return Currency::FromDouble(*valor);
-  }
-
-  std::string DataHora(std::string_view tag) const {
-    std::string texto = Str(tag);
-    if (!texto.empty() && !DataHoraValida(texto))
-      throw std::runtime_error("Tag <" + std::string(tag) + "> com data e hora inválida: \"" +
-                               std::string(Utf8Copy(texto, 1, 40)) + "\".");
-    return texto;
-  }
-  std::string Data(std::string_view tag) const {
-    std::string texto = Str(tag);
-    if (!texto.empty() && (texto.size() != 10 || !DataValida(texto)))
-      throw std::runtime_error("Tag <" + std::string(tag) + "> com data inválida: \"" +
-                               std::string(Utf8Copy(texto, 1, 40)) + "\".");
-    return texto;
-  }
-
-  // An attribute of the group's opening tag, never of an element inside it.
-  std::string Atributo(std::string_view nome, std::string_view tag) const {
-    if (texto_.empty()) return {};
-    TLeitor leitor;
-    leitor.SetGrupo(texto_.substr(0, texto_.find('>') + 1));
-    return leitor.rAtributo(std::string(nome) + "=", tag).AsString();
-  }
-
- private:
-  std::string texto_;
-};
-
-void LerEndereco(const Grupo &pessoa, TEnderecoNFSe &e) {
-  Grupo end = pessoa.Sub("end");
-  if (end.Vazio()) end = pessoa.Sub("enderNac");
-  if (end.Vazio()) return;
-  const Grupo nac = end.Sub("endNac"), ext = end.Sub("endExt");
-  const Grupo &municipio = nac.Vazio() ? end : nac;
-  e.cMun = municipio.Str("cMun");
-  e.CEP = municipio.Str("CEP");
-  e.UF = end.Str("UF");
-  e.cPais = ext.Str("cPais");
-  e.cEndPost = ext.Str("cEndPost");
-  e.xCidade = ext.Str("xCidade");
-  e.xEstProvReg = ext.Str("xEstProvReg");
-  e.xLgr = end.Str("xLgr");
-  e.nro = end.Str("nro");
-  e.xCpl = end.Str("xCpl");
-  e.xBairro = end.Str("xBairro");
-}
-
-void LerPessoa(const Grupo &g, TPessoaNFSe &p) {
-  p.presente = !g.Vazio();
-  if (!p.presente) return;
-  // The address is read from its own group; the party's fields from the rest.
-  const Grupo proprio = g.Sem("end").Sem("enderNac").Sem("regTrib");
-  p.CNPJ = proprio.Str("CNPJ");
-  p.CPF = proprio.Str("CPF");
-  p.NIF = proprio.Str("NIF");
-  p.cNaoNIF = proprio.Str("cNaoNIF");
-  p.CAEPF = proprio.Str("CAEPF");
-  p.IM = proprio.Str("IM");
-  p.xNome = proprio.Str("xNome");
-  p.xFant = proprio.Str("xFant");
-  p.fone = proprio.Str("fone");
-  p.email = proprio.Str("email");
-  LerEndereco(g, p.ender);
-}
-
-void LerServ(const Grupo &serv, TServ &s) {
-  const Grupo loc = serv.Sub("locPrest");
-  s.cLocPrestacao = loc.Str("cLocPrestacao");
-  s.cPaisPrestacao = loc.Str("cPaisPrestacao");
-  const Grupo c = serv.Sub("cServ");
-  s.cTribNac = c.Str("cTribNac");
-  s.cTribMun = c.Str("cTribMun");
-  s.xDescServ = c.Str("xDescServ");
-  s.cNBS = c.Str("cNBS");
-  s.cIntContrib = c.Str("cIntContrib");
-  const Grupo obra = serv.Sub("obra").Sem("end");
-  s.cObra = obra.Str("cObra");
-  s.inscImobFisc = obra.Str("inscImobFisc");
-  s.cCIB = obra.Str("cCIB");
-  const Grupo evento = serv.Sub("atvEvento").Sem("end");
-  s.xNomeEvento = evento.Str("xNome");
-  s.idAtvEvt = evento.Str("idAtvEvt");
-  const Grupo info = serv.Sub("infoCompl");
-  s.idDocTec = info.Str("idDocTec");
-  s.docRef = info.Str("docRef");
-  s.xPed = info.Str("xPed");
-  s.xInfComp = info.Str("xInfComp");
-  for (const Grupo &item : info.Sub("gItemPed").Todos("xItemPed"))
-    s.xItemPed.push_back(item.Str("xItemPed"));
-}
-
-void LerValoresDPS(const Grupo &v, TValoresDPS &d) {
-  const Grupo serv = v.Sub("vServPrest");
-  d.vReceb = serv.Val("vReceb");
-  d.vServ = serv.Val("vServ");
-  const Grupo desc = v.Sub("vDescCondIncond");
-  d.vDescIncond = desc.Val("vDescIncond");
-  d.vDescCond = desc.Val("vDescCond");
-  const Grupo ded = v.Sub("vDedRed").Sem("documentos");
-  d.pDR = ded.Numero("pDR");
-  d.vDR = ded.Val("vDR");
-
-  const Grupo trib = v.Sub("trib");
-  const Grupo mun = trib.Sub("tribMun");
-  TTribMun &m = d.tribMun;
-  m.presente = !mun.Vazio();
-  m.tribISSQN = mun.Str("tribISSQN");
-  m.cPaisResult = mun.Str("cPaisResult");
-  m.tpImunidade = mun.Str("tpImunidade");
-  const Grupo susp = mun.Sub("exigSusp");
-  m.tpSusp = susp.Str("tpSusp");
-  m.nProcesso = susp.Str("nProcesso");
-  const Grupo bm = mun.Sub("BM");
-  m.nBM = bm.Str("nBM");
-  m.vRedBCBM = bm.Val("vRedBCBM");
-  m.pRedBCBM = bm.Numero("pRedBCBM");
-  m.tpRetISSQN = mun.Str("tpRetISSQN");
-  m.pAliq = mun.Numero("pAliq");
-
-  const Grupo fed = trib.Sub("tribFed");
-  TTribFed &f = d.tribFed;
-  f.presente = !fed.Vazio();
-  const Grupo pc = fed.Sub("piscofins");
-  f.CST = pc.Str("CST");
-  f.vBCPisCofins = pc.Val("vBCPisCofins");
-  f.pAliqPis = pc.Numero("pAliqPis");
-  f.pAliqCofins = pc.Numero("pAliqCofins");
-  f.vPis = pc.Val("vPis");
-  f.vCofins = pc.Val("vCofins");
-  f.tpRetPisCofins = pc.Str("tpRetPisCofins");
-  const Grupo retencoes = fed.Sem("piscofins");
-  f.vRetCP = retencoes.Val("vRetCP");
-  f.vRetIRRF = retencoes.Val("vRetIRRF");
-  f.vRetCSLL = retencoes.Val("vRetCSLL");
-
-  const Grupo tot = trib.Sub("totTrib");
-  TTotTrib &t = d.totTrib;
-  const Grupo vTot = tot.Sub("vTotTrib"), pTot = tot.Sub("pTotTrib");
-  t.vTotTribFed = vTot.Val("vTotTribFed");
-  t.vTotTribEst = vTot.Val("vTotTribEst");
-  t.vTotTribMun = vTot.Val("vTotTribMun");
-  t.pTotTribFed = pTot.Numero("pTotTribFed");
-  t.pTotTribEst = pTot.Numero("pTotTribEst");
-  t.pTotTribMun = pTot.Numero("pTotTribMun");
-  t.indTotTrib = tot.Str("indTotTrib");
-  t.pTotTribSN = tot.Numero("pTotTribSN");
-}
-
-void LerIBSCBSDPS(const Grupo &g, TIBSCBSDPS &i) {
-  i.presente = !g.Vazio();
-  if (!i.presente) return;
-  LerPessoa(g.Sub("dest"), i.dest);
-  const Grupo proprio = g.Sem("dest").Sem("valores").Sem("imovel");
-  i.finNFSe = proprio.Str("finNFSe");
-  i.indFinal = proprio.Str("indFinal");
-  i.cIndOp = proprio.Str("cIndOp");
-  i.tpOper = proprio.Str("tpOper");
-  i.tpEnteGov = proprio.Str("tpEnteGov");
-  i.indDest = proprio.Str("indDest");
-  const Grupo trib = g.Sub("valores").Sub("trib").Sub("gIBSCBS");
-  i.CST = trib.Str("CST");
-  i.cClassTrib = trib.Str("cClassTrib");
-  i.cCredPres = trib.Str("cCredPres");
-}
-
-void LerIBSCBSNFSe(const Grupo &g, TIBSCBSNFSe &i) {
-  i.presente = !g.Vazio();
-  if (!i.presente) return;
-  const Grupo proprio = g.Sem("valores").Sem("totCIBS");
-  i.cLocalidadeIncid = proprio.Str("cLocalidadeIncid");
-  i.xLocalidadeIncid = proprio.Str("xLocalidadeIncid");
-  i.pRedutor = proprio.Numero("pRedutor");
-  const Grupo v = g.Sub("valores");
-  const Grupo uf = v.Sub("uf"), mun = v.Sub("mun"), fed = v.Sub("fed");
-  const Grupo base = v.Sem("uf").Sem("mun").Sem("fed");
-  i.vBC = base.Val("vBC");
-  i.vCalcReeRepRes = base.Val("vCalcReeRepRes");
-  i.pIBSUF = uf.Numero("pIBSUF");
-  i.pRedAliqUF = uf.Numero("pRedAliqUF");
-  i.pAliqEfetUF = uf.Numero("pAliqEfetUF");
-  i.pIBSMun = mun.Numero("pIBSMun");
-  i.pRedAliqMun = mun.Numero("pRedAliqMun");
-  i.pAliqEfetMun = mun.Numero("pAliqEfetMun");
-  i.pCBS = fed.Numero("pCBS");
-  i.pRedAliqCBS = fed.Numero("pRedAliqCBS");
-  i.pAliqEfetCBS = fed.Numero("pAliqEfetCBS");
-  const Grupo tot = g.Sub("totCIBS");
-  const Grupo ibs = tot.Sub("gIBS");
-  i.vTotNF = tot.Sem("gIBS").Sem("gCBS").Val("vTotNF");
-  i.vIBSTot = ibs.Sem("gIBSUFTot").Sem("gIBSMunTot").Val("vIBSTot");
-  i.vIBSUF = ibs.Sub("gIBSUFTot").Val("vIBSUF");
-  i.vIBSMun = ibs.Sub("gIBSMunTot").Val("vIBSMun");
-  i.vCBS = tot.Sub("gCBS").Val("vCBS");
-}
-
-void LerDPS(const Grupo &dps, TInfDPS &d) {
-  const Grupo inf = dps.Sub("infDPS");
-  d.presente = !inf.Vazio();
-  if (!d.presente) return;
-  d.assinado = !dps.Sem("infDPS").Sub("Signature").Vazio();
-  d.Id = inf.Atributo("Id", "infDPS");
-  d.versao = dps.Atributo("versao", "DPS");
-  LerPessoa(inf.Sub("prest"), d.prest);
-  const Grupo regTrib = inf.Sub("prest").Sub("regTrib");
-  d.prest.regTrib.opSimpNac = regTrib.Str("opSimpNac");
-  d.prest.regTrib.regApTribSN = regTrib.Str("regApTribSN");
-  d.prest.regTrib.regEspTrib = regTrib.Str("regEspTrib");
-  LerPessoa(inf.Sub("toma"), d.toma);
-  LerPessoa(inf.Sub("interm"), d.interm);
-  LerServ(inf.Sub("serv"), d.serv);
-  LerValoresDPS(inf.Sub("valores"), d.valores);
-  LerIBSCBSDPS(inf.Sub("IBSCBS"), d.IBSCBS);
-  const Grupo subst = inf.Sub("subst");
-  d.subst.chSubstda = subst.Str("chSubstda");
-  d.subst.cMotivo = subst.Str("cMotivo");
-  d.subst.xMotivo = subst.Str("xMotivo");
-
-  const Grupo proprio =
-      inf.Sem("prest").Sem("toma").Sem("interm").Sem("serv").Sem("valores").Sem("IBSCBS").Sem(
-          "subst");
-  d.tpAmb = proprio.Str("tpAmb");
-  d.dhEmi = proprio.DataHora("dhEmi");
-  d.verAplic = proprio.Str("verAplic");
-  d.serie = proprio.Str("serie");
-  d.nDPS = proprio.Str("nDPS");
-  d.dCompet = proprio.Data("dCompet");
-  d.tpEmit = proprio.Str("tpEmit");
-  d.cMotivoEmisTI = proprio.Str("cMotivoEmisTI");
-  d.chNFSeRej = proprio.Str("chNFSeRej");
-  d.cLocEmi = proprio.Str("cLocEmi");
-}
-
-// The code of an event: the name of the element "e" + 6 digits inside the request.
-std::string CodigoEvento(std::string_view pedido, size_t &inicio) {
-  for (size_t at = pedido.find("<e"); at != std::string_view::npos;
-       at = pedido.find("<e", at + 1)) {
-    const std::string_view resto = pedido.substr(at + 2);
-    if (resto.size() > 6 && SoDigitos(resto.substr(0, 6)) && (resto[6] == '>' || resto[6] == ' ')) {
-      inicio = at;
-      return std::string(resto.substr(0, 6));
-    }
-  }
-  return {};
-}
-
-bool LerPedido(const Grupo &pedido, TEventoNFSe &e) {
-  size_t inicio = 0;
-  e.tpEvento = CodigoEvento(pedido.Texto(), inicio);
-  if (e.tpEvento.empty()) return false;
-  const Grupo detalhe = pedido.Sub("e" + e.tpEvento);
-  e.chNFSe = pedido.Str("chNFSe");
-  e.dhEvento = pedido.Str("dhEvento");
-  e.xDesc = detalhe.Str("xDesc");
-  e.cMotivo = detalhe.Str("cMotivo");
-  e.xMotivo = detalhe.Str("xMotivo");
-  e.chSubstituta = detalhe.Str("chSubstituta");
-  return true;
-}
-
-// The events of the note of key `chave`: the issuing system's records (evento/infEvento), then
-// the bare requests (pedRegEvento) outside them.
-void LerEventos(const Grupo &texto, const std::string &chave, std::vector<TEventoNFSe> &eventos) {
-  Grupo semRegistros = texto;
-  for (const Grupo &registro : texto.Todos("evento")) {
-    semRegistros = semRegistros.Sem("evento");
-    const Grupo inf = registro.Sub("infEvento");
-    TEventoNFSe e;
-    if (!LerPedido(inf.Sub("infPedReg"), e) || e.chNFSe != chave) continue;
-    const Grupo proprio = inf.Sem("pedRegEvento");
-    e.dhProc = proprio.Str("dhProc");
-    e.nSeqEvento = proprio.Str("nSeqEvento");
-    e.registrado = true;
-    eventos.push_back(std::move(e));
-  }
-  for (const Grupo &pedido : semRegistros.Todos("pedRegEvento")) {
-    TEventoNFSe e;
-    if (LerPedido(pedido.Sub("infPedReg"), e) && e.chNFSe == chave) eventos.push_back(std::move(e));
-  }
-}
-
 // XML allows "&" only to start a reference ("&amp;", "&#233;", "&#xE9;"): a bare one makes the
 // file malformed, and guessing what it meant would print what no signed XML says.
 void ExigirReferencias(std::string_view texto) {
@@ -420,6 +76,449 @@ void ExigirReferencias(std::string_view texto) {
   }
 }
 
+// The first group of `tag` in `texto` (bare or with attributes) and the text without it; an
+// empty group and the whole text when there is none. The note's own groups are read from the text
+// without its DPS, and the DPS's from the DPS alone, so that a tag both write (verAplic,
+// valores/vBC, IBSCBS) is never taken from the other.
+std::pair<std::string, std::string> Separar(const std::string &texto, std::string_view tag) {
+  TLeitor leitor;
+  leitor.SetArquivo(texto);
+  const std::string_view grupo = leitor.rExtrai(1, tag);
+  if (grupo.empty()) return {{}, texto};
+  const size_t inicio = static_cast<size_t>(grupo.data() - leitor.Arquivo().data());
+  std::string resto = texto;
+  resto.erase(inicio, grupo.size());
+  return {std::string(grupo), std::move(resto)};
+}
+
+std::string Erro(std::string_view tag, std::string_view oque, std::string_view texto) {
+  return "Tag <" + std::string(tag) + "> com " + std::string(oque) + ": \"" +
+         std::string(Utf8Copy(texto, 1, 40)) + "\".";
+}
+
+// The note's reading on the shared reader base: each part of the note is put in the tag reader
+// in turn, indexed, and read by its groups.
+class NFSeReading : DocumentReading {
+ public:
+  NFSeReading(TLeitor &leitor, TNFSe &nfse) : DocumentReading(leitor), N(nfse) {}
+
+  // On return Arquivo holds the whole text again.
+  void Run() {
+    const std::string whole = Leitor().Arquivo();
+    ExigirReferencias(whole);
+    auto [nota, fora] = Separar(whole, "NFSe");
+    if (nota.empty()) nota = whole;
+    const std::string inf = Separar(nota, "infNFSe").first;
+    const auto [dps, semDps] = Separar(inf, "DPS");
+    const auto [ibscbs, proprio] = Separar(semDps, "IBSCBS");
+    TInfNFSe &n = N.infNFSe;
+    n.Id = AtributoDaAbertura(inf, "Id", "infNFSe");
+    ExigirChave(n.Id);
+    n.versao = AtributoDaAbertura(nota, "versao", "NFSe");
+    n.assinado = HaAssinatura(Separar(nota, "infNFSe").second);
+    Ler(proprio, [&] { ReadNota(); });
+    Ler(ibscbs, [&] { ReadIBSCBSNota(); });
+    Ler(dps, [&] { ReadDPS(dps); });
+    Leitor().SetArquivo(whole);
+  }
+
+  // The events of the note's key in `texto`: the records first, then the bare requests.
+  void RunEventos(const std::string &texto) {
+    const std::string chave = N.Chave();
+    std::string semRegistros = texto;
+    for (;;) {
+      auto [registro, resto] = Separar(semRegistros, "evento");
+      if (registro.empty()) break;
+      semRegistros = std::move(resto);
+      TEventoNFSe e;
+      Ler(registro, [&] { e = ReadRegistro(); });
+      if (!e.tpEvento.empty() && e.chNFSe == chave) N.Eventos.push_back(std::move(e));
+    }
+    for (;;) {
+      auto [pedido, resto] = Separar(semRegistros, "pedRegEvento");
+      if (pedido.empty()) break;
+      semRegistros = std::move(resto);
+      TEventoNFSe e;
+      Ler(pedido, [&] {
+        if (Group(1, "infPedReg")) ReadPedido(1, e);
+      });
+      if (!e.tpEvento.empty() && e.chNFSe == chave) N.Eventos.push_back(std::move(e));
+    }
+  }
+
+ private:
+  TNFSe &N;
+  TagIndex index_;
+
+  template <typename Read>
+  void Ler(std::string texto, const Read &read) {
+    if (texto.empty()) return;
+    Leitor().SetArquivo(std::move(texto));
+    IndexArquivo(index_);
+    SetGrupoArquivo();
+    read();
+  }
+
+  static bool HaAssinatura(const std::string &texto) {
+    return !Separar(texto, "Signature").first.empty();
+  }
+
+  // An attribute of the element's own opening tag, never of an element inside it.
+  std::string AtributoDaAbertura(const std::string &texto, std::string_view nome,
+                                 std::string_view tag) {
+    if (texto.empty()) return {};
+    TLeitor leitor;
+    leitor.SetGrupo(texto.substr(0, texto.find('>') + 1));
+    return Trim(leitor.rAtributo(std::string(nome) + "=", tag).AsString());
+  }
+
+  static void ExigirChave(const std::string &id) {
+    if (id.empty()) throw std::runtime_error("Não encontrei o atributo: Id (infNFSe)");
+    if (id.size() != 53 || id.compare(0, 3, "NFS") != 0 ||
+        !ChaveNFSeValida(std::string_view(id).substr(3)))
+      throw std::runtime_error(
+          "O atributo Id de infNFSe não contém uma chave de acesso válida (\"NFS\" e 50 "
+          "caracteres): \"" +
+          std::string(Utf8Copy(id, 1, 60)) + "\".");
+  }
+
+  std::string Texto(const TagName &tag) { return Trim(Str(tag)); }
+  Taxa Numero(const TagName &tag) {
+    const std::string texto = Texto(tag);
+    if (texto.empty()) return std::nullopt;
+    const std::optional<double> valor = Decimal(texto);
+    if (!valor) throw std::runtime_error(Erro(tag, "valor inválido", texto));
+    return valor;
+  }
+  Valor Val(const TagName &tag) {
+    const Taxa valor = Numero(tag);
+    if (!valor) return std::nullopt;
+    return Currency::FromDouble(*valor);
+  }
+  std::string DataHora(const TagName &tag) {
+    std::string texto = Texto(tag);
+    if (!texto.empty() && !DataHoraValida(texto))
+      throw std::runtime_error(Erro(tag, "data e hora inválida", texto));
+    return texto;
+  }
+  std::string Data(const TagName &tag) {
+    std::string texto = Texto(tag);
+    if (!texto.empty() && (texto.size() != 10 || !DataValida(texto)))
+      throw std::runtime_error(Erro(tag, "data inválida", texto));
+    return texto;
+  }
+
+  // A party whose group was cut at nivel: its fields, then its address (end of the DPS
+  // parties, enderNac of the issuer) at nivel + 1.
+  void ReadPessoa(int nivel, TPessoaNFSe &p) {
+    p.presente = true;
+    p.CNPJ = Texto("CNPJ");
+    p.CPF = Texto("CPF");
+    p.NIF = Texto("NIF");
+    p.cNaoNIF = Texto("cNaoNIF");
+    p.CAEPF = Texto("CAEPF");
+    p.IM = Texto("IM");
+    p.xNome = Texto("xNome");
+    p.xFant = Texto("xFant");
+    p.fone = Texto("fone");
+    p.email = Texto("email");
+    TEnderecoNFSe &e = p.ender;
+    if (!Group(nivel + 1, "end") && !Group(nivel + 1, "enderNac")) return;
+    e.xLgr = Texto("xLgr");
+    e.nro = Texto("nro");
+    e.xCpl = Texto("xCpl");
+    e.xBairro = Texto("xBairro");
+    e.UF = Texto("UF");
+    e.cMun = Texto("cMun");  // enderNac writes it in the group itself
+    e.CEP = Texto("CEP");
+    if (Group(nivel + 2, "endNac")) {
+      e.cMun = Texto("cMun");
+      e.CEP = Texto("CEP");
+    } else if (Group(nivel + 2, "endExt")) {
+      e.cPais = Texto("cPais");
+      e.cEndPost = Texto("cEndPost");
+      e.xCidade = Texto("xCidade");
+      e.xEstProvReg = Texto("xEstProvReg");
+    }
+  }
+
+  // infNFSe without its DPS and IBSCBS.
+  void ReadNota() {
+    TInfNFSe &n = N.infNFSe;
+    n.xLocEmi = Texto("xLocEmi");
+    n.xLocPrestacao = Texto("xLocPrestacao");
+    n.nNFSe = Texto("nNFSe");
+    if (n.nNFSe.empty()) throw std::runtime_error("Tag <nNFSe> ausente na NFS-e.");
+    n.cLocIncid = Texto("cLocIncid");
+    n.xLocIncid = Texto("xLocIncid");
+    n.xTribNac = Texto("xTribNac");
+    n.xTribMun = Texto("xTribMun");
+    n.xNBS = Texto("xNBS");
+    n.verAplic = Texto("verAplic");
+    n.ambGer = Texto("ambGer");
+    n.tpEmis = Texto("tpEmis");
+    n.procEmi = Texto("procEmi");
+    n.cStat = Texto("cStat");
+    n.dhProc = DataHora("dhProc");
+    n.nDFSe = Texto("nDFSe");
+    n.xOutInf = Texto("xOutInf");
+    if (Group(1, "emit")) ReadPessoa(1, n.emit);
+    if (Group(1, "valores")) {
+      TValoresNFSe &v = n.valores;
+      v.vCalcDR = Val("vCalcDR");
+      v.tpBM = Texto("tpBM");
+      v.vCalcBM = Val("vCalcBM");
+      v.vBC = Val("vBC");
+      v.pAliqAplic = Numero("pAliqAplic");
+      v.vISSQN = Val("vISSQN");
+      v.vTotalRet = Val("vTotalRet");
+      v.vLiq = Val("vLiq");
+    }
+  }
+
+  // infNFSe/IBSCBS alone.
+  void ReadIBSCBSNota() {
+    TIBSCBSNFSe &i = N.infNFSe.IBSCBS;
+    i.presente = true;
+    i.cLocalidadeIncid = Texto("cLocalidadeIncid");
+    i.xLocalidadeIncid = Texto("xLocalidadeIncid");
+    i.pRedutor = Numero("pRedutor");
+    if (Group(1, "valores")) {
+      i.vBC = Val("vBC");
+      i.vCalcReeRepRes = Val("vCalcReeRepRes");
+      if (Group(2, "uf")) {
+        i.pIBSUF = Numero("pIBSUF");
+        i.pRedAliqUF = Numero("pRedAliqUF");
+        i.pAliqEfetUF = Numero("pAliqEfetUF");
+      }
+      if (Group(2, "mun")) {
+        i.pIBSMun = Numero("pIBSMun");
+        i.pRedAliqMun = Numero("pRedAliqMun");
+        i.pAliqEfetMun = Numero("pAliqEfetMun");
+      }
+      if (Group(2, "fed")) {
+        i.pCBS = Numero("pCBS");
+        i.pRedAliqCBS = Numero("pRedAliqCBS");
+        i.pAliqEfetCBS = Numero("pAliqEfetCBS");
+      }
+    }
+    if (Group(1, "totCIBS")) {
+      i.vTotNF = Val("vTotNF");
+      if (Group(2, "gIBS")) {
+        i.vIBSTot = Val("vIBSTot");
+        if (Group(3, "gIBSUFTot")) i.vIBSUF = Val("vIBSUF");
+        if (Group(3, "gIBSMunTot")) i.vIBSMun = Val("vIBSMun");
+      }
+      if (Group(2, "gCBS")) i.vCBS = Val("vCBS");
+    }
+  }
+
+  void ReadDPS(const std::string &dps) {
+    TInfDPS &d = N.infNFSe.DPS;
+    if (!Group(1, "infDPS")) return;
+    d.presente = true;
+    d.assinado = HaAssinatura(Separar(dps, "infDPS").second);
+    d.Id = AtributoDaAbertura(std::string(Nivel(1)), "Id", "infDPS");
+    d.versao = AtributoDaAbertura(dps, "versao", "DPS");
+    d.tpAmb = Texto("tpAmb");
+    d.dhEmi = DataHora("dhEmi");
+    d.verAplic = Texto("verAplic");
+    d.serie = Texto("serie");
+    d.nDPS = Texto("nDPS");
+    d.dCompet = Data("dCompet");
+    d.tpEmit = Texto("tpEmit");
+    d.cMotivoEmisTI = Texto("cMotivoEmisTI");
+    d.chNFSeRej = Texto("chNFSeRej");
+    d.cLocEmi = Texto("cLocEmi");
+    if (Group(2, "subst")) {
+      d.subst.chSubstda = Texto("chSubstda");
+      d.subst.cMotivo = Texto("cMotivo");
+      d.subst.xMotivo = Texto("xMotivo");
+    }
+    if (Group(2, "prest")) {
+      ReadPessoa(2, d.prest);
+      if (Group(2, "prest") && Group(3, "regTrib")) {
+        d.prest.regTrib.opSimpNac = Texto("opSimpNac");
+        d.prest.regTrib.regApTribSN = Texto("regApTribSN");
+        d.prest.regTrib.regEspTrib = Texto("regEspTrib");
+      }
+    }
+    if (Group(2, "toma")) ReadPessoa(2, d.toma);
+    if (Group(2, "interm")) ReadPessoa(2, d.interm);
+    if (Group(2, "serv")) ReadServ();
+    if (Group(2, "valores")) ReadValores();
+    if (Group(2, "IBSCBS")) ReadIBSCBSDPS();
+  }
+
+  // serv, cut at level 2.
+  void ReadServ() {
+    TServ &s = N.infNFSe.DPS.serv;
+    if (Group(3, "locPrest")) {
+      s.cLocPrestacao = Texto("cLocPrestacao");
+      s.cPaisPrestacao = Texto("cPaisPrestacao");
+    }
+    if (Group(3, "cServ")) {
+      s.cTribNac = Texto("cTribNac");
+      s.cTribMun = Texto("cTribMun");
+      s.xDescServ = Texto("xDescServ");
+      s.cNBS = Texto("cNBS");
+      s.cIntContrib = Texto("cIntContrib");
+    }
+    if (Group(3, "obra")) {
+      s.cObra = Texto("cObra");
+      s.inscImobFisc = Texto("inscImobFisc");
+      s.cCIB = Texto("cCIB");
+    }
+    if (Group(3, "atvEvento")) {
+      s.xNomeEvento = Texto("xNome");
+      s.idAtvEvt = Texto("idAtvEvt");
+    }
+    if (Group(3, "infoCompl")) {
+      s.idDocTec = Texto("idDocTec");
+      s.docRef = Texto("docRef");
+      s.xPed = Texto("xPed");
+      s.xInfComp = Texto("xInfComp");
+      if (Group(4, "gItemPed"))
+        for (int item = 1; Group(5, "xItemPed", item); ++item)
+          s.xItemPed.push_back(Trim(TLeitor::ValorCampo(TdfeTipoCampo::tcStr, "xItemPed",
+                                                        ConteudoDoGrupo(Nivel(5), "xItemPed"))
+                                        .AsString()));
+    }
+  }
+
+  // The text between <tag> and </tag> of a group cut as "<tag>...</tag>".
+  static std::string_view ConteudoDoGrupo(std::string_view grupo, std::string_view tag) {
+    const size_t abre = grupo.find('>');
+    const size_t fecha = grupo.rfind("</");
+    if (abre == std::string_view::npos || fecha == std::string_view::npos || fecha <= abre)
+      return {};
+    (void)tag;
+    return grupo.substr(abre + 1, fecha - abre - 1);
+  }
+
+  // DPS/infDPS/valores, cut at level 2.
+  void ReadValores() {
+    TValoresDPS &d = N.infNFSe.DPS.valores;
+    if (Group(3, "vServPrest")) {
+      d.vReceb = Val("vReceb");
+      d.vServ = Val("vServ");
+    }
+    if (Group(3, "vDescCondIncond")) {
+      d.vDescIncond = Val("vDescIncond");
+      d.vDescCond = Val("vDescCond");
+    }
+    if (Group(3, "vDedRed")) {
+      d.pDR = Numero("pDR");
+      d.vDR = Val("vDR");
+    }
+    if (!Group(3, "trib")) return;
+    if (Group(4, "tribMun")) {
+      TTribMun &m = d.tribMun;
+      m.presente = true;
+      m.tribISSQN = Texto("tribISSQN");
+      m.cPaisResult = Texto("cPaisResult");
+      m.tpImunidade = Texto("tpImunidade");
+      m.tpRetISSQN = Texto("tpRetISSQN");
+      m.pAliq = Numero("pAliq");
+      if (Group(5, "exigSusp")) {
+        m.tpSusp = Texto("tpSusp");
+        m.nProcesso = Texto("nProcesso");
+      }
+      if (Group(4, "tribMun") && Group(5, "BM")) {
+        m.nBM = Texto("nBM");
+        m.vRedBCBM = Val("vRedBCBM");
+        m.pRedBCBM = Numero("pRedBCBM");
+      }
+    }
+    if (Group(4, "tribFed")) {
+      TTribFed &f = d.tribFed;
+      f.presente = true;
+      f.vRetCP = Val("vRetCP");
+      f.vRetIRRF = Val("vRetIRRF");
+      f.vRetCSLL = Val("vRetCSLL");
+      if (Group(5, "piscofins")) {
+        f.CST = Texto("CST");
+        f.vBCPisCofins = Val("vBCPisCofins");
+        f.pAliqPis = Numero("pAliqPis");
+        f.pAliqCofins = Numero("pAliqCofins");
+        f.vPis = Val("vPis");
+        f.vCofins = Val("vCofins");
+        f.tpRetPisCofins = Texto("tpRetPisCofins");
+      }
+    }
+    if (Group(4, "totTrib")) {
+      TTotTrib &t = d.totTrib;
+      t.indTotTrib = Texto("indTotTrib");
+      t.pTotTribSN = Numero("pTotTribSN");
+      if (Group(5, "vTotTrib")) {
+        t.vTotTribFed = Val("vTotTribFed");
+        t.vTotTribEst = Val("vTotTribEst");
+        t.vTotTribMun = Val("vTotTribMun");
+      }
+      if (Group(4, "totTrib") && Group(5, "pTotTrib")) {
+        t.pTotTribFed = Numero("pTotTribFed");
+        t.pTotTribEst = Numero("pTotTribEst");
+        t.pTotTribMun = Numero("pTotTribMun");
+      }
+    }
+  }
+
+  // DPS/infDPS/IBSCBS, cut at level 2.
+  void ReadIBSCBSDPS() {
+    TIBSCBSDPS &i = N.infNFSe.DPS.IBSCBS;
+    i.presente = true;
+    i.finNFSe = Texto("finNFSe");
+    i.indFinal = Texto("indFinal");
+    i.cIndOp = Texto("cIndOp");
+    i.tpOper = Texto("tpOper");
+    i.tpEnteGov = Texto("tpEnteGov");
+    i.indDest = Texto("indDest");
+    if (Group(3, "dest")) ReadPessoa(3, i.dest);
+    if (Group(2, "IBSCBS") && Group(3, "valores") && Group(4, "trib") && Group(5, "gIBSCBS")) {
+      i.CST = Texto("CST");
+      i.cClassTrib = Texto("cClassTrib");
+      i.cCredPres = Texto("cCredPres");
+    }
+  }
+
+  // evento/infEvento and the request inside it.
+  TEventoNFSe ReadRegistro() {
+    TEventoNFSe e;
+    if (!Group(1, "infEvento")) return e;
+    e.dhProc = Texto("dhProc");
+    e.nSeqEvento = Texto("nSeqEvento");
+    if (Group(2, "pedRegEvento") && Group(3, "infPedReg")) ReadPedido(3, e);
+    e.registrado = !e.tpEvento.empty();
+    return e;
+  }
+
+  // infPedReg, cut at nivel: the key, the date and the event's own group ("e" and its code).
+  void ReadPedido(int nivel, TEventoNFSe &e) {
+    e.chNFSe = Texto("chNFSe");
+    e.dhEvento = Texto("dhEvento");
+    const std::string codigo = CodigoEvento(Nivel(nivel));
+    if (codigo.empty()) return;
+    e.tpEvento = codigo;
+    const std::string nome = "e" + codigo;
+    if (!Group(nivel + 1, TagName(std::string_view(nome)))) return;
+    e.xDesc = Texto("xDesc");
+    e.cMotivo = Texto("cMotivo");
+    e.xMotivo = Texto("xMotivo");
+    e.chSubstituta = Texto("chSubstituta");
+  }
+
+  // The code of an event: the name of the element "e" + 6 digits inside the request.
+  static std::string CodigoEvento(std::string_view pedido) {
+    for (size_t at = pedido.find("<e"); at != std::string_view::npos;
+         at = pedido.find("<e", at + 1)) {
+      const std::string_view resto = pedido.substr(at + 2);
+      if (resto.size() > 6 && SoDigitos(resto.substr(0, 6)) && (resto[6] == '>' || resto[6] == ' '))
+        return std::string(resto.substr(0, 6));
+    }
+    return {};
+  }
+};
+
 }  // namespace
 
 bool ChaveNFSeValida(std::string_view chave) {
@@ -429,61 +528,15 @@ bool ChaveNFSeValida(std::string_view chave) {
   return true;
 }
 
-TNFSeR::TNFSeR(TNFSe &AOwner) : FNFSe(AOwner) {}
-
 void LerEventosNFSe(std::string_view texto, TNFSe &nfse) {
-  LerEventos(Grupo(std::string(texto)), nfse.Chave(), nfse.Eventos);
+  TLeitor leitor;
+  NFSeReading(leitor, nfse).RunEventos(std::string(texto));
 }
 
+TNFSeR::TNFSeR(TNFSe &AOwner) : FNFSe(AOwner) {}
+
 bool TNFSeR::LerXml() {
-  ExigirReferencias(FLeitor.Arquivo());
-  const Grupo documento(FLeitor.Arquivo());
-  const Grupo nota = documento.Sub("NFSe");
-  const Grupo inf = (nota.Vazio() ? documento : nota).Sub("infNFSe");
-  TInfNFSe &n = FNFSe.infNFSe;
-  n.Id = inf.Atributo("Id", "infNFSe");
-  if (n.Id.empty()) throw std::runtime_error("Não encontrei o atributo: Id (infNFSe)");
-  if (n.Id.size() != 53 || n.Id.compare(0, 3, "NFS") != 0 ||
-      !ChaveNFSeValida(std::string_view(n.Id).substr(3)))
-    throw std::runtime_error(
-        "O atributo Id de infNFSe não contém uma chave de acesso válida (\"NFS\" e 50 "
-        "caracteres): \"" +
-        std::string(Utf8Copy(n.Id, 1, 60)) + "\".");
-  n.versao = nota.Atributo("versao", "NFSe");
-  n.assinado = !nota.Sem("infNFSe").Sub("Signature").Vazio();
-
-  LerDPS(inf.Sub("DPS"), n.DPS);
-  LerIBSCBSNFSe(inf.Sem("DPS").Sub("IBSCBS"), n.IBSCBS);
-  const Grupo proprio = inf.Sem("DPS").Sem("IBSCBS");
-  LerPessoa(proprio.Sub("emit"), n.emit);
-  const Grupo v = proprio.Sub("valores");
-  n.valores.vCalcDR = v.Val("vCalcDR");
-  n.valores.tpBM = v.Str("tpBM");
-  n.valores.vCalcBM = v.Val("vCalcBM");
-  n.valores.vBC = v.Val("vBC");
-  n.valores.pAliqAplic = v.Numero("pAliqAplic");
-  n.valores.vISSQN = v.Val("vISSQN");
-  n.valores.vTotalRet = v.Val("vTotalRet");
-  n.valores.vLiq = v.Val("vLiq");
-
-  const Grupo campos = proprio.Sem("emit").Sem("valores");
-  n.xLocEmi = campos.Str("xLocEmi");
-  n.xLocPrestacao = campos.Str("xLocPrestacao");
-  n.nNFSe = campos.Str("nNFSe");
-  if (n.nNFSe.empty()) throw std::runtime_error("Tag <nNFSe> ausente na NFS-e.");
-  n.cLocIncid = campos.Str("cLocIncid");
-  n.xLocIncid = campos.Str("xLocIncid");
-  n.xTribNac = campos.Str("xTribNac");
-  n.xTribMun = campos.Str("xTribMun");
-  n.xNBS = campos.Str("xNBS");
-  n.verAplic = campos.Str("verAplic");
-  n.ambGer = campos.Str("ambGer");
-  n.tpEmis = campos.Str("tpEmis");
-  n.procEmi = campos.Str("procEmi");
-  n.cStat = campos.Str("cStat");
-  n.dhProc = campos.DataHora("dhProc");
-  n.nDFSe = campos.Str("nDFSe");
-  n.xOutInf = campos.Str("xOutInf");
+  NFSeReading(FLeitor, FNFSe).Run();
   return true;
 }
 
