@@ -54,6 +54,13 @@ bool TNotasServico::LoadFromStream(std::istream &AStream) {
 bool TNotasServico::LoadFromString(std::string_view AXMLString) { return Carregar(AXMLString, {}); }
 
 bool TNotasServico::Carregar(std::string_view bytes, const std::string &arquivo) {
+  // Checked on the whole text, so that the line and column are the file's.
+  try {
+    ExigirReferencias(DecodeXmlBytes(bytes));
+  } catch (const std::runtime_error &e) {
+    throw ELmdNFSeException((arquivo.empty() ? "" : "Arquivo \"" + arquivo + "\": ") +
+                            std::string(e.what()));
+  }
   FAvisos = CarregarNaLista(
       *this, bytes, kTiposNFSe, arquivo,
       [this](std::string_view documento) {

@@ -55,6 +55,8 @@ std::optional<double> Decimal(std::string_view s) {
   return valor;
 }
 
+}  // namespace
+
 // XML allows "&" only to start a reference ("&amp;", "&#233;", "&#xE9;"): a bare one makes the
 // file malformed, and guessing what it meant would print what no signed XML says.
 void ExigirReferencias(std::string_view texto) {
@@ -70,11 +72,12 @@ void ExigirReferencias(std::string_view texto) {
     const size_t linha = static_cast<size_t>(std::count(antes.begin(), antes.end(), '\n')) + 1;
     const size_t inicioLinha = antes.rfind('\n');
     const size_t coluna = at - (inicioLinha == std::string_view::npos ? 0 : inicioLinha + 1) + 1;
-    throw std::runtime_error("XML malformado na linha " + std::to_string(linha) + ", coluna " +
-                             std::to_string(coluna) +
-                             ": \"&\" fora de uma referência de entidade.");
+    throw std::runtime_error("XML malformado, \"&\" fora de uma referência de entidade (linha " +
+                             std::to_string(linha) + ", coluna " + std::to_string(coluna) + ").");
   }
 }
+
+namespace {
 
 // The first group of `tag` in `texto` (bare or with attributes) and the text without it; an
 // empty group and the whole text when there is none. The note's own groups are read from the text

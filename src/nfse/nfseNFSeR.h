@@ -44,6 +44,10 @@ class TNFSeR {
 // requests (pedRegEvento) outside them, which mark nothing.
 void LerEventosNFSe(std::string_view texto, TNFSe &nfse);
 
+// Raises std::runtime_error ("XML malformado, ... (linha L, coluna C).") for an "&" that starts
+// no entity or character reference: XML does not allow it.
+void ExigirReferencias(std::string_view texto);
+
 // Is `chave` the key of a national NFS-e: 50 characters, digits or capital letters?
 bool ChaveNFSeValida(std::string_view chave);
 

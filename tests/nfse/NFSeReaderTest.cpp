@@ -184,8 +184,9 @@ const Recusa kRecusas[] = {
     {"competencia", "<dCompet>2026-01-20</dCompet>", "<dCompet>2026-1-20</dCompet>",
      "Tag <dCompet> com data inválida"},
     {"sem numero", "<nNFSe>123</nNFSe>", "", "Tag <nNFSe> ausente"},
+    // The line and column are the file's, the XML declaration and comment counted.
     {"e comercial solto", "OFICINA DE SISTEMAS", "OFICINA & SISTEMAS",
-     "\"&\" fora de uma referência de entidade"},
+     "XML malformado, \"&\" fora de uma referência de entidade (linha 19, coluna 22)."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arquivos, RecusaNFSe, ::testing::ValuesIn(kRecusas), [](const auto &caso) {
