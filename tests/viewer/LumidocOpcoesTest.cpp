@@ -115,4 +115,24 @@ TEST(LumidocOpcoes, UsageErrorsAreOneLineAndAHint) {
   EXPECT_FALSE(fs::exists(tmp.caminho / (std::string(kChaveNFe) + "-nfe.pdf")));
 }
 
+// One file's warning is its own: the next file on the same worker, of the other side, does not
+// repeat it.
+TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
+  Pasta tmp;
+  const std::string nfe = lumidoc::testing::Ler(kExemplos + "/nfe/nfe-exemplo.xml");
+  const fs::path cortado = tmp.caminho / "cortado.xml";
+  std::ofstream(cortado) << nfe << nfe.substr(0, 400);  // the second document cut short
+  const auto r =
+      Executar(Aspas(kExe) + " --pdf " + Aspas((tmp.caminho / "pdf").string()) + " -j 1 " +
+                   Aspas(cortado.string()) + " " + Aspas(kExemplos + "/cte/cte-rodoviario.xml"),
+               (tmp.caminho / "err.txt").string());
+  EXPECT_EQ(r.status, 1);
+  size_t vezes = 0;
+  for (size_t p = r.err.find("termina no meio"); p != std::string::npos;
+       p = r.err.find("termina no meio", p + 1))
+    ++vezes;
+  EXPECT_EQ(vezes, 1u) << r.err;
+  EXPECT_TRUE(fs::exists(tmp.caminho / "pdf" / (std::string(kChaveCTe) + "-cte.pdf")));
+}
+
 }  // namespace
