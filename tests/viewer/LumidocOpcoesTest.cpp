@@ -115,6 +115,32 @@ TEST(LumidocOpcoes, UsageErrorsAreOneLineAndAHint) {
   EXPECT_FALSE(fs::exists(tmp.caminho / (std::string(kChaveNFe) + "-nfe.pdf")));
 }
 
+// `--pdf -` writes the PDF, and nothing else, to standard output; an error leaves it empty.
+TEST(LumidocOpcoes, PdfToStandardOutput) {
+  Pasta tmp;
+  const std::string erros = (tmp.caminho / "err.txt").string();
+  const auto um =
+      Executar(Aspas(kExe) + " --pdf - " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"), erros);
+  ASSERT_EQ(um.status, 0) << um.err;
+  EXPECT_EQ(um.out.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(um.out.find("%%EOF"), std::string::npos);
+  std::ofstream(tmp.caminho / "saida.pdf", std::ios::binary) << um.out;
+  EXPECT_EQ(Paginas(tmp.caminho / "saida.pdf", tmp.caminho), 1);
+
+  const auto dois = Executar(Aspas(kExe) + " --pdf - " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml") +
+                                 " " + Aspas(kExemplos + "/cte/cte-rodoviario.xml"),
+                             erros);
+  ASSERT_EQ(dois.status, 0) << dois.err;
+  std::ofstream(tmp.caminho / "dois.pdf", std::ios::binary) << dois.out;
+  EXPECT_EQ(Paginas(tmp.caminho / "dois.pdf", tmp.caminho), 2);
+
+  const auto falha =
+      Executar(Aspas(kExe) + " --pdf - " + Aspas((tmp.caminho / "nao.xml").string()), erros);
+  EXPECT_EQ(falha.status, 1);
+  EXPECT_TRUE(falha.out.empty());
+  EXPECT_NE(falha.err.find("nao.xml"), std::string::npos) << falha.err;
+}
+
 // One file's warning is its own: the next file on the same worker, of the other side, does not
 // repeat it.
 TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
