@@ -54,6 +54,7 @@ bool TNotasServico::LoadFromStream(std::istream &AStream) {
 bool TNotasServico::LoadFromString(std::string_view AXMLString) { return Carregar(AXMLString, {}); }
 
 bool TNotasServico::Carregar(std::string_view bytes, const std::string &arquivo) {
+  FAvisos.clear();  // a load that fails keeps none of the last one's
   // Checked on the whole text, so that the line and column are the file's.
   try {
     ExigirReferencias(DecodeXmlBytes(bytes));
