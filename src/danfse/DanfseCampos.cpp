@@ -70,8 +70,9 @@ void LinhaPessoa(report::DataSet &tabela, const TNFSe &nfse, const TPessoaNFSe &
       reserva != nullptr && p.ender.xLgr.empty() && p.ender.cMun.empty() ? reserva->ender : p.ender;
   std::string municipio = Municipio(nfse, end.cMun);
   if (municipio.empty() && !end.cPais.empty()) municipio = end.xCidade + " / " + end.cPais;
-  std::string documento = Documento(p.Documento());
-  if (documento.empty() && reserva != nullptr) documento = Documento(reserva->Documento());
+  std::string documento = DocumentoDaTag(p.CNPJ, p.CPF, p.NIF);
+  if (documento.empty() && reserva != nullptr)
+    documento = DocumentoDaTag(reserva->CNPJ, reserva->CPF, reserva->NIF);
   if (documento.empty() && !p.cNaoNIF.empty()) documento = "NIF não informado";
   Linha(
       tabela,

@@ -127,6 +127,12 @@ std::string Documento(std::string_view numero) {
   return std::string(numero);
 }
 
+std::string DocumentoDaTag(std::string_view CNPJ, std::string_view CPF, std::string_view NIF) {
+  if (!CNPJ.empty()) return CNPJ.size() == 14 ? Documento(CNPJ) : std::string(CNPJ);
+  if (!CPF.empty()) return CPF.size() == 11 && SoDigitos(CPF) ? Documento(CPF) : std::string(CPF);
+  return std::string(NIF);
+}
+
 std::string Cep(std::string_view cep) {
   return cep.size() == 8 && SoDigitos(cep) ? Mascarar(cep, "##.###-###") : std::string(cep);
 }

@@ -25,6 +25,9 @@ std::string Percentual(const std::optional<double> &taxa);
 
 // nn.nnn.nnn/nnnn-nn for 14 characters (letters kept), nnn.nnn.nnn-nn for 11, else as written.
 std::string Documento(std::string_view numero);
+// The mask of the tag the number came from: a CNPJ of 14 characters, a CPF of 11 digits; a
+// number that does not fit its tag's mask (14 digits written as a CPF) is printed as written.
+std::string DocumentoDaTag(std::string_view CNPJ, std::string_view CPF, std::string_view NIF);
 // nn.nnn-nnn for 8 digits, else as written.
 std::string Cep(std::string_view cep);
 // nn.nn.nn for a six-digit cTribNac; n.nnnn.nn.nn for a nine-digit NBS; else as written.

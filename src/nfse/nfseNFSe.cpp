@@ -4,12 +4,6 @@ namespace lumidoc {
 
 inline namespace nfse {
 
-std::string TPessoaNFSe::Documento() const {
-  if (!CNPJ.empty()) return CNPJ;
-  if (!CPF.empty()) return CPF;
-  return NIF;
-}
-
 std::string TNFSe::Chave() const {
   return infNFSe.Id.size() > 3 ? infNFSe.Id.substr(3) : std::string();
 }

@@ -41,9 +41,6 @@ struct TPessoaNFSe {
   std::string xNome, xFant;
   TEnderecoNFSe ender;
   std::string fone, email;
-
-  // CNPJ, else CPF, else NIF: the tax number as written.
-  std::string Documento() const;
 };
 
 // prest/regTrib.

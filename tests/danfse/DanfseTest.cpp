@@ -186,6 +186,19 @@ TEST(DadosDanfseDatas, DebitoProprioSoAte2026) {
   EXPECT_EQ(Campo(danfse, "TributacaoFederal", "Linha2"), "N");
 }
 
+// A number that does not fit the mask of its tag (14 digits written as a CPF) is printed as
+// written, not masked as what it is not.
+TEST(DadosDanfseDocumentos, NumeroForaDaMascaraDaTag) {
+  std::string texto = Fixture("nfse-completa.xml");
+  texto.replace(texto.find("<CPF>12345678909</CPF>"), 22, "<CPF>77150344000101</CPF>");
+  TLmdNFSe nfse;
+  ASSERT_TRUE(nfse.NotasServico().LoadFromString(texto));
+  TLmdNFSeDANFSeFR danfse;
+  danfse.CarregarDados(nfse.NotasServico()[0].NFSe());
+  EXPECT_EQ(Campo(danfse, "Intermediario", "Documento"), "77150344000101");
+  EXPECT_EQ(Campo(danfse, "Tomador", "Documento"), "33.444.555/0001-99");
+}
+
 // The caller's word marks the note as its registered events do; a cancellation wins.
 TEST(DadosDanfseMarcas, PalavraDoChamador) {
   TLmdNFSe nfse;
