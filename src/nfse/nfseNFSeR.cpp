@@ -116,8 +116,9 @@ class NFSeReading : DocumentReading {
     const auto [ibscbs, proprio] = Separar(semDps, "IBSCBS");
     TInfNFSe &n = N.infNFSe;
     n.Id = AtributoDaAbertura(inf, "Id", "infNFSe");
-    ExigirChave(n.Id);
     n.versao = AtributoDaAbertura(nota, "versao", "NFSe");
+    // The layout writes versao on NFSe, beside the infNFSe that holds the Id.
+    CheckIdAndVersion(n.Id, n.versao, "infNFSe", "NFS", {50, &ChaveNFSeValida});
     n.assinado = HaAssinatura(Separar(nota, "infNFSe").second);
     Ler(proprio, [&] { ReadNota(); });
     Ler(ibscbs, [&] { ReadIBSCBSNota(); });
@@ -173,16 +174,6 @@ class NFSeReading : DocumentReading {
     TLeitor leitor;
     leitor.SetGrupo(texto.substr(0, texto.find('>') + 1));
     return Trim(leitor.rAtributo(std::string(nome) + "=", tag).AsString());
-  }
-
-  static void ExigirChave(const std::string &id) {
-    if (id.empty()) throw std::runtime_error("Não encontrei o atributo: Id (infNFSe)");
-    if (id.size() != 53 || id.compare(0, 3, "NFS") != 0 ||
-        !ChaveNFSeValida(std::string_view(id).substr(3)))
-      throw std::runtime_error(
-          "O atributo Id de infNFSe não contém uma chave de acesso válida (\"NFS\" e 50 "
-          "caracteres): \"" +
-          std::string(Utf8Copy(id, 1, 60)) + "\".");
   }
 
   std::string Texto(const TagName &tag) { return Trim(Str(tag)); }

@@ -176,6 +176,8 @@ const Recusa kRecusas[] = {
     {"chave minuscula", "Id=\"NFS3304557", "Id=\"NFSa304557",
      "não contém uma chave de acesso válida"},
     {"sem id", "Id=\"NFS", "Xd=\"NFS", "Não encontrei o atributo: Id"},
+    {"versao que nao e numero", "<NFSe versao=\"1.01\"", "<NFSe versao=\"um\"",
+     "O atributo versao de infNFSe não é um número: \"um\"."},
     {"valor com letras", "<vLiq>100.00</vLiq>", "<vLiq>100abc</vLiq>",
      "Tag <vLiq> com valor inválido: \"100abc\""},
     {"valor com virgula", "<vBC>100.00</vBC>", "<vBC>100,00</vBC>", "Tag <vBC> com valor inválido"},
