@@ -39,6 +39,32 @@ struct BoletoInput {
   int64_t ValorDoc = 0;  // the amount times 10,000
 };
 
+// The named fields of one boleto (the struct entry point): each field a bank may need, by its
+// name. Texts are UTF-8 views that must outlive the call; an empty text is a field not given.
+// Which fields a bank reads, and their widths, are listed in quorvel.h.
+struct BoletoFields {
+  std::string_view Banco;
+  std::string_view Agencia;
+  std::string_view Conta;
+  std::string_view Carteira;
+  std::string_view Modalidade;
+  std::string_view CodigoBeneficiario;
+  std::string_view Posto;
+  std::string_view NossoNumero;
+  std::string_view Parcela;
+  double Vencimento = 0;  // as DataVenc
+  int64_t Valor = 0;      // as ValorDoc
+};
+
+// The code fields of the C struct as views (NULL reads as "").
+BoletoFields CamposDoBoleto(const QuorvelBoleto &b);
+
+// The six results and the nosso número as printed on the boleto, with its digit.
+struct BoletoResult {
+  TResultArray Textos;
+  char NossoNumero[64];
+};
+
 // Indexes of the six results, in their order.
 namespace indice {
 inline constexpr int CodigoBarras = QUORVEL_CODIGO_BARRAS;
@@ -61,6 +87,16 @@ void GerarBoleto(const BoletoInput &Entrada, TResultArray &Resultado);
 
 // The same, returning the six texts.
 BoletoTexts GerarBoleto(const BoletoInput &Entrada);
+
+// The codes of one boleto from named fields, for the seven banks above and 004, 041, 070,
+// 077, 084, 085, 133, 136, 336, 748 and 756. The seven give GerarBoleto's six results for the
+// same inputs; bank "104" reads the beneficiary code from `dm` only when CodigoBeneficiario is
+// empty. Writes `Resultado` only on success; throws as GerarBoleto. Allocates nothing on success.
+void GerarBoleto(const BoletoFields &Campos, BoletoResult &Resultado, DataModuleBase *dm);
+
+// The bank codes the library knows, in order, and the name it prints for each ("" if unknown).
+const std::string_view *BancosConhecidos(size_t &quantidade);
+std::string_view NomeDoBanco(std::string_view banco);
 
 // The general check digit of a bar code without it (43 digits): 11 - (Modulo11 remainder),
 // where 0, 10 and 11 give "1". EConvertError for a non-digit.
