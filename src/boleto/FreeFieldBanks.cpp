@@ -30,7 +30,8 @@ void Exato(std::string_view banco, std::string_view campo, std::string_view valo
   FixedText<32> digitos;
   SoOsDigitos(banco, campo, valor, digitos);
   if (digitos.Size() != largura)
-    FalhaLargura(banco, campo, std::to_string(largura) + " dígitos", valor);
+    FalhaLargura(banco, campo, std::to_string(largura) + (largura == 1 ? " dígito" : " dígitos"),
+                 valor);
   saida.Add(digitos.View());
 }
 
