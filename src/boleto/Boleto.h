@@ -59,11 +59,9 @@ struct BoletoFields {
 // The code fields of the C struct as views (NULL reads as "").
 BoletoFields CamposDoBoleto(const QuorvelBoleto &b);
 
-// The six results and the nosso número as printed on the boleto, with its digit.
-struct BoletoResult {
-  TResultArray Textos;
-  char NossoNumero[64];
-};
+// The six results (Resultado) and the nosso número as printed, with its digit (NossoNumero):
+// the C interface's struct itself, so that the export writes straight into the caller's memory.
+using BoletoResult = QuorvelBoletoGerado;
 
 // Indexes of the six results, in their order.
 namespace indice {

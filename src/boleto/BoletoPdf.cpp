@@ -124,12 +124,12 @@ void PreencherLinha(report::DataSet &ds, const QuorvelBoleto &b, const BoletoRes
   ds.SetValue(QStringLiteral("Carteira"), Q(b.Carteira));
   ds.SetValue(QStringLiteral("Instrucoes"), Q(b.Instrucoes));
   ds.SetValue(QStringLiteral("CodigoBarras"),
-              QString::fromLatin1(r.Textos.item[QUORVEL_CODIGO_BARRAS]));
+              QString::fromLatin1(r.Resultado.item[QUORVEL_CODIGO_BARRAS]));
   ds.SetValue(QStringLiteral("LinhaDigitavel"),
-              QString::fromLatin1(r.Textos.item[QUORVEL_LINHA_DIGITAVEL]));
+              QString::fromLatin1(r.Resultado.item[QUORVEL_LINHA_DIGITAVEL]));
   ds.SetValue(QStringLiteral("CodigoBanco"),
               QString::fromLatin1(banco.data(), qsizetype(banco.size())) + QLatin1Char('-') +
-                  QString::fromLatin1(r.Textos.item[QUORVEL_DIG_BANCO]));
+                  QString::fromLatin1(r.Resultado.item[QUORVEL_DIG_BANCO]));
   const std::string_view nome = NomeDoBanco(banco);
   ds.SetValue(QStringLiteral("NomeBanco"), QString::fromUtf8(nome.data(), qsizetype(nome.size())));
   ds.SetValue(QStringLiteral("EspecieDoc"), Q(b.EspecieDocumento));

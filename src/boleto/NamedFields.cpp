@@ -126,7 +126,7 @@ void GerarBoleto(const BoletoFields &f, BoletoResult &Resultado, DataModuleBase 
     AgencyParts ag;
     GerarSeteBancos(e, dm, f.Banco == "104" ? f.CodigoBeneficiario : std::string_view(), ag, cl, c);
     NossoImpressoSete(e, cl, impresso);
-    EscreverResultado(c, cl, ag.Digito.View(), Resultado.Textos);
+    EscreverResultado(c, cl, ag.Digito.View(), Resultado.Resultado);
   } else {
     ExigirCodigoBanco(f.Banco);
     c.Banco = f.Banco;
@@ -139,7 +139,7 @@ void GerarBoleto(const BoletoFields &f, BoletoResult &Resultado, DataModuleBase 
     MontarCodigos(cl.Campo, c);
     FixedText<8> digAgencia;
     DigitoAgenciaOutroBanco(f.Agencia, digAgencia);
-    EscreverResultado(c, cl, digAgencia.View(), Resultado.Textos);
+    EscreverResultado(c, cl, digAgencia.View(), Resultado.Resultado);
   }
   Copiar(Resultado.NossoNumero, impresso.View());
 }

@@ -112,15 +112,13 @@ QUORVEL_API int quorvel_boleto(const QuorvelBoleto *Boleto, QuorvelBoletoGerado 
   return Proteger([&] {
     const quorvel::BoletoFields f = quorvel::CamposDoBoleto(*Boleto);
     if (Boleto->Pix != nullptr && *Boleto->Pix != '\0') quorvel::VerificarPix(Boleto->Pix);
-    quorvel::BoletoResult r;
+    // Written only on success (GerarBoleto's promise).
     if (f.Banco == "104" && f.CodigoBeneficiario.empty()) {
       const std::shared_ptr<quorvel::DataModuleBase> dm = quorvel::DMAtual();
-      quorvel::GerarBoleto(f, r, dm.get());
+      quorvel::GerarBoleto(f, *Gerado, dm.get());
     } else {
-      quorvel::GerarBoleto(f, r, nullptr);
+      quorvel::GerarBoleto(f, *Gerado, nullptr);
     }
-    static_assert(sizeof r == sizeof *Gerado);
-    std::memcpy(Gerado, &r, sizeof r);
   });
 }
 

@@ -61,10 +61,10 @@ TEST_P(CamposPorBancoTest, CodigoDeBarrasLinhaENossoNumero) {
   const Caso &c = GetParam();
   BoletoResult r;
   GerarBoleto(c.campos, r, nullptr);
-  const std::string cb = r.Textos.item[indice::CodigoBarras];
+  const std::string cb = r.Resultado.item[indice::CodigoBarras];
   EXPECT_EQ(cb, c.codigoBarras);
   EXPECT_EQ(validador::ErroCodigoBarras(cb), "");
-  EXPECT_EQ(validador::ErroLinhaDigitavel(r.Textos.item[indice::LinhaDigitavel], cb), "");
+  EXPECT_EQ(validador::ErroLinhaDigitavel(r.Resultado.item[indice::LinhaDigitavel], cb), "");
   EXPECT_EQ(std::string(r.NossoNumero), c.nossoNumero);
 }
 
@@ -158,7 +158,7 @@ TEST_P(CamposSeteBancosTest, MesmosResultadosDeGerarBoleto) {
   f.Valor = e.ValorDoc;
   BoletoResult r;
   GerarBoleto(f, r, nullptr);
-  for (int i = 0; i < 6; ++i) EXPECT_STREQ(r.Textos.item[i], esperado.item[i]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(r.Resultado.item[i], esperado.item[i]) << i;
   EXPECT_STREQ(r.NossoNumero, GetParam().nossoNumero);
 }
 
@@ -183,7 +183,7 @@ TEST(NamedFields, Caixa104ComCodigoDadoNaoUsaOBancoDeDados) {
                           Data(2020, 5, 15), 1507500);
   BoletoResult r;
   GerarBoleto(f, r, nullptr);
-  EXPECT_STREQ(r.Textos.item[indice::CodigoBarras], "10491825600000150751234567000100040000000014");
+  EXPECT_STREQ(r.Resultado.item[indice::CodigoBarras], "10491825600000150751234567000100040000000014");
   EXPECT_STREQ(r.NossoNumero, "14000000000000001-4");
 }
 
