@@ -78,9 +78,9 @@ void CalcularFator(double DataVenc, char out[4]) {
     return;
   }
   if (!std::isfinite(DataVenc) || DataVenc >= kDepoisDaUltimaData || DataVenc <= -693594.0)
-    throw EBoleto("Data de vencimento inválida: " + NumeroDouble(DataVenc) +
-                  " não é uma data (dias desde 30/12/1899, até 31/12/9999); use 0 para um "
-                  "boleto sem vencimento.");
+    throw InputError("Data de vencimento inválida: " + NumeroDouble(DataVenc) +
+                     " não é uma data (dias desde 30/12/1899, até 31/12/9999); use 0 para um "
+                     "boleto sem vencimento.");
   // Whole days from 7 October 1997, from the difference in milliseconds (a date without a
   // time of day, the usual case, is already a whole day count).
   const int64_t inteiro = static_cast<int64_t>(DataVenc);
@@ -89,21 +89,21 @@ void CalcularFator(double DataVenc, char out[4]) {
           ? inteiro - kDataBaseFator
           : (std::llround(DataVenc * double(kMsPorDia)) - kDataBaseFator * kMsPorDia) / kMsPorDia;
   if (DataVenc < 0 || dias < 1000)
-    throw EBoleto("Data de vencimento " + FormatarData(DataVenc) +
-                  " anterior a 03/07/2000, a primeira data com fator de vencimento (1000); "
-                  "use 0 para um boleto sem vencimento.");
+    throw InputError("Data de vencimento " + FormatarData(DataVenc) +
+                     " anterior a 03/07/2000, a primeira data com fator de vencimento (1000); "
+                     "use 0 para um boleto sem vencimento.");
   int64_t fator = 1000 + (dias - 1000) % 9000;
   for (int i = 3; i >= 0; --i, fator /= 10) out[i] = char('0' + fator % 10);
 }
 
 void CalcularValor(int64_t ValorDoc, char out[10]) {
   if (ValorDoc < 0)
-    throw EBoleto("Valor do documento negativo (" + FormatarValor(ValorDoc) +
-                  "): o valor deve estar entre 0,00 e 99.999.999,99.");
+    throw InputError("Valor do documento negativo (" + FormatarValor(ValorDoc) +
+                     "): o valor deve estar entre 0,00 e 99.999.999,99.");
   // Rounded to cents, half away from zero: 99.999.999,995 already needs 11 digits.
   if (ValorDoc > 999'999'999'949)
-    throw EBoleto("Valor do documento acima do máximo (" + FormatarValor(ValorDoc) +
-                  "): o campo de valor do código de barras tem 10 dígitos, até 99.999.999,99.");
+    throw InputError("Valor do documento acima do máximo (" + FormatarValor(ValorDoc) +
+                     "): o campo de valor do código de barras tem 10 dígitos, até 99.999.999,99.");
   const int64_t centavos = (ValorDoc + 50) / 100;
   // Two halves of five digits in 32-bit arithmetic.
   uint32_t alto = uint32_t(centavos / 100000), baixo = uint32_t(centavos % 100000);
@@ -135,7 +135,7 @@ void LerAgencia(std::string_view AgCedente, AgencyParts &ag) {
   if (size_t semHifen =
           Caracteres(AgCedente) - size_t(std::count(AgCedente.begin(), AgCedente.end(), '-'));
       semHifen > 5)
-    throw EBoleto(
+    throw InputError(
         "A agência deve ter 4 dígitos e, se houver, o dígito da agência (no máximo 5 "
         "caracteres sem \"-\"), mas " +
         Citar(AgCedente) + " tem " + QuantosCaracteres(semHifen) + " sem \"-\".");
@@ -185,10 +185,10 @@ void ContaFormatada(std::string_view banco, std::string_view descricao, std::str
                                    " não tem número" +
                                    (semHifen ? std::string() : " antes do dígito da conta") + ".");
   if (significativos > largura)
-    throw EBoleto("Banco " + std::string(banco) + ": a conta " + Citar(conta) + " tem " +
-                  std::to_string(significativos) + " dígitos" +
-                  (descricao.empty() ? std::string() : " " + std::string(descricao)) +
-                  "; o banco aceita no máximo " + std::to_string(largura) + ".");
+    throw InputError("Banco " + std::string(banco) + ": a conta " + Citar(conta) + " tem " +
+                     std::to_string(significativos) + " dígitos" +
+                     (descricao.empty() ? std::string() : " " + std::string(descricao)) +
+                     "; o banco aceita no máximo " + std::to_string(largura) + ".");
   char buf[32];  // largura is at most 9
   std::memset(buf, '0', largura - n);
   std::memcpy(buf + largura - n, digitos, n);
@@ -222,7 +222,7 @@ void Banco001(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   // Convênio of 6 with a free nosso número of 17 (modalidade 21) was the bank's layout for
   // cobrança sem registro only, which is no longer issued.
   if (convenio == 6 && Caracteres(e.NossoNum) == 17)
-    throw EBoleto(
+    throw InputError(
         "Banco 001: convênio de 6 posições com nosso número de 17 dígitos (modalidade 21) é "
         "cobrança sem registro, que não é mais emitida; use o nosso número de 11 dígitos do "
         "convênio de 6 posições ou um convênio de 7 posições.");
@@ -321,7 +321,7 @@ void Banco341(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   } else {
     const size_t semHifen = Caracteres(nn) - size_t(std::count(nn.begin(), nn.end(), '-'));
     if (semHifen != 9)
-      throw EBoleto(
+      throw InputError(
           "Banco 341: o nosso número com o seu dígito (sem \"-\") deve ter 9 dígitos, "
           "mas " +
           Citar(nn) + " tem " + QuantosCaracteres(semHifen) + ".");
@@ -351,11 +351,12 @@ void Banco341(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   // The digit the nosso número carries must be the one computed, or the bank refuses
   // the bar code.
   if (dado != dig)
-    throw EBoleto("Banco 341: o dígito do nosso número " + Citar(e.NossoNum) +
-                  " não confere: o dígito calculado sobre " +
-                  (soCarteira ? "carteira e nosso número (carteira " + std::string(e.Carteira) + ")"
-                              : std::string("agência, conta, carteira e nosso número")) +
-                  " é " + std::string(1, dig) + ", não '" + std::string(1, dado) + "'.");
+    throw InputError("Banco 341: o dígito do nosso número " + Citar(e.NossoNum) +
+                     " não confere: o dígito calculado sobre " +
+                     (soCarteira
+                          ? "carteira e nosso número (carteira " + std::string(e.Carteira) + ")"
+                          : std::string("agência, conta, carteira e nosso número")) +
+                     " é " + std::string(1, dig) + ", não '" + std::string(1, dado) + "'.");
 }
 
 void Banco422(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
@@ -386,19 +387,19 @@ void Banco104(const BoletoInput &e, DataModuleBase *dm, std::string_view codigoD
   std::string campo = "o código do beneficiário";
   if (codigo.empty()) {
     if (dm == nullptr)
-      throw EBancoDeDados(
+      throw DatabaseError(
           "Banco de dados não conectado: chame Conectar_quorvel antes de gerar boletos do banco "
           "104.");
     codigo = ConsultarContaFinIdentCob(*dm, e.BcoCedente, e.ContaCedente);
     if (codigo.empty())
-      throw EBoleto("Banco 104: a conta " + Citar(e.ContaCedente) +
-                    " não tem código do beneficiário (ContaFinIdentCob em CONTA_FIN); o código "
-                    "deve ter 7 dígitos.");
+      throw InputError("Banco 104: a conta " + Citar(e.ContaCedente) +
+                       " não tem código do beneficiário (ContaFinIdentCob em CONTA_FIN); o código "
+                       "deve ter 7 dígitos.");
     campo = "o código do beneficiário da conta " + Citar(e.ContaCedente) + " (ContaFinIdentCob)";
   }
   if (Caracteres(codigo) != 7)
-    throw EBoleto("Banco 104: " + campo + " deve ter 7 dígitos, mas " + Citar(codigo) + " tem " +
-                  QuantosCaracteres(Caracteres(codigo)) + ".");
+    throw InputError("Banco 104: " + campo + " deve ter 7 dígitos, mas " + Citar(codigo) + " tem " +
+                     QuantosCaracteres(Caracteres(codigo)) + ".");
   for (size_t i = 0; i < codigo.size(); ++i)
     if (codigo[i] < '0' || codigo[i] > '9') {
       const std::string ruim = codigo.substr(i, texto::TamanhoSequencia(codigo, i));
@@ -471,8 +472,9 @@ char *CampoDaLinha(const char (&campo)[N], char *l) {
 // piece has its fixed width by now, so both are written in place.
 void MontarCodigos(const FixedText<128> &campoLivre, BoletoCodes &c) {
   if (campoLivre.Excedeu() || campoLivre.Size() != 25)
-    throw EBoleto("Banco " + std::string(c.Banco) + ": o campo livre deve ter 25 dígitos, mas " +
-                  Citar(campoLivre.View()) + " tem " + QuantosCaracteres(campoLivre.Size()) + ".");
+    throw InputError("Banco " + std::string(c.Banco) + ": o campo livre deve ter 25 dígitos, mas " +
+                     Citar(campoLivre.View()) + " tem " + QuantosCaracteres(campoLivre.Size()) +
+                     ".");
   const char *cl = campoLivre.View().data();
   // CompCodBarras: bank (3), currency "9", factor (4), value (10), free field (25).
   char comp[43];
@@ -536,8 +538,9 @@ namespace detail {
 void ExigirCodigoBanco(std::string_view banco) {
   ExigirDigitos("", "o código do banco", banco);
   if (banco.size() != 3)
-    throw EBoleto("Código do banco inválido: " + Citar(banco) + " tem " +
-                  QuantosCaracteres(Caracteres(banco)) + "; o código do banco deve ter 3 dígitos.");
+    throw InputError("Código do banco inválido: " + Citar(banco) + " tem " +
+                     QuantosCaracteres(Caracteres(banco)) +
+                     "; o código do banco deve ter 3 dígitos.");
 }
 
 void GerarSeteBancos(const BoletoInput &e, DataModuleBase *dm, std::string_view codigo104,
@@ -547,9 +550,9 @@ void GerarSeteBancos(const BoletoInput &e, DataModuleBase *dm, std::string_view 
   // 2. Bank digit; the bank code must have 3 digits and be one of the seven.
   ExigirCodigoBanco(e.BcoCedente);
   if (!BancoConhecido(e.BcoCedente))
-    throw EBoleto("Banco " + std::string(e.BcoCedente) +
-                  " desconhecido: a biblioteca gera boletos dos bancos 001, 003, 033, 104, 237, "
-                  "341 e 422.");
+    throw InputError("Banco " + std::string(e.BcoCedente) +
+                     " desconhecido: a biblioteca gera boletos dos bancos 001, 003, 033, 104, 237, "
+                     "341 e 422.");
   // 3. Due-date factor (four digits, restarting at 1000). 4. Currency. 5. Value.
   c.Banco = e.BcoCedente;
   CalcularFator(e.DataVenc, c.FatorVenc);

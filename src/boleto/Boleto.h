@@ -3,7 +3,7 @@
 // "001", "003", "033", "104", "237", "341" and "422".
 //
 // Errors: EConvertError (UnitModulo.h) for a character that must be a digit and is not;
-// EBoleto for a width, amount, due date or given check digit that does not fit; EBancoDeDados
+// InputError for a width, amount, due date or given check digit that does not fit; DatabaseError
 // (UDMBase.h) for bank "104" without a data module or with a failing one. Every message is the
 // one the C interface hands to the host.
 #pragma once
@@ -22,7 +22,7 @@
 namespace quorvel {
 
 // Input that does not fit the layout of the bank (Portuguese message naming the field).
-class EBoleto : public std::runtime_error {
+class InputError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -76,7 +76,7 @@ inline constexpr int DigCodBarras = QUORVEL_DIG_COD_BARRAS;
 using BoletoTexts = std::array<std::string, 6>;
 
 // Writes the six results into `Resultado`, only on success (it is untouched when this throws).
-// Bank "104" uses `dm` (null: fails with EBancoDeDados); no other bank touches it. Allocates
+// Bank "104" uses `dm` (null: fails with DatabaseError); no other bank touches it. Allocates
 // nothing on success for the banks that need no database.
 void GerarBoleto(const BoletoInput &Entrada, TResultArray &Resultado, DataModuleBase *dm);
 
@@ -101,12 +101,12 @@ std::string_view NomeDoBanco(std::string_view banco);
 std::string CalcularDigCodBarras(std::string_view CompCodBarras);
 
 // The due-date factor: "0000" for DataVenc 0 (no due date), otherwise four digits,
-// 1000 + (days - 1000) mod 9000 with days counted from 7 October 1997. EBoleto for a date
+// 1000 + (days - 1000) mod 9000 with days counted from 7 October 1997. InputError for a date
 // before 3 July 2000 or one that is no date (NaN, infinite, after 31/12/9999).
 std::string FatorVencimento(double DataVenc);
 
 // The value field: the amount rounded to cents (half away from zero), ten digits.
-// EBoleto for a negative amount or one above 99,999,999.99.
+// InputError for a negative amount or one above 99,999,999.99.
 std::string ValorDocStr(int64_t ValorDoc);
 
 // The six results of a TResultArray as views.

@@ -163,8 +163,8 @@ std::vector<BoletoResult> Codigos(const QuorvelBoleto *boletos, size_t quantidad
       GerarBoleto(f, r[i], dm.get());
     } catch (const EConvertError &e) {
       throw EConvertError(e.Texto(), prefixo + e.what());
-    } catch (const EBoleto &e) {
-      throw EBoleto(prefixo + e.what());
+    } catch (const InputError &e) {
+      throw InputError(prefixo + e.what());
     }
   }
   return r;
@@ -188,7 +188,7 @@ void GarantirAplicacaoGrafica() {
     }
   }
   if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
-    throw EIndisponivel(
+    throw UnavailableError(
         "Boletos em PDF precisam de uma aplicação Qt gráfica (QGuiApplication ou QApplication); "
         "o programa criou só um QCoreApplication.");
 }
@@ -229,13 +229,13 @@ std::string PastaDoModelo() {
       return QDir::cleanPath(QString::fromStdString(p)).toStdString();
     onde += (onde.empty() ? "" : ", ") + p;
   }
-  throw EIndisponivel(std::string("Modelo ") + kModelo + " não encontrado (procurado em: " + onde +
-                      "); indique a pasta em QUORVEL_MODELOS.");
+  throw UnavailableError(std::string("Modelo ") + kModelo + " não encontrado (procurado em: " +
+                         onde + "); indique a pasta em QUORVEL_MODELOS.");
 }
 
 void BoletosPdf(const QuorvelBoleto *boletos, size_t quantidade, const std::string &arquivo,
                 bool carne) {
-  if (quantidade == 0) throw EBoleto("Nenhum boleto para o PDF " + arquivo + ".");
+  if (quantidade == 0) throw InputError("Nenhum boleto para o PDF " + arquivo + ".");
   const std::vector<BoletoResult> codigos = Codigos(boletos, quantidade);
   static std::mutex mutex;
   std::lock_guard lock(mutex);
@@ -252,16 +252,16 @@ void BoletosPdf(const QuorvelBoleto *boletos, size_t quantidade, const std::stri
     r.relatorio.LoadFromFile(modelo);
     r.relatorio.SetVariable(QStringLiteral("Carne"), QString(carne ? "1" : "0"));
     if (!r.relatorio.PrepareReport())
-      throw EIndisponivel("Não foi possível montar os boletos (" + modelo.toStdString() +
-                          "): " + r.relatorio.lastError().toStdString());
+      throw UnavailableError("Não foi possível montar os boletos (" + modelo.toStdString() +
+                             "): " + r.relatorio.lastError().toStdString());
     r.relatorio.pdfOptions.title =
         quantidade == 1 ? QStringLiteral("Boleto") : QStringLiteral("Boletos");
     r.relatorio.pdfOptions.producer = QStringLiteral("quorvel");
     r.relatorio.pdfOptions.creator = QStringLiteral("quorvel");
     r.relatorio.ExportPdf(QString::fromStdString(arquivo));
   } catch (const report::ReportError &e) {
-    throw EIndisponivel(std::string("Não foi possível gravar o PDF de boletos ") + arquivo + ": " +
-                        e.what());
+    throw UnavailableError(std::string("Não foi possível gravar o PDF de boletos ") + arquivo +
+                           ": " + e.what());
   }
 }
 

@@ -55,14 +55,14 @@ void Conectar(std::string_view Conexao) {
 void MostrarVendedor() {
   const auto dm = std::dynamic_pointer_cast<TDM>(DMAtual());
   if (!dm)
-    throw EBancoDeDados("Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
+    throw DatabaseError("Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
   dm->ExigirThread("Vendedor");
   QApplication &app = AplicacaoComJanelas();
   if (QThread::currentThread() != app.thread())
-    throw EBancoDeDados("Vendedor: a janela só pode ser mostrada no thread do QApplication.");
+    throw DatabaseError("Vendedor: a janela só pode ser mostrada no thread do QApplication.");
   TForm1 Form1(*dm, QApplication::activeWindow());
   Form1.exec();
-  if (Form1.ErroAoMostrar()) throw EBancoDeDados(*Form1.ErroAoMostrar());
+  if (Form1.ErroAoMostrar()) throw DatabaseError(*Form1.ErroAoMostrar());
 }
 
 }  // namespace quorvel

@@ -79,9 +79,9 @@ inline std::string QuantosCaracteres(size_t n) {
 // "Banco 237: a carteira deve ter 2 dígitos, mas '9' tem 1 caractere."
 [[noreturn]] inline void FalhaLargura(std::string_view banco, std::string_view campo,
                                       std::string_view esperado, std::string_view valor) {
-  throw EBoleto("Banco " + std::string(banco) + ": " + std::string(campo) + " deve ter " +
-                std::string(esperado) + ", mas " + Citar(valor) + " tem " +
-                QuantosCaracteres(Caracteres(valor)) + ".");
+  throw InputError("Banco " + std::string(banco) + ": " + std::string(campo) + " deve ter " +
+                   std::string(esperado) + ", mas " + Citar(valor) + " tem " +
+                   QuantosCaracteres(Caracteres(valor)) + ".");
 }
 
 inline void ExigirExato(std::string_view banco, std::string_view campo, std::string_view valor,

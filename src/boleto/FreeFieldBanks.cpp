@@ -70,9 +70,9 @@ void NossoComDigito(std::string_view banco, std::string_view valor, size_t semDi
 void ConferirDigito(std::string_view banco, std::string_view valor, bool temDigito, char dado,
                     char calculado) {
   if (temDigito && dado != calculado)
-    throw EBoleto("Banco " + std::string(banco) + ": o dígito do nosso número " + Citar(valor) +
-                  " não confere: o dígito calculado é " + std::string(1, calculado) + ", não '" +
-                  std::string(1, dado) + "'.");
+    throw InputError("Banco " + std::string(banco) + ": o dígito do nosso número " + Citar(valor) +
+                     " não confere: o dígito calculado é " + std::string(1, calculado) + ", não '" +
+                     std::string(1, dado) + "'.");
 }
 
 // Modulo 11 with weights 2 to `base` from the right; 11 - r, where 10 and 11 give "0".
@@ -153,12 +153,12 @@ void Banco748(const BoletoFields &f, FreeField &cl, FixedText<64> &impresso) {
   Exato(b, "o tipo de cobrança (modalidade)",
         f.Modalidade.empty() ? std::string_view("1") : f.Modalidade, 1, tipo);
   if (tipo.View() == "3")
-    throw EBoleto(
+    throw InputError(
         "Banco 748: o tipo de cobrança 3 é cobrança sem registro, que não é mais emitida; use "
         "1 (com registro).");
   if (tipo.View() != "1")
-    throw EBoleto("Banco 748: o tipo de cobrança (modalidade) deve ser 1 (com registro), não " +
-                  Citar(f.Modalidade) + ".");
+    throw InputError("Banco 748: o tipo de cobrança (modalidade) deve ser 1 (com registro), não " +
+                     Citar(f.Modalidade) + ".");
   Exato(b, "a carteira", f.Carteira.empty() ? std::string_view("1") : f.Carteira, 1, carteira);
   Agencia4(b, f.Agencia, coop);
   Exato(b, "o posto", f.Posto, 2, posto);
@@ -174,8 +174,8 @@ void Banco748(const BoletoFields &f, FreeField &cl, FixedText<64> &impresso) {
   temDigito = digitos.Size() == 9;
   if (temDigito) dado = digitos.View()[8];
   if (nosso.View()[2] == '0')
-    throw EBoleto("Banco 748: o byte do nosso número " + Citar(f.NossoNumero) +
-                  " (o terceiro dígito) deve ser de 1 a 9.");
+    throw InputError("Banco 748: o byte do nosso número " + Citar(f.NossoNumero) +
+                     " (o terceiro dígito) deve ser de 1 a 9.");
   FixedText<32> base;
   base.Add(coop.View());
   base.Add(posto.View());
@@ -208,8 +208,8 @@ void Banco041(const BoletoFields &f, FreeField &cl, FixedText<64> &impresso) {
   Exato(b, "o produto (modalidade)", f.Modalidade.empty() ? std::string_view("2") : f.Modalidade, 1,
         produto);
   if (produto.View() != "1" && produto.View() != "2")
-    throw EBoleto("Banco 041: o produto (modalidade) deve ser 1 ou 2 (cobrança direta), não " +
-                  Citar(f.Modalidade) + ".");
+    throw InputError("Banco 041: o produto (modalidade) deve ser 1 ou 2 (cobrança direta), não " +
+                     Citar(f.Modalidade) + ".");
   Agencia4(b, f.Agencia, ag);
   Exato(b, "o código do beneficiário", f.CodigoBeneficiario, 7, benef);
   FixedText<32> digitos;
@@ -221,8 +221,8 @@ void Banco041(const BoletoFields &f, FreeField &cl, FixedText<64> &impresso) {
   char nc[2];
   DuploDigito(nosso.View(), nc);
   if (digitos.Size() == 10 && digitos.View().substr(8) != std::string_view(nc, 2))
-    throw EBoleto("Banco 041: o número de controle do nosso número " + Citar(f.NossoNumero) +
-                  " não confere: o calculado é " + std::string(nc, 2) + ".");
+    throw InputError("Banco 041: o número de controle do nosso número " + Citar(f.NossoNumero) +
+                     " não confere: o calculado é " + std::string(nc, 2) + ".");
   cl.Campo.Add(produto.View());
   cl.Campo.Add('1');
   cl.Campo.Add(ag.View());
@@ -267,8 +267,8 @@ void Banco085(const BoletoFields &f, FreeField &cl, FixedText<64> &impresso) {
   SoOsDigitos(b, "o nosso número", f.NossoNumero, digitos);
   if (digitos.Size() == 17) {
     if (digitos.View().substr(0, 8) != conta.View())
-      throw EBoleto("Banco 085: o nosso número " + Citar(f.NossoNumero) +
-                    " deve começar pela conta com o seu dígito, " + Citar(conta.View()) + ".");
+      throw InputError("Banco 085: o nosso número " + Citar(f.NossoNumero) +
+                       " deve começar pela conta com o seu dígito, " + Citar(conta.View()) + ".");
     nosso.Add(digitos.View());
   } else {
     if (digitos.Size() == 0 || digitos.Size() > 9)
@@ -359,9 +359,9 @@ void Banco336(const BoletoFields &f, FreeField &cl, FixedText<64> &impresso) {
   Exato(b, "a carteira", f.Carteira, 2, carteira);
   for (std::string_view c : {"10", "30", "60"})
     if (carteira.View() == c)
-      throw EBoleto("Banco 336: a carteira " + std::string(c) +
-                    " não é gerada pela biblioteca: o dígito de layout dessa carteira não é "
-                    "conhecido com certeza.");
+      throw InputError("Banco 336: a carteira " + std::string(c) +
+                       " não é gerada pela biblioteca: o dígito de layout dessa carteira não é "
+                       "conhecido com certeza.");
   cl.Campo.Add(cliente.View());
   cl.Campo.Add(nosso.View());
   cl.Campo.Add(carteira.View());

@@ -74,8 +74,8 @@ static std::string CausaDoErro(int erro) {
 
 IniFile::IniFile(std::string caminho) : caminho_(std::move(caminho)) {
   const auto falha = [this](int erro) {
-    return EConfiguracao("Não foi possível ler o arquivo de configuração " + caminho_ + ": " +
-                         CausaDoErro(erro) + ".");
+    return ConfigurationError("Não foi possível ler o arquivo de configuração " + caminho_ + ": " +
+                              CausaDoErro(erro) + ".");
   };
   std::FILE *f = std::fopen(caminho_.c_str(), "rb");
   if (f == nullptr) {

@@ -14,7 +14,7 @@ namespace quorvel {
 
 // A configuration that cannot be used (unreadable file, a password that does not decode).
 // The C interface reports it as QUORVEL_ERRO_CONFIGURACAO.
-class EConfiguracao : public std::runtime_error {
+class ConfigurationError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -22,7 +22,7 @@ class EConfiguracao : public std::runtime_error {
 class IniFile {
  public:
   // Reads the whole file. A missing file is no error: every key then reads as empty.
-  // EConfiguracao when the file exists but cannot be read (the message names the file).
+  // ConfigurationError when the file exists but cannot be read (the message names the file).
   explicit IniFile(std::string caminho);
 
   // Parses `conteudo` as the bytes of a file (for the configuration of tests and tools).

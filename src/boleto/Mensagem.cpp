@@ -84,7 +84,7 @@ QApplication &AplicacaoComJanelas() {
   GarantirAplicacao();
   auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
   if (app == nullptr)
-    throw EIndisponivel(
+    throw UnavailableError(
         "Sem tela gráfica: a janela de vendedores precisa de uma tela (DISPLAY ou "
         "WAYLAND_DISPLAY), ou de QT_QPA_PLATFORM=offscreen, e de um QApplication no programa.");
   return *app;

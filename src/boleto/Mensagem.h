@@ -33,7 +33,7 @@ void SolicitarFim();
 void GarantirAplicacao();
 
 // The QApplication that windows need (made by GarantirAplicacao when the host has none);
-// EIndisponivel with the reason when there is no display to show a window on.
+// UnavailableError with the reason when there is no display to show a window on.
 QApplication &AplicacaoComJanelas();
 
 // Whether messages appear in a box (a QApplication on a real display) rather than on

@@ -133,9 +133,10 @@ void GerarBoleto(const BoletoFields &f, BoletoResult &Resultado, DataModuleBase 
     CalcularFator(f.Vencimento, c.FatorVenc);
     CalcularValor(f.Valor, c.Valor);
     if (!CampoLivreOutroBanco(f, cl, impresso))
-      throw EBoleto("Banco " + std::string(f.Banco) +
-                    " desconhecido: a biblioteca gera boletos dos bancos 001, 003, 004, 033, 041, "
-                    "070, 077, 084, 085, 104, 133, 136, 237, 336, 341, 422, 748 e 756.");
+      throw InputError(
+          "Banco " + std::string(f.Banco) +
+          " desconhecido: a biblioteca gera boletos dos bancos 001, 003, 004, 033, 041, "
+          "070, 077, 084, 085, 104, 133, 136, 237, 336, 341, 422, 748 e 756.");
     MontarCodigos(cl.Campo, c);
     FixedText<8> digAgencia;
     DigitoAgenciaOutroBanco(f.Agencia, digAgencia);

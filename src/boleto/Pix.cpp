@@ -8,7 +8,7 @@ namespace quorvel {
 namespace {
 
 [[noreturn]] void Recusar(const std::string &motivo) {
-  throw EBoleto("Pix copia e cola inválido: " + motivo + ".");
+  throw InputError("Pix copia e cola inválido: " + motivo + ".");
 }
 
 bool DoisDigitos(std::string_view s, size_t i, int &valor) {

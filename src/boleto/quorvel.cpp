@@ -45,16 +45,16 @@ int Proteger(F &&f) noexcept {
   } catch (const quorvel::EConvertError &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_CONVERSAO;
-  } catch (const quorvel::EBoleto &e) {
+  } catch (const quorvel::InputError &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_BOLETO;
-  } catch (const quorvel::EBancoDeDados &e) {
+  } catch (const quorvel::DatabaseError &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_BANCO_DE_DADOS;
-  } catch (const quorvel::EConfiguracao &e) {
+  } catch (const quorvel::ConfigurationError &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_CONFIGURACAO;
-  } catch (const quorvel::EIndisponivel &e) {
+  } catch (const quorvel::UnavailableError &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_INDISPONIVEL;
   } catch (const std::bad_alloc &) {

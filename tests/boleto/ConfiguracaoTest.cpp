@@ -58,7 +58,7 @@ TEST(Ini, ArquivoIlegivelEErroComONome) {
   try {
     IniFile ini("/");
     FAIL();
-  } catch (const EConfiguracao &e) {
+  } catch (const ConfigurationError &e) {
     EXPECT_EQ(std::string(e.what()).rfind("Não foi possível ler o arquivo de configuração /", 0),
               0u)
         << e.what();
@@ -135,7 +135,7 @@ TEST(Decrypt, Base64InvalidoNaoMostraOValor) {
     try {
       Decrypt(gravada, ChaveSenha());
       ADD_FAILURE() << gravada;
-    } catch (const ESenhaInvalida &e) {
+    } catch (const PasswordFormatError &e) {
       EXPECT_STREQ(e.what(),
                    "a senha gravada não está em Base64 válido (letras, dígitos, \"+\", \"/\" e "
                    "\"=\" no final)");

@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "Boleto.h"
+#include "BoletoTestSupport.h"
 #include "Pix.h"
 #include "ValidadorBoleto.h"
 
 namespace quorvel {
 namespace {
-
-double Data(int y, unsigned m, unsigned d) {
-  using namespace std::chrono;
-  return double(sys_days(year(y) / month(m) / day(d)).time_since_epoch().count() + 25569);
-}
 
 // 15/07/2025, factor 1143 after the restart at 1000 on 22/02/2025; R$ 123,45.
 const double k15Jul2025 = Data(2025, 7, 15);
@@ -127,20 +123,6 @@ struct CasoSete {
   const char *nossoNumero;
 };
 
-BoletoInput Entrada(const char *bco, const char *ag, const char *conta, const char *cart,
-                    const char *nn, const char *conv) {
-  BoletoInput e;
-  e.BcoCedente = bco;
-  e.AgCedente = ag;
-  e.ContaCedente = conta;
-  e.Carteira = cart;
-  e.NossoNum = nn;
-  e.Convenio = conv;
-  e.DataVenc = Data(2020, 5, 15);
-  e.ValorDoc = 1507500;
-  return e;
-}
-
 class CamposSeteBancosTest : public ::testing::TestWithParam<CasoSete> {};
 
 TEST_P(CamposSeteBancosTest, MesmosResultadosDeGerarBoleto) {
@@ -183,7 +165,8 @@ TEST(NamedFields, Caixa104ComCodigoDadoNaoUsaOBancoDeDados) {
                           Data(2020, 5, 15), 1507500);
   BoletoResult r;
   GerarBoleto(f, r, nullptr);
-  EXPECT_STREQ(r.Resultado.item[indice::CodigoBarras], "10491825600000150751234567000100040000000014");
+  EXPECT_STREQ(r.Resultado.item[indice::CodigoBarras],
+               "10491825600000150751234567000100040000000014");
   EXPECT_STREQ(r.NossoNumero, "14000000000000001-4");
 }
 
@@ -306,7 +289,7 @@ TEST_P(PixVerificarTest, Verificar) {
   try {
     VerificarPix(c.texto);
     FAIL() << "aceito: " << c.texto;
-  } catch (const EBoleto &e) {
+  } catch (const InputError &e) {
     EXPECT_NE(std::string(e.what()).find(c.trecho), std::string::npos) << e.what();
   }
 }
