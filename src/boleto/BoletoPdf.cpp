@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -170,10 +171,23 @@ std::vector<BoletoResult> Codigos(const QuorvelBoleto *boletos, size_t quantidad
   return r;
 }
 
+QtMessageHandler g_saidaAnterior = nullptr;
+
+// The offscreen application the library makes warns of a missing XDG_RUNTIME_DIR, which a PDF
+// never uses; every other message goes where it went before.
+void SemAvisoDePastas(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
+  if (tipo == QtWarningMsg && texto.startsWith(QLatin1String("QStandardPaths:"))) return;
+  if (g_saidaAnterior)
+    g_saidaAnterior(tipo, contexto, texto);
+  else
+    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+}
+
 // A Qt GUI application for fonts and painting: the host's, or one the library makes (offscreen
 // without a display).
 void GarantirAplicacaoGrafica() {
   if (QCoreApplication::instance() == nullptr) {
+    g_saidaAnterior = qInstallMessageHandler(SemAvisoDePastas);
     const auto definida = [](const char *v) {
       const char *s = std::getenv(v);
       return s != nullptr && *s != '\0';
