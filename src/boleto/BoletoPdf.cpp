@@ -183,23 +183,12 @@ void SemAvisoDePastas(QtMsgType tipo, const QMessageLogContext &contexto, const 
     std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
 }
 
-// A Qt GUI application for fonts and painting: the host's, or one the library makes (offscreen
-// without a display).
+// A Qt GUI application for fonts and painting: the host's, or the library's own (GarantirAplicacao:
+// offscreen without a display).
 void GarantirAplicacaoGrafica() {
   if (QCoreApplication::instance() == nullptr) {
     g_saidaAnterior = qInstallMessageHandler(SemAvisoDePastas);
-    const auto definida = [](const char *v) {
-      const char *s = std::getenv(v);
-      return s != nullptr && *s != '\0';
-    };
-    if (definida("QT_QPA_PLATFORM") || definida("DISPLAY") || definida("WAYLAND_DISPLAY")) {
-      GarantirAplicacao();
-    } else {
-      static int argc = 3;
-      static char nome[] = "quorvel", opcao[] = "-platform", plataforma[] = "offscreen";
-      static char *argv[] = {nome, opcao, plataforma, nullptr};
-      new QGuiApplication(argc, argv);  // never deleted: Qt must outlive every font
-    }
+    GarantirAplicacao();
   }
   if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
     throw UnavailableError(

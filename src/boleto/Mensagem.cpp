@@ -58,6 +58,7 @@ void mensagem(const std::string &strTexto) {
     // Above every window of the application, so that none can hide it.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
+    AtualizarTela();
     return;
   }
   std::cerr << kTituloMensagem << ": " << ParaExibir(strTexto).toStdString() << std::endl;
@@ -70,14 +71,30 @@ void SolicitarFim() {
 }
 
 void GarantirAplicacao() {
+  static std::mutex criando;
+  std::lock_guard lock(criando);
   if (QCoreApplication::instance() != nullptr) return;
   static int argc = 1;
   static char nome[] = "quorvel";
   static char *argv[] = {nome, nullptr};
-  if (Definida("QT_QPA_PLATFORM") || Definida("DISPLAY") || Definida("WAYLAND_DISPLAY"))
+  if (Definida("QT_QPA_PLATFORM") || Definida("DISPLAY") || Definida("WAYLAND_DISPLAY")) {
     g_aplicacao_propria = new QApplication(argc, argv);
-  else
-    g_aplicacao_propria = new QCoreApplication(argc, argv);
+  } else {
+    // No display: a GUI application on the offscreen platform, which the printed boletos need
+    // for their fonts (a window still refuses to open: it needs a QApplication).
+    static int argcTela = 3;
+    static char opcao[] = "-platform", plataforma[] = "offscreen";
+    static char *argvTela[] = {nome, opcao, plataforma, nullptr};
+    g_aplicacao_propria = new QGuiApplication(argcTela, argvTela);
+  }
+}
+
+void AtualizarTela() {
+  QCoreApplication *app = QCoreApplication::instance();
+  if (app == nullptr || app != g_aplicacao_propria || !qobject_cast<QGuiApplication *>(app)) return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  QGuiApplication::sync();
 }
 
 QApplication &AplicacaoComJanelas() {
