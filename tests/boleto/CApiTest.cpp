@@ -16,6 +16,10 @@
 
 #include "ValidadorBoleto.h"
 
+// Under LeakSanitizer: fontconfig (not instrumented) loses blocks inside Qt's font database when
+// the library's own Qt application, made for a PDF, lives to the end of the process.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 constexpr double k15Maio2020 = 43966.0;
@@ -325,6 +329,19 @@ TEST(CApi, PdfDeUmBoletoEmPastaQueNaoExiste) {
   EXPECT_NE(std::string(quorvel_last_error()).find("/nonexistent/pasta/boleto.pdf"),
             std::string::npos)
       << quorvel_last_error();
+}
+
+// A host without a display that connects first: the library's Qt application must still serve
+// the PDF's fonts.
+TEST(CApi, PdfDepoisDeConectarSemTela) {
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_NE(Conectar_quorvel("BRIVENT"), QUORVEL_OK);
+  const QuorvelBoleto b = Sicoob();
+  const std::string arquivo = ::testing::TempDir() + "quorvel-depois-de-conectar.pdf";
+  EXPECT_EQ(quorvel_boleto_pdf(&b, 1, arquivo.c_str(), 1), QUORVEL_OK) << quorvel_last_error();
+  std::remove(arquivo.c_str());
 }
 
 TEST(CApi, PdfDeUmBoleto) {
