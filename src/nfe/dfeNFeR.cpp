@@ -55,10 +55,8 @@ void RemoveFirst(std::string &s, std::string_view what) {
   if (at != std::string::npos) s.erase(at, what.size());
 }
 
-// Tag names compared without regard to case. A name's key: its first 16 bytes with bit 0x20
-// cleared (which gives the two cases of a letter one value and every other name character a
-// value of its own), its length and a hash of both. Longer names compare their other bytes as
-// well.
+// Tag names compared exactly, letter case included. A name's key: its first 16 bytes, its length
+// and a hash of both. Longer names compare their other bytes as well.
 struct NameKey {
   uint64_t low = 0, high = 0;
   size_t length = 0;
@@ -81,7 +79,7 @@ constexpr NameKey KeyOfBytes(std::string_view name) {
   NameKey key;
   key.length = name.size();
   for (size_t i = 0; i < name.size() && i < 16; ++i) {
-    const uint64_t byte = static_cast<unsigned char>(name[i]) & 0xDF;
+    const uint64_t byte = static_cast<unsigned char>(name[i]);
     (i < 8 ? key.low : key.high) |= byte << (8 * (i % 8));
   }
   key.hash = KeyHash(key.low, key.high, key.length);
@@ -116,7 +114,7 @@ class TagName {
 
 // The tags of the text the tag reader holds as Arquivo, built in one pass: every "<" or "</"
 // followed by a name, where it stands, and whether ">" follows the name; and for every name
-// (compared without regard to case) its opening tags, bare ("<name>") or not, and its bare
+// its opening tags, bare ("<name>") or not, and its bare
 // closing tags, each in text order.
 //
 // The reader looks for every tag of the layout in every group, and most are absent. With the
@@ -170,8 +168,7 @@ class TagIndex {
   }
   Part Whole() const { return Part{text_, 0, tokens_.size(), true}; }
 
-  // False when no "<name>", "<name " or "<name:" occurs in the part (compared without regard to
-  // case, so it may say true for a tag that the case-sensitive cut does not find).
+  // False when no "<name>", "<name " or "<name:" occurs in the part.
   static bool MayOpen(const TagIndex *index, const Part &part, const TagName &name) {
     if (!index || !part.indexed || !name.Valid()) return true;
     const uint32_t id = index->NameId(name);
@@ -179,8 +176,8 @@ class TagIndex {
     return index->FirstOfKind(id, kOpenBare, part) != nullptr ||
            index->FirstOfKind(id, kOpenOther, part) != nullptr;
   }
-  // The text between the part's first "<name>" and its first "</name>" (compared without
-  // regard to case), as the tag reader finds it: empty when either is absent or the closing
+  // The text between the part's first "<name>" and its first "</name>", as the tag reader
+  // finds it: empty when either is absent or the closing
   // tag comes first. name must be made of name characters.
   static std::string_view Content(const TagIndex &index, const Part &part, const TagName &name) {
     const uint32_t id = index.NameId(name);
@@ -207,7 +204,6 @@ class TagIndex {
     NameKey key;
     size_t at;  // in the text
   };
-  static constexpr uint64_t kFold = ~0x2020202020202020ull;
   static constexpr uint32_t kEmpty = 0xFFFFFFFF;
   static constexpr size_t kFirstSlots = 128;  // a power of two
 
@@ -231,8 +227,8 @@ class TagIndex {
     if (at + 16 > text_.size()) return KeyOfBytes(text_.substr(at, length));
     NameKey key;
     key.length = length;
-    key.low = Low(Word(text_.data() + at), length) & kFold;
-    key.high = (length > 8 ? Low(Word(text_.data() + at + 8), length - 8) : 0) & kFold;
+    key.low = Low(Word(text_.data() + at), length);
+    key.high = length > 8 ? Low(Word(text_.data() + at + 8), length - 8) : 0;
     key.hash = KeyHash(key.low, key.high, length);
     return key;
   }
@@ -255,7 +251,7 @@ class TagIndex {
   bool Same(const Name &entry, const NameKey &key, std::string_view text) const {
     if (!(entry.key == key)) return false;
     for (size_t i = 16; i < key.length; ++i)
-      if ((text_[entry.at + i] & 0xDF) != (text[i] & 0xDF)) return false;
+      if (text_[entry.at + i] != text[i]) return false;
     return true;
   }
   uint32_t NameId(const TagName &name) const {
@@ -861,7 +857,7 @@ class NFeReading {
     if (Group(4, "ICMSCons")) {
       comb.ICMSCons.vBCICMSSTCons = Cur("vBCICMSSTCons");
       comb.ICMSCons.vICMSSTCons = Cur("vICMSSTCons");
-      comb.ICMSCons.UFcons = Str("UFCons");
+      comb.ICMSCons.UFcons = Str("UFcons");
     }
   }
   void ReadImposto(TImposto &imposto) {

@@ -85,29 +85,30 @@ void TForm1::MostrarAvisos(int documentos, const std::vector<std::string> &aviso
   }
 }
 
-void TForm1::CarregarEImprimirCTe(const std::string &caminho) {
+void TForm1::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   LmdCTeDACTEFR.FastFile = fastFile_;
-  LmdCTe.Conhecimentos().LoadFromFile(caminho, false);
+  LmdCTe.Conhecimentos().LoadFromParsed(arquivo);
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
                 LmdCTeDACTEFR.MostrarPreview);
-  ConferirCTe(caminho, LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
+  ConferirCTe(LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
 void TForm1::CarregarEImprimir(const std::string &caminho) {
-  const LadoEscolhido escolha = EscolherLado(caminho);
+  const ArquivoAberto aberto = AbrirArquivo(caminho);
+  const LadoEscolhido &escolha = aberto.escolha;
   if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);
   lado_ = escolha.lado;
   fastFile_ = TemplateDoLado(lado_);
   if (lado_ == LadoDocumento::CTe) {
-    CarregarEImprimirCTe(caminho);
+    CarregarEImprimirCTe(aberto.arquivo);
     return;
   }
   LmdNFeDANFEFR.FastFile = fastFile_;
-  LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
+  LmdNFe.NotasFiscais().LoadFromParsed(aberto.arquivo);
   MostrarAvisos(LmdNFe.NotasFiscais().Count(), LmdNFe.NotasFiscais().Avisos(),
                 LmdNFeDANFEFR.MostrarPreview);
-  ConferirNFe(caminho, LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
+  ConferirNFe(LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 
