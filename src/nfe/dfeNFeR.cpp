@@ -857,7 +857,7 @@ class NFeReading {
     if (Group(4, "ICMSCons")) {
       comb.ICMSCons.vBCICMSSTCons = Cur("vBCICMSSTCons");
       comb.ICMSCons.vICMSSTCons = Cur("vICMSSTCons");
-      comb.ICMSCons.UFcons = Str("UFcons");
+      comb.ICMSCons.UFcons = Str("UFCons");
     }
   }
   void ReadImposto(TImposto &imposto) {
