@@ -352,7 +352,7 @@ std::shared_ptr<const ParsedFile> ParsedFile::FromBytes(std::string_view bytes,
     const std::string text = xml::DecodeFileBytes(bytes);
     file->trees_ = xml::ParseDocuments(text, error);
   }
-  if (file->trees_.empty())
+  if (!error.empty())
     throw ELmdDFeException((nome.empty() ? std::string() : "Arquivo \"" + nome + "\": ") + error +
                            ".");
   Locator(*file).Run();

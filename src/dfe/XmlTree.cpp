@@ -70,8 +70,69 @@ void EndElement(void *context, const xmlChar *localname, const xmlChar *prefix,
   auto *progress = static_cast<Progress *>(parser->_private);
   defaultSax.endElementNs(context, localname, prefix, uri);
   if (--progress->depth == 0) {
-    progress->end = static_cast<size_t>(xmlByteConsumed(parser));
+    // The text is UTF-8 and read without conversion: the input's own count is the offset.
+    const xmlParserInputPtr input = parser->input;
+    progress->end =
+        static_cast<size_t>(input->consumed) + static_cast<size_t>(input->cur - input->base);
     xmlStopParser(parser);
+  }
+}
+
+// libxml2's reasons in the user's language; the rare others are named by their number.
+std::string Reason(const xmlError *error) {
+  switch (error ? error->code : XML_ERR_INTERNAL_ERROR) {
+    case XML_ERR_INVALID_CHARREF:
+    case XML_ERR_INVALID_HEX_CHARREF:
+    case XML_ERR_INVALID_DEC_CHARREF:
+      return "referência de caractere malformada";
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY:
+      return "entidade não declarada";
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+      return "referência de entidade sem o ponto e vírgula (um \"&\" solto no texto?)";
+    case XML_ERR_INVALID_CHAR:
+      return "caractere que o XML não permite";
+    case XML_ERR_INVALID_ENCODING:
+      return "bytes que não formam texto na codificação do arquivo";
+    case XML_ERR_TAG_NAME_MISMATCH:
+      return "a marca de fechamento não é a da marca aberta";
+    case XML_ERR_TAG_NOT_FINISHED:
+    case XML_ERR_DOCUMENT_END:
+      return error->code == XML_ERR_DOCUMENT_END ? "conteúdo depois do fim do documento"
+                                                 : "o texto termina antes de fechar uma marca";
+    case XML_ERR_GT_REQUIRED:
+    case XML_ERR_LTSLASH_REQUIRED:
+    case XML_ERR_NAME_REQUIRED:
+    case XML_ERR_SPACE_REQUIRED:
+    case XML_ERR_EQUAL_REQUIRED:
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+    case XML_ERR_LT_IN_ATTRIBUTE:
+    case XML_ERR_STRING_NOT_STARTED:
+    case XML_ERR_STRING_NOT_CLOSED:
+      return "marca mal escrita";
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+      return "atributo repetido na mesma marca";
+    case XML_ERR_LT_REQUIRED:
+    case XML_ERR_DOCUMENT_EMPTY:
+      return "o texto não começa por uma marca";
+    case XML_ERR_RESERVED_XML_NAME:
+      return "declaração XML fora do início de um documento";
+    case XML_ERR_COMMENT_NOT_FINISHED:
+    case XML_ERR_HYPHEN_IN_COMMENT:
+      return "comentário mal escrito ou sem fim";
+    case XML_ERR_CDATA_NOT_FINISHED:
+      return "seção CDATA sem fim";
+    case XML_ERR_PI_NOT_FINISHED:
+    case XML_ERR_XMLDECL_NOT_FINISHED:
+      return "instrução de processamento sem fim";
+    case XML_NS_ERR_UNDEFINED_NAMESPACE:
+      return "prefixo de namespace não declarado";
+    case XML_ERR_ENTITY_LOOP:
+    case XML_ERR_ENTITY_BOUNDARY:
+      return "entidades que se expandem sem fim";
+    default:
+      return "erro de sintaxe (libxml2 " + std::to_string(error ? error->code : 0) + ")";
   }
 }
 
@@ -131,7 +192,7 @@ std::vector<XmlDocPtr> ParseDocuments(std::string_view text, std::string &error)
     parser->sax->endElementNs = EndElement;
     parser->_private = &progress;
     XmlDocPtr doc(xmlCtxtReadMemory(parser, text.data(), static_cast<int>(text.size()), "arquivo",
-                                    "UTF-8", options));
+                                    nullptr, options));
     const xmlError *last = xmlCtxtGetLastError(parser);
     const bool stoppedAtEnd = progress.end != std::string_view::npos;
     if (!doc && stoppedAtEnd && parser->myDoc) {
@@ -141,13 +202,13 @@ std::vector<XmlDocPtr> ParseDocuments(std::string_view text, std::string &error)
     const bool failed = !doc || !parser->wellFormed ||
                         (last && last->code != XML_ERR_OK && last->code != XML_ERR_USER_STOP);
     if (failed && !(stoppedAtEnd && last && last->code == XML_ERR_USER_STOP)) {
-      std::string message = last && last->message ? last->message : "erro desconhecido";
-      while (!message.empty() && IsBlank(message.back())) message.pop_back();
       const bool onlyMisc = !progress.started && !docs.empty();
-      const std::string where = LineColumn(last, line);
+      error = "XML malformado, " + Reason(last) + " (" + LineColumn(last, line) + ")";
       xmlFreeParserCtxt(parser);
-      if (onlyMisc) return docs;  // comments or instructions after the last document
-      error = "XML mal formado (" + where + "): " + message;
+      if (onlyMisc) {  // comments or instructions after the last document
+        error.clear();
+        return docs;
+      }
       return {};
     }
     xmlFreeParserCtxt(parser);
@@ -161,7 +222,6 @@ std::vector<XmlDocPtr> ParseDocuments(std::string_view text, std::string &error)
     text.remove_prefix(progress.end);
     skipBlanks();
   }
-  if (docs.empty()) error = "o arquivo não tem XML";
   return docs;
 }
 

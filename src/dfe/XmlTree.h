@@ -24,8 +24,9 @@ void EnsureXml();
 // The trees of a file's text (UTF-8, as DecodeFileBytes gives it), parsed safely: no network, no
 // DTD, no external entity. A file that holds several documents one after the other (each with
 // its own XML declaration) gives one tree each: the parser itself says where a document ends,
-// so nothing of the text is rewritten before it. On failure returns no tree and sets `error`
-// to a Portuguese message with line and column.
+// so nothing of the text is rewritten before it. A text of blanks alone gives no tree and no
+// error. On failure returns no tree and sets `error` to a Portuguese message with line and
+// column.
 std::vector<XmlDocPtr> ParseDocuments(std::string_view utf8, std::string &error);
 
 // The bytes of a file as UTF-8 text for the parser: a byte-order mark (UTF-8, UTF-16) decides;

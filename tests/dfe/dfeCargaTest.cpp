@@ -125,12 +125,13 @@ TEST(Carga, ErrorsOfAFileNameItAndTheDocumentAndKeepTheirClass) {
     EXPECT_STREQ(e.what(), "Arquivo \"nota.xml\", documento 2: 'x' não é um número inteiro válido");
   }
   EXPECT_EQ(lidos, 2);
-  for (const char *malformado : {"<CTe>\n  &#x-1;</CTe>", "<CTe>1</CTe><CTe>2</C"}) {
+  EXPECT_TRUE(ParsedFile::FromBytes(" \n", "vazio.xml")->Documents().empty());
+  for (const char *malformado : {"<CTe>\n  &#x-1;</CTe>", "<CTe>1</CTe><CTe>2</C", "não é XML"}) {
     try {
       ParsedFile::FromBytes(malformado, "nota.xml");
       ADD_FAILURE() << "no error: " << malformado;
     } catch (const ELmdDFeException &e) {
-      EXPECT_EQ(std::string(e.what()).rfind("Arquivo \"nota.xml\": XML mal formado (linha ", 0), 0u)
+      EXPECT_EQ(std::string(e.what()).rfind("Arquivo \"nota.xml\": XML malformado, ", 0), 0u)
           << e.what();
     }
   }

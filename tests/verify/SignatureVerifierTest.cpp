@@ -224,7 +224,7 @@ const Change kChanges[] = {
      },
      Outcome::NoSignature, "sem assinatura"},
     {"mal_formado", [](const std::string &x) { return Replaced(x, "</emit>", "</emitente>"); },
-     Outcome::Unreadable, "mal formado"},
+     Outcome::Unreadable, "malformado"},
     {"dtd_com_entidade_externa",
      [](const std::string &x) {
        return Replaced(x, "<nfeProc",
