@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "LmdUtil.h"
+#include "XmlTree.h"
 #include "dfeCarga.h"
 #include "dfeMarcacao.h"
 
@@ -10,9 +11,15 @@ namespace lumidoc {
 
 namespace {
 
-// The national layout has no processing envelope: the NFSe element is the note as the issuing
-// system generated it.
-constexpr DocumentKind kTiposNFSe[] = {{"NFS-e", "<NFSe", "</NFSe>", {}, {}, 0}};
+constexpr DocumentFamily kFamiliasNFSe[] = {DocumentFamily::NFSe};
+constexpr ItemLimit kSemItens{"NFS-e", {}, 0};
+
+// The reader of the events takes them as the file wrote them: the record (evento) or the request
+// (pedRegEvento) around the canonical form of its signed element.
+std::string TextoDoEvento(const LocatedDocument &evento) {
+  const std::string raiz(evento.layout->root);
+  return "<" + raiz + ">" + evento.ReaderText() + "</" + raiz + ">";
+}
 
 }  // namespace
 
@@ -53,24 +60,34 @@ bool TNotasServico::LoadFromStream(std::istream &AStream) {
 
 bool TNotasServico::LoadFromString(std::string_view AXMLString) { return Carregar(AXMLString, {}); }
 
+bool TNotasServico::LoadFromParsed(const ParsedFilePtr &arquivo) {
+  FAvisos.clear();
+  return Carregar(arquivo);
+}
+
 bool TNotasServico::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();  // a load that fails keeps none of the last one's
-  // Checked on the whole text, so that the line and column are the file's.
-  try {
-    ExigirReferencias(DecodeXmlBytes(bytes));
-  } catch (const std::runtime_error &e) {
-    throw ELmdNFSeException((arquivo.empty() ? "" : "Arquivo \"" + arquivo + "\": ") +
-                            std::string(e.what()));
-  }
+  return Carregar(ParsedFile::FromBytes(bytes, arquivo));
+}
+
+bool TNotasServico::Carregar(const ParsedFilePtr &arquivo) {
+  const int primeiro = Count();
   FAvisos = CarregarNaLista(
-      *this, bytes, kTiposNFSe, arquivo,
-      [this](std::string_view documento) {
+      *this, *arquivo, kFamiliasNFSe, kSemItens,
+      [this, &arquivo](const LocatedDocument &documento) {
         NotaServico &nota = Add();
-        nota.XMLOriginal = ConverteXMLtoUTF8(documento);
-        nota.LerNormalizado(documento);
+        nota.FArquivoLido = arquivo;
+        nota.FLocalizado = &documento;
+        nota.XMLOriginal = documento.ReaderText();
+        // The canonical infNFSe does not carry the versao of the NFSe around it.
+        nota.FNFSe->infNFSe.versao = xml::Attribute(documento.root, "versao");
+        nota.LerNormalizado(documento.ReaderText());
       },
-      "<infPedReg",
-      [](std::string_view texto, NotaServico &n) { LerEventosNFSe(texto, n.NFSe()); });
+      [](std::string_view, NotaServico &) {});
+  const DocumentFamily eventos[] = {DocumentFamily::EventoNFSe};
+  for (const LocatedDocument *evento : arquivo->Of(eventos))
+    for (int i = primeiro; i < Count(); ++i)
+      LerEventosNFSe(TextoDoEvento(*evento), Items(i).NFSe());
   return Count() > 0;
 }
 

@@ -1,8 +1,9 @@
-// The NFS-e component: its list of loaded national NFS-e. Loading (dfeCarga.h) cuts the decoded
-// text into one piece per NFSe element, adds a NotaServico per piece and reads the piece into
-// it; then it reads, from the whole text, the events of each note added. An item is added before
-// its XML is read, so when reading raises, the notes read so far and the failing one stay in the
-// list and the error (naming the file and the document) reaches the caller.
+// The NFS-e component: its list of loaded national NFS-e. Loading parses the file once
+// (ParsedFile.h), adds a NotaServico per NFSe located in it and reads the canonical form of its
+// infNFSe into it (the bytes its signature covers); then it reads the NFS-e events located in
+// the same file into the note of their key. An item is added before its XML is read, so when
+// reading raises, the notes read so far and the failing one stay in the list and the error
+// (naming the file and the document) reaches the caller.
 #pragma once
 
 #include <istream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "LmdTypes.h"
+#include "ParsedFile.h"
 #include "nfseNFSe.h"
 #include "nfseNFSeR.h"
 
@@ -42,9 +44,16 @@ class NotaServico {
   std::string XMLOriginal;
   std::string NomeArq;  // the file the note came from; empty for text and streams
 
+  // The document of the parsed file this note was read from (nullptr for one read from a text
+  // of its own): what its signature check works on. The note keeps the file alive.
+  const LocatedDocument *Localizado() const { return FLocalizado; }
+  const ParsedFilePtr &ArquivoLido() const { return FArquivoLido; }
+
  private:
   friend class TNotasServico;
   void LerNormalizado(std::string_view documento);
+  ParsedFilePtr FArquivoLido;
+  const LocatedDocument *FLocalizado = nullptr;
 
   std::unique_ptr<TNFSe> FNFSe;
   std::unique_ptr<TNFSeR> FNFSeR;
@@ -65,12 +74,15 @@ class TNotasServico {
   bool LoadFromStream(std::istream &AStream);
   // The file's bytes: UTF-8 or Windows-1252 text.
   bool LoadFromString(std::string_view AXMLString);
+  // The notes of a file parsed already (the viewer parses a file once for all its steps).
+  bool LoadFromParsed(const ParsedFilePtr &arquivo);
 
   // What the last load found wrong without stopping: a last note cut short.
   const std::vector<std::string> &Avisos() const { return FAvisos; }
 
  private:
   bool Carregar(std::string_view bytes, const std::string &arquivo);
+  bool Carregar(const ParsedFilePtr &arquivo);
 
   std::vector<std::unique_ptr<NotaServico>> FItems;
   std::vector<std::string> FAvisos;

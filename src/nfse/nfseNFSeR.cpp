@@ -116,7 +116,9 @@ class NFSeReading : DocumentReading {
     const auto [ibscbs, proprio] = Separar(semDps, "IBSCBS");
     TInfNFSe &n = N.infNFSe;
     n.Id = AtributoDaAbertura(inf, "Id", "infNFSe");
-    n.versao = AtributoDaAbertura(nota, "versao", "NFSe");
+    // The reader of a located note gets its canonical infNFSe and the versao of its NFSe apart.
+    if (std::string versao = AtributoDaAbertura(nota, "versao", "NFSe"); !versao.empty())
+      n.versao = std::move(versao);
     // The layout writes versao on NFSe, beside the infNFSe that holds the Id.
     CheckIdAndVersion(n.Id, n.versao, "infNFSe", "NFS", {50, &ChaveNFSeValida});
     n.assinado = HaAssinatura(Separar(nota, "infNFSe").second);

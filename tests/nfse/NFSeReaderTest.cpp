@@ -186,9 +186,9 @@ const Recusa kRecusas[] = {
     {"competencia", "<dCompet>2026-01-20</dCompet>", "<dCompet>2026-1-20</dCompet>",
      "Tag <dCompet> com data inválida"},
     {"sem numero", "<nNFSe>123</nNFSe>", "", "Tag <nNFSe> ausente"},
-    // The line and column are the file's, the XML declaration and comment counted.
+    // Refused by the one parse of the file, with the file's line and column.
     {"e comercial solto", "OFICINA DE SISTEMAS", "OFICINA & SISTEMAS",
-     "XML malformado, \"&\" fora de uma referência de entidade (linha 19, coluna 22)."},
+     "XML malformado, marca mal escrita (linha 19, coluna 23)."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Arquivos, RecusaNFSe, ::testing::ValuesIn(kRecusas), [](const auto &caso) {

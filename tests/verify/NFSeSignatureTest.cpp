@@ -59,19 +59,22 @@ TEST_P(AssinaturasNFSe, CadaUmaPelaSuaRegra) {
   xml = SignXml(xml, "infNFSe", a.sistemaKey.get(), a.sistema.get(), {.sha256 = true});
   xml = caso.depois(xml);
   const SignatureVerifier verificador;
-  const std::vector<Verification> resultados = verificador.VerifyFile(xml, {kNFSe, kDPS});
+  const std::vector<Verification> resultados = verificador.VerifyFile(xml);
   ASSERT_EQ(resultados.size(), 2u);
   const Verification &nota = resultados[0], &dps = resultados[1];
-  EXPECT_STREQ(nota.kind.signedElement, "infNFSe");
+  ASSERT_NE(nota.layout, nullptr);
+  EXPECT_EQ(nota.layout->signedElement, "infNFSe");
+  ASSERT_NE(dps.layout, nullptr);
+  EXPECT_EQ(dps.layout->signedElement, "infDPS");
   EXPECT_EQ(nota.key, "35503081299888777000166000000000098726071234567891");
   EXPECT_EQ(nota.outcome, caso.nota) << nota.reason;
   EXPECT_EQ(dps.outcome, caso.dps) << dps.reason;
   EXPECT_EQ(dps.signedByThirdParty, caso.terceiro);
-  if (caso.dps == Outcome::Valid) {
+  if (caso.dps == Outcome::ChainNotChecked) {
     EXPECT_EQ(StatusLine(dps).find("assinada por terceiro") != std::string::npos, caso.terceiro)
         << StatusLine(dps);
   }
-  if (caso.nota == Outcome::Valid) {
+  if (caso.nota == Outcome::ChainNotChecked) {
     EXPECT_EQ(StatusLine(nota).find("autorização"), std::string::npos) << StatusLine(nota);
   }
 }
@@ -79,11 +82,13 @@ TEST_P(AssinaturasNFSe, CadaUmaPelaSuaRegra) {
 const auto kSemMudanca = [](std::string xml) { return xml; };
 
 const Caso kCasos[] = {
-    {"dps do prestador", true, kSemMudanca, Outcome::Valid, Outcome::Valid, false},
-    {"dps de terceiro", false, kSemMudanca, Outcome::Valid, Outcome::Valid, true},
+    {"dps do prestador", true, kSemMudanca, Outcome::ChainNotChecked, Outcome::ChainNotChecked,
+     false},
+    {"dps de terceiro", false, kSemMudanca, Outcome::ChainNotChecked, Outcome::ChainNotChecked,
+     true},
     {"nota alterada fora da dps", true,
      [](std::string xml) { return Trocado(xml, "<vLiq>1817.50</vLiq>", "<vLiq>9817.50</vLiq>"); },
-     Outcome::Altered, Outcome::Valid, false},
+     Outcome::Altered, Outcome::ChainNotChecked, false},
     {"dps alterada", true, [](std::string xml) { return Trocado(xml, "etapa 3", "etapa 4"); },
      Outcome::Altered, Outcome::Altered, false},
 };
@@ -101,11 +106,14 @@ TEST(AssinaturasNFSe, DpsSemAssinaturaENotaDeOutroTitular) {
   const Assinantes &a = Assinantes::Get();
   const std::string xml = SignXml(ReadText(kNota), "infNFSe", a.sistemaKey.get(), a.sistema.get());
   const SignatureVerifier verificador;
-  const std::vector<Verification> resultados = verificador.VerifyFile(xml, {kNFSe, kDPS});
+  const std::vector<Verification> resultados = verificador.VerifyFile(xml);
   ASSERT_EQ(resultados.size(), 2u);
-  EXPECT_EQ(resultados[0].outcome, Outcome::Valid) << resultados[0].reason;
+  EXPECT_EQ(resultados[0].outcome, Outcome::ChainNotChecked) << resultados[0].reason;
   EXPECT_EQ(resultados[0].certificateCnpj, "33683111000107");
   EXPECT_EQ(resultados[1].outcome, Outcome::NoSignature);
+  // Inside a note whose signature holds, the DPS is covered by it and fails nothing.
+  EXPECT_TRUE(resultados[1].coveredByNote);
+  EXPECT_EQ(ExitCode(resultados[1]), 0);
 }
 
 }  // namespace
