@@ -2,7 +2,9 @@
 // Both work without a display (servers, batch jobs, template authors).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,9 @@ struct BatchOptions {
   bool pdfPorDocumento = false;  // one PDF per document instead of one per file
   std::string relatorio;         // where to write each input's result as JSON ("" none)
   bool progresso = false;        // draw the progress bar on `err` (a terminal)
+  // Given each input's PDFs (its index among the files collected) instead of printing their
+  // paths; for the jobs that use the PDFs themselves.
+  std::function<void(std::size_t indice, const std::vector<std::string> &pdfs)> aoGravar;
 };
 
 // ExportPdf over every file named and every .xml file under the folders named, on

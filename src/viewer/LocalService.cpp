@@ -21,6 +21,7 @@
 #include "CapturedOutput.h"
 #include "HeadlessJobs.h"
 #include "LmdUtil.h"
+#include "ScratchFolder.h"
 #include "Supervisor.h"
 #include "ViewerVerify.h"
 #include "dfeCarga.h"
@@ -103,27 +104,6 @@ std::string JsonDeErro(const std::string &mensagem) {
   return "{\"erro\": " + JsonString(mensagem) + "}\n";
 }
 
-// A folder of the request's own, removed with everything in it.
-class PastaDoPedido {
- public:
-  PastaDoPedido() {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string modelo = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumidoc-servico-XXXXXX";
-    if (!mkdtemp(modelo.data()))
-      throw std::runtime_error(
-          "Não foi possível criar uma pasta temporária: " + DescricaoDoErro(errno) + ".");
-    caminho_ = modelo;
-  }
-  ~PastaDoPedido() {
-    std::error_code erro;
-    fs::remove_all(caminho_, erro);
-  }
-  const fs::path &caminho() const { return caminho_; }
-
- private:
-  fs::path caminho_;
-};
-
 struct Resposta {
   unsigned codigo = MHD_HTTP_OK;
   std::string tipo = "application/json";
@@ -203,8 +183,9 @@ class Servico {
   template <typename Job, typename Responder>
   static Resposta SobreOCorpo(const std::string &corpo, const Job &trabalho,
                               const Responder &responder) {
-    PastaDoPedido pasta;
-    const fs::path xml = pasta.caminho() / "requisicao.xml";
+    const char *tmp = std::getenv("TMPDIR");
+    ScratchFolder pasta(tmp && *tmp ? tmp : "/tmp", "lumidoc-servico-");
+    const fs::path xml = fs::path(pasta.caminho()) / "requisicao.xml";
     std::ofstream f(xml, std::ios::binary);
     f.write(corpo.data(), static_cast<std::streamsize>(corpo.size()));
     if (!f.flush())
