@@ -15,6 +15,7 @@
 #include <memory>
 #include <system_error>
 
+#include "JsonText.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ScratchFolder.h"
@@ -47,37 +48,7 @@ void ExigirDocumentos(const Lista &lista, const std::string &caminho, const char
   throw std::runtime_error(std::string(documento) + " no arquivo " + caminho + ".");
 }
 
-void JsonTexto(std::string &json, const std::string &texto) {
-  json += '"';
-  for (const char c : texto) {
-    switch (c) {
-      case '"':
-        json += "\\\"";
-        break;
-      case '\\':
-        json += "\\\\";
-        break;
-      case '\n':
-        json += "\\n";
-        break;
-      case '\r':
-        json += "\\r";
-        break;
-      case '\t':
-        json += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          json += escape;
-        } else {
-          json += c;
-        }
-    }
-  }
-  json += '"';
-}
+void JsonTexto(std::string &json, std::string_view texto) { AppendJsonString(json, texto); }
 
 void JsonTexto(std::string &json, const QString &texto) { JsonTexto(json, texto.toStdString()); }
 
@@ -400,12 +371,6 @@ std::string NomeDoArquivo(const std::string &aparte) {
 // final name (the rename is atomic: a reader never sees half a PDF under that name).
 
 }  // namespace
-
-std::string JsonString(const std::string &texto) {
-  std::string json;
-  JsonTexto(json, texto);
-  return json;
-}
 
 std::string DataSetsJson(const TLmdNFeFRClass &dados) {
   std::string json = "{\"datasets\": {";

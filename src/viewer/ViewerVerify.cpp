@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "JsonText.h"
 #include "LmdUtil.h"
 #include "ViewerArquivos.h"
 #include "ViewerConfig.h"
@@ -32,37 +33,7 @@ std::string LerArquivo(const std::string &caminho) {
   return bytes;
 }
 
-void Json(std::string &out, std::string_view texto) {
-  out += '"';
-  for (const char c : texto) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          out += escape;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
+void Json(std::string &out, std::string_view texto) { AppendJsonString(out, texto); }
 
 void JsonCampo(std::string &out, const char *nome, std::string_view valor, bool ultimo = false) {
   Json(out, nome);
