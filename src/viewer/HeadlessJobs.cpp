@@ -372,18 +372,10 @@ std::string NomeDoArquivo(const std::string &aparte) {
 
 }  // namespace
 
-std::string DataSetsJson(const TLmdNFeFRClass &dados) {
+// The data sets of one document as the side lists them for its report.
+template <typename Tabelas>
+std::string JsonDasTabelas(const Tabelas &tabelas) {
   std::string json = "{\"datasets\": {";
-  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,    &dados.cdsEmitente,
-                                      &dados.cdsDestinatario,     &dados.cdsDadosProdutos,
-                                      &dados.cdsCalculoImposto,   &dados.cdsTransportador,
-                                      &dados.cdsVeiculo,          &dados.cdsVolumes,
-                                      &dados.cdsEventos,          &dados.cdsISSQN,
-                                      &dados.cdsFatura,           &dados.cdsLocalRetirada,
-                                      &dados.cdsLocalEntrega,     &dados.cdsInformacoesAdicionais,
-                                      &dados.cdsPagamento,        &dados.cdsParametros,
-                                      &dados.cdsDuplicatas,       &dados.cdsInutilizacao,
-                                      &dados.cdsReformaTributaria};
   bool primeira = true;
   for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
@@ -393,16 +385,9 @@ std::string DataSetsJson(const TLmdNFeFRClass &dados) {
   return json + "}}";
 }
 
-std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) {
-  std::string json = "{\"datasets\": {";
-  bool primeira = true;
-  for (const report::DataSet *tabela : dacte.DataSets()) {
-    if (!primeira) json += ", ";
-    primeira = false;
-    JsonTabela(json, *tabela);
-  }
-  return json + "}}";
-}
+std::string DataSetsJson(const TLmdNFeFRClass &dados) { return JsonDasTabelas(dados.DataSets()); }
+
+std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return JsonDasTabelas(dacte.DataSets()); }
 
 int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
               std::FILE *err) {

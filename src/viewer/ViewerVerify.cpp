@@ -202,8 +202,8 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
   return total > 0 && conferem == total ? 0 : 1;
 }
 
-report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado) {
-  report::DocumentNotice aviso;
+printout::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado) {
+  printout::DocumentNotice aviso;
   aviso.Situacao = verify::StatusLine(v);
   aviso.Detalhes = verify::DetailsText(v);
   aviso.Alerta = !v.Verified();
@@ -211,23 +211,23 @@ report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlte
   return aviso;
 }
 
-std::vector<report::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
-                                                    const verify::DocumentKind &tipo,
-                                                    const std::vector<DocumentoLido> &lidos,
-                                                    const ConfiguracaoAssinatura &config) {
+std::vector<printout::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
+                                                      const verify::DocumentKind &tipo,
+                                                      const std::vector<DocumentoLido> &lidos,
+                                                      const ConfiguracaoAssinatura &config) {
   std::vector<verify::Verification> resultados;
   try {
     resultados = Verificador(config.Certificados).VerifyFile(LerArquivo(caminho), tipo);
   } catch (const std::exception &e) {
     // The check could not run (settings, file): said, but no document is marked for it.
-    report::DocumentNotice aviso;
+    printout::DocumentNotice aviso;
     aviso.Situacao = std::string("Assinatura não conferida: ") + e.what();
     aviso.Alerta = true;
-    return std::vector<report::DocumentNotice>(lidos.size(), aviso);
+    return std::vector<printout::DocumentNotice>(lidos.size(), aviso);
   }
   // The reader and the verifier find the same documents in the same order; where they do not
   // (a document the verifier could not parse), each document takes the result of its key.
-  std::vector<report::DocumentNotice> avisos;
+  std::vector<printout::DocumentNotice> avisos;
   const bool mesmaOrdem = resultados.size() == lidos.size();
   for (size_t i = 0; i < lidos.size(); ++i) {
     const std::string &id = lidos[i].id;
@@ -244,7 +244,7 @@ std::vector<report::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
                           (achado->outcome != verify::Outcome::Unreadable || lidos[i].assinado);
       avisos.push_back(AvisoDe(*achado, marcar));
     } else {
-      report::DocumentNotice aviso;
+      printout::DocumentNotice aviso;
       aviso.Situacao = "Assinatura não conferida: o documento não foi encontrado pelo verificador";
       aviso.Alerta = true;
       avisos.push_back(aviso);

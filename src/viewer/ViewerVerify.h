@@ -53,10 +53,10 @@ struct DocumentoLido {
 // when the settings ask for it and the document does not match its signature. Never throws:
 // when the file cannot be checked, the notices say so (and mark nothing). The NF-e side below
 // and the CT-e side (verify::kCTe, the DACTE's AvisosDocumentos) use it alike.
-std::vector<report::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
-                                                    const verify::DocumentKind &tipo,
-                                                    const std::vector<DocumentoLido> &lidos,
-                                                    const ConfiguracaoAssinatura &config);
+std::vector<printout::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
+                                                      const verify::DocumentKind &tipo,
+                                                      const std::vector<DocumentoLido> &lidos,
+                                                      const ConfiguracaoAssinatura &config);
 
 // The notice of each loaded NF-e of the file (already loaded into `nfe` from `caminho`), for
 // the DANFE: the status line and details for the preview, and the mark across the pages of a
@@ -70,6 +70,6 @@ void ConferirCTe(const std::string &caminho, const TLmdCTe &cte, TLmdCTeDACTEFR 
                  const ConfiguracaoAssinatura &config);
 
 // The notice of one document from its verification.
-report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);
+printout::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);
 
 }  // namespace lumidoc::viewer
