@@ -267,7 +267,10 @@ class CTeReading {
     ide.xMunEnv = Str("xMunEnv");
     ide.UFEnv = Str("UFEnv");
     ide.modal = Code(StrToTpModal, Str("modal"));
-    ide.tpServ = Code(StrToTpServ, Str("tpServ"));
+    const std::string tpServ = Str("tpServ");
+    bool servicoConhecido = false;
+    ide.tpServ = StrToTpServ(servicoConhecido, tpServ);
+    if (!servicoConhecido) ide.tpServCodigo = tpServ;
     ide.cMunIni = Int("cMunIni");
     ide.xMunIni = Str("xMunIni");
     ide.UFIni = Str("UFIni");
@@ -689,7 +692,7 @@ class CTeReading {
     if (Group(2, "aquav")) ReadAquav();
     if (Group(2, "ferrov")) ReadFerrov();
     if (Group(2, "duto")) {
-      n.duto.vTar = Cur("vTar", tcDe6);
+      n.duto.vTar = Dbl("vTar", tcDe6);
       n.duto.dIni = Dat("dIni");
       n.duto.dFim = Dat("dFim");
     }
@@ -1007,6 +1010,7 @@ class CTeReading {
     f.idTrem = Str("idTrem");
     f.vFrete = Cur("vFrete");
     if (Group(3, "trafMut")) {
+      f.trafMut.presente = true;
       f.trafMut.respFat = Code(StrToTrafegoMutuo, Str("respFat"));
       f.trafMut.ferrEmi = Code(StrToTrafegoMutuo, Str("ferrEmi"));
     }

@@ -554,6 +554,7 @@ const std::vector<Caso> kCasos = {
      [](TCTe &c, TLmdCTeDACTEFR &) {
        c.ide.modal = TcteModal::mdFerroviario;
        c.infCTeNorm.ferrov.tpTraf = TcteTipoTrafego::ttMutuo;
+       c.infCTeNorm.ferrov.trafMut.presente = true;
        c.infCTeNorm.ferrov.trafMut.respFat = TcteTrafegoMutuo::tmDestino;
        c.infCTeNorm.ferrov.fluxo = "F-9";
      },
@@ -563,10 +564,10 @@ const std::vector<Caso> kCasos = {
     {"Dutoviario",
      [](TCTe &c, TLmdCTeDACTEFR &) {
        c.ide.modal = TcteModal::mdDutoviario;
-       c.infCTeNorm.duto.vTar = R(0.1234);
+       c.infCTeNorm.duto.vTar = 0.123456;
        c.infCTeNorm.duto.dIni = EncodeDate(2026, 12, 1);
      },
-     "ModalDutoviario", {{"vTar", "0.1234"}, {"dIni", "2026-12-01T00:00:00"}, {"dFim", "(nulo)"}}},
+     "ModalDutoviario", {{"vTar", "0.123456"}, {"dIni", "2026-12-01T00:00:00"}, {"dFim", "(nulo)"}}},
     // Containers of the water modal: seals (blank ones left out) and documents, one a line.
     {"ConteinerComLacresEDocumentos",
      [](TCTe &c, TLmdCTeDACTEFR &) {

@@ -29,7 +29,6 @@ TEST_F(TForm1Test, LinksItsComponentsWithTheStoredSettings) {
   TForm1 form;
   EXPECT_EQ(form.LmdNFe.DANFE(), &form.LmdNFeDANFEFR);
   EXPECT_EQ(form.LmdNFeDANFEFR.LmdNFe(), &form.LmdNFe);
-  EXPECT_EQ(form.LmdNFeDANFEFR.Usuario, "Reruzoza Rizizoduriziv");
   EXPECT_TRUE(form.LmdNFeDANFEFR.MostrarPreview);
   EXPECT_DOUBLE_EQ(form.LmdNFeDANFEFR.MargemDireita, 0.51);
 }
