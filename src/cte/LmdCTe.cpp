@@ -83,7 +83,8 @@ std::string TLmdCTe::GerarChaveContingencia(const TCTe &CTe) {
   const Tomador tomador = ParteDosDados(CTe);
   const bool exterior = tomador.UF == "EX";
   if (!exterior && !CNPJComLetras(tomador.CNPJCPF).empty()) return {};
-  std::string chave = exterior ? "99" : std::to_string(tomador.cMun).substr(0, 2);
+  // The state's code is the first two digits of the municipality's seven.
+  std::string chave = exterior ? "99" : Poem_Zeros(tomador.cMun / 100000, 2);
   switch (CTe.ide.tpEmis) {
     case TdfeTipoEmissao::teContingencia:
     case TdfeTipoEmissao::teDPEC:

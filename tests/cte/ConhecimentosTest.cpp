@@ -340,11 +340,15 @@ TEST(ConhecimentosTest, ContingencyKey) {
   c.ide.dhEmi = EncodeDate(2024, 1, 15) + EncodeTime(10, 0, 0);
   EXPECT_EQ(TLmdCTe::GerarChaveContingencia(c), "355112223330001810000000012345612150");
 
-  // A taker abroad: "99" and fourteen zeros in place of its number.
+  // A destinatário abroad: "99" and fourteen zeros in place of its number, whoever takes the
+  // service; no own ICMS (45) gives ICMSp 2.
   TCTe abroad;
   abroad.ide.modelo = 57;
   abroad.ide.toma4.CNPJCPF = "12345678000195";
-  abroad.ide.toma4.enderToma.UF = "EX";
+  abroad.ide.toma4.enderToma.cMun = 3550308;
+  abroad.dest.CNPJCPF = "12345678000195";
+  abroad.dest.enderDest.UF = "EX";
+  abroad.imp.ICMS.SituTrib = TdfeCSTIcms::cst45;
   abroad.vPrest.vTPrest = Currency::FromDouble(10);
   abroad.ide.dhEmi = EncodeDate(2024, 3, 1);
   EXPECT_EQ(TLmdCTe::GerarChaveContingencia(abroad), "990000000000000000000000000100022017");

@@ -205,7 +205,7 @@ const std::vector<Caso> kCasos = {
        c.ide.tpEmis = TdfeTipoEmissao::teFSDA;
        c.procCTe = TProcCTe();
      },
-     {"DADOS DO CT-E", "3551 1222 3330 0018 1000 0000 0150 0751 2186",
+     {"DADOS DO CT-E", "3350 0012 3456 7890 9000 0000 0150 0751 2181",
       "CHAVE DE ACESSO PARA CONSULTA DE AUTENTICIDADE",
       "DACTE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS"},
      {"Consulta em http://www.cte.fazenda.gov.br/portal"}},

@@ -95,7 +95,7 @@ TEST(LumidocPdf, WritesTheDacteOfTheSampleCTe) {
   ASSERT_EQ(documentos.size(), 1);
   const QJsonObject tabelas = documentos[0].toObject().value(QStringLiteral("datasets")).toObject();
   // The thirty of the layout, the rail and pipeline modals, containers, railways and wagons.
-  EXPECT_EQ(tabelas.size(), 35);
+  EXPECT_EQ(tabelas.size(), 36);
   EXPECT_EQ(tabelas.value(QStringLiteral("Identificacao"))[0][QStringLiteral("NCT")].toString(),
             QStringLiteral("000.001.234"));
   EXPECT_EQ(tabelas.value(QStringLiteral("DadosNotasFiscais")).toArray().size(), 2);
