@@ -1,6 +1,6 @@
 // Events of a CT-e or CT-e OS that a file holds next to it: the authority's answer
-// (retEventoCTe) to the cancellation (110111) and to the EPEC (110113), inside the cteProc / cteOSProc or anywhere in
-// the file.
+// (retEventoCTe) to the cancellation (110111) and to the EPEC (110113), inside the cteProc /
+// cteOSProc or anywhere in the file.
 #pragma once
 
 #include <string_view>

@@ -302,7 +302,8 @@ void Modais(report::FieldMeaningTable &t) {
           {"RNTRC", "RNTRC do proprietário (veic/prop/RNTRC quando de terceiro, senão rodo/RNTRC)"},
           {"RENAVAM", "RENAVAM (veic/RENAVAM), no CT-e OS"},
           {"TAF", "Termo de Autorização de Fretamento do emitente (rodoOS/TAF), no CT-e OS"},
-          {"NroRegEstadual", "Número do registro estadual do emitente (rodoOS/NroRegEstadual), no CT-e OS"},
+          {"NroRegEstadual",
+           "Número do registro estadual do emitente (rodoOS/NroRegEstadual), no CT-e OS"},
           {"CPF/CNPJ",
            "CPF ou CNPJ do proprietário (veic/prop, ou do emitente), formatado, no CT-e OS"},
       });
@@ -427,13 +428,13 @@ void Outros(report::FieldMeaningTable &t) {
           {"dEmi", "Emissão (idDocAntPap/dEmi) dd/mm/aaaa, ou mês/ano da chave (MM/AA)"},
           {"Chave", "Chave do CT-e anterior (idDocAntEle/chCTe)"},
       });
-  t.Describe(
-      "AnuladoComple", "CT-e complementado, anulado ou substituído; uma linha por documento.",
-      {
-          {"Chave",
-           "Chave do CT-e complementado (infCteComp/chCTe), anulado (infCteAnu/chCTe) ou "
-           "substituído (infCteSub/chCte); vazio nos outros tipos"},
-      });
+  t.Describe("AnuladoComple",
+             "CT-e complementado, anulado ou substituído; uma linha por documento.",
+             {
+                 {"Chave",
+                  "Chave do CT-e complementado (infCteComp/chCTe), anulado (infCteAnu/chCTe) ou "
+                  "substituído (infCteSub/chCte); vazio nos outros tipos"},
+             });
   t.Describe(
       "Eventos", "Reservado à impressão de eventos, que este programa não faz; sem linhas.",
       {

@@ -469,8 +469,8 @@ void TLmdCTeDACTEFR::CarregaDadosNotasFiscais() {
         .Texto("NotaFiscal", outro.nDoc)
         .Texto("Descricao", outro.descOutros)
         .Texto("DataEmissao", data)
-        .Texto("TextoImpressao", Rotulo20(RotuloOutros(outro.tpDoc)) + remetente +
-                                     std::string(40, ' ') + outro.nDoc);
+        .Texto("TextoImpressao",
+               Rotulo20(RotuloOutros(outro.tpDoc)) + remetente + std::string(40, ' ') + outro.nDoc);
   }
 }
 
@@ -547,9 +547,8 @@ void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TProcCTe &proc,
       case TdfeTipoEmissao::teContingencia:
       case TdfeTipoEmissao::teFSDA:
         linha.Texto("Contingencia_Descricao", os ? "DADOS DO CT-E OS" : "DADOS DO CT-E")
-            .Texto("Contingencia_Valor", chave.empty()
-                                             ? "NÃO GERADOS: PARTE COM CNPJ ALFANUMÉRICO"
-                                             : FormatarChaveAcesso(chave));
+            .Texto("Contingencia_Valor", chave.empty() ? "NÃO GERADOS: PARTE COM CNPJ ALFANUMÉRICO"
+                                                       : FormatarChaveAcesso(chave));
         break;
       case TdfeTipoEmissao::teSVCRS:
       case TdfeTipoEmissao::teSVCSP:

@@ -97,7 +97,8 @@ std::string Trecho(const std::string &texto, size_t posicao, size_t quantidade) 
 std::string NumeroDecimalBr(const std::string &numero) {
   const size_t ponto = numero.find('.');
   const std::string inteiro = numero.substr(0, ponto);
-  const std::string decimais = ponto == std::string::npos ? std::string() : numero.substr(ponto + 1);
+  const std::string decimais =
+      ponto == std::string::npos ? std::string() : numero.substr(ponto + 1);
   if (inteiro.empty() || OnlyNumber(inteiro) != inteiro || OnlyNumber(decimais) != decimais)
     return numero;
   std::string texto;
@@ -301,8 +302,7 @@ void TLmdCTeDACTEFR::CarregaModalRodoviario() {
         .Texto("UF", os.veic.UF)
         .Texto("TAF", os.TAF)
         .Texto("NroRegEstadual", os.NroRegEstadual)
-        .Texto("CPF/CNPJ",
-               FormatarCNPJouCPF(prop.CNPJCPF.empty() ? cte.emit.CNPJ : prop.CNPJCPF));
+        .Texto("CPF/CNPJ", FormatarCNPJouCPF(prop.CNPJCPF.empty() ? cte.emit.CNPJ : prop.CNPJCPF));
     return;
   }
   const TRodo &rodo = cte.infCTeNorm.rodo;
@@ -482,10 +482,9 @@ void TLmdCTeDACTEFR::CarregaInfServico() {
 void TLmdCTeDACTEFR::CarregaDocumentosReferenciados() {
   for (const auto &ref : FCTe->infCTeNorm.infDocRef) {
     Linha linha(cdsDocReferenciados);
-    linha.Texto("nDoc", ref.nDoc)
-        .Texto("serie", ref.serie)
-        .Texto("subserie", ref.subserie)
-        .Numero("vDoc", ref.vDoc);
+    linha.Texto("nDoc", ref.nDoc).Texto("serie", ref.serie).Texto("subserie", ref.subserie);
+    // Optional in the layout: a value left out is not printed as zero.
+    if (!ref.vDoc.IsZero()) linha.Numero("vDoc", ref.vDoc);
     if (ref.dEmi != 0) linha.Texto("dEmi", FormatDateTimeBr(ref.dEmi, "dd/mm/yyyy"));
   }
 }

@@ -791,8 +791,8 @@ TEST(DacteDados, ContingencyKeyParts) {
     const char *icms;    // ICMSp and ICMSs
   } casos[] = {
       {"destinatário", nullptr, "33500012345678909", "12"},
-      {"destinatário no exterior", [](TCTe &c) { c.dest.enderDest.UF = "EX"; },
-       "99500000000000000", "12"},
+      {"destinatário no exterior", [](TCTe &c) { c.dest.enderDest.UF = "EX"; }, "99500000000000000",
+       "12"},
       {"sem destinatário",
        [](TCTe &c) {
          c.dest = TDest();

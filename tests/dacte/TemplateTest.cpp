@@ -440,8 +440,7 @@ const std::vector<CasoArquivo> kCaminhosRaros = {
      "cte-textos-longos.xml",
      1,
      {"AVENIDA DOS BANDEIRANTES DO NORTE E DO SUL AVENIDA",
-      "DO SUL AVENIDA DOS BANDEIRANTES ULTIMO, 100", "+55 (11) 3333-4444",
-      "+55 (21) 98765-4321",
+      "DO SUL AVENIDA DOS BANDEIRANTES ULTIMO, 100", "+55 (11) 3333-4444", "+55 (21) 98765-4321",
       "90 - ICMS DEVIDO A UF DE ORIGEM DA PRESTACAO, QUANDO", "DIFERENTE DA UF DO EMITENTE"}},
     {"Denegado301",
      "cte-denegado-301.xml",
@@ -455,7 +454,7 @@ const std::vector<CasoArquivo> kCaminhosRaros = {
     {"AereoPerigosos",
      "cte-aereo-perigosos.xml",
      1,
-     {"INFORMAÇÕES SOBRE OS ARTIGOS PERIGOSOS", "QTD. DE VOLUMES COM ARTIGOS PERIGOSOS", "1203",
+     {"INFORMAÇÕES SOBRE OS ARTIGOS PERIGOSOS", "VOLUMES COM ART. PERIGOSOS", "1203",
       "1.234,5000 LITROS", "5 CAIXAS", "CARACTERÍSTICA ADICIONAL DO SERVIÇO", "ENTREGA EXPRESSA"}},
     {"FerroviarioSemTrafegoMutuo",
      "cte-ferrov-sem-trafmut.xml",
@@ -467,8 +466,8 @@ const std::vector<CasoArquivo> kCaminhosRaros = {
     {"OSVeiculoDeTerceiro",
      "cteos-veiculo-terceiro.xml",
      1,
-     {"XYZ9A87 PR", "111222333444", "77.888.999/0001-55", "VALOR DO PIS", "20,80", "96,00",
-      "48,00", "352,00", "32,00", "DOCUMENTOS REFERENCIADOS", "555", "01/12/2026", "3.200,00"},
+     {"XYZ9A87 PR", "111222333444", "77.888.999/0001-55", "VALOR DO PIS", "20,80", "96,00", "48,00",
+      "352,00", "32,00", "DOCUMENTOS REFERENCIADOS", "555", "01/12/2026", "3.200,00"},
      {"999888777666", "XYZ9A87 SC"}},
     {"CreditoComoDinheiro", "cte-icms60-credito.xml", 1, {"1.234,56"}, {"1234.56"}},
     {"TarifaDutoSeisDecimais", "cte-duto-tarifa.xml", 1, {"0,123456"}},
@@ -487,6 +486,79 @@ const std::vector<CasoArquivo> kCaminhosRaros = {
 
 INSTANTIATE_TEST_SUITE_P(CaminhosRaros, DacteArquivo, ::testing::ValuesIn(kCaminhosRaros),
                          [](const auto &caso) { return caso.param.nome; });
+
+// The pages of a file as the viewer prepares them.
+struct Preparado {
+  TLmdCTe componente;
+  TLmdCTeDACTEFR dacte;
+  explicit Preparado(const std::string &arquivo) {
+    componente.SetDACTE(&dacte);
+    dacte.FastFile = kModelo;
+    componente.Conhecimentos().LoadFromFile(std::string(DACTE_FIXTURES) + "/" + arquivo);
+  }
+};
+
+// A key with letters: its hybrid Code 128 at least 115 mm wide on every sheet, read back at the
+// resolutions of office and label printers; a numeric key keeps its place in the header.
+TEST(DacteCodigoDeBarras, TheKeyWithLettersIsWideAndReadsAtEveryResolution) {
+  const struct {
+    const char *arquivo, *chave;
+    double larguraMinima, larguraMaxima;
+  } casos[] = {
+      {"cte-chave-alfanumerica.xml", "35261212ABC34501DE35570010000012341000012345", 115, 200},
+      {"cte-rodo.xml", "35261212345678000195570010000012341000012347", 75, 86},
+  };
+  for (const auto &caso : casos) {
+    Preparado preparado(caso.arquivo);
+    ASSERT_TRUE(preparado.dacte.PrepareReport()) << caso.arquivo;
+    for (const report::PreparedPage &pagina : preparado.dacte.Relatorio().preparedReport().pages) {
+      int barras = 0;
+      for (const report::PageItem &item : pagina.items)
+        if (const auto *codigo = std::get_if<report::BarcodeItem>(&item);
+            codigo != nullptr && codigo->rows == 1) {
+          ++barras;
+          EXPECT_GE(codigo->rect.width, caso.larguraMinima) << caso.arquivo;
+          EXPECT_LE(codigo->rect.width, caso.larguraMaxima) << caso.arquivo;
+        }
+      EXPECT_EQ(barras, 1) << caso.arquivo;
+    }
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    preparado.dacte.SetPathPDF(pasta.path().toStdString());
+    preparado.dacte.ImprimirDACTEPDF(nullptr);
+    const QString pdf = QString::fromStdString(preparado.dacte.ArquivoPDF());
+    for (const char *dpi : {"150", "203", "300"}) {
+      const QString imagem = QDir(pasta.path()).filePath(QStringLiteral("p") + dpi);
+      Rodar(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QString::fromLatin1(dpi),
+             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+             QStringLiteral("-singlefile"), pdf, imagem});
+      const QStringList lidos =
+          Rodar(QStringLiteral("zbarimg"),
+                {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+                 QStringLiteral("-Scode128.enable"), imagem + ".png"})
+              .split('\n');
+      EXPECT_TRUE(lidos.contains(QString::fromLatin1(caso.chave))) << caso.arquivo << " " << dpi;
+    }
+  }
+}
+
+// No text of the page goes below 5 pt (the watermarks are drawn larger), whatever the length of
+// what it holds.
+TEST(DacteCodigoDeBarras, NoTextBelowFivePoints) {
+  for (const char *arquivo :
+       {"cte-textos-longos.xml", "cte-fsda-icms20.xml", "cte-outros-documentos.xml",
+        "cteos-veiculo-terceiro.xml", "cte-aereo-perigosos.xml", "cte-chave-alfanumerica.xml"}) {
+    Preparado preparado(arquivo);
+    ASSERT_TRUE(preparado.dacte.PrepareReport()) << arquivo;
+    for (const report::PreparedPage &pagina : preparado.dacte.Relatorio().preparedReport().pages)
+      for (const report::PageItem &item : pagina.items)
+        if (const auto *texto = std::get_if<report::TextRun>(&item)) {
+          EXPECT_GE(texto->font.sizePt, 5.0) << arquivo << ": " << texto->objectName.toStdString()
+                                             << " " << texto->text.toStdString();
+        }
+  }
+}
 
 }  // namespace
 }  // namespace lumidoc

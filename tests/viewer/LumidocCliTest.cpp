@@ -437,15 +437,31 @@ TEST(LumidocModelo, TheSettingsFileGivesTheCreditLineAndTheUser) {
     const char *comando;  // "--pdf" reads the PDF's text, "--dump-data" the data
     std::vector<std::string> presentes, ausentes;
   } casos[] = {
-      {"DANFE com Sistema", "[DANFE]\nSistema=Sistema de Teste Ltda\n", nfe, "--pdf",
-       {"Sistema de Teste Ltda"}, {}},
-      {"DANFE com Usuario", "[DANFE]\nUsuario=Maria Operadora\n", nfe, "--dump-data",
-       {" - Maria Operadora"}, {}},
+      {"DANFE com Sistema",
+       "[DANFE]\nSistema=Sistema de Teste Ltda\n",
+       nfe,
+       "--pdf",
+       {"Sistema de Teste Ltda"},
+       {}},
+      {"DANFE com Usuario",
+       "[DANFE]\nUsuario=Maria Operadora\n",
+       nfe,
+       "--dump-data",
+       {" - Maria Operadora"},
+       {}},
       {"DANFE sem Usuario", "", nfe, "--dump-data", {}, {"Reruzoza"}},
-      {"DACTE com Usuario proprio", "[DANFE]\nUsuario=Outra\n[DACTE]\nUsuario=Joana Conferente\n",
-       cte, "--pdf", {"Joana Conferente"}, {"Outra"}},
-      {"DACTE com Usuario do DANFE", "[DANFE]\nUsuario=Maria Operadora\n", cte, "--pdf",
-       {"Maria Operadora"}, {}},
+      {"DACTE com Usuario proprio",
+       "[DANFE]\nUsuario=Outra\n[DACTE]\nUsuario=Joana Conferente\n",
+       cte,
+       "--pdf",
+       {"Joana Conferente"},
+       {"Outra"}},
+      {"DACTE com Usuario do DANFE",
+       "[DANFE]\nUsuario=Maria Operadora\n",
+       cte,
+       "--pdf",
+       {"Maria Operadora"},
+       {}},
       {"DACTE sem Usuario", "", cte, "--pdf", {"DACTE gerado por lumidoc"}, {"Reruzoza", " - "}},
   };
   for (const auto &caso : casos) {
@@ -454,9 +470,9 @@ TEST(LumidocModelo, TheSettingsFileGivesTheCreditLineAndTheUser) {
     std::filesystem::create_directories(dir + "/config/lumidoc");
     std::ofstream(dir + "/config/lumidoc/lumidoc.conf") << caso.configuracao;
     const bool pdf = std::string(caso.comando) == "--pdf";
-    const Saida saida = Rodar(std::string(caso.comando) + (pdf ? " " + Aspas(dir) : "") + " " +
-                                  Aspas(caso.entrada),
-                              dir, "XDG_CONFIG_HOME=" + Aspas(dir + "/config") + " " + Aspas(kLumidoc));
+    const Saida saida =
+        Rodar(std::string(caso.comando) + (pdf ? " " + Aspas(dir) : "") + " " + Aspas(caso.entrada),
+              dir, "XDG_CONFIG_HOME=" + Aspas(dir + "/config") + " " + Aspas(kLumidoc));
     ASSERT_EQ(saida.status, 0) << caso.nome << ": " << saida.err;
     std::string texto = saida.out;
     if (pdf)
