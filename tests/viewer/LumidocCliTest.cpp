@@ -447,9 +447,9 @@ TEST(LumidocModelo, TheSettingsFileGivesTheCreditLineAndTheUser) {
        "[DANFE]\nUsuario=Maria Operadora\n",
        nfe,
        "--dump-data",
-       {" - Maria Operadora"},
+       {"\"Usuario\": \" - Maria Operadora\""},
        {}},
-      {"DANFE sem Usuario", "", nfe, "--dump-data", {}, {"Reruzoza"}},
+      {"DANFE sem Usuario", "", nfe, "--dump-data", {"\"Usuario\": \"\""}, {}},
       {"DACTE com Usuario proprio",
        "[DANFE]\nUsuario=Outra\n[DACTE]\nUsuario=Joana Conferente\n",
        cte,
@@ -462,7 +462,8 @@ TEST(LumidocModelo, TheSettingsFileGivesTheCreditLineAndTheUser) {
        "--pdf",
        {"Maria Operadora"},
        {}},
-      {"DACTE sem Usuario", "", cte, "--pdf", {"DACTE gerado por lumidoc"}, {"Reruzoza", " - "}},
+      {"DACTE sem Usuario", "", cte, "--pdf", {"DACTE gerado por lumidoc"}, {" - "}},
+      {"DACTE sem Usuario nos dados", "", cte, "--dump-data", {"\"Usuario\": \"\""}, {}},
   };
   for (const auto &caso : casos) {
     QTemporaryDir pasta;
