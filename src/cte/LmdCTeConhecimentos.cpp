@@ -130,17 +130,25 @@ bool TConhecimentos::LoadFromString(std::string_view AXMLString, bool /*AGerarCT
   return Carregar(AXMLString, {});
 }
 
+// A reading note names the file and the document it came from.
 bool TConhecimentos::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();
+  std::vector<std::string> notas;
+  int documento = 0;
   FAvisos = CarregarNaLista(
       *this, bytes, kTiposCTe, arquivo,
-      [this](std::string_view documento) {
+      [&](std::string_view texto) {
         Conhecimento &conhecimento = Add();
-        conhecimento.SetXMLOriginal(documento);
-        conhecimento.LerNormalizado(documento);
+        conhecimento.SetXMLOriginal(texto);
+        conhecimento.LerNormalizado(texto);
+        ++documento;
+        for (const std::string &nota : conhecimento.FCTeR->Notas())
+          notas.push_back((arquivo.empty() ? std::string() : "Arquivo \"" + arquivo + "\": ") +
+                          "documento " + std::to_string(documento) + ": " + nota);
       },
       "<retEventoCTe",
       [](std::string_view texto, Conhecimento &c) { LerEventosDoCTe(texto, c.CTe()); });
+  FAvisos.insert(FAvisos.end(), notas.begin(), notas.end());
   return Count() > 0;
 }
 

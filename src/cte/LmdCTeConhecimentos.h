@@ -107,7 +107,9 @@ class TConhecimentos {
   // AXMLString holds the file's bytes: UTF-8 or Windows-1252 text.
   bool LoadFromString(std::string_view AXMLString, bool AGerarCTe = false);
 
-  // What the last load found wrong without stopping: a last document cut short.
+  // What the last load found wrong without stopping: a last document cut short, and the
+  // reading notes of its documents (a modal group's integer that the model cannot hold), each
+  // naming the file and the document.
   const std::vector<std::string> &Avisos() const { return FAvisos; }
 
   // Hands every document to the linked DACTE; ELmdCTeException "Componente DACTE não

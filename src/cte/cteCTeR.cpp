@@ -1,5 +1,6 @@
 #include "cteCTeR.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,7 +70,8 @@ void RemoveFirst(std::string &s, std::string_view what) {
 // The fields of a group are read before its sub-groups are cut, which change the current group.
 class CTeReading {
  public:
-  CTeReading(TLeitor &leitor, TCTe &cte) : L(&leitor), C(cte) {}
+  CTeReading(TLeitor &leitor, TCTe &cte, std::vector<std::string> &notas)
+      : L(&leitor), C(cte), notas_(notas) {}
 
   // A CT-e may carry thousands of documents in infCTeNorm/infDoc, and every group of the
   // layout is searched for in the text that holds it, most of them absent. So the documents
@@ -113,6 +115,7 @@ class CTeReading {
  private:
   TLeitor *L;  // the document's reader, or documents_ while the documents are read
   TCTe &C;
+  std::vector<std::string> &notas_;
   double versao_ = 0;
   // The documents (infCTeNorm/infDoc) cut out of the text, when they could be; see Run.
   TLeitor documents_;
@@ -173,6 +176,18 @@ class CTeReading {
   }
   std::string Esp(std::string_view tag) { return L->rCampo(tcEsp, tag).AsString(); }
   int32_t Int(std::string_view tag) { return L->rCampo(tcInt, tag).AsInteger(); }
+  // An optional integer of a modal group: a text that is not a whole number fitting the model
+  // is a note, not a refused document, and the field stays zero.
+  int32_t IntOuNota(std::string_view grupo, std::string_view tag) {
+    const std::string texto = Trim(Str(tag));
+    if (texto.empty()) return 0;
+    if (AllDigits(texto) && texto.size() <= 10 && std::stoll(texto) <= INT32_MAX)
+      return static_cast<int32_t>(std::stoll(texto));
+    notas_.push_back(std::string(grupo) + "/" + std::string(tag) + ": \"" +
+                     std::string(Utf8Copy(texto, 1, 40)) +
+                     "\" não é um número inteiro que o campo comporte; não impresso.");
+    return 0;
+  }
   // The platform's strict conversion: empty or not a whole number raises.
   int32_t StrInt(std::string_view tag) { return StrToInt(Str(tag)); }
   Currency Cur(std::string_view tag, TdfeTipoCampo tipo = tcDe2) {
@@ -946,7 +961,7 @@ class CTeReading {
 
   void ReadAereo() {
     TAereo &a = C.infCTeNorm.aereo;
-    a.nMinu = Int("nMinu");
+    a.nMinu = IntOuNota("aereo", "nMinu");
     a.nOCA = Str("nOCA");
     a.dPrevAereo = Dat("dPrevAereo");
     a.xLAgEmi = Str("xLAgEmi");
@@ -1034,7 +1049,7 @@ class CTeReading {
     }
     for (int i = 1; Group(3, "detVag", i); ++i) {
       TDetVagCollectionItem &v = f.detVag.Add();
-      v.nVag = Int("nVag");
+      v.nVag = IntOuNota("ferrov/detVag", "nVag");
       v.cap = Cur("cap");
       v.tpVag = Str("tpVag");
       v.pesoR = Cur("pesoR");
@@ -1146,7 +1161,8 @@ class CTeReading {
 TCTeR::TCTeR(TCTe &AOwner) : FCTe(AOwner) {}
 
 bool TCTeR::LerXml() {
-  CTeReading(FLeitor, FCTe).Run();
+  FNotas.clear();
+  CTeReading(FLeitor, FCTe, FNotas).Run();
   return true;
 }
 
