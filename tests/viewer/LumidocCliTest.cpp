@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -489,6 +490,32 @@ TEST(LumidocModelo, TheSettingsFileGivesTheCreditLineAndTheUser) {
     for (const std::string &ausente : caso.ausentes)
       EXPECT_EQ(texto.find(ausente), std::string::npos) << caso.nome << ": " << ausente;
   }
+}
+
+// A CT-e whose modal group holds an integer the model cannot take still prints; standard error
+// names the file, the document and the field.
+TEST(LumidocPdf, AModalIntegerThatDoesNotFitIsANoteNamingTheFile) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  std::string xml;
+  {
+    std::ifstream in(std::string(LUMIDOC_FIXTURES) +
+                     "/../../dacte/fixtures/cte-aereo-perigosos.xml");
+    xml.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t minuta = xml.find("<nMinu>123456789</nMinu>");
+  ASSERT_NE(minuta, std::string::npos);
+  xml.replace(minuta, 24, "<nMinu>Minuta-12</nMinu>");
+  const std::string entrada = dir + "/minuta-cte.xml";
+  std::ofstream(entrada) << xml;
+  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(entrada), dir);
+  EXPECT_TRUE(
+      std::filesystem::exists(dir + "/35261212345678000195570010000012341000012347-cte.pdf"));
+  EXPECT_NE(saida.err.find("Arquivo \"" + entrada + "\": documento 1: aereo/nMinu: \"Minuta-12\""),
+            std::string::npos)
+      << saida.err;
+  EXPECT_NE(TextoDoPdf(dir + "/35261212345678000195570010000012341000012347-cte.pdf").find("1203"),
+            std::string::npos);
 }
 
 namespace {
