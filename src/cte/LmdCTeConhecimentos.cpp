@@ -15,15 +15,9 @@ namespace lumidoc {
 
 namespace {
 
-constexpr EnvelopeTags kEnvelopesCTeOS[] = {{"<cteOSProc", "</cteOSProc>"},
-                                            {"<procCTeOS", "</procCTeOS>"}};
-constexpr EnvelopeTags kEnvelopesCTe[] = {{"<cteProc", "</cteProc>"}, {"<procCTe", "</procCTe>"}};
-// The kind of the whole text is the first whose closing tag it holds. The layouts set no limit
-// to the documents a CT-e lists.
-constexpr DocumentKind kTiposCTe[] = {
-    {"CT-e OS", "<CTeOS", "</CTeOS>", kEnvelopesCTeOS, {}, 0},
-    {"CT-e", "<CTe", "</CTe>", kEnvelopesCTe, {}, 0},
-};
+constexpr DocumentFamily kFamiliasCTe[] = {DocumentFamily::CTe, DocumentFamily::CTeOS};
+// The layouts set no limit to the documents a CT-e lists.
+constexpr ItemLimit kSemLimiteDeItens{"CT-e", {}, 0};
 
 [[noreturn]] void SemDACTE() { throw ELmdCTeException("Componente DACTE não associado."); }
 
@@ -130,23 +124,31 @@ bool TConhecimentos::LoadFromString(std::string_view AXMLString, bool /*AGerarCT
   return Carregar(AXMLString, {});
 }
 
-// A reading note names the file and the document it came from.
+bool TConhecimentos::LoadFromParsed(const ParsedFilePtr &arquivo) { return Carregar(arquivo); }
+
 bool TConhecimentos::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();
+  return Carregar(ParsedFile::FromBytes(bytes, arquivo));
+}
+
+// A reading note names the file and the document it came from.
+bool TConhecimentos::Carregar(const ParsedFilePtr &arquivo) {
   std::vector<std::string> notas;
-  int documento = 0;
+  int numero = 0;
   FAvisos = CarregarNaLista(
-      *this, bytes, kTiposCTe, arquivo,
-      [&](std::string_view texto) {
+      *this, *arquivo, kFamiliasCTe, kSemLimiteDeItens,
+      [&](const LocatedDocument &documento) {
         Conhecimento &conhecimento = Add();
-        conhecimento.SetXMLOriginal(texto);
-        conhecimento.LerNormalizado(texto);
-        ++documento;
+        conhecimento.FArquivoLido = arquivo;
+        conhecimento.FLocalizado = &documento;
+        conhecimento.SetXMLOriginal(documento.ReaderText());
+        conhecimento.LerNormalizado(documento.ReaderText());
+        ++numero;
+        const std::string &nome = arquivo->Nome();
         for (const std::string &nota : conhecimento.FCTeR->Notas())
-          notas.push_back((arquivo.empty() ? std::string() : "Arquivo \"" + arquivo + "\": ") +
-                          "documento " + std::to_string(documento) + ": " + nota);
+          notas.push_back((nome.empty() ? std::string() : "Arquivo \"" + nome + "\": ") +
+                          "documento " + std::to_string(numero) + ": " + nota);
       },
-      "<retEventoCTe",
       [](std::string_view texto, Conhecimento &c) { LerEventosDoCTe(texto, c.CTe()); });
   FAvisos.insert(FAvisos.end(), notas.begin(), notas.end());
   return Count() > 0;
