@@ -15,15 +15,9 @@ namespace lumidoc {
 
 namespace {
 
-constexpr EnvelopeTags kEnvelopesCTeOS[] = {{"<cteOSProc", "</cteOSProc>"},
-                                            {"<procCTeOS", "</procCTeOS>"}};
-constexpr EnvelopeTags kEnvelopesCTe[] = {{"<cteProc", "</cteProc>"}, {"<procCTe", "</procCTe>"}};
-// The kind of the whole text is the first whose closing tag it holds. The layouts set no limit
-// to the documents a CT-e lists.
-constexpr DocumentKind kTiposCTe[] = {
-    {"CT-e OS", "<CTeOS", "</CTeOS>", kEnvelopesCTeOS, {}, 0},
-    {"CT-e", "<CTe", "</CTe>", kEnvelopesCTe, {}, 0},
-};
+constexpr DocumentFamily kFamiliasCTe[] = {DocumentFamily::CTe, DocumentFamily::CTeOS};
+// The layouts set no limit to the documents a CT-e lists.
+constexpr ItemLimit kSemLimiteDeItens{"CT-e", {}, 0};
 
 [[noreturn]] void SemDACTE() { throw ELmdCTeException("Componente DACTE não associado."); }
 
@@ -72,7 +66,8 @@ void TConhecimentos::Imprimir() const {
   dacte->ImprimirDACTE(nullptr);
 }
 
-std::span<const DocumentKind> TConhecimentos::Tipos() { return kTiposCTe; }
+std::span<const DocumentFamily> TConhecimentos::Familias() { return kFamiliasCTe; }
+ItemLimit TConhecimentos::Itens() { return kSemLimiteDeItens; }
 
 void TConhecimentos::LerEventos(std::string_view texto, Conhecimento &conhecimento) {
   LerEventosDoCTe(texto, conhecimento.CTe());

@@ -61,9 +61,10 @@ class TConhecimentos : public DocumentList<TConhecimentos, Conhecimento> {
   // associado." without one.
   void Imprimir() const;
 
-  // What the loads read (DocumentList.h).
-  static std::span<const DocumentKind> Tipos();
-  static constexpr std::string_view kMarcaEvento = "<retEventoCTe";
+  // What the loads read (DocumentList.h). The reader's notes (a modal group's integer that the
+  // model cannot hold) come in Avisos, each naming the file and the document.
+  static std::span<const DocumentFamily> Familias();
+  static ItemLimit Itens();
   static void LerEventos(std::string_view texto, Conhecimento &conhecimento);
 
  private:

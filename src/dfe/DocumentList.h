@@ -8,11 +8,13 @@
 //     and pre-fills the model from the component's settings;
 //   - its list, derived from DocumentList<List, Document> (List being the list class itself),
 //     which provides
-//       static std::span<const DocumentKind> Tipos();  // what the loader cuts (dfeCarga.h)
-//       static constexpr std::string_view kMarcaEvento;  // "<retEvento": the events' answers
+//       static std::span<const DocumentFamily> Familias();  // the documents it takes
+//       static ItemLimit Itens();  // the layout's limit of items (dfeCarga.h)
 //       static void LerEventos(std::string_view texto, Document &documento);
-// Loading is CarregarNaLista (dfeCarga.h): an item is added before its XML is read, so when
-// reading raises, the documents read so far and the failing one stay in the list.
+// Loading is CarregarNaLista (dfeCarga.h) over the file parsed once (ParsedFile.h): an item is
+// added before its XML is read, so when reading raises, the documents read so far and the
+// failing one stay in the list. A reader that keeps notes of its read (Notas(), as the CT-e's)
+// has them in the list's Avisos, each naming the file and the document.
 #pragma once
 
 #include <istream>
@@ -24,6 +26,7 @@
 
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "ParsedFile.h"
 #include "dfeCarga.h"
 #include "dfeMarcacao.h"
 
@@ -61,6 +64,11 @@ class ListedDocument {
   std::string ErroRegrasdeNegocios;
   std::string NomeArq;  // the file the document came from; empty for text and streams
 
+  // The document of the parsed file this item was read from (nullptr for an item read from a
+  // text of its own): what its signature check works on. The item keeps the file alive.
+  const LocatedDocument *Localizado() const { return localizado_; }
+  const ParsedFilePtr &ArquivoLido() const { return arquivoLido_; }
+
  protected:
   ListedDocument()
       : model_(std::make_unique<Model>()), reader_(std::make_unique<Reader>(*model_)) {}
@@ -80,8 +88,18 @@ class ListedDocument {
     return true;
   }
 
+  // The notes of the last read, when the reader keeps any.
+  std::vector<std::string> NotasDaLeitura() const {
+    if constexpr (requires { reader_->Notas(); })
+      return reader_->Notas();
+    else
+      return {};
+  }
+
   std::unique_ptr<Model> model_;
   std::unique_ptr<Reader> reader_;
+  ParsedFilePtr arquivoLido_;
+  const LocatedDocument *localizado_ = nullptr;
 };
 
 template <typename List, typename Document>
@@ -128,8 +146,11 @@ class DocumentList {
   bool LoadFromString(std::string_view AXMLString, bool /*AGerar*/ = false) {
     return Carregar(AXMLString, {});
   }
+  // The documents of a file parsed already (the viewer parses a file once for all its steps).
+  bool LoadFromParsed(const ParsedFilePtr &arquivo) { return Carregar(arquivo); }
 
-  // What the last load found wrong without stopping: a last document cut short.
+  // What the last load found wrong without stopping: content outside the documents, a last
+  // document cut short, the reading notes of its documents.
   const std::vector<std::string> &Avisos() const { return avisos_; }
 
  protected:
@@ -141,14 +162,28 @@ class DocumentList {
 
   bool Carregar(std::string_view bytes, const std::string &arquivo) {
     avisos_.clear();
+    return Carregar(ParsedFile::FromBytes(bytes, arquivo));
+  }
+
+  bool Carregar(const ParsedFilePtr &arquivo) {
+    std::vector<std::string> notas;
+    int numero = 0;
     avisos_ = CarregarNaLista(
-        *this, bytes, List::Tipos(), arquivo,
-        [this](std::string_view documento) {
+        *this, *arquivo, List::Familias(), List::Itens(),
+        [&](const LocatedDocument &documento) {
           Document &item = Add();
-          item.SetXMLOriginal(documento);
-          item.LerNormalizado(documento);
+          item.arquivoLido_ = arquivo;
+          item.localizado_ = &documento;
+          item.SetXMLOriginal(documento.ReaderText());
+          item.LerNormalizado(documento.ReaderText());
+          ++numero;
+          const std::string &nome = arquivo->Nome();
+          for (const std::string &nota : item.NotasDaLeitura())
+            notas.push_back((nome.empty() ? std::string() : "Arquivo \"" + nome + "\": ") +
+                            "documento " + std::to_string(numero) + ": " + nota);
         },
-        List::kMarcaEvento, &List::LerEventos);
+        &List::LerEventos);
+    avisos_.insert(avisos_.end(), notas.begin(), notas.end());
     return Count() > 0;
   }
 

@@ -15,11 +15,9 @@ namespace lumidoc {
 
 namespace {
 
-constexpr EnvelopeTags kEnvelopesNFe[] = {{"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}};
+constexpr DocumentFamily kFamiliasNFe[] = {DocumentFamily::NFe};
 // The layout numbers items from 1 to 990.
-constexpr DocumentKind kTiposNFe[] = {
-    {"NF-e", "<NFe", "</NFe>", kEnvelopesNFe, "<det ", 990},
-};
+constexpr ItemLimit kItensNFe{"NF-e", "<det ", 990};
 
 }  // namespace
 
@@ -73,7 +71,8 @@ TNotasFiscais::TNotasFiscais(TLmdNFe *AOwner) : FLmdNFe(AOwner) {
   if (!AOwner) throw ELmdNFeException("AOwner deve ser do tipo TLmdNFe");
 }
 
-std::span<const DocumentKind> TNotasFiscais::Tipos() { return kTiposNFe; }
+std::span<const DocumentFamily> TNotasFiscais::Familias() { return kFamiliasNFe; }
+ItemLimit TNotasFiscais::Itens() { return kItensNFe; }
 
 void TNotasFiscais::LerEventos(std::string_view texto, NotaFiscal &nota) {
   LerEventosDaNFe(texto, nota.NFe());

@@ -50,8 +50,8 @@ class TNotasFiscais : public DocumentList<TNotasFiscais, NotaFiscal> {
   TLmdNFe &LmdNFe() const { return *FLmdNFe; }
 
   // What the loads read (DocumentList.h).
-  static std::span<const DocumentKind> Tipos();
-  static constexpr std::string_view kMarcaEvento = "<retEvento";
+  static std::span<const DocumentFamily> Familias();
+  static ItemLimit Itens();
   static void LerEventos(std::string_view texto, NotaFiscal &nota);
 
  private:

@@ -526,7 +526,7 @@ TEST(CTeReaderTest, WaterwayGroupWithContainersAndTheirDocuments) {
     <nViag>V7</nViag><direc>s</direc><prtEmb>Santos</prtEmb><prtTrans>Rio</prtTrans>
     <prtDest>Manaus</prtDest><tpNav>1</tpNav><irin>IR1</irin>
     <detCont><nCont>CONT1</nCont><lacre><nLacre>S1</nLacre></lacre><Lacre><nLacre>S2</nLacre></Lacre>
-      <infDoc><infNF><Serie>3</Serie><nDoc>44</nDoc><unidRat>1.25</unidRat></infNF>
+      <infDoc><infNF><serie>3</serie><nDoc>44</nDoc><unidRat>1.25</unidRat></infNF>
       <infNFe><chave>35240111222333000181550010000001231000001234</chave><unidRat>2</unidRat></infNFe></infDoc>
     </detCont></aquav></infModal></infCTeNorm>)"));
   const TAquav &a = c->infCTeNorm.aquav;
@@ -633,7 +633,7 @@ TEST(CTeReaderTest, RailPipelineAndMultimodalGroups) {
       {"detVag[0].pesoR", Txt(n.ferrov.detVag[0].pesoR), "55.25"},
       {"detVag[0].pesoBC", Txt(n.ferrov.detVag[0].pesoBC), "50"},
       {"detVag[1].nVag", Txt(n.ferrov.detVag[1].nVag), "124"},
-      {"duto.vTar (four decimals kept)", Txt(n.duto.vTar), "1.2346"},
+      {"duto.vTar (six decimals kept)", Txt(n.duto.vTar), "1.234567"},
       {"duto.dIni", When(n.duto.dIni), "2024-02-01 00:00:00"},
       {"duto.dFim", When(n.duto.dFim), "2024-02-29 00:00:00"},
       {"multimodal.COTM", n.multimodal.COTM, "COTM1"},

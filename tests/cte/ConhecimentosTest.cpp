@@ -77,10 +77,12 @@ TEST(ConhecimentosTest, CutsAFileIntoItsDocuments) {
            "<retEventoCTe><infEvento><cStat>135</cStat></infEvento></retEventoCTe></cteProc>",
        {5}},
       {"an NF-e", "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></NFe>", {}},
-      {"a prefixed end tag",
-       "<cte:CTe><cte:infCte Id=\"CTe1\" versao=\"4.00\"></cte:infCte></cte:CTe>",
+      {"a prefix bound to another namespace",
+       "<cte:CTe xmlns:cte=\"urn:outro\"><cte:infCte Id=\"CTe1\" versao=\"4.00\"></cte:infCte>"
+       "</cte:CTe>",
        {}},
-      {"no document", "not xml at all", {}},
+      {"upper-case names are other names", "<CTE><INFCTE Id=\"CTe1\"/></CTE>", {}},
+      {"no document", "<outro/>", {}},
   };
   for (const Case &c : cases) {
     TLmdCTe component;
@@ -88,6 +90,9 @@ TEST(ConhecimentosTest, CutsAFileIntoItsDocuments) {
     EXPECT_EQ(loaded, !c.numbers.empty()) << c.name;
     EXPECT_EQ(Numbers(component.Conhecimentos()), c.numbers) << c.name;
   }
+  // Text that is no XML is refused with the parser's reason, not taken for an empty file.
+  TLmdCTe component;
+  EXPECT_THROW(component.Conhecimentos().LoadFromString("not xml at all"), ELmdDFeException);
 }
 
 TEST(ConhecimentosTest, ProcessedFileCarriesItsProtocolAndPath) {
@@ -103,7 +108,11 @@ TEST(ConhecimentosTest, ProcessedFileCarriesItsProtocolAndPath) {
   EXPECT_EQ(c.CTe().procCTe.nProt, "135240000001234");
   EXPECT_EQ(c.CTe().ide.natOp, "Prestação de serviço de transporte & frete");
   EXPECT_EQ(c.CTe().infCTeNorm.infDoc.infNFe.Count(), 2);
-  EXPECT_NE(c.XMLOriginal.find("<cteProc"), std::string::npos);
+  // What the reader was fed: the signed element's canonical form, its signature and protocol.
+  EXPECT_EQ(c.XMLOriginal.find("<cteProc"), std::string::npos);
+  EXPECT_NE(c.XMLOriginal.find("<infCte xmlns=\"http://www.portalfiscal.inf.br/cte\""),
+            std::string::npos);
+  EXPECT_NE(c.XMLOriginal.find("<protCTe"), std::string::npos);
   EXPECT_FALSE(c.XMLAssinado.empty());  // the document holds a signature
 }
 
@@ -340,11 +349,15 @@ TEST(ConhecimentosTest, ContingencyKey) {
   c.ide.dhEmi = EncodeDate(2024, 1, 15) + EncodeTime(10, 0, 0);
   EXPECT_EQ(TLmdCTe::GerarChaveContingencia(c), "355112223330001810000000012345612150");
 
-  // A taker abroad: "99" and fourteen zeros in place of its number.
+  // A destinatário abroad: "99" and fourteen zeros in place of its number, whoever takes the
+  // service; no own ICMS (45) gives ICMSp 2.
   TCTe abroad;
   abroad.ide.modelo = 57;
   abroad.ide.toma4.CNPJCPF = "12345678000195";
-  abroad.ide.toma4.enderToma.UF = "EX";
+  abroad.ide.toma4.enderToma.cMun = 3550308;
+  abroad.dest.CNPJCPF = "12345678000195";
+  abroad.dest.enderDest.UF = "EX";
+  abroad.imp.ICMS.SituTrib = TdfeCSTIcms::cst45;
   abroad.vPrest.vTPrest = Currency::FromDouble(10);
   abroad.ide.dhEmi = EncodeDate(2024, 3, 1);
   EXPECT_EQ(TLmdCTe::GerarChaveContingencia(abroad), "990000000000000000000000000100022017");
@@ -354,6 +367,55 @@ TEST(ConhecimentosTest, ContingencyKey) {
   // letters dropped or kept.
   c.rem.CNPJCPF = "12ABC34501DE35";
   EXPECT_EQ(TLmdCTe::GerarChaveContingencia(c), "");
+}
+
+// A modal group's integer that the model cannot hold is a note naming the file, the document
+// and the field; the document is still read, the field left at zero.
+TEST(ConhecimentosTest, AModalIntegerThatDoesNotFitIsANote) {
+  const auto aereo = [](const std::string &nMinu) {
+    return "<infCTeNorm><infModal versaoModal=\"4.00\"><aereo><nMinu>" + nMinu +
+           "</nMinu><nOCA>1</nOCA></aereo></infModal></infCTeNorm>";
+  };
+  const auto vagao = [](const std::string &nVag) {
+    return "<infCTeNorm><infModal versaoModal=\"4.00\"><ferrov><detVag><nVag>" + nVag +
+           "</nVag></detVag></ferrov></infModal></infCTeNorm>";
+  };
+  const struct {
+    const char *nome;
+    std::string corpo;
+    int32_t minuta;
+    std::string nota;  // "" for none
+  } casos[] = {
+      {"minuta", aereo("123456789"), 123456789, ""},
+      {"minuta com letras", aereo("Minuta-12"), 0,
+       "documento 1: aereo/nMinu: \"Minuta-12\" não é um número inteiro que o campo comporte; "
+       "não impresso."},
+      {"minuta além do inteiro", aereo("3000000000"), 0,
+       "documento 1: aereo/nMinu: \"3000000000\" não é um número inteiro que o campo comporte; "
+       "não impresso."},
+      {"vagão", vagao("V-1"), 0,
+       "documento 1: ferrov/detVag/nVag: \"V-1\" não é um número inteiro que o campo comporte; "
+       "não impresso."},
+  };
+  for (const auto &caso : casos) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "lumidoc_cte_nota.xml").string();
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << CTe(1, caso.corpo);
+    }
+    TLmdCTe component;
+    ASSERT_TRUE(component.Conhecimentos().LoadFromFile(path)) << caso.nome;
+    std::filesystem::remove(path);
+    EXPECT_EQ(component.Conhecimentos()[0].CTe().infCTeNorm.aereo.nMinu, caso.minuta) << caso.nome;
+    const std::vector<std::string> &avisos = component.Conhecimentos().Avisos();
+    if (caso.nota.empty()) {
+      EXPECT_TRUE(avisos.empty()) << caso.nome;
+    } else {
+      ASSERT_EQ(avisos.size(), 1U) << caso.nome;
+      EXPECT_EQ(avisos[0], "Arquivo \"" + path + "\": " + caso.nota) << caso.nome;
+    }
+  }
 }
 
 }  // namespace
