@@ -39,14 +39,14 @@ report::DataSet *TLmdNFSeDANFSeFR::DataSet(const char *nome) const {
   return nullptr;
 }
 
-report::ReportRun TLmdNFSeDANFSeFR::Execucao() {
-  return report::ReportRun(FRelatorio, "DANFSe", &Falhar);
+printout::DocumentRun TLmdNFSeDANFSeFR::Execucao() {
+  return printout::DocumentRun(FRelatorio, "DANFSe", &Falhar);
 }
 
 bool TLmdNFSeDANFSeFR::PrepareReport(const TNFSe *nota) {
   if (nota == nullptr && LmdNFSe == nullptr)
     throw ELmdNFSeDANFSeFR("Propriedade LmdNFSe não assinalada.");
-  const report::ReportRun execucao = Execucao();
+  const printout::DocumentRun execucao = Execucao();
   execucao.CarregarModelo(FastFile);
   // The note's place in the list gives its notice (its signature check).
   const auto indice = [&](int i) {
@@ -56,7 +56,7 @@ bool TLmdNFSeDANFSeFR::PrepareReport(const TNFSe *nota) {
         if (&LmdNFSe->NotasServico()[j].NFSe() == nota) return j;
     return -1;
   };
-  const auto aviso = [&](int i) -> const report::DocumentNotice * {
+  const auto aviso = [&](int i) -> const printout::DocumentNotice * {
     const int n = indice(i);
     if (n < 0 || static_cast<size_t>(n) >= AvisosDocumentos.size()) return nullptr;
     return &AvisosDocumentos[static_cast<size_t>(n)];
@@ -64,7 +64,7 @@ bool TLmdNFSeDANFSeFR::PrepareReport(const TNFSe *nota) {
   const bool preparado = execucao.PrepararDocumentos(
       nota != nullptr ? 1 : LmdNFSe->NotasServico().Count(),
       [&](int i) {
-        const report::DocumentNotice *a = aviso(i);
+        const printout::DocumentNotice *a = aviso(i);
         FMarcaXml = a ? a->MarcaXml : std::string();
         CarregarDados(nota != nullptr ? *nota : LmdNFSe->NotasServico()[i].NFSe());
       },
@@ -88,8 +88,8 @@ std::string TLmdNFSeDANFSeFR::PathPDF() const {
 void TLmdNFSeDANFSeFR::ImprimirDANFSePDF(const TNFSe *nota) {
   if (!PrepareReport(nota)) return;
   const TInfNFSe &n = FNFSe->infNFSe;
-  report::DescreverDocumento(FPDFExport, "DANFSe nº " + n.nNFSe, n.emit.xNome, FNFSe->Chave(),
-                             Sistema, "Nota Fiscal de Serviço Eletrônica");
+  printout::DescreverDocumento(FPDFExport, "DANFSe nº " + n.nNFSe, n.emit.xNome, FNFSe->Chave(),
+                               Sistema, "Nota Fiscal de Serviço Eletrônica");
   FArquivoPDF =
       Execucao().ExportarPdf(FPDFExport, PathWithDelim(PathPDF()), FNFSe->Chave() + "-nfse.pdf");
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "DataSet.h"
+#include "DocumentRun.h"
 #include "LmdNFSe.h"
 #include "Report.h"
-#include "ReportRun.h"
 
 namespace lumidoc {
 
@@ -63,7 +63,7 @@ class TLmdNFSeDANFSeFR {
   bool Substituida = false;
   // One per note of the list, in order (the viewer's signature check): its mark across the page
   // (Parametros.MarcaXml) and the preview's note.
-  std::vector<report::DocumentNotice> AvisosDocumentos;
+  std::vector<printout::DocumentNotice> AvisosDocumentos;
 
   report::DataSet cdsIdentificacao{"Identificacao"};
   report::DataSet cdsPrestador{"Prestador"};
@@ -80,7 +80,7 @@ class TLmdNFSeDANFSeFR {
 
  private:
   void DefinirCampos();
-  report::ReportRun Execucao();
+  printout::DocumentRun Execucao();
   void CarregaIdentificacao(const TNFSe &nfse);
   void CarregaPartes(const TNFSe &nfse);
   void CarregaServico(const TNFSe &nfse);
@@ -90,7 +90,7 @@ class TLmdNFSeDANFSeFR {
   void CarregaParametros(const TNFSe &nfse);
 
   report::Report FRelatorio;
-  report::TfrxPDFExport FPDFExport;
+  printout::TfrxPDFExport FPDFExport;
   std::vector<report::DataSet *> FDataSets;
   std::string FMarcaXml;  // the mark of the note being prepared
   const TNFSe *FNFSe = nullptr;
