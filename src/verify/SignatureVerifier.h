@@ -25,6 +25,7 @@ struct DocumentKind {
 };
 inline constexpr DocumentKind kNFe{"infNFe", "protNFe", "chNFe"};
 inline constexpr DocumentKind kCTe{"infCte", "protCTe", "chCTe"};
+inline constexpr DocumentKind kMDFe{"infMDFe", "protMDFe", "chMDFe"};
 
 // From the most severe to the sound one. Only Valid verifies.
 enum class Outcome {

@@ -26,6 +26,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
   resize(447, 267);
   ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
   ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
+  ConfigurarComponentesMDFe(LmdMDFe, LmdMDFeDAMDFEFR);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -94,6 +95,15 @@ void TForm1::CarregarEImprimirCTe(const std::string &caminho) {
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
+void TForm1::CarregarEImprimirMDFe(const std::string &caminho) {
+  LmdMDFeDAMDFEFR.FastFile = fastFile_;
+  LmdMDFe.Manifestos().LoadFromFile(caminho);
+  MostrarAvisos(LmdMDFe.Manifestos().Count(), LmdMDFe.Manifestos().Avisos(),
+                LmdMDFeDAMDFEFR.MostrarPreview);
+  ConferirMDFe(caminho, LmdMDFe, LmdMDFeDAMDFEFR, LerConfiguracaoAssinatura());
+  LmdMDFeDAMDFEFR.ImprimirDAMDFE(nullptr);
+}
+
 void TForm1::CarregarEImprimir(const std::string &caminho) {
   const LadoEscolhido escolha = EscolherLado(caminho);
   if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);
@@ -101,6 +111,10 @@ void TForm1::CarregarEImprimir(const std::string &caminho) {
   fastFile_ = TemplateDoLado(lado_);
   if (lado_ == LadoDocumento::CTe) {
     CarregarEImprimirCTe(caminho);
+    return;
+  }
+  if (lado_ == LadoDocumento::MDFe) {
+    CarregarEImprimirMDFe(caminho);
     return;
   }
   LmdNFeDANFEFR.FastFile = fastFile_;

@@ -10,6 +10,7 @@
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "ViewerCTe.h"
+#include "ViewerMDFe.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -41,10 +42,13 @@ class TForm1 : public QWidget {
   TLmdNFeDANFEFR LmdNFeDANFEFR;
   TLmdCTe LmdCTe;
   TLmdCTeDACTEFR LmdCTeDACTEFR;
+  mdfe::TLmdMDFe LmdMDFe;
+  mdfe::TLmdMDFeDAMDFEFR LmdMDFeDAMDFEFR;
 
  private:
   void CarregarEImprimir(const std::string &caminho);
   void CarregarEImprimirCTe(const std::string &caminho);
+  void CarregarEImprimirMDFe(const std::string &caminho);
   void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 
   void Avisar(const std::string &mensagem, bool erro);

@@ -21,6 +21,7 @@
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
 #include "ViewerLote.h"
+#include "ViewerMDFe.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
@@ -158,6 +159,15 @@ struct LadoCTe {
   }
 };
 
+struct LadoMDFe {
+  mdfe::TLmdMDFe mdfe;
+  mdfe::TLmdMDFeDAMDFEFR damdfe;
+  LadoMDFe() {
+    ConfigurarComponentesMDFe(mdfe, damdfe);
+    damdfe.FastFile = TemplateDoLado(LadoDocumento::MDFe);
+  }
+};
+
 // The components a batch worker keeps for all its files, with the item list on as the preview
 // shows it. Each side is made with its first file: most runs print one side only, and the
 // other's data sets would be built for nothing.
@@ -174,15 +184,22 @@ class Componentes {
     if (!cte_) cte_ = std::make_unique<LadoCTe>();
     return *cte_;
   }
+  LadoMDFe &MDFe() {
+    if (!mdfe_) mdfe_ = std::make_unique<LadoMDFe>();
+    return *mdfe_;
+  }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
   // gives (a path whose side the content contradicts follows the content, and says so on
   // standard error).
   LadoDocumento Carregar(const std::string &caminho) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
+    if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
     const LadoEscolhido escolha = EscolherLado(caminho);
     if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
-    if (escolha.lado == LadoDocumento::CTe) {
+    if (escolha.lado == LadoDocumento::MDFe) {
+      MDFe().mdfe.Manifestos().LoadFromFile(caminho);
+    } else if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromFile(caminho, false);
     } else {
       NFe().nfe.NotasFiscais().LoadFromFile(caminho, false);
@@ -195,12 +212,16 @@ class Componentes {
     if (nfe_ &&
         (nfe_->nfe.NotasFiscais().Count() > 0 || !nfe_->nfe.NotasFiscais().Avisos().empty()))
       return Avisos(nfe_->nfe.NotasFiscais());
+    if (mdfe_ &&
+        (mdfe_->mdfe.Manifestos().Count() > 0 || !mdfe_->mdfe.Manifestos().Avisos().empty()))
+      return Avisos(mdfe_->mdfe.Manifestos());
     return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
   }
 
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
+  std::unique_ptr<LadoMDFe> mdfe_;
 };
 
 // The components of this process, made on first use and kept until it ends, never torn down:
@@ -214,7 +235,19 @@ Componentes &ComponentesDoProcesso() {
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   std::string json = "[";
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &m = c.MDFe();
+    const mdfe::TManifestos &manifestos = m.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    for (int i = 0; i < manifestos.Count(); ++i) {
+      m.damdfe.CarregarDados(manifestos[i].MDFe());
+      if (i) json += ", ";
+      json += DadosEmJson(m.damdfe);
+    }
+    return json + "]";
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -270,7 +303,18 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
                                     const std::string &pasta, std::size_t indice,
                                     bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &lado = c.MDFe();
+    const mdfe::TManifestos &manifestos = lado.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    ConferirMDFe(caminho, lado.mdfe, lado.damdfe, c.assinatura);
+    return PdfsDosDocumentos(
+        lado.damdfe, manifestos.Count(), pasta, indice, porDocumento,
+        [&](const mdfe::TMDFe *m) { lado.damdfe.ImprimirDAMDFEPDF(m); },
+        [&](int i) -> const mdfe::TMDFe & { return manifestos[i].MDFe(); });
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -441,10 +485,15 @@ std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   return json + "}}";
 }
 
-std::string DadosEmJson(const TLmdCTeDACTEFR &dacte) {
+std::string DadosEmJson(const TLmdCTeDACTEFR &dacte) { return DadosEmJson(dacte.DataSets()); }
+std::string DadosEmJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe) {
+  return DadosEmJson(damdfe.DataSets());
+}
+
+std::string DadosEmJson(const std::vector<report::DataSet *> &tabelas) {
   std::string json = "{\"datasets\": {";
   bool primeira = true;
-  for (const report::DataSet *tabela : dacte.DataSets()) {
+  for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
     primeira = false;
     JsonTabela(json, *tabela);

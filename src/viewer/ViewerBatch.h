@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LmdCTeDACTEFR.h"
+#include "LmdMDFeDAMDFEFR.h"
 #include "LmdNFeDANFEFR.h"
 
 namespace lumidoc::viewer {
@@ -47,5 +48,8 @@ int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err);
 // The JSON of the data sets of one document, as DespejarDados writes it.
 std::string DadosEmJson(const TLmdNFeFRClass &dados);
 std::string DadosEmJson(const TLmdCTeDACTEFR &dacte);
+std::string DadosEmJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe);
+// The JSON of the given data sets, in their order.
+std::string DadosEmJson(const std::vector<report::DataSet *> &tabelas);
 
 }  // namespace lumidoc::viewer

@@ -19,6 +19,7 @@ struct MarcasDoLado {
 const MarcasDoLado kLados[] = {
     {LadoDocumento::NFe, "NF-e", {"</NFe>"}},
     {LadoDocumento::CTe, "CT-e", {"</CTe>", "</CTeOS>"}},
+    {LadoDocumento::MDFe, "MDF-e", {"</MDFe>"}},
 };
 
 const MarcasDoLado &Marcas(LadoDocumento lado) {
@@ -43,7 +44,9 @@ LadoDocumento DecidirLado(std::string_view caminho) {
 
 std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma) {
   std::string caminho(pastaPrograma);
-  caminho += lado == LadoDocumento::CTe ? kTemplateDACTE : kTemplateDANFE;
+  caminho += lado == LadoDocumento::CTe    ? kTemplateDACTE
+             : lado == LadoDocumento::MDFe ? kTemplateDAMDFE
+                                           : kTemplateDANFE;
   return caminho;
 }
 
@@ -58,6 +61,7 @@ LadoEscolhido EscolherLado(std::string_view caminho, std::string_view bytes) {
   }
   const MarcasDoLado &doCaminho = Marcas(peloCaminho);
   if (TemDocumentos(normalizado, doCaminho)) return {peloCaminho, {}};
+  if (TemDocumentos(normalizado, Marcas(LadoDocumento::MDFe))) return {LadoDocumento::MDFe, {}};
   for (const MarcasDoLado &outro : kLados) {
     if (outro.lado == peloCaminho || !TemDocumentos(normalizado, outro)) continue;
     return {outro.lado, "o caminho \"" + std::string(caminho) + "\" indica " + doCaminho.nome +

@@ -19,7 +19,7 @@ namespace lumidoc::viewer {
 
 namespace {
 
-const std::vector<verify::DocumentKind> kTodosOsTipos{verify::kNFe, verify::kCTe};
+const std::vector<verify::DocumentKind> kTodosOsTipos{verify::kNFe, verify::kCTe, verify::kMDFe};
 
 std::string LerArquivo(const std::string &caminho) {
   errno = 0;
@@ -72,7 +72,9 @@ void JsonCampo(std::string &out, const char *nome, std::string_view valor, bool 
 }
 
 const char *TipoDoDocumento(const verify::DocumentKind &kind) {
-  return std::string_view(kind.signedElement) == verify::kCTe.signedElement ? "CT-e" : "NF-e";
+  const std::string_view elemento = kind.signedElement;
+  if (elemento == verify::kMDFe.signedElement) return "MDF-e";
+  return elemento == verify::kCTe.signedElement ? "CT-e" : "NF-e";
 }
 
 const char *Cadeia(verify::ChainStatus status) {
@@ -190,7 +192,7 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
       try {
         lista = verificador.VerifyFile(LerArquivo(caminho), kTodosOsTipos);
         if (lista.empty())
-          lista.push_back(SemDocumento("nenhum documento fiscal (NF-e ou CT-e) no arquivo"));
+          lista.push_back(SemDocumento("nenhum documento fiscal (NF-e, CT-e ou MDF-e) no arquivo"));
       } catch (const std::exception &e) {
         lista = {SemDocumento(e.what())};
       }
@@ -298,6 +300,14 @@ void ConferirCTe(const std::string &caminho, const TLmdCTe &cte, TLmdCTeDACTEFR 
     lidos.push_back(
         {cte.Conhecimentos()[i].CTe().infCTe.Id, !cte.Conhecimentos()[i].XMLAssinado.empty()});
   dacte.AvisosDocumentos = AvisosDoArquivo(caminho, verify::kCTe, lidos, config);
+}
+
+void ConferirMDFe(const std::string &caminho, const mdfe::TLmdMDFe &mdfe,
+                  mdfe::TLmdMDFeDAMDFEFR &damdfe, const ConfiguracaoAssinatura &config) {
+  std::vector<DocumentoLido> lidos;
+  for (int i = 0; i < mdfe.Manifestos().Count(); ++i)
+    lidos.push_back({mdfe.Manifestos()[i].MDFe().Id, !mdfe.Manifestos()[i].XMLAssinado.empty()});
+  damdfe.AvisosDocumentos = AvisosDoArquivo(caminho, verify::kMDFe, lidos, config);
 }
 
 }  // namespace lumidoc::viewer

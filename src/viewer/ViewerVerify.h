@@ -8,6 +8,7 @@
 
 #include "LmdCTe.h"
 #include "LmdCTeDACTEFR.h"
+#include "LmdMDFeDAMDFEFR.h"
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "SignatureVerifier.h"
@@ -32,9 +33,9 @@ void UsarCertificados(const std::string &pasta);
 // the folder cannot be read.
 const verify::SignatureVerifier &Verificador(const std::string &certificados);
 
-// --verificar: every NF-e, NFC-e, CT-e and CT-e OS of the files and folders (their .xml files,
-// collected as the batch jobs collect them), on `trabalhos` workers; one line per document in
-// input and file order, "arquivo<TAB>chave<TAB>resultado<TAB>mensagem", or JSON. Returns 0 only
+// --verificar: every NF-e, NFC-e, CT-e, CT-e OS and MDF-e of the files and folders (their .xml
+// files, collected as the batch jobs collect them), on `trabalhos` workers; one line per document
+// in input and file order, "arquivo<TAB>chave<TAB>resultado<TAB>mensagem", or JSON. Returns 0 only
 // when every document verifies; 1 when one does not, a file holds none or cannot be read; 2
 // when the certificate folder cannot be read. Call it before any other thread starts (the
 // workers are forked).
@@ -68,6 +69,10 @@ void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR 
 // The same for each loaded CT-e and CT-e OS, for the DACTE (for the viewer's CT-e side).
 void ConferirCTe(const std::string &caminho, const TLmdCTe &cte, TLmdCTeDACTEFR &dacte,
                  const ConfiguracaoAssinatura &config);
+
+// The same for each loaded MDF-e, for the DAMDFE.
+void ConferirMDFe(const std::string &caminho, const mdfe::TLmdMDFe &mdfe,
+                  mdfe::TLmdMDFeDAMDFEFR &damdfe, const ConfiguracaoAssinatura &config);
 
 // The notice of one document from its verification.
 report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);
