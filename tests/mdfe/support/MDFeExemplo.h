@@ -81,6 +81,8 @@ struct Exemplo {
   std::string protocolo;  // protMDFe (Protocolo()) or empty
   std::string depois;     // what follows protMDFe inside mdfeProc (events)
   std::string extra;      // groups after tot (lacres, autXML, infAdic...)
+  std::string cnpjEmitente = "12345678000199";
+  std::string dhEmi = "2026-06-15T10:20:30-03:00";
 
   std::string Xml() const {
     const std::string mdfe =
@@ -88,12 +90,14 @@ struct Exemplo {
         "\" Id=\"MDFe" + chave + "\"><ide><cUF>35</cUF><tpAmb>" + tpAmb +
         "</tpAmb><tpEmit>1</tpEmit><tpTransp>1</tpTransp><mod>58</mod><serie>1</serie>"
         "<nMDF>123</nMDF><cMDF>00000123</cMDF><cDV>0</cDV><modal>" +
-        modal + "</modal><dhEmi>2026-06-15T10:20:30-03:00</dhEmi><tpEmis>" + tpEmis +
+        modal + "</modal><dhEmi>" + dhEmi + "</dhEmi><tpEmis>" + tpEmis +
         "</tpEmis><procEmi>0</procEmi><verProc>teste</verProc><UFIni>SP</UFIni><UFFim>RS</UFFim>"
         "<infMunCarrega><cMunCarrega>3550308</cMunCarrega><xMunCarrega>São Paulo</xMunCarrega>"
         "</infMunCarrega><infPercurso><UFPer>PR</UFPer></infPercurso><infPercurso><UFPer>SC"
         "</UFPer></infPercurso><dhIniViagem>2026-06-15T12:00:00-03:00</dhIniViagem></ide>"
-        "<emit><CNPJ>12345678000199</CNPJ><IE>123456789</IE><xNome>TRANSPORTES TESTE &amp; CIA"
+        "<emit><CNPJ>" +
+        cnpjEmitente +
+        "</CNPJ><IE>123456789</IE><xNome>TRANSPORTES TESTE &amp; CIA"
         "</xNome><enderEmit><xLgr>RUA UM</xLgr><nro>10</nro><xBairro>CENTRO</xBairro>"
         "<cMun>3550308</cMun><xMun>São Paulo</xMun><CEP>01001000</CEP><UF>SP</UF></enderEmit>"
         "</emit><infModal versaoModal=\"3.00\">" +
@@ -117,7 +121,7 @@ inline std::string Protocolo(const std::string &chave, int cStat = 100, const ch
   return "<protMDFe versao=\"3.00\"><infProt><tpAmb>" + std::string(tpAmb) +
          "</tpAmb><verAplic>T</verAplic><chMDFe>" + chave +
          "</chMDFe><dhRecbto>2026-06-15T10:21:00-03:00</dhRecbto><nProt>935260000000123</nProt>"
-         "<cStat>" +
+         "<digVal>AAAA</digVal><cStat>" +
          std::to_string(cStat) +
          "</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo>"
          "</infProt></protMDFe>";
