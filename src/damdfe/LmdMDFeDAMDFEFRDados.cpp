@@ -223,7 +223,9 @@ void TLmdMDFeDAMDFEFR::DefinirCampos() {
                            {"Chave", Text, 60},
                            {"Reentrega", Text, 3},
                            {"Unidades", Text, 0},
-                           {"Perigosos", Text, 0}});
+                           {"Perigosos", Text, 0},
+                           // what the row adds under the key: units, dangerous goods, re-delivery
+                           {"Detalhe", Text, 0}});
   cdsSeguros.AddFields(
       {{"Responsavel", Text, 0}, {"Seguradora", Text, 0}, {"NApol", Text, 20}, {"NAver", Text, 0}});
   cdsProdutoPredominante.AddFields({{"TpCarga", Text, 40},
@@ -399,10 +401,16 @@ void TLmdMDFeDAMDFEFR::CarregaDocumentos() {
                          : d.tipo == TTipoDocumento::NFe ? "NF-e"
                                                          : "MDF-e";
       const bool eletronico = d.chave.find('/') == std::string::npos;
+      const std::string unidades = Unidades(d), perigosos = Perigosos(d);
+      const bool reentrega = d.indReentrega == "1";
+      const std::string detalhe =
+          Juntar({unidades, perigosos.empty() ? std::string() : "Perigosos: " + perigosos,
+                  reentrega ? "reentrega" : ""},
+                 "; ");
       Linha{cdsDocumentos}("Municipio", municipio)("Tipo", tipo)(
           "Chave", eletronico ? FormatarChaveAcesso(d.chave) : "Série/número " + d.chave)(
-          "Reentrega", d.indReentrega == "1" ? "Sim" : "")("Unidades", Unidades(d))("Perigosos",
-                                                                                    Perigosos(d));
+          "Reentrega", reentrega ? "Sim" : "")("Unidades", unidades)("Perigosos", perigosos)(
+          "Detalhe", detalhe);
     }
   }
 }
