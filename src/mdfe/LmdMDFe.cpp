@@ -112,6 +112,15 @@ bool TManifestos::Carregar(std::string_view bytes, const std::string &arquivo) {
       *this, bytes, kTiposMDFe, arquivo,
       [this](std::string_view documento) { Add().LerNormalizado(documento); }, "<retEventoMDFe",
       [](std::string_view texto, Manifesto &m) { LerEventosDoMDFe(texto, m.MDFe()); });
+  // An event is printed with the manifest it belongs to: a file of events alone says so.
+  if (Count() == 0 && FAvisos.empty() &&
+      (FindText(bytes, "<eventoMDFe") != std::string_view::npos ||
+       FindText(bytes, "<retEventoMDFe") != std::string_view::npos))
+    FAvisos.push_back(
+        (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") +
+        " contém eventos de MDF-e mas nenhum MDF-e: um evento registrado é lido e "
+        "impresso com o manifesto a que pertence (no mesmo arquivo, no mdfeProc ou ao "
+        "lado dele).");
   return Count() > 0;
 }
 

@@ -79,7 +79,8 @@ class TManifestos {
   bool LoadFromStream(std::istream &AStream);
   bool LoadFromString(std::string_view AXMLString);
 
-  // What the last load found wrong without stopping: a last document cut short.
+  // What the last load found wrong without stopping: a last document cut short, or events of
+  // MDF-e without any manifest.
   const std::vector<std::string> &Avisos() const { return FAvisos; }
 
  private:

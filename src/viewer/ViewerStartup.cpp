@@ -19,7 +19,8 @@ struct MarcasDoLado {
 const MarcasDoLado kLados[] = {
     {LadoDocumento::NFe, "NF-e", {"</NFe>"}},
     {LadoDocumento::CTe, "CT-e", {"</CTe>", "</CTeOS>"}},
-    {LadoDocumento::MDFe, "MDF-e", {"</MDFe>"}},
+    // An MDF-e event alone goes to the MDF-e side too, which says what is missing.
+    {LadoDocumento::MDFe, "MDF-e", {"</MDFe>", "</eventoMDFe>", "</retEventoMDFe>"}},
 };
 
 const MarcasDoLado &Marcas(LadoDocumento lado) {

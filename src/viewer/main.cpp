@@ -164,7 +164,7 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (Igual(arg, "--formato")) {
       if (!lumidoc::viewer::EscolherFormatoMDFe(argv[++i])) {
         std::fprintf(stderr, "lumidoc: formato desconhecido: %s (retrato ou paisagem)\n%s", argv[i],
-                     kUso);
+                     kDica);
         return 2;
       }
     } else if (Igual(arg, "--relatorio")) {

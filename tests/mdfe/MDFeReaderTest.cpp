@@ -217,6 +217,21 @@ TEST(MDFeReader, RefusesWhatDoesNotIdentifyTheDocument) {
   }
 }
 
+TEST(MDFeReader, AFileOfEventsAloneSaysWhatIsMissing) {
+  const std::string chave = mdfe_teste::kChave;
+  for (const std::string &xml : {mdfe_teste::ProcEventoCondutor(chave, "X", "33366699911", 135),
+                                 mdfe_teste::RetEvento(chave, "110112", 135)}) {
+    TLmdMDFe c;
+    EXPECT_FALSE(c.Manifestos().LoadFromString(xml));
+    ASSERT_EQ(c.Manifestos().Avisos().size(), 1u);
+    EXPECT_NE(c.Manifestos().Avisos()[0].find("contém eventos de MDF-e mas nenhum MDF-e"),
+              std::string::npos);
+  }
+  TLmdMDFe vazio;
+  EXPECT_FALSE(vazio.Manifestos().LoadFromString("<outro/>"));
+  EXPECT_TRUE(vazio.Manifestos().Avisos().empty());
+}
+
 TEST(MDFeReader, ReadsTwoThousandKeysInOrder) {
   Exemplo e;
   e.infDoc = mdfe_teste::MunicipioComNFe(1200, "A") + mdfe_teste::MunicipioComNFe(800, "B");

@@ -58,6 +58,9 @@ TEST(EscolherLado, TheContentWinsOnlyWhenItContradictsThePath) {
        "<MDFe><infMDFe><infDoc><infNFe><chNFe>1</chNFe></infNFe></infDoc></infMDFe></MDFe>",
        LadoDocumento::MDFe, ""},
       {"NF-e beside an MDF-e: the path's", "/dados/nota.xml", nfe + mdfe, LadoDocumento::NFe, ""},
+      {"an MDF-e event alone", "/dados/evento.xml",
+       "<procEventoMDFe><eventoMDFe></eventoMDFe><retEventoMDFe></retEventoMDFe></procEventoMDFe>",
+       LadoDocumento::MDFe, ""},
   };
   for (const auto &c : cases) {
     const LadoEscolhido escolha = EscolherLado(c.caminho, c.bytes);
