@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSettings>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "LmdUtil.h"
 #include "LocalService.h"
 #include "MergedPdf.h"
+#include "Preview.h"
 #include "Render.h"
 #include "UPrincipal.h"
 #include "ViewerCampos.h"
@@ -406,8 +408,12 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
   }
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));
-  lumidoc::viewer::CarregarTraducoesDoQt(app);
+  // Qt's own buttons and dialogs speak the program's language, whatever the system's.
+  lumidoc::viewer::CarregarTraducoesDoQt(app, QLocale(QLocale::Portuguese, QLocale::Brazil));
   LembrarImpressora();
+  // The PDF export offers the folder of the XML first.
+  if (!op.caminho.empty())
+    lumidoc::report::SetExportFolder(QFileInfo(QString::fromStdString(op.caminho)).absolutePath());
   lumidoc::viewer::MainForm form;
   if (op.imprimir) {
     // At once, on the printer named or the default one: no preview and no dialog.
