@@ -245,6 +245,7 @@ void TLmdMDFeDAMDFEFR::DefinirCampos() {
       {"Homologacao", Text, 1},
       {"Contingencia", Text, 0},
       {"ProtocoloTexto", Text, 0},
+      {"ProtocoloRotulo", Text, 40},
       {"Formato", Text, 8},
       {"MarcaXml", Text, 0},
       {"Sistema", Text, 0},
@@ -291,7 +292,7 @@ void TLmdMDFeDAMDFEFR::CarregaIdentificacao() {
       "MunCarrega", Juntar(municipios, ", "))("Percurso", Juntar(ide.infPercurso, " / "))(
       "DhIniViagem", DataHora(ide.dhIniViagem))(
       "CargaPosterior", ide.indCarregaPosterior == "1" ? "Sim" : "")("QrCode", m.qrCodMDFe)(
-      "Protocolo", p.nProt.empty() ? std::string() : p.nProt + " " + DataHora(p.dhRecbto));
+      "Protocolo", Autorizado(m) ? p.nProt + " " + DataHora(p.dhRecbto) : std::string());
 }
 
 void TLmdMDFeDAMDFEFR::CarregaEmitente() {
@@ -471,17 +472,22 @@ void TLmdMDFeDAMDFEFR::CarregaParametros() {
   const TMDFe &m = *FMDFe;
   const bool homologacao = m.ide.tpAmb == "2" || m.procMDFe.tpAmb == "2";
   const bool contingencia = m.ide.tpEmis == "2";
-  const bool autorizado = !m.procMDFe.nProt.empty();
+  const TProtMDFe &p = m.procMDFe;
+  const bool autorizado = Autorizado(m);
+  const bool respondido = !p.nProt.empty() || p.cStat != 0;
   std::string situacao;
   if (Cancelado(m))
     situacao = "MDF-e CANCELADO";
   else if (Encerrado(m))
     situacao = "ENCERRADO";
   else if (!autorizado && !contingencia && !homologacao)
-    situacao = "SEM PROTOCOLO DE AUTORIZAÇÃO – SEM VALOR FISCAL";
+    situacao = respondido ? "MDF-e NÃO AUTORIZADO – SEM VALOR FISCAL"
+                          : "SEM PROTOCOLO DE AUTORIZAÇÃO – SEM VALOR FISCAL";
   std::string protocolo;
   if (homologacao)
     protocolo = "EMITIDO EM AMBIENTE DE HOMOLOGAÇÃO – SEM VALOR FISCAL";
+  else if (!autorizado && respondido)
+    protocolo = "NÃO AUTORIZADO: " + std::to_string(p.cStat) + " - " + p.xMotivo;
   else if (!autorizado && contingencia)
     protocolo = "EMISSÃO EM CONTINGÊNCIA";
   else if (!autorizado)
@@ -493,6 +499,9 @@ void TLmdMDFeDAMDFEFR::CarregaParametros() {
                      "emissão (" +
                          FormatDateTimeBr(m.ide.dhEmi, "dd/mm/yyyy hh:nn") + ")"
                    : std::string())("ProtocoloTexto", protocolo)(
+      "ProtocoloRotulo", p.cStat == 101   ? "PROTOCOLO DE CANCELAMENTO"
+                         : p.cStat == 103 ? "PROTOCOLO DE ENCERRAMENTO"
+                                          : "PROTOCOLO DE AUTORIZAÇÃO DE USO")(
       "Formato", Formato == TFormatoDAMDFE::Paisagem ? "paisagem" : "retrato")(
       "MarcaXml", FMarcaXml)("Sistema", Sistema)("Usuario", Usuario);
   if (!Logo.empty()) {

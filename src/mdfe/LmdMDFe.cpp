@@ -55,6 +55,11 @@ bool Cancelado(const TMDFe &mdfe) {
   return mdfe.eventos.cancelamento.Registrado() || mdfe.procMDFe.cStat == 101;
 }
 
+bool Autorizado(const TMDFe &mdfe) {
+  const int32_t cStat = mdfe.procMDFe.cStat;
+  return !mdfe.procMDFe.nProt.empty() && (cStat == 100 || cStat == 101 || cStat == 103);
+}
+
 bool Encerrado(const TMDFe &mdfe) {
   return !Cancelado(mdfe) && (mdfe.eventos.encerramento.Registrado() || mdfe.procMDFe.cStat == 103);
 }

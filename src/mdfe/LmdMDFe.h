@@ -54,6 +54,10 @@ class Manifesto {
 // protocol's own status counts too (101 cancelled, 103 closed), as the authority answers a
 // query about a manifest with those.
 bool Cancelado(const TMDFe &mdfe);
+// Whether the protocol in the file is the authority's answer of an authorised manifest: 100,
+// or 101 and 103, which it gives an authorised manifest once cancelled or closed. A rejection
+// (any other status) is no authorisation, whatever number it carries.
+bool Autorizado(const TMDFe &mdfe);
 bool Encerrado(const TMDFe &mdfe);
 
 // The events of the whole text `texto` for the manifest (by its key), as loading pairs them.
