@@ -526,6 +526,10 @@ int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminho
     for (std::string &pdf : resultado.saidas) {
       const std::string final = nomes.Reservar(destino + NomeDoArquivo(pdf));
       std::error_code erro;
+      // A rename over an existing file makes ext4 write the new one out at once (its guard for
+      // programs that replace files without fsync), which serialises a re-run's batch on the
+      // disk: the old PDF goes first. A reader sees the old file, none, or the new one whole.
+      unlink(final.c_str());
       std::filesystem::rename(pdf, final, erro);
       if (erro) {
         resultado = {
