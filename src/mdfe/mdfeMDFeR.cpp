@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "DocumentReading.h"
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "mdfeMDFe.h"
@@ -18,24 +19,18 @@ using enum TdfeTipoCampo;
 // last group cut at each level), and a group's own fields are read before its sub-groups are
 // cut. A manifest may list thousands of documents: they are read from the text of infDoc alone,
 // every other group from the text without it, so that no field is searched for across the keys.
-class MDFeReading {
+class MDFeReading : DocumentReading {
  public:
-  MDFeReading(TLeitor &leitor, TMDFe &m) : L(&leitor), M(m) {}
+  MDFeReading(TLeitor &leitor, TMDFe &m) : DocumentReading(leitor), M(m) {}
 
   void Run() {
-    std::string whole = L->Arquivo();
-    const size_t open = FindText(whole, "<infDoc>");
-    const size_t close = open == std::string::npos ? open : FindText(whole, "</infDoc>", open);
-    const bool apart = close != std::string::npos;
-    if (apart) {
-      documents_.SetArquivo(whole.substr(open, close + 9 - open));
-      L->SetArquivo(whole.substr(0, open) + whole.substr(close + 9));
-    }
-    L->SetGrupoArquivo();
+    IndexArquivo(index_);
+    SetGrupoArquivo();
     ReadIdentity();
     ReadIde();
     ReadEmit();
     ReadModal();
+    ReadInfDoc();
     ReadSeg();
     ReadProdPred();
     ReadTot();
@@ -43,30 +38,16 @@ class MDFeReading {
     ReadInfAdic();
     ReadSupl();
     ReadProt();
-    if (apart) {
-      TLeitor *own = L;
-      L = &documents_;
-      L->SetGrupoArquivo();
-      ReadInfDoc();
-      L = own;
-      L->SetArquivo(std::move(whole));
-    } else {
-      ReadInfDoc();
-    }
   }
 
  private:
-  TLeitor *L;
   TMDFe &M;
-  TLeitor documents_;
+  TagIndex index_;
 
-  bool Group(int nivel, std::string_view tag, int item = 1) {
-    return !L->rExtrai(nivel, tag, {}, item).empty();
-  }
   // The current group becomes the text of level nivel without the groups of `tags` inside it,
   // so that the level's own elements are not taken from a sub-group written before them.
   void GrupoSem(int nivel, std::initializer_list<std::string_view> tags) {
-    std::string text(L->Nivel(nivel));
+    std::string text(Nivel(nivel));
     for (std::string_view tag : tags) {
       const std::string open = "<" + std::string(tag), close = "</" + std::string(tag) + ">";
       for (size_t from = FindText(text, open); from != std::string::npos;
@@ -81,37 +62,34 @@ class MDFeReading {
         text.erase(from, to + close.size() - from);
       }
     }
-    L->SetGrupo(std::move(text));
+    SetGrupo(std::move(text));
   }
 
-  std::string Str(std::string_view tag) { return L->rCampo(tcStr, tag).AsString(); }
-  int32_t Int(std::string_view tag) { return L->rCampo(tcInt, tag).AsInteger(); }
   // Required whole numbers: empty or anything else raises, naming the tag.
-  int32_t Inteiro(std::string_view tag) {
+  int32_t Inteiro(const TagName &tag) {
     const std::string texto = Str(tag);
     int32_t valor = 0;
     if (!TryStrToInt(texto, valor))
-      throw std::runtime_error("Tag <" + std::string(tag) +
+      throw std::runtime_error("Tag <" + std::string(tag.Text()) +
                                "> do MDF-e não é um número inteiro: \"" +
                                std::string(Utf8Copy(texto, 1, 30)) + "\".");
     return valor;
   }
-  double Dbl(std::string_view tag) { return L->rCampo(tcDe4, tag).AsDouble(); }
-  TDateTime Dat(std::string_view tag) { return L->rCampo(tcDat, tag).AsDateTime(); }
-  TDateTime DatHor(std::string_view tag) { return L->rCampo(tcDatHor, tag).AsDateTime(); }
-  std::string CNPJCPF() {
-    std::string s = L->rCampoCNPJCPF();
+  TDateTime DatHor(const TagName &tag) { return Dat(tag, tcDatHor); }
+  // The CNPJ, else the CPF, else a foreign id.
+  std::string Documento() {
+    std::string s = CNPJCPF();
     return s.empty() ? Str("idEstrangeiro") : s;
   }
 
   void ReadIdentity() {
-    M.Id = L->rAtributo("Id=", "infMDFe").AsString();
+    M.Id = Atributo("Id=", "infMDFe").AsString();
     if (ChaveDoId(M.Id, "MDFe").empty())
       throw std::runtime_error(
           "O atributo Id de infMDFe não contém uma chave de acesso válida (\"MDFe\" e 44 "
           "caracteres): \"" +
           std::string(Utf8Copy(M.Id, 1, 60)) + "\".");
-    const double versao = StringToFloatDef(L->rAtributo("versao=", "infMDFe").AsString(), -1);
+    const double versao = StringToFloatDef(Atributo("versao=", "infMDFe").AsString(), -1);
     if (versao <= 0) throw std::runtime_error("Não encontrei o atributo: versao");
     M.versao = versao;
   }
@@ -146,7 +124,7 @@ class MDFeReading {
   void ReadEmit() {
     if (!Group(1, "emit")) return;
     TEmit &e = M.emit;
-    e.CNPJCPF = CNPJCPF();
+    e.CNPJCPF = Documento();
     e.IE = Str("IE");
     e.xNome = Str("xNome");
     e.xFant = Str("xFant");
@@ -166,7 +144,7 @@ class MDFeReading {
 
   void ReadModal() {
     if (!Group(1, "infModal")) return;
-    M.infModal.versaoModal = L->rAtributo("versaoModal=", "infModal").AsString();
+    M.infModal.versaoModal = Atributo("versaoModal=", "infModal").AsString();
     if (Group(2, "rodo")) ReadRodo();
     if (Group(1, "infModal") && Group(2, "aereo")) ReadAereo();
     if (Group(1, "infModal") && Group(2, "aquav")) ReadAquav();
@@ -181,7 +159,7 @@ class MDFeReading {
     r.RNTRC = Str("RNTRC");
     r.codAgPorto = Str("codAgPorto");
     for (int i = 1; Group(3, "lacRodo", i); ++i) r.lacRodo.push_back(Str("nLacre"));
-    const bool antt = FindText(L->Nivel(2), "<infANTT>") != std::string_view::npos;
+    const bool antt = FindText(Nivel(2), "<infANTT>") != std::string_view::npos;
     if (!antt) {
       GrupoSem(2, {"veicTracao", "veicReboque"});
       if (const std::string ciot = Str("CIOT"); !ciot.empty()) r.infCIOT.push_back({ciot, {}});
@@ -191,13 +169,13 @@ class MDFeReading {
       GrupoSem(3, {"infCIOT", "valePed", "infContratante", "infPag"});
       r.RNTRC = Str("RNTRC");
       r.categCombVeic = Str("categCombVeic");
-      for (int i = 1; Group(4, "infCIOT", i); ++i) r.infCIOT.push_back({Str("CIOT"), CNPJCPF()});
+      for (int i = 1; Group(4, "infCIOT", i); ++i) r.infCIOT.push_back({Str("CIOT"), Documento()});
       if (Group(4, "valePed")) {
         r.categCombVeic = r.categCombVeic.empty() ? Str("categCombVeic") : r.categCombVeic;
         ReadValePed(r, 5);
       }
       for (int i = 1; Group(4, "infContratante", i); ++i)
-        r.infContratante.push_back({Str("xNome"), CNPJCPF()});
+        r.infContratante.push_back({Str("xNome"), Documento()});
       for (int i = 1; Group(4, "infPag", i); ++i) ReadInfPag(r.infPag.emplace_back());
     }
     if (Group(2, "rodo") && Group(3, "veicTracao")) ReadVeiculo(r.veicTracao, 3);
@@ -219,7 +197,7 @@ class MDFeReading {
   void ReadInfPag(TInfPag &p) {
     GrupoSem(4, {"Comp", "infPrazo", "infBanc"});
     p.xNome = Str("xNome");
-    p.CNPJCPF = CNPJCPF();
+    p.CNPJCPF = Documento();
     p.vContrato = Dbl("vContrato");
     p.indAltoDesemp = Str("indAltoDesemp");
     p.indPag = Str("indPag");
@@ -249,7 +227,7 @@ class MDFeReading {
     v.UF = Str("UF");
     if (Group(nivel + 1, "prop")) {
       v.temProp = true;
-      v.prop = {CNPJCPF(), Str("RNTRC"), Str("xNome"), Str("IE"), Str("UF"), Str("tpProp")};
+      v.prop = {Documento(), Str("RNTRC"), Str("xNome"), Str("IE"), Str("UF"), Str("tpProp")};
     }
     for (int i = 1; Group(nivel + 1, "condutor", i); ++i)
       v.condutor.push_back({Str("xNome"), Str("CPF")});
@@ -316,7 +294,7 @@ class MDFeReading {
   void ReadInfDoc() {
     if (!Group(1, "infDoc")) return;
     struct Lista {
-      std::string_view grupo, chave;
+      TagName grupo, chave;
       TTipoDocumento tipo;
     };
     static constexpr Lista kListas[] = {{"infCTe", "chCTe", TTipoDocumento::CTe},
@@ -334,13 +312,14 @@ class MDFeReading {
     }
   }
 
-  void ReadDocumento(TDocumentoVinculado &d, TTipoDocumento tipo, std::string_view chave) {
+  void ReadDocumento(TDocumentoVinculado &d, TTipoDocumento tipo, const TagName &chave) {
     d.tipo = tipo;
-    d.chave = chave.empty() ? Str("serie") + "/" + Str(tipo == TTipoDocumento::CTe ? "nCT" : "nNF")
-                            : Str(chave);
+    d.chave = !chave.Text().empty()         ? Str(chave)
+              : tipo == TTipoDocumento::CTe ? Str("serie") + "/" + Str("nCT")
+                                            : Str("serie") + "/" + Str("nNF");
     d.SegCodBarra = Str("SegCodBarra");
     d.indReentrega = Str("indReentrega");
-    const std::string_view doc = L->Nivel(3);
+    const std::string_view doc = Nivel(3);
     if (FindText(doc, "<infUnidTransp") != std::string_view::npos)
       for (int i = 1; Group(4, "infUnidTransp", i); ++i) {
         TUnidTransp &u = d.infUnidTransp.emplace_back();
@@ -370,7 +349,7 @@ class MDFeReading {
       for (int j = 1; Group(2, "nAver", j); ++j) s.nAver.push_back(Str("nAver"));
       if (Group(1, "seg", i) && Group(2, "infResp")) {
         s.respSeg = Str("respSeg");
-        s.CNPJCPFResp = CNPJCPF();
+        s.CNPJCPFResp = Documento();
       }
       if (Group(1, "seg", i) && Group(2, "infSeg")) {
         s.xSeg = Str("xSeg");
@@ -399,8 +378,8 @@ class MDFeReading {
   void ReadTot() {
     if (!Group(1, "tot")) return;
     TTot &t = M.tot;
-    t.qCTe = Int(L->Grupo().find("<qCTe>") != std::string_view::npos ? "qCTe" : "qCT");
-    t.qNFe = Int(L->Grupo().find("<qNFe>") != std::string_view::npos ? "qNFe" : "qNF");
+    t.qCTe = Leitor().Grupo().find("<qCTe>") != std::string_view::npos ? Int("qCTe") : Int("qCT");
+    t.qNFe = Leitor().Grupo().find("<qNFe>") != std::string_view::npos ? Int("qNFe") : Int("qNF");
     t.qMDFe = Int("qMDFe");
     t.vCarga = Dbl("vCarga");
     t.cUnid = Str("cUnid");
@@ -409,7 +388,7 @@ class MDFeReading {
 
   void ReadLists() {
     for (int i = 1; Group(1, "lacres", i); ++i) M.lacres.push_back(Str("nLacre"));
-    for (int i = 1; Group(1, "autXML", i); ++i) M.autXML.push_back(CNPJCPF());
+    for (int i = 1; Group(1, "autXML", i); ++i) M.autXML.push_back(Documento());
     if (Group(1, "infRespTec"))
       M.infRespTec = {Str("CNPJ"), Str("xContato"), Str("email"), Str("fone")};
   }
