@@ -29,7 +29,12 @@ void Cabecalho(report::FieldMeaningTable &t) {
                  {"Percurso", "UFs do percurso (infPercurso/UFPer), separadas por \" / \""},
                  {"DhIniViagem", "Previsão de início da viagem (ide/dhIniViagem)"},
                  {"CargaPosterior", "\"Sim\" quando ide/indCarregaPosterior é 1"},
-                 {"QrCode", "Conteúdo do QR Code (infMDFeSupl/qrCodMDFe)"},
+                 {"QrCode",
+                  "Conteúdo do QR Code (infMDFeSupl/qrCodMDFe) quando é um endereço http(s) com "
+                  "a chave deste MDF-e em chMDFe; senão vazio"},
+                 {"QrCodeAviso",
+                  "\"QR Code do XML não corresponde a este MDF-e\" quando o XML traz um QR Code "
+                  "que não é o dele"},
                  {"Protocolo",
                   "Número e data e hora do protocolo (protMDFe/infProt/nProt e dhRecbto) de um "
                   "manifesto autorizado (cStat 100, 101 ou 103); vazio para outra resposta"},

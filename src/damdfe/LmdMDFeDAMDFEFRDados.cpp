@@ -97,6 +97,23 @@ std::string ChaveComPontos(std::string_view chave) {
   return texto;
 }
 
+// The QR code of the manifest as the layout writes it: an http(s) address whose chMDFe is this
+// manifest's key. Outside the signed element, a QR code of another document (or of none) must
+// not be printed as if it were this one's: such a code gives "".
+std::string QrCodeDoManifesto(const TMDFe &m) {
+  const std::string &qr = m.qrCodMDFe;
+  if (!qr.starts_with("http://") && !qr.starts_with("https://")) return {};
+  const size_t consulta = qr.find('?');
+  if (consulta == std::string::npos) return {};
+  const std::string esperado = "chMDFe=" + m.Chave();
+  for (size_t at = consulta + 1; at < qr.size();) {
+    const size_t fim = std::min(qr.find('&', at), qr.size());
+    if (std::string_view(qr).substr(at, fim - at) == esperado) return qr;
+    at = fim + 1;
+  }
+  return {};
+}
+
 bool TemLetra(std::string_view texto) {
   for (char c : texto)
     if (c >= 'A' && c <= 'Z') return true;
@@ -148,7 +165,7 @@ void TLmdMDFeDAMDFEFR::DefinirCampos() {
       {"TpAmb", Text, 1},        {"TpEmis", Text, 40},        {"TpEmit", Text, 80},
       {"TpTransp", Text, 10},    {"MunCarrega", Text, 0},     {"Percurso", Text, 0},
       {"DhIniViagem", Text, 19}, {"CargaPosterior", Text, 3}, {"QrCode", Text, 1000},
-      {"Protocolo", Text, 40},
+      {"QrCodeAviso", Text, 60}, {"Protocolo", Text, 40},
   });
   cdsEmitente.AddFields({
       {"CNPJCPF", Text, 18},
@@ -290,8 +307,12 @@ void TLmdMDFeDAMDFEFR::CarregaIdentificacao() {
                             {"3", "Prestador de serviço de transporte (CT-e globalizado)"}}))(
       "TpTransp", Descrito(ide.tpTransp, {{"1", "ETC"}, {"2", "TAC"}, {"3", "CTC"}}))(
       "MunCarrega", Juntar(municipios, ", "))("Percurso", Juntar(ide.infPercurso, " / "))(
-      "DhIniViagem", DataHora(ide.dhIniViagem))(
-      "CargaPosterior", ide.indCarregaPosterior == "1" ? "Sim" : "")("QrCode", m.qrCodMDFe)(
+      "DhIniViagem", DataHora(ide.dhIniViagem))("CargaPosterior",
+                                                ide.indCarregaPosterior == "1" ? "Sim" : "")(
+      "QrCode", QrCodeDoManifesto(m))("QrCodeAviso",
+                                      !m.qrCodMDFe.empty() && QrCodeDoManifesto(m).empty()
+                                          ? "QR Code do XML não corresponde a este MDF-e"
+                                          : "")(
       "Protocolo", Autorizado(m) ? p.nProt + " " + DataHora(p.dhRecbto) : std::string());
 }
 

@@ -246,6 +246,31 @@ TEST(Damdfe, AnAlphanumericKeyIsEncodedWhole) {
   EXPECT_TRUE(pdf.texto.contains(QStringLiteral("MDF-e sem QR Code")));
 }
 
+// The QR code lies outside the signed element: one that names another document is not drawn.
+TEST(Damdfe, AQrCodeOfAnotherDocumentIsNotDrawn) {
+  // Each address and whether it is drawn.
+  const std::string k = mdfe_teste::kChave;
+  const std::string outra = mdfe_teste::ChaveDoItem(7, "58");
+  const std::string casos[][2] = {
+      {"https://p.example/qr?chMDFe=" + k + "&amp;tpAmb=1", "1"},
+      {"http://p.example/qr?tpAmb=1&amp;chMDFe=" + k, "1"},
+      {"https://p.example/qr?chMDFe=" + outra + "&amp;tpAmb=1", ""},
+      {"https://p.example/qr?chMDFe=" + k + "0&amp;tpAmb=1", ""},
+      {"javascript:alert(1)?chMDFe=" + k, ""},
+  };
+  for (const auto &caso : casos) {
+    SCOPED_TRACE(caso[0]);
+    Exemplo e = ComProtocolo();
+    e.qrCode = caso[0];
+    QTemporaryDir pasta;
+    const Pdf pdf = Imprimir(e.Xml(), pasta.path());
+    const bool desenhado = pdf.codigos.contains(QStringLiteral("chMDFe="));
+    EXPECT_EQ(desenhado, !caso[1].empty()) << pdf.codigos.toStdString();
+    EXPECT_EQ(pdf.texto.contains(QStringLiteral("QR Code do XML não corresponde a este MDF-e")),
+              caso[1].empty());
+  }
+}
+
 TEST(Damdfe, TwoThousandKeysContinueOverNumberedSheets) {
   Exemplo e;
   e.infDoc = mdfe_teste::MunicipioComNFe(2000);
