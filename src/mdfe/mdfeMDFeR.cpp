@@ -84,14 +84,8 @@ class MDFeReading : DocumentReading {
 
   void ReadIdentity() {
     M.Id = Atributo("Id=", "infMDFe").AsString();
-    if (ChaveDoId(M.Id, "MDFe").empty())
-      throw std::runtime_error(
-          "O atributo Id de infMDFe não contém uma chave de acesso válida (\"MDFe\" e 44 "
-          "caracteres): \"" +
-          std::string(Utf8Copy(M.Id, 1, 60)) + "\".");
-    const double versao = StringToFloatDef(Atributo("versao=", "infMDFe").AsString(), -1);
-    if (versao <= 0) throw std::runtime_error("Não encontrei o atributo: versao");
-    M.versao = versao;
+    M.versao =
+        CheckIdAndVersion(M.Id, Atributo("versao=", "infMDFe").AsString(), "infMDFe", "MDFe");
   }
 
   void ReadIde() {

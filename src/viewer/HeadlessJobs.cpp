@@ -198,6 +198,7 @@ class Componentes {
     if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
     const LadoEscolhido escolha = EscolherLado(caminho);
     if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
+    ultimo_ = escolha.lado;
     if (escolha.lado == LadoDocumento::MDFe) {
       MDFe().mdfe.Manifestos().LoadFromFile(caminho);
     } else if (escolha.lado == LadoDocumento::CTe) {
@@ -208,21 +209,21 @@ class Componentes {
     }
     return escolha.lado;
   }
-  // The warnings of the last load.
+  // The warnings of the last load, from its own side only: the other side's list still holds
+  // those of the file it read last.
   std::string AvisosDaCarga() const {
-    if (nfe_ &&
-        (nfe_->nfe.NotasFiscais().Count() > 0 || !nfe_->nfe.NotasFiscais().Avisos().empty()))
-      return Avisos(nfe_->nfe.NotasFiscais());
-    if (mdfe_ &&
-        (mdfe_->mdfe.Manifestos().Count() > 0 || !mdfe_->mdfe.Manifestos().Avisos().empty()))
-      return Avisos(mdfe_->mdfe.Manifestos());
-    return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    if (ultimo_ == LadoDocumento::MDFe)
+      return mdfe_ ? Avisos(mdfe_->mdfe.Manifestos()) : std::string();
+    if (ultimo_ == LadoDocumento::CTe)
+      return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    return nfe_ ? Avisos(nfe_->nfe.NotasFiscais()) : std::string();
   }
 
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
   std::unique_ptr<LadoMDFe> mdfe_;
+  LadoDocumento ultimo_ = LadoDocumento::NFe;
 };
 
 // The components of this process, made on first use and kept until it ends, never torn down:

@@ -202,6 +202,8 @@ TEST(MDFeReader, RefusesWhatDoesNotIdentifyTheDocument) {
       {"number not a number", "<nMDF>123</nMDF>", "<nMDF>12a</nMDF>", "<nMDF>"},
       {"series missing", "<serie>1</serie>", "", "<serie>"},
       {"no version", "versao=\"3.00\" Id", "Id", "versao"},
+      {"version not a number", "versao=\"3.00\" Id", "versao=\"tres\" Id",
+       "O atributo versao de infMDFe não é um número: \"tres\""},
   };
   for (const Caso &caso : casos) {
     SCOPED_TRACE(caso.nome);
