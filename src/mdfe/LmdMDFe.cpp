@@ -8,34 +8,34 @@
 #include "dfeCarga.h"
 #include "dfeEventoR.h"
 #include "dfeMarcacao.h"
+#include "XmlTree.h"
 
 namespace lumidoc::mdfe {
 
 namespace {
 
-constexpr EnvelopeTags kEnvelopesMDFe[] = {{"<mdfeProc", "</mdfeProc>"},
-                                           {"<procMDFe", "</procMDFe>"}};
+constexpr DocumentFamily kFamiliasMDFe[] = {DocumentFamily::MDFe};
 // The layout allows up to 1,000 municipalities of 20,000 keys each; the loader's limits per
 // file bound what a hostile file may take.
-constexpr DocumentKind kTiposMDFe[] = {{"MDF-e", "<MDFe", "</MDFe>", kEnvelopesMDFe, {}, 0}};
+constexpr ItemLimit kSemLimiteDeItens{"MDF-e", {}, 0};
 
-// Each procEventoMDFe of the text: the request (with the driver) and the authority's answer.
-void LerCondutoresIncluidos(std::string_view texto, const std::string &chave, TMDFe &mdfe) {
-  constexpr std::string_view abre = "<procEventoMDFe", fecha = "</procEventoMDFe>";
-  for (size_t at = FindText(texto, abre); at != std::string_view::npos;
-       at = FindText(texto, abre, at + 1)) {
-    const size_t fim = FindText(texto, fecha, at);
-    if (fim == std::string_view::npos) return;
-    const std::string_view bloco = texto.substr(at, fim - at);
-    const std::string_view pedido = ConteudoDoElemento(bloco, "eventoMDFe");
-    if (Trim(ConteudoDoElemento(pedido, "tpEvento")) != "110114" ||
-        SomenteChaveAcesso(ConteudoDoElemento(pedido, "chMDFe")) != chave)
+bool DoMDFe(const LocatedDocument &documento) {
+  return documento.layout->family == DocumentFamily::Evento && documento.layout->ns == kNameSpaceMDFe;
+}
+
+// Each driver-inclusion request of the file for this manifest, with the authority's answer
+// paired with it: the request names the driver, the answer registers it.
+void LerCondutoresIncluidos(const ParsedFile &arquivo, const std::string &chave, TMDFe &mdfe) {
+  for (const LocatedDocument &documento : arquivo.Documents()) {
+    if (!DoMDFe(documento) || documento.eventType != "110114" ||
+        SomenteChaveAcesso(documento.key) != chave)
       continue;
+    const std::string_view texto = documento.ReaderText();
     TCondutorIncluido incluido;
-    if (!LerEventoRegistrado(bloco, kMDFeEventTags, chave, "110114", {"135", "136", "155"},
+    if (!LerEventoRegistrado(texto, kMDFeEventTags, chave, "110114", {"135", "136", "155"},
                              incluido.registro))
       continue;
-    const std::string_view condutor = ConteudoDoElemento(pedido, "condutor");
+    const std::string_view condutor = ConteudoDoElemento(texto, "condutor");
     incluido.condutor = {TextoDoElemento(condutor, "xNome"), TextoDoElemento(condutor, "CPF")};
     mdfe.eventos.condutoresIncluidos.push_back(std::move(incluido));
   }
@@ -70,7 +70,19 @@ void LerEventosDoMDFe(std::string_view texto, TMDFe &mdfe) {
                       mdfe.eventos.cancelamento);
   LerEventoRegistrado(texto, kMDFeEventTags, chave, "110112", {"135", "136", "155"},
                       mdfe.eventos.encerramento);
-  LerCondutoresIncluidos(texto, chave, mdfe);
+}
+
+bool SoEventosDeMDFe(const ParsedFile &arquivo) {
+  bool evento = false;
+  for (const LocatedDocument &documento : arquivo.Documents()) {
+    if (!DoMDFe(documento)) return false;
+    evento = true;
+  }
+  for (const xmlNode *registro : arquivo.Registrations())
+    if (registro->ns && registro->ns->href &&
+        std::string_view(reinterpret_cast<const char *>(registro->ns->href)) == kNameSpaceMDFe)
+      evento = true;
+  return evento;
 }
 
 // ---- Manifesto -------------------------------------------------------------------------------
@@ -112,20 +124,34 @@ bool TManifestos::LoadFromStream(std::istream &AStream) {
 
 bool TManifestos::LoadFromString(std::string_view AXMLString) { return Carregar(AXMLString, {}); }
 
+bool TManifestos::LoadFromParsed(const ParsedFilePtr &arquivo) { return Carregar(arquivo); }
+
 bool TManifestos::Carregar(std::string_view bytes, const std::string &arquivo) {
+  FAvisos.clear();
+  return Carregar(ParsedFile::FromBytes(bytes, arquivo));
+}
+
+bool TManifestos::Carregar(const ParsedFilePtr &arquivo) {
+  const int primeiro = Count();
   FAvisos = CarregarNaLista(
-      *this, bytes, kTiposMDFe, arquivo,
-      [this](std::string_view documento) { Add().LerNormalizado(documento); }, "<retEventoMDFe",
+      *this, *arquivo, kFamiliasMDFe, kSemLimiteDeItens,
+      [this, &arquivo](const LocatedDocument &documento) {
+        Manifesto &manifesto = Add();
+        manifesto.FArquivoLido = arquivo;
+        manifesto.FLocalizado = &documento;
+        manifesto.LerNormalizado(documento.ReaderText());
+      },
       [](std::string_view texto, Manifesto &m) { LerEventosDoMDFe(texto, m.MDFe()); });
+  for (int i = primeiro; i < Count(); ++i) {
+    TMDFe &mdfe = Items(i).MDFe();
+    LerCondutoresIncluidos(*arquivo, SomenteChaveAcesso(mdfe.Id), mdfe);
+  }
   // An event is printed with the manifest it belongs to: a file of events alone says so.
-  if (Count() == 0 && FAvisos.empty() &&
-      (FindText(bytes, "<eventoMDFe") != std::string_view::npos ||
-       FindText(bytes, "<retEventoMDFe") != std::string_view::npos))
+  if (Count() == primeiro && SoEventosDeMDFe(*arquivo))
     FAvisos.push_back(
-        (arquivo.empty() ? std::string("O texto") : "O arquivo \"" + arquivo + "\"") +
-        " contém eventos de MDF-e mas nenhum MDF-e: um evento registrado é lido e "
-        "impresso com o manifesto a que pertence (no mesmo arquivo, no mdfeProc ou ao "
-        "lado dele).");
+        (arquivo->Nome().empty() ? std::string("O texto") : "O arquivo \"" + arquivo->Nome() + "\"") +
+        " contém eventos de MDF-e mas nenhum MDF-e: um evento registrado é lido e impresso com o "
+        "manifesto a que pertence (no mesmo arquivo, no mdfeProc ou ao lado dele).");
   return Count() > 0;
 }
 

@@ -1,11 +1,11 @@
 // The MDF-e component: its list of loaded manifests, each with its model, its XML and the
 // events its file holds.
 //
-// Loading (dfeCarga.h) cuts the decoded text into one piece per document (an mdfeProc envelope
-// ends at its own closing tag, a bare MDFe at </MDFe>), adds a Manifesto per piece and reads the
-// piece into it; then the events of the whole text are paired with each manifest by key: the
-// cancellation (110111), the closing (110112) and the drivers included (110114), each only when
-// the authority's answer for that key registered it (cStat 135, 136 or 155).
+// Loading (dfeCarga.h) parses the file once, adds a Manifesto per MDF-e located in it and reads
+// into it the canonical form of its signed element (with its supplement, signature and
+// protocol); then the file's events are paired with each manifest by key: the cancellation
+// (110111), the closing (110112) and the drivers included (110114), each only when the
+// authority's answer for that key registered it (cStat 135, 136 or 155).
 #pragma once
 
 #include <istream>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LmdTypes.h"
+#include "ParsedFile.h"
 #include "mdfeMDFe.h"
 #include "mdfeMDFeR.h"
 
@@ -45,7 +46,15 @@ class Manifesto {
   std::string XMLAssinado;  // XMLOriginal when it holds a signature, else empty
   std::string NomeArq;      // the file the document came from; empty for text and streams
 
+  // The document of the parsed file this item was read from (nullptr for an item read from a
+  // text of its own): what its signature check works on. The item keeps the file alive.
+  const LocatedDocument *Localizado() const { return FLocalizado; }
+  const ParsedFilePtr &ArquivoLido() const { return FArquivoLido; }
+
  private:
+  friend class TManifestos;
+  ParsedFilePtr FArquivoLido;
+  const LocatedDocument *FLocalizado = nullptr;
   std::unique_ptr<TMDFe> FMDFe;
   std::unique_ptr<TMDFeR> FMDFeR;
 };
@@ -60,8 +69,12 @@ bool Cancelado(const TMDFe &mdfe);
 bool Autorizado(const TMDFe &mdfe);
 bool Encerrado(const TMDFe &mdfe);
 
-// The events of the whole text `texto` for the manifest (by its key), as loading pairs them.
+// The cancelling and closing events of the manifest (by its key) among the registrations of the
+// file's events `texto`, as loading pairs them.
 void LerEventosDoMDFe(std::string_view texto, TMDFe &mdfe);
+
+// Whether the file holds events of MDF-e (requests or registrations) and no other document.
+bool SoEventosDeMDFe(const ParsedFile &arquivo);
 
 class TManifestos {
  public:
@@ -82,6 +95,8 @@ class TManifestos {
   bool LoadFromFile(const std::string &CaminhoArquivo);
   bool LoadFromStream(std::istream &AStream);
   bool LoadFromString(std::string_view AXMLString);
+  // The documents of a file parsed already (the viewer parses a file once for all its steps).
+  bool LoadFromParsed(const ParsedFilePtr &arquivo);
 
   // What the last load found wrong without stopping: a last document cut short, or events of
   // MDF-e without any manifest.
@@ -89,6 +104,7 @@ class TManifestos {
 
  private:
   bool Carregar(std::string_view bytes, const std::string &arquivo);
+  bool Carregar(const ParsedFilePtr &arquivo);
   std::vector<std::unique_ptr<Manifesto>> FItems;
   std::vector<std::string> FAvisos;
 };

@@ -196,15 +196,16 @@ class Componentes {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
     if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
-    const LadoEscolhido escolha = EscolherLado(caminho);
+    const ArquivoAberto aberto = AbrirArquivo(caminho);
+    const LadoEscolhido &escolha = aberto.escolha;
     if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
     ultimo_ = escolha.lado;
     if (escolha.lado == LadoDocumento::MDFe) {
-      MDFe().mdfe.Manifestos().LoadFromFile(caminho);
+      MDFe().mdfe.Manifestos().LoadFromParsed(aberto.arquivo);
     } else if (escolha.lado == LadoDocumento::CTe) {
-      CTe().cte.Conhecimentos().LoadFromFile(caminho, false);
+      CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
     } else {
-      NFe().nfe.NotasFiscais().LoadFromFile(caminho, false);
+      NFe().nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
       NFe().danfe.Detalhado = true;
     }
     return escolha.lado;
@@ -310,7 +311,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
     LadoMDFe &lado = c.MDFe();
     const mdfe::TManifestos &manifestos = lado.mdfe.Manifestos();
     ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
-    ConferirMDFe(caminho, lado.mdfe, lado.damdfe, c.assinatura);
+    ConferirMDFe(lado.mdfe, lado.damdfe, c.assinatura);
     return PdfsDosDocumentos(
         lado.damdfe, manifestos.Count(), pasta, indice, porDocumento,
         [&](const mdfe::TMDFe *m) { lado.damdfe.ImprimirDAMDFEPDF(m); },
@@ -320,7 +321,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
-    ConferirCTe(caminho, lado.cte, lado.dacte, c.assinatura);
+    ConferirCTe(lado.cte, lado.dacte, c.assinatura);
     return PdfsDosDocumentos(
         lado.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
         [&](const TCTe *cte) { lado.dacte.ImprimirDACTEPDF(cte); },
@@ -329,7 +330,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   LadoNFe &lado = c.NFe();
   const TNotasFiscais &notas = lado.nfe.NotasFiscais();
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
-  ConferirNFe(caminho, lado.nfe, lado.danfe, c.assinatura);
+  ConferirNFe(lado.nfe, lado.danfe, c.assinatura);
   return PdfsDosDocumentos(
       lado.danfe, notas.Count(), pasta, indice, porDocumento,
       [&](const TNFe *nfe) { lado.danfe.ImprimirDANFEPDF(nfe); },

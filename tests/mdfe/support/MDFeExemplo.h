@@ -129,7 +129,8 @@ inline std::string Protocolo(const std::string &chave, int cStat = 100, const ch
 
 inline std::string RetEvento(const std::string &chave, const char *tpEvento, int cStat,
                              const char *nProt = "935260000000200") {
-  return "<retEventoMDFe versao=\"3.00\"><infEvento><tpAmb>1</tpAmb><cStat>" +
+  return "<retEventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" "
+         "versao=\"3.00\"><infEvento><tpAmb>1</tpAmb><cStat>" +
          std::to_string(cStat) + "</cStat><xMotivo>Evento registrado</xMotivo><chMDFe>" + chave +
          "</chMDFe><tpEvento>" + tpEvento +
          "</tpEvento><nSeqEvento>1</nSeqEvento><dhRegEvento>2026-06-16T09:00:00-03:00"
@@ -140,7 +141,8 @@ inline std::string RetEvento(const std::string &chave, const char *tpEvento, int
 // A driver-inclusion request with the authority's answer (cStat 0: the request alone).
 inline std::string ProcEventoCondutor(const std::string &chave, const char *nome, const char *cpf,
                                       int cStat) {
-  return "<procEventoMDFe versao=\"3.00\"><eventoMDFe versao=\"3.00\"><infEvento Id=\"ID110114" +
+  return "<procEventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">"
+         "<eventoMDFe versao=\"3.00\"><infEvento Id=\"ID110114" +
          chave + "01\"><cOrgao>35</cOrgao><tpAmb>1</tpAmb><CNPJ>12345678000199</CNPJ><chMDFe>" +
          chave +
          "</chMDFe><dhEvento>2026-06-16T08:00:00-03:00</dhEvento><tpEvento>110114</tpEvento>"
