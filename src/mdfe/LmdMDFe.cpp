@@ -4,11 +4,11 @@
 
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "XmlTree.h"
 #include "dfeCNPJAlfanumerico.h"
 #include "dfeCarga.h"
 #include "dfeEventoR.h"
 #include "dfeMarcacao.h"
-#include "XmlTree.h"
 
 namespace lumidoc::mdfe {
 
@@ -20,7 +20,8 @@ constexpr DocumentFamily kFamiliasMDFe[] = {DocumentFamily::MDFe};
 constexpr ItemLimit kSemLimiteDeItens{"MDF-e", {}, 0};
 
 bool DoMDFe(const LocatedDocument &documento) {
-  return documento.layout->family == DocumentFamily::Evento && documento.layout->ns == kNameSpaceMDFe;
+  return documento.layout->family == DocumentFamily::Evento &&
+         documento.layout->ns == kNameSpaceMDFe;
 }
 
 // Each driver-inclusion request of the file for this manifest, with the authority's answer
@@ -149,7 +150,8 @@ bool TManifestos::Carregar(const ParsedFilePtr &arquivo) {
   // An event is printed with the manifest it belongs to: a file of events alone says so.
   if (Count() == primeiro && SoEventosDeMDFe(*arquivo))
     FAvisos.push_back(
-        (arquivo->Nome().empty() ? std::string("O texto") : "O arquivo \"" + arquivo->Nome() + "\"") +
+        (arquivo->Nome().empty() ? std::string("O texto")
+                                 : "O arquivo \"" + arquivo->Nome() + "\"") +
         " contém eventos de MDF-e mas nenhum MDF-e: um evento registrado é lido e impresso com o "
         "manifesto a que pertence (no mesmo arquivo, no mdfeProc ou ao lado dele).");
   return Count() > 0;

@@ -307,5 +307,4 @@ void ConferirMDFe(const mdfe::TLmdMDFe &mdfe, mdfe::TLmdMDFeDAMDFEFR &damdfe,
   damdfe.AvisosDocumentos = std::move(avisos);
 }
 
-
 }  // namespace lumidoc::viewer
