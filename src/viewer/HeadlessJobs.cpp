@@ -22,6 +22,7 @@
 #include "ViewerArquivos.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
+#include "ViewerMDFe.h"
 #include "ViewerNFSe.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
@@ -131,6 +132,15 @@ struct LadoCTe {
   }
 };
 
+struct LadoMDFe {
+  mdfe::TLmdMDFe mdfe;
+  mdfe::TLmdMDFeDAMDFEFR damdfe;
+  LadoMDFe() {
+    ConfigurarComponentesMDFe(mdfe, damdfe);
+    damdfe.FastFile = TemplateDoLado(LadoDocumento::MDFe);
+  }
+};
+
 struct LadoNFSe {
   TLmdNFSe nfse;
   TLmdNFSeDANFSeFR danfse;
@@ -153,6 +163,10 @@ class Componentes {
     if (!cte_) cte_ = std::make_unique<LadoCTe>();
     return *cte_;
   }
+  LadoMDFe &MDFe() {
+    if (!mdfe_) mdfe_ = std::make_unique<LadoMDFe>();
+    return *mdfe_;
+  }
   LadoNFSe &NFSe() {
     if (!nfse_) nfse_ = std::make_unique<LadoNFSe>();
     return *nfse_;
@@ -163,12 +177,15 @@ class Componentes {
   LadoDocumento Carregar(const std::string &caminho) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
+    if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
     if (nfse_) nfse_->nfse.NotasServico().Clear();
     const ArquivoAberto aberto = AbrirArquivo(caminho);
     const LadoEscolhido &escolha = aberto.escolha;
     nota_ = escolha.aviso;
     ultimo_ = escolha.lado;
-    if (escolha.lado == LadoDocumento::CTe) {
+    if (escolha.lado == LadoDocumento::MDFe) {
+      MDFe().mdfe.Manifestos().LoadFromParsed(aberto.arquivo);
+    } else if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
     } else if (escolha.lado == LadoDocumento::NFSe) {
       NFSe().nfse.NotasServico().LoadFromParsed(aberto.arquivo);
@@ -183,6 +200,8 @@ class Componentes {
   // The warnings of the last load, from its own side only: the other side's list still holds
   // those of the file it read last.
   std::string AvisosDaCarga() const {
+    if (ultimo_ == LadoDocumento::MDFe)
+      return mdfe_ ? Avisos(mdfe_->mdfe.Manifestos()) : std::string();
     if (ultimo_ == LadoDocumento::CTe)
       return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
     if (ultimo_ == LadoDocumento::NFSe)
@@ -193,6 +212,7 @@ class Componentes {
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
+  std::unique_ptr<LadoMDFe> mdfe_;
   std::unique_ptr<LadoNFSe> nfse_;
   LadoDocumento ultimo_ = LadoDocumento::NFe;
   std::string nota_;
@@ -210,6 +230,17 @@ Componentes &ComponentesDoProcesso() {
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   std::string json = "[";
   const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &m = c.MDFe();
+    const mdfe::TManifestos &manifestos = m.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    for (int i = 0; i < manifestos.Count(); ++i) {
+      m.damdfe.CarregarDados(manifestos[i].MDFe());
+      if (i) json += ", ";
+      json += DataSetsJson(m.damdfe);
+    }
+    return json + "]";
+  }
   if (ladoDoArquivo == LadoDocumento::NFSe) {
     LadoNFSe &nfse = c.NFSe();
     const TNotasServico &notas = nfse.nfse.NotasServico();
@@ -278,6 +309,16 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
                                     bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
   const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &lado = c.MDFe();
+    const mdfe::TManifestos &manifestos = lado.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    ConferirMDFe(lado.mdfe, lado.damdfe, c.assinatura);
+    return PdfsDosDocumentos(
+        lado.damdfe, manifestos.Count(), pasta, indice, porDocumento,
+        [&](const mdfe::TMDFe *m) { lado.damdfe.ImprimirDAMDFEPDF(m); },
+        [&](int i) -> const mdfe::TMDFe & { return manifestos[i].MDFe(); });
+  }
   if (ladoDoArquivo == LadoDocumento::NFSe) {
     LadoNFSe &lado = c.NFSe();
     const TNotasServico &notas = lado.nfse.NotasServico();
@@ -440,6 +481,10 @@ std::string JsonDasTabelas(const Tabelas &tabelas) {
 std::string DataSetsJson(const TLmdNFeFRClass &dados) { return JsonDasTabelas(dados.DataSets()); }
 
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return JsonDasTabelas(dacte.DataSets()); }
+
+std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe) {
+  return JsonDasTabelas(damdfe.DataSets());
+}
 
 std::string DataSetsJson(const TLmdNFSeDANFSeFR &danfse) {
   return JsonDasTabelas(danfse.DataSets());

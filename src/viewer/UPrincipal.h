@@ -11,6 +11,7 @@
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "ViewerCTe.h"
+#include "ViewerMDFe.h"
 #include "ViewerNFSe.h"
 #include "ViewerStartup.h"
 
@@ -43,12 +44,15 @@ class MainForm : public QWidget {
   TLmdNFeDANFEFR LmdNFeDANFEFR;
   TLmdCTe LmdCTe;
   TLmdCTeDACTEFR LmdCTeDACTEFR;
+  mdfe::TLmdMDFe LmdMDFe;
+  mdfe::TLmdMDFeDAMDFEFR LmdMDFeDAMDFEFR;
   TLmdNFSe LmdNFSe;
   TLmdNFSeDANFSeFR LmdNFSeDANFSeFR;
 
  private:
   void CarregarEImprimir(const std::string &caminho);
   void CarregarEImprimirCTe(const ParsedFilePtr &arquivo);
+  void CarregarEImprimirMDFe(const ParsedFilePtr &arquivo);
   void CarregarEImprimirNFSe(const ParsedFilePtr &arquivo);
   void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 

@@ -7,9 +7,11 @@
 #include <cerrno>
 
 #include "DacteCamposSignificado.h"
+#include "DamdfeCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
 #include "DanfseCamposSignificado.h"
 #include "LmdCTeDACTEFR.h"
+#include "LmdMDFeDAMDFEFR.h"
 #include "LmdNFSeDANFSeFR.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
@@ -29,6 +31,7 @@ void ComSecoesDeCampos(
   TLmdNFeFRClass danfe(nullptr);
   danfe.SetDataSetsToFrxReport();
   TLmdCTeDACTEFR dacte;
+  mdfe::TLmdMDFeDAMDFEFR damdfe;
   TLmdNFSeDANFSeFR danfse;
   const std::vector<report::FieldReferenceSection> secoes = {
       {QStringLiteral("DANFE (NF-e e NFC-e): `DANFeRetrato.fr3`"),
@@ -41,6 +44,13 @@ void ComSecoesDeCampos(
                       "os recebe. Um arquivo com vários documentos dá uma linha por documento nos "
                       "conjuntos de uma linha."),
        Constantes(dacte.DataSets()), dacte::SignificadosDosCampos().meanings()},
+      {QStringLiteral("DAMDFE (MDF-e): `DAMDFE.fr3`"),
+       QStringLiteral(
+           "Os conjuntos de dados que o modelo do DAMDFE lê, na ordem em que o relatório "
+           "os recebe. Os textos chegam como a página os mostra (códigos com o nome, "
+           "CNPJ e chaves formatados). O mesmo modelo tem a página em retrato e a em "
+           "paisagem, escolhida por `Parametros.Formato`."),
+       Constantes(damdfe.DataSets()), mdfe::SignificadosDosCampos().meanings()},
       {QStringLiteral("DANFSe (NFS-e nacional): `DANFSe.fr3`"),
        QStringLiteral("Os conjuntos de dados que o modelo do DANFSe lê, uma linha cada. Todo campo "
                       "é texto já na forma impressa (máscaras, descrições dos códigos), com \"-\" "
@@ -57,7 +67,8 @@ QString ReferenciaDeCampos() {
         QStringLiteral("Campos dos modelos de impressão"),
         QStringLiteral(
             "Referência, para quem escreve modelos (veja [templates.md](templates.md)), de "
-            "todos os conjuntos de dados e campos que o DANFE, o DACTE e o DANFSe recebem. Um "
+            "todos os conjuntos de dados e campos que o DANFE, o DACTE, o DAMDFE e o DANFSe "
+            "recebem. Um "
             "texto do "
             "modelo lê um campo por `[Conjunto.\"Campo\"]`, por exemplo "
             "`[Identificacao.\"NNF\"]`; nomes de campo não distinguem maiúsculas. O tamanho de "
