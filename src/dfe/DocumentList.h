@@ -11,6 +11,11 @@
 //       static std::span<const DocumentFamily> Familias();  // the documents it takes
 //       static ItemLimit Itens();  // the layout's limit of items (dfeCarga.h)
 //       static void LerEventos(std::string_view texto, Document &documento);
+//     and, when the file gives its documents more than the registrations' text (the MDF-e's
+//     drivers named in the requests) or has something to say as a whole,
+//       static void CompletarCarga(const ParsedFile &arquivo, std::span<Document *const> lidos,
+//                                  std::vector<std::string> &avisos);
+//     which gets the documents this load read and the load's Avisos, once they are read.
 // Loading is CarregarNaLista (dfeCarga.h) over the file parsed once (ParsedFile.h): an item is
 // added before its XML is read, so when reading raises, the documents read so far and the
 // failing one stay in the list. A reader that keeps notes of its read (Notas(), as the CT-e's)
@@ -19,6 +24,7 @@
 
 #include <istream>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -166,6 +172,7 @@ class DocumentList {
   }
 
   bool Carregar(const ParsedFilePtr &arquivo) {
+    const int primeiro = Count();
     std::vector<std::string> notas;
     int numero = 0;
     avisos_ = CarregarNaLista(
@@ -184,6 +191,12 @@ class DocumentList {
         },
         &List::LerEventos);
     avisos_.insert(avisos_.end(), notas.begin(), notas.end());
+    if constexpr (requires { &List::CompletarCarga; }) {
+      std::vector<Document *> lidos;
+      for (int i = primeiro; i < Count(); ++i)
+        lidos.push_back(items_[static_cast<size_t>(i)].get());
+      List::CompletarCarga(*arquivo, lidos, avisos_);
+    }
     return Count() > 0;
   }
 

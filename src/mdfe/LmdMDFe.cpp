@@ -1,14 +1,11 @@
 #include "LmdMDFe.h"
 
-#include <stdexcept>
-
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "XmlTree.h"
 #include "dfeCNPJAlfanumerico.h"
 #include "dfeCarga.h"
 #include "dfeEventoR.h"
-#include "dfeMarcacao.h"
 
 namespace lumidoc::mdfe {
 
@@ -88,73 +85,29 @@ bool SoEventosDeMDFe(const ParsedFile &arquivo) {
 
 // ---- Manifesto -------------------------------------------------------------------------------
 
-Manifesto::Manifesto()
-    : FMDFe(std::make_unique<TMDFe>()), FMDFeR(std::make_unique<TMDFeR>(*FMDFe)) {}
-
-Manifesto::~Manifesto() = default;
-
-void Manifesto::LerXML(std::string_view AXML) { LerNormalizado(NormalizarMarcacao(AXML).texto); }
-
-void Manifesto::LerNormalizado(std::string_view documento) {
-  XMLOriginal = ConverteXMLtoUTF8(documento);
-  XMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : std::string();
-  FMDFeR->Leitor().SetArquivo(std::string(documento));
-  FMDFeR->LerXml();
-}
+Manifesto::Manifesto(TManifestos & /*lista*/) {}
 
 // ---- TManifestos -----------------------------------------------------------------------------
 
-Manifesto &TManifestos::Items(int Index) const {
-  if (Index < 0 || Index >= Count())
-    throw std::out_of_range("Índice fora da lista (" + std::to_string(Index) + ")");
-  return *FItems[static_cast<size_t>(Index)];
+std::span<const DocumentFamily> TManifestos::Familias() { return kFamiliasMDFe; }
+ItemLimit TManifestos::Itens() { return kSemLimiteDeItens; }
+
+void TManifestos::LerEventos(std::string_view texto, Manifesto &manifesto) {
+  LerEventosDoMDFe(texto, manifesto.MDFe());
 }
 
-Manifesto &TManifestos::Add() {
-  FItems.push_back(std::make_unique<Manifesto>());
-  return *FItems.back();
-}
-
-bool TManifestos::LoadFromFile(const std::string &CaminhoArquivo) {
-  return Carregar(LerBytesArquivo(CaminhoArquivo), CaminhoArquivo);
-}
-
-bool TManifestos::LoadFromStream(std::istream &AStream) {
-  return Carregar(LerBytesStream(AStream), {});
-}
-
-bool TManifestos::LoadFromString(std::string_view AXMLString) { return Carregar(AXMLString, {}); }
-
-bool TManifestos::LoadFromParsed(const ParsedFilePtr &arquivo) { return Carregar(arquivo); }
-
-bool TManifestos::Carregar(std::string_view bytes, const std::string &arquivo) {
-  FAvisos.clear();
-  return Carregar(ParsedFile::FromBytes(bytes, arquivo));
-}
-
-bool TManifestos::Carregar(const ParsedFilePtr &arquivo) {
-  const int primeiro = Count();
-  FAvisos = CarregarNaLista(
-      *this, *arquivo, kFamiliasMDFe, kSemLimiteDeItens,
-      [this, &arquivo](const LocatedDocument &documento) {
-        Manifesto &manifesto = Add();
-        manifesto.FArquivoLido = arquivo;
-        manifesto.FLocalizado = &documento;
-        manifesto.LerNormalizado(documento.ReaderText());
-      },
-      [](std::string_view texto, Manifesto &m) { LerEventosDoMDFe(texto, m.MDFe()); });
-  for (int i = primeiro; i < Count(); ++i) {
-    TMDFe &mdfe = Items(i).MDFe();
-    LerCondutoresIncluidos(*arquivo, SomenteChaveAcesso(mdfe.Id), mdfe);
+void TManifestos::CompletarCarga(const ParsedFile &arquivo, std::span<Manifesto *const> lidos,
+                                 std::vector<std::string> &avisos) {
+  for (Manifesto *manifesto : lidos) {
+    TMDFe &mdfe = manifesto->MDFe();
+    LerCondutoresIncluidos(arquivo, SomenteChaveAcesso(mdfe.Id), mdfe);
   }
   // An event is printed with the manifest it belongs to: a file of events alone says so.
-  if (Count() == primeiro && SoEventosDeMDFe(*arquivo))
-    FAvisos.push_back(
-        (arquivo->Nome().empty() ? std::string("O texto")
-                                 : "O arquivo \"" + arquivo->Nome() + "\"") +
+  if (lidos.empty() && SoEventosDeMDFe(arquivo))
+    avisos.push_back(
+        (arquivo.Nome().empty() ? std::string("O texto") : "O arquivo \"" + arquivo.Nome() + "\"") +
         " contém eventos de MDF-e mas nenhum MDF-e: um evento registrado é lido e impresso com o "
         "manifesto a que pertence (no mesmo arquivo, no mdfeProc ou ao lado dele).");
-  return Count() > 0;
 }
 
 }  // namespace lumidoc::mdfe

@@ -8,12 +8,12 @@
 // authority's answer for that key registered it (cStat 135, 136 or 155).
 #pragma once
 
-#include <istream>
-#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "DocumentList.h"
 #include "LmdTypes.h"
 #include "ParsedFile.h"
 #include "mdfeMDFe.h"
@@ -26,37 +26,14 @@ class EMDFeException : public ELmdDFeException {
   using ELmdDFeException::ELmdDFeException;
 };
 
-class Manifesto {
+class TManifestos;
+
+class Manifesto : public ListedDocument<TMDFe, TMDFeR> {
  public:
-  Manifesto();
-  Manifesto(const Manifesto &) = delete;
-  Manifesto &operator=(const Manifesto &) = delete;
-  ~Manifesto();
+  explicit Manifesto(TManifestos &lista);
 
-  TMDFe &MDFe() { return *FMDFe; }
-  const TMDFe &MDFe() const { return *FMDFe; }
-
-  // Keeps the XML, puts its markup in the reader's form and reads it into MDFe. Raises what
-  // the reader raises; MDFe keeps what was read before.
-  void LerXML(std::string_view AXML);
-  // The loaders hand over documents whose markup is normalised already.
-  void LerNormalizado(std::string_view documento);
-
-  std::string XMLOriginal;
-  std::string XMLAssinado;  // XMLOriginal when it holds a signature, else empty
-  std::string NomeArq;      // the file the document came from; empty for text and streams
-
-  // The document of the parsed file this item was read from (nullptr for an item read from a
-  // text of its own): what its signature check works on. The item keeps the file alive.
-  const LocatedDocument *Localizado() const { return FLocalizado; }
-  const ParsedFilePtr &ArquivoLido() const { return FArquivoLido; }
-
- private:
-  friend class TManifestos;
-  ParsedFilePtr FArquivoLido;
-  const LocatedDocument *FLocalizado = nullptr;
-  std::unique_ptr<TMDFe> FMDFe;
-  std::unique_ptr<TMDFeR> FMDFeR;
+  TMDFe &MDFe() { return Modelo(); }
+  const TMDFe &MDFe() const { return Modelo(); }
 };
 
 // What the DAMDFE marks a manifest with, from its protocol and its registered events: the
@@ -76,37 +53,19 @@ void LerEventosDoMDFe(std::string_view texto, TMDFe &mdfe);
 // Whether the file holds events of MDF-e (requests or registrations) and no other document.
 bool SoEventosDeMDFe(const ParsedFile &arquivo);
 
-class TManifestos {
+// The list of loaded manifests (the list of every kind: DocumentList.h). Its Avisos also say
+// when a file holds events of MDF-e without any manifest.
+class TManifestos : public DocumentList<TManifestos, Manifesto> {
  public:
   TManifestos() = default;
-  TManifestos(const TManifestos &) = delete;
-  TManifestos &operator=(const TManifestos &) = delete;
 
-  int Count() const { return static_cast<int>(FItems.size()); }
-  // Index from 0; raises std::out_of_range outside 0..Count()-1.
-  Manifesto &Items(int Index) const;
-  Manifesto &operator[](int Index) const { return Items(Index); }
-  Manifesto &Add();
-  void Clear() { FItems.clear(); }
-
-  // True when the list holds at least one document afterwards. LoadFromFile raises EFOpenError
-  // naming the path when the file cannot be read, and sets NomeArq on what it added; the errors
-  // of a document name the file and the document.
-  bool LoadFromFile(const std::string &CaminhoArquivo);
-  bool LoadFromStream(std::istream &AStream);
-  bool LoadFromString(std::string_view AXMLString);
-  // The documents of a file parsed already (the viewer parses a file once for all its steps).
-  bool LoadFromParsed(const ParsedFilePtr &arquivo);
-
-  // What the last load found wrong without stopping: a last document cut short, or events of
-  // MDF-e without any manifest.
-  const std::vector<std::string> &Avisos() const { return FAvisos; }
-
- private:
-  bool Carregar(std::string_view bytes, const std::string &arquivo);
-  bool Carregar(const ParsedFilePtr &arquivo);
-  std::vector<std::unique_ptr<Manifesto>> FItems;
-  std::vector<std::string> FAvisos;
+  // What the loads read (DocumentList.h): besides the cancellation and the closing, the drivers
+  // that the file's inclusion requests name, for the registrations that answer them.
+  static std::span<const DocumentFamily> Familias();
+  static ItemLimit Itens();
+  static void LerEventos(std::string_view texto, Manifesto &manifesto);
+  static void CompletarCarga(const ParsedFile &arquivo, std::span<Manifesto *const> lidos,
+                             std::vector<std::string> &avisos);
 };
 
 // The namespace of the national MDF-e layout, for the signature check.
