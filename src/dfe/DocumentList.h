@@ -10,12 +10,24 @@
 //     which provides
 //       static std::span<const DocumentFamily> Familias();  // the documents it takes
 //       static ItemLimit Itens();  // the layout's limit of items (dfeCarga.h)
+//     and, each only when the kind needs it:
 //       static void LerEventos(std::string_view texto, Document &documento);
-//     and, when the file gives its documents more than the registrations' text (the MDF-e's
-//     drivers named in the requests) or has something to say as a whole,
+//         the document's events among the canonical forms of the file's event registrations
+//         (retEvento...), the events of the NF-e, CT-e and MDF-e;
+//       static void PrepararLeitura(const LocatedDocument &localizado, Document &documento);
+//         what the reader needs and its text does not carry, put in the model before the read:
+//         the reader text is the signed element, so an attribute of the root around it (the
+//         NFS-e's versao on NFSe) comes from the located document;
+//       static std::span<const DocumentFamily> FamiliasDeEventos();
+//       static void LerEvento(const LocatedDocument &evento, Document &documento);
+//         events that are documents of a family of their own (the NFS-e's evento and
+//         pedRegEvento): each located event of those families, in file order, is handed to
+//         every document this load read, which takes those of its key;
 //       static void CompletarCarga(const ParsedFile &arquivo, std::span<Document *const> lidos,
 //                                  std::vector<std::string> &avisos);
-//     which gets the documents this load read and the load's Avisos, once they are read.
+//         when the file gives its documents more than the steps above (the MDF-e's drivers
+//         named in the requests) or has something to say as a whole: it gets the documents
+//         this load read and the load's Avisos, once they are read and have their events.
 // Loading is CarregarNaLista (dfeCarga.h) over the file parsed once (ParsedFile.h): an item is
 // added before its XML is read, so when reading raises, the documents read so far and the
 // failing one stay in the list. A reader that keeps notes of its read (Notas(), as the CT-e's)
@@ -182,6 +194,8 @@ class DocumentList {
           item.arquivoLido_ = arquivo;
           item.localizado_ = &documento;
           item.SetXMLOriginal(documento.ReaderText());
+          if constexpr (requires { &List::PrepararLeitura; })
+            List::PrepararLeitura(documento, item);
           item.LerNormalizado(documento.ReaderText());
           ++numero;
           const std::string &nome = arquivo->Nome();
@@ -189,8 +203,13 @@ class DocumentList {
             notas.push_back((nome.empty() ? std::string() : "Arquivo \"" + nome + "\": ") +
                             "documento " + std::to_string(numero) + ": " + nota);
         },
-        &List::LerEventos);
+        [](std::string_view texto, Document &item) {
+          if constexpr (requires { &List::LerEventos; }) List::LerEventos(texto, item);
+        });
     avisos_.insert(avisos_.end(), notas.begin(), notas.end());
+    if constexpr (requires { &List::FamiliasDeEventos; })
+      for (const LocatedDocument *evento : arquivo->Of(List::FamiliasDeEventos()))
+        for (int i = primeiro; i < Count(); ++i) List::LerEvento(*evento, Items(i));
     if constexpr (requires { &List::CompletarCarga; }) {
       std::vector<Document *> lidos;
       for (int i = primeiro; i < Count(); ++i)
