@@ -5,6 +5,7 @@
 #include "DacteLinha.h"
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "PrintoutData.h"
 #include "ReportError.h"
 
 namespace lumidoc {
@@ -68,10 +69,7 @@ void TLmdCTeDACTEFR::SetDataSetsToFrxReport() {
 }
 
 report::DataSet *TLmdCTeDACTEFR::DataSet(const char *nome) const {
-  const QString procurado = QString::fromLatin1(nome);
-  for (report::DataSet *tabela : FDataSets)
-    if (tabela->userName().compare(procurado, Qt::CaseInsensitive) == 0) return tabela;
-  return nullptr;
+  return printout::DataSetNamed(FDataSets, nome);
 }
 
 // Inutilizacao belongs to the number-voiding print-out and keeps what it was given.

@@ -1,6 +1,5 @@
 // DACTE data of the identification, the parties, the documents carried and the print
 // parameters, with the watermark, the protocol line and the contingency key.
-#include <QFile>
 #include <string_view>
 
 #include "DacteLinha.h"
@@ -8,6 +7,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "LmdValidador.h"
+#include "PrintoutData.h"
 
 namespace lumidoc {
 
@@ -228,15 +228,6 @@ std::string DataHoraCurta(TDateTime valor) {
 // nProt and the date and time of the answer (nothing after the blank without a date).
 std::string ProtocoloComData(const TProcCTe &proc) {
   return proc.nProt + " " + (proc.dhRecbto == 0 ? std::string() : DataHoraCurta(proc.dhRecbto));
-}
-
-std::string BytesDoLogo(const std::string &logo) {
-  QFile arquivo(dacte::Q(logo));
-  if (arquivo.exists() && arquivo.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = arquivo.readAll();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-  }
-  return logo;
 }
 
 }  // namespace
@@ -591,7 +582,7 @@ void TLmdCTeDACTEFR::CarregaParametros() {
       .Texto("PrintCanhoto", PosCanhoto == TPosRecibo::prCabecalho ? "0" : "1")
       .Texto("MarcaXml", FMarcaXml);
   LinhaDeProtocolo(linha, cte, proc, *this);
-  if (!Logo.empty()) linha.Texto("Imagem", Logo).Bytes("LogoCarregado", BytesDoLogo(Logo));
+  if (!Logo.empty()) linha.Texto("Imagem", Logo).Bytes("LogoCarregado", printout::LogoBytes(Logo));
 }
 
 }  // namespace lumidoc

@@ -1,7 +1,6 @@
 // The DAMDFE data sets: their fields and how one MDF-e fills them. Texts are written as the
 // page shows them (codes with their names, numbers of parties and keys formatted), so that the
 // template only places them.
-#include <QFile>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "LmdMDFeDAMDFEFR.h"
 #include "LmdUtil.h"
 #include "LmdValidador.h"
+#include "PrintoutData.h"
 #include "RowWriter.h"
 
 namespace lumidoc::mdfe {
@@ -18,7 +18,6 @@ namespace {
 
 using enum report::FieldType;
 
-using printout::Q;
 // The rows are written with the printouts' row writer.
 using Linha = printout::RowWriter;
 
@@ -93,15 +92,6 @@ bool TemLetra(std::string_view texto) {
   for (char c : texto)
     if (c >= 'A' && c <= 'Z') return true;
   return false;
-}
-
-std::string BytesDoLogo(const std::string &logo) {
-  QFile arquivo(Q(logo));
-  if (arquivo.exists() && arquivo.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = arquivo.readAll();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-  }
-  return logo;
 }
 
 std::string Local(const TLocal &l) {
@@ -583,7 +573,7 @@ void TLmdMDFeDAMDFEFR::CarregaParametros() {
       .Texto("Sistema", Sistema)
       .Texto("Usuario", Usuario);
   if (!Logo.empty()) {
-    linha.Bytes("LogoCarregado", BytesDoLogo(Logo));
+    linha.Bytes("LogoCarregado", printout::LogoBytes(Logo));
   }
 }
 
