@@ -10,6 +10,7 @@
 #include "LmdCTe.h"
 #include "LmdCTeConhecimentos.h"
 #include "LmdCTeDACTEFR.h"
+#include "PaginasContadas.h"
 
 namespace {
 
@@ -49,13 +50,6 @@ bool CarregarEExportar(benchmark::State &state, Componentes &c, const std::strin
   }
 }
 
-void Contadores(benchmark::State &state, int paginas) {
-  state.counters["pages"] = paginas;
-  state.counters["per_page"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * paginas,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // New components for every document, as a process that prints one file and ends.
 void BM_LoadPrepareExportPdf(benchmark::State &state) {
   const std::string xml = lumidoc::bench::AmostraCTe(static_cast<int>(state.range(0)));
@@ -66,7 +60,7 @@ void BM_LoadPrepareExportPdf(benchmark::State &state) {
     if (!CarregarEExportar(state, c, xml)) break;
     paginas = c.dacte.Relatorio().preparedPageCount();
   }
-  Contadores(state, paginas);
+  lumidoc::bench::ContarPaginas(state, paginas);
 }
 BENCHMARK(BM_LoadPrepareExportPdf)->Arg(2)->Arg(2000)->Unit(benchmark::kMillisecond);
 
@@ -81,7 +75,7 @@ void BM_LoadPrepareExportPdfRunningComponent(benchmark::State &state) {
     if (!CarregarEExportar(state, c, xml)) break;
     paginas = c.dacte.Relatorio().preparedPageCount();
   }
-  Contadores(state, paginas);
+  lumidoc::bench::ContarPaginas(state, paginas);
 }
 BENCHMARK(BM_LoadPrepareExportPdfRunningComponent)
     ->Arg(2)
@@ -96,7 +90,7 @@ void BM_PrepareOnly(benchmark::State &state) {
       lumidoc::bench::AmostraCTe(static_cast<int>(state.range(0))));
   const lumidoc::TCTe &doc = c.cte.Conhecimentos()[0].CTe();
   for (auto _ : state) benchmark::DoNotOptimize(c.dacte.PrepareReport(&doc));
-  Contadores(state, c.dacte.Relatorio().preparedPageCount());
+  lumidoc::bench::ContarPaginas(state, c.dacte.Relatorio().preparedPageCount());
 }
 BENCHMARK(BM_PrepareOnly)->Arg(2)->Arg(2000)->Unit(benchmark::kMillisecond);
 

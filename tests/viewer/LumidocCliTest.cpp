@@ -548,17 +548,6 @@ const std::string kReforma =
     std::string(LUMIDOC_FIXTURES) + "/../../nfe/fixtures/nfe400_reforma_alfanumerico.xml";
 const char *kChaveComLetras = "35260712ABC34501DE35550010000001231123456787";
 
-std::string SaidaDe(const std::string &comando) {
-  std::string texto;
-  if (FILE *pipe = popen(comando.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) texto.append(buffer, n);
-    pclose(pipe);
-  }
-  return texto;
-}
-
 TEST(LumidocPdf2026, KeyWithLettersAndTheReformBlockEndToEnd) {
   QTemporaryDir pasta;
   const std::string dir = pasta.path().toStdString();
