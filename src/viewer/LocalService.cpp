@@ -19,9 +19,10 @@
 #include <stdexcept>
 
 #include "CapturedOutput.h"
+#include "HeadlessJobs.h"
 #include "LmdUtil.h"
+#include "ScratchFolder.h"
 #include "Supervisor.h"
-#include "ViewerBatch.h"
 #include "ViewerVerify.h"
 #include "dfeCarga.h"
 
@@ -34,7 +35,6 @@ namespace {
 // A document's XML is never larger than a file the reader accepts.
 constexpr size_t kMaximoCorpo = kTamanhoMaximoArquivo;
 constexpr unsigned kConexoesPorProcesso = 64;
-constexpr unsigned kConexoesPorEndereco = 16;
 constexpr unsigned kSegundosOcioso = 15;  // a slow client is dropped after this long idle
 
 struct Endereco {
@@ -100,29 +100,8 @@ bool IguaisEmTempoConstante(const std::string &a, const std::string &b) {
 }
 
 std::string JsonDeErro(const std::string &mensagem) {
-  return "{\"erro\": " + TextoJson(mensagem) + "}\n";
+  return "{\"erro\": " + JsonString(mensagem) + "}\n";
 }
-
-// A folder of the request's own, removed with everything in it.
-class PastaDoPedido {
- public:
-  PastaDoPedido() {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string modelo = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumidoc-servico-XXXXXX";
-    if (!mkdtemp(modelo.data()))
-      throw std::runtime_error(
-          "Não foi possível criar uma pasta temporária: " + DescricaoDoErro(errno) + ".");
-    caminho_ = modelo;
-  }
-  ~PastaDoPedido() {
-    std::error_code erro;
-    fs::remove_all(caminho_, erro);
-  }
-  const fs::path &caminho() const { return caminho_; }
-
- private:
-  fs::path caminho_;
-};
 
 struct Resposta {
   unsigned codigo = MHD_HTTP_OK;
@@ -157,7 +136,7 @@ class Servico {
     return SobreOCorpo(
         corpo,
         [](const fs::path &xml, std::FILE *out, std::FILE *err) {
-          return ExportarPdf((xml.parent_path() / "pdf").string(), xml.string(), out, err);
+          return ExportPdf((xml.parent_path() / "pdf").string(), xml.string(), out, err);
         },
         [](const fs::path &xml, const SaidaCapturada &r) {
           if (r.status != 0)
@@ -200,11 +179,12 @@ class Servico {
  private:
   // The job runs on the body saved in a folder of the request's own; `responder` makes the
   // answer from what it wrote.
-  template <typename Trabalho, typename Responder>
-  static Resposta SobreOCorpo(const std::string &corpo, const Trabalho &trabalho,
+  template <typename Job, typename Responder>
+  static Resposta SobreOCorpo(const std::string &corpo, const Job &trabalho,
                               const Responder &responder) {
-    PastaDoPedido pasta;
-    const fs::path xml = pasta.caminho() / "requisicao.xml";
+    const char *tmp = std::getenv("TMPDIR");
+    ScratchFolder pasta(tmp && *tmp ? tmp : "/tmp", "lumidoc-servico-");
+    const fs::path xml = fs::path(pasta.caminho()) / "requisicao.xml";
     std::ofstream f(xml, std::ios::binary);
     f.write(corpo.data(), static_cast<std::streamsize>(corpo.size()));
     if (!f.flush())
@@ -311,7 +291,7 @@ MHD_Result AoPedir(void *contexto, MHD_Connection *conexao, const char *url, con
   return Enviar(conexao, resposta, metodo, url, pedido->inicio);
 }
 
-void AoConcluir(void *, MHD_Connection *, void **estado, MHD_RequestTerminationCode) {
+void OnFinished(void *, MHD_Connection *, void **estado, MHD_RequestTerminationCode) {
   delete static_cast<Pedido *>(*estado);
   *estado = nullptr;
 }
@@ -321,10 +301,9 @@ int Trabalhar(const OpcoesServico &opcoes, int escuta) {
   Servico servico(opcoes);
   MHD_Daemon *daemon = MHD_start_daemon(
       MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &AoPedir, &servico, MHD_OPTION_LISTEN_SOCKET, escuta,
-      MHD_OPTION_CONNECTION_LIMIT, kConexoesPorProcesso, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-      kConexoesPorEndereco, MHD_OPTION_CONNECTION_TIMEOUT, kSegundosOcioso,
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(64 * 1024),
-      MHD_OPTION_NOTIFY_COMPLETED, &AoConcluir, nullptr, MHD_OPTION_END);
+      MHD_OPTION_CONNECTION_LIMIT, kConexoesPorProcesso, MHD_OPTION_CONNECTION_TIMEOUT,
+      kSegundosOcioso, MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(64 * 1024),
+      MHD_OPTION_NOTIFY_COMPLETED, &OnFinished, nullptr, MHD_OPTION_END);
   if (!daemon) {
     std::fprintf(stderr, "lumidoc: não foi possível iniciar o serviço.\n");
     return 1;

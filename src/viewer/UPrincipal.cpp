@@ -1,9 +1,12 @@
 #include "UPrincipal.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -16,7 +19,7 @@
 
 namespace lumidoc::viewer {
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+MainForm::MainForm(QWidget *parent) : QWidget(parent) {
   report::InstallReportWindow();  // the form shows and prints its reports
   setWindowTitle(QStringLiteral("Form1"));
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -38,23 +41,31 @@ bool TelaDisponivel() {
 }
 
 // A box for the user who sees the screen; standard error for everyone else.
-void TForm1::Avisar(const std::string &mensagem, bool erro) {
+void MainForm::Avisar(const std::string &mensagem, bool erro) {
   std::fprintf(stderr, "lumidoc: %s\n", mensagem.c_str());
   if (erro) status_ = 1;
 }
 
-bool TForm1::FormCreate(const std::string &caminho) {
+bool MainForm::FormCreate(const std::string &caminho) {
   const bool caixas = TelaDisponivel() && LmdNFeDANFEFR.MostrarPreview;
   if (caminho.empty()) {
     if (!caixas) {
       Avisar(std::string(kMensagemSemArquivo), true);
       return true;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString(),
-                    QString::fromUtf8(kMensagemSemArquivo.data(), kMensagemSemArquivo.size()),
-                    QMessageBox::Ok);
+    // Started from the menu, not on a file: the message, and a way to choose one.
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
+                    QString::fromUtf8(kMensagemSemArquivo.data(), kMensagemSemArquivo.size()));
+    QPushButton *abrir = box.addButton(QStringLiteral("Abrir arquivo…"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Fechar"), QMessageBox::RejectRole);
+    box.setDefaultButton(abrir);
     box.exec();
-    return true;
+    if (box.clickedButton() != abrir) return true;
+    const QString escolhido = QFileDialog::getOpenFileName(
+        nullptr, QStringLiteral("Abrir documento fiscal"), QDir::homePath(),
+        QStringLiteral("Documentos fiscais (*.xml *.XML);;Todos os arquivos (*)"));
+    if (escolhido.isEmpty()) return true;
+    return FormCreate(escolhido.toStdString());
   }
   try {
     CarregarEImprimir(caminho);
@@ -72,7 +83,7 @@ bool TForm1::FormCreate(const std::string &caminho) {
 // The warnings of a load: nothing could be read, the first one is the error; else each goes to
 // standard error and, over the preview once it is open, to the user, who then sees what could
 // be read and why a document is missing.
-void TForm1::MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview) {
+void MainForm::MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview) {
   if (documentos == 0 && !avisos.empty()) throw std::runtime_error(avisos[0]);
   for (const std::string &aviso : avisos) Avisar(aviso, true);
   if (!avisos.empty() && TelaDisponivel() && preview) {
@@ -85,7 +96,7 @@ void TForm1::MostrarAvisos(int documentos, const std::vector<std::string> &aviso
   }
 }
 
-void TForm1::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
+void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   LmdCTeDACTEFR.FastFile = fastFile_;
   LmdCTe.Conhecimentos().LoadFromParsed(arquivo);
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
@@ -94,7 +105,7 @@ void TForm1::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
-void TForm1::CarregarEImprimir(const std::string &caminho) {
+void MainForm::CarregarEImprimir(const std::string &caminho) {
   const ArquivoAberto aberto = AbrirArquivo(caminho);
   const LadoEscolhido &escolha = aberto.escolha;
   if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);

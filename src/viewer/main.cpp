@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,18 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessJobs.h"
 #include "LmdUtil.h"
 #include "LocalService.h"
+#include "MergedPdf.h"
+#include "Preview.h"
+#include "Render.h"
 #include "UPrincipal.h"
-#include "ViewerBatch.h"
 #include "ViewerCampos.h"
 #include "ViewerConfig.h"
 #include "ViewerFontes.h"
 #include "ViewerInfo.h"
-#include "ViewerLote.h"
 #include "ViewerTraducao.h"
 #include "ViewerVerify.h"
 #include "WatchFolder.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -37,7 +42,10 @@ constexpr const char *kUso =
     "  --pdf PASTA          não abre janela: grava PASTA/<chave>-nfe.pdf com todos os\n"
     "                       documentos de cada arquivo e mostra os caminhos gravados;\n"
     "                       aceita vários arquivos e pastas (procura os .xml dentro delas)\n"
+    "                       (--pdf -: o PDF na saída padrão, de um ou de vários arquivos)\n"
     "  --pdf-por-documento  com --pdf, um PDF por documento em vez de um por arquivo\n"
+    "  --pdf-unico ARQ.pdf  não abre janela: grava num só PDF as páginas de todos os\n"
+    "                       arquivos e pastas, na ordem dada\n"
     "  --dump-data          não abre janela: mostra em JSON os dados que o modelo de\n"
     "                       impressão recebe, documento por documento (vários arquivos e\n"
     "                       pastas dão uma lista)\n"
@@ -50,6 +58,7 @@ constexpr const char *kUso =
     "                       ~/.config/lumidoc/lumidoc.conf)\n"
     "  -p, --imprimir       imprime sem mostrar a visualização\n"
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
+    "  --copias N           com --imprimir, imprime N cópias\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
     "                       impressão que seria usado e os documentos do arquivo\n"
     "  --campos             não abre janela: mostra, em Markdown, os conjuntos de dados e\n"
@@ -75,14 +84,18 @@ constexpr const char *kUso =
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
-enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar, Campos, Vigiar, Servir };
+// A usage error is one line and this hint, not the whole help.
+constexpr const char *kDica = "Use \"lumidoc --help\" para ver as opções.\n";
+
+enum class Tarefa { Visualizar, Info, Pdf, PdfUnico, Dados, Verificar, Campos, Vigiar, Servir };
 
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
-  std::string caminho, pastaPdf, impressora, certificados, pastaVigiada, endereco, token;
+  std::string caminho, pastaPdf, impressora, certificados, pastaVigiada, endereco, token, pdfUnico;
   std::vector<std::string> caminhos;  // every file and folder named, for the batch jobs
-  lumidoc::viewer::OpcoesLote lote;
+  lumidoc::viewer::BatchOptions lote;
   bool imprimir = false, json = false, comCertificados = false;
+  int copias = 0;  // 0: the components' own
 };
 
 bool LerTrabalhos(const char *texto, int &trabalhos) {
@@ -94,6 +107,10 @@ bool LerTrabalhos(const char *texto, int &trabalhos) {
   return true;
 }
 
+bool TerminaEmXml(const std::string &caminho) {
+  return caminho.size() > 4 && lumidoc::UpperCase(caminho.substr(caminho.size() - 4)) == ".XML";
+}
+
 bool Igual(const char *arg, const char *longa, const char *curta = nullptr) {
   return !std::strcmp(arg, longa) || (curta && !std::strcmp(arg, curta));
 }
@@ -103,7 +120,7 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   for (int i = 1; i < argc; ++i) {
     const char *arg = argv[i];
     if (Igual(arg, "--help", "-h")) {
-      std::fputs(kUso, stdout);
+      std::fputs(kUso, stdout);  // the whole help only when asked for
       return 0;
     }
     if (Igual(arg, "--version", "-V")) {
@@ -113,33 +130,34 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
                           Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
                           Igual(arg, "--modelo") || Igual(arg, "--certificados") ||
-                          Igual(arg, "--vigiar") || Igual(arg, "--servir") || Igual(arg, "--token");
+                          Igual(arg, "--vigiar") || Igual(arg, "--servir") ||
+                          Igual(arg, "--token") || Igual(arg, "--copias");
     if (comValor && i + 1 >= argc) {
-      std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
+      std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kDica);
       return 2;
     }
     if (Igual(arg, "--pdf")) {
       op.tarefa = Tarefa::Pdf;
       op.pastaPdf = argv[++i];
       if (op.pastaPdf.empty()) {  // not the program's own folder, nor the current one
-        std::fprintf(stderr, "lumidoc: a opção --pdf precisa de uma pasta\n%s", kUso);
+        std::fprintf(stderr, "lumidoc: a opção --pdf precisa de uma pasta\n%s", kDica);
         return 2;
       }
     } else if (Igual(arg, "--impressora")) {
       op.impressora = argv[++i];
     } else if (Igual(arg, "--trabalhos", "-j")) {
       if (!LerTrabalhos(argv[++i], op.lote.trabalhos)) {
-        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kUso);
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kDica);
         return 2;
       }
     } else if (!std::strncmp(arg, "-j", 2) && arg[2] != '\0') {  // -j8, as make takes it
       if (!LerTrabalhos(arg + 2, op.lote.trabalhos)) {
-        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kUso);
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kDica);
         return 2;
       }
     } else if (Igual(arg, "--modelo")) {
       if (!*argv[++i]) {
-        std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kUso);
+        std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kDica);
         return 2;
       }
       lumidoc::viewer::EscolherModelo(argv[i]);
@@ -150,6 +168,20 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (Igual(arg, "--certificados")) {
       op.certificados = argv[++i];
       op.comCertificados = true;
+    } else if (Igual(arg, "--pdf-unico")) {
+      op.tarefa = Tarefa::PdfUnico;
+      op.pdfUnico = argv[++i];
+      if (op.pdfUnico.empty() || std::filesystem::is_directory(op.pdfUnico)) {
+        std::fprintf(stderr, "lumidoc: --pdf-unico precisa do nome do arquivo PDF a gravar\n%s",
+                     kDica);
+        return 2;
+      }
+    } else if (Igual(arg, "--copias")) {
+      if (!LerTrabalhos(argv[++i], op.copias) || op.copias > 99) {
+        std::fprintf(stderr, "lumidoc: número de cópias inválido: %s (de 1 a 99)\n%s", argv[i],
+                     kDica);
+        return 2;
+      }
     } else if (Igual(arg, "--vigiar")) {
       op.pastaVigiada = argv[++i];
     } else if (Igual(arg, "--servir")) {
@@ -170,7 +202,7 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (Igual(arg, "--imprimir", "-p")) {
       op.imprimir = true;
     } else if (arg[0] == '-' && arg[1] != '\0') {
-      std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kUso);
+      std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kDica);
       return 2;
     } else {
       if (op.caminho.empty()) op.caminho = arg;  // the window shows the first file only
@@ -179,12 +211,12 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   }
   if (!op.pastaVigiada.empty()) {
     if (op.tarefa != Tarefa::Pdf && !op.imprimir) {
-      std::fprintf(stderr, "lumidoc: --vigiar precisa de --pdf PASTA ou de --imprimir\n%s", kUso);
+      std::fprintf(stderr, "lumidoc: --vigiar precisa de --pdf PASTA ou de --imprimir\n%s", kDica);
       return 2;
     }
     if (!op.caminhos.empty()) {
       std::fprintf(stderr, "lumidoc: --vigiar não recebe arquivos: %s\n%s", op.caminhos[0].c_str(),
-                   kUso);
+                   kDica);
       return 2;
     }
     op.tarefa = Tarefa::Vigiar;
@@ -192,12 +224,36 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   }
   if (op.tarefa == Tarefa::Servir) return -1;
   if (op.tarefa == Tarefa::Verificar && op.caminhos.empty()) {
-    std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kUso);
+    std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kDica);
     return 2;
+  }
+  if (op.tarefa == Tarefa::Pdf && op.caminhos.empty() && TerminaEmXml(op.pastaPdf)) {
+    std::fprintf(stderr,
+                 "lumidoc: falta a pasta do PDF: --pdf recebe a pasta antes dos arquivos "
+                 "(lumidoc --pdf PASTA %s)\n%s",
+                 op.pastaPdf.c_str(), kDica);
+    return 2;
+  }
+  if (op.tarefa == Tarefa::Pdf && op.pastaPdf == "-" && isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr,
+                 "lumidoc: --pdf - escreve o PDF na saída padrão, que é um terminal: redirecione-a "
+                 "(> nota.pdf) ou passe-a a outro programa\n%s",
+                 kDica);
+    return 2;
+  }
+  if (!op.lote.relatorio.empty()) {
+    // Found out before the batch has done its work, not after.
+    const std::filesystem::path pasta = std::filesystem::absolute(op.lote.relatorio).parent_path();
+    std::error_code erro;
+    if (!std::filesystem::is_directory(pasta, erro)) {
+      std::fprintf(stderr, "lumidoc: a pasta do relatório %s não existe\n%s",
+                   pasta.string().c_str(), kDica);
+      return 2;
+    }
   }
   if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.tarefa != Tarefa::Campos &&
       op.caminho.empty()) {
-    std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kUso);
+    std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kDica);
     return 2;
   }
   return -1;
@@ -222,6 +278,15 @@ int TerminarSaida(int status) {
   return status;
 }
 
+int Exportar(const Opcoes &op) {
+  using namespace lumidoc::viewer;
+  if (op.tarefa == Tarefa::PdfUnico)
+    return ExportMergedPdf(op.pdfUnico, op.caminhos, op.lote, stdout, stderr);
+  if (op.tarefa != Tarefa::Pdf) return DumpDataOfMany(op.caminhos, op.lote, stdout, stderr);
+  if (op.pastaPdf == "-") return ExportPdfToStream(op.caminhos, op.lote, stdout, stderr);
+  return ExportPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr);
+}
+
 // PDF export lays out text with real fonts, which needs a GUI application object (each worker
 // of the batch makes its own) but no screen: the offscreen platform serves servers without a
 // display.
@@ -237,10 +302,7 @@ int SemJanela(Opcoes &op, char **argv) {
                          stat(op.caminhos[0].c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                          qgetenv("QT_QPA_PLATFORM") == "offscreen";
   const bool fontesDoCache = umArquivo && lumidoc::viewer::UsarFontesDoCache(argv);
-  const int status = TerminarSaida(
-      op.tarefa == Tarefa::Pdf
-          ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
-          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr));
+  const int status = TerminarSaida(Exportar(op));
   if (umArquivo && !fontesDoCache && status == 0) lumidoc::viewer::GuardarFontesNoCache();
   // Everything is written: the components and fonts the job kept need no tearing down.
   std::fflush(stderr);
@@ -314,6 +376,20 @@ bool HaTela() {
   return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The printer chosen in the print dialog is offered first by the next one.
+void LembrarImpressora() {
+  lumidoc::report::SetPrinterMemory(
+      {[] {
+         return lumidoc::viewer::ConfiguracaoDoUsuario()
+             .value(QStringLiteral("Impressao/Impressora"))
+             .toString();
+       },
+       [](const QString &impressora) {
+         QSettings configuracao = lumidoc::viewer::ConfiguracaoDoUsuario();
+         configuracao.setValue(QStringLiteral("Impressao/Impressora"), impressora);
+       }});
+}
+
 // The window of the preview, or printing without one. Without a screen nothing waits for a
 // window that nobody sees: printing runs on the offscreen platform and reports on standard
 // error; the preview cannot run at all.
@@ -335,9 +411,19 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
   }
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));
-  lumidoc::viewer::CarregarTraducoesDoQt(app);
-  lumidoc::viewer::TForm1 form;
-  if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
+  // Qt's own buttons and dialogs speak the program's language, whatever the system's.
+  lumidoc::viewer::CarregarTraducoesDoQt(app, QLocale(QLocale::Portuguese, QLocale::Brazil));
+  LembrarImpressora();
+  // The PDF export offers the folder of the XML first.
+  if (!op.caminho.empty())
+    lumidoc::report::SetExportFolder(QFileInfo(QString::fromStdString(op.caminho)).absolutePath());
+  lumidoc::viewer::MainForm form;
+  if (op.imprimir) {
+    // At once, on the printer named or the default one: no preview and no dialog.
+    form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
+    form.LmdNFeDANFEFR.ShowDialog = form.LmdCTeDACTEFR.MostrarStatus = false;
+  }
+  if (op.copias > 0) form.LmdNFeDANFEFR.NumCopias = form.LmdCTeDACTEFR.NumCopias = op.copias;
   if (!op.impressora.empty())
     form.LmdNFeDANFEFR.Impressora = form.LmdCTeDACTEFR.Impressora = op.impressora;
   if (form.FormCreate(op.caminho)) return form.Status();
@@ -349,7 +435,7 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
 
 int Executar(int argc, char **argv) {
   Opcoes op;
-  op.lote.trabalhos = lumidoc::viewer::TrabalhosPadrao();
+  op.lote.trabalhos = lumidoc::viewer::DefaultWorkerCount();
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
   if (op.comCertificados) lumidoc::viewer::UsarCertificados(op.certificados);
   if (op.tarefa == Tarefa::Campos) return lumidoc::viewer::MostrarCampos(stdout, stderr);

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include "Preview.h"
 #include "PreviewPageView.h"
 #include "PreviewSearch.h"
+#include "Render.h"
 #include "ReportError.h"
 
 namespace lumidoc::report {
@@ -186,6 +189,46 @@ TEST_F(PreviewWindowTest, FindsTextIgnoringCaseAndAccentsAndHighlightsIt) {
   EXPECT_EQ(box->text(), QStringLiteral("nada disso"));
 }
 
+TEST_F(PreviewWindowTest, EscInTheSearchBoxLeavesTheSearchNotTheWindow) {
+  auto *box = window->findChild<QLineEdit *>();
+  ASSERT_NE(box, nullptr);
+  window->activateWindow();
+  box->setFocus();
+  Settle();
+  ASSERT_TRUE(box->hasFocus());
+  window->find(QStringLiteral("danfe"));
+  bool closed = false;
+  QObject::connect(window.get(), &QDialog::rejected, [&] { closed = true; });
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(box, &esc);
+  Settle();
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(box->text().isEmpty());
+  EXPECT_TRUE(window->matches().empty());
+  EXPECT_FALSE(box->hasFocus());
+  // Away from the search box, Esc closes the window as ever.
+  QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window->pageView(), &again);
+  Settle();
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(PreviewWindowTest, ExportOffersTheDocumentsFolderThenTheLastOneUsed) {
+  QTemporaryDir documento, escolhida;
+  SetExportFolder(documento.path());
+  QString sugerido;
+  window->setFileNameProvider([&](const QString &suggested) {
+    sugerido = suggested;
+    return QDir(escolhida.path()).filePath(QStringLiteral("a.pdf"));
+  });
+  ASSERT_TRUE(window->exportPdf());
+  EXPECT_EQ(QFileInfo(sugerido).absolutePath(), QDir(documento.path()).absolutePath());
+  ASSERT_TRUE(window->exportPdf());
+  EXPECT_EQ(QFileInfo(sugerido).absolutePath(), QDir(escolhida.path()).absolutePath());
+  SetExportFolder(QString());
+}
+
 TEST_F(PreviewWindowTest, NextMatchMovesToItsPageAndWrapsRound) {
   window->setZoom(1.0);
   window->find(QStringLiteral("DANFE"));
@@ -278,6 +321,26 @@ TEST(PreviewWindowPrint, ShowsThePrinterErrorInTheWindow) {
       QStringLiteral("A impressora \"Impressora Inexistente\" não existe ou não está instalada."));
 }
 
+// The print button opens the print dialog (printer, copies, pages), in Portuguese; cancelling it
+// prints nothing and remembers no printer.
+TEST(PreviewWindowPrint, OpensThePrintDialog) {
+  const PreparedReport report = FivePages();
+  PreviewWindow window(report, {});
+  QString remembered = QStringLiteral("(nada)");
+  SetPrinterMemory({[] { return QString(); }, [&](const QString &p) { remembered = p; }});
+  QString title;
+  QTimer::singleShot(0, [&] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    title = dialog->windowTitle();
+    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+  });
+  EXPECT_FALSE(window.print());
+  SetPrinterMemory({});
+  EXPECT_EQ(title, QStringLiteral("Imprimir"));
+  EXPECT_EQ(remembered, QStringLiteral("(nada)"));
+}
+
 TEST(PreviewWindowKeys, HasTheShortcutsAUserExpects) {
   const PreparedReport report = FivePages();
   PreviewWindow window(report, {});
@@ -363,6 +426,26 @@ TEST(Search, FindsEveryOccurrenceInDisplayOrder) {
   EXPECT_EQ(matches, expected);
   EXPECT_TRUE(FindText(report, QStringLiteral("  ")).empty());
   EXPECT_EQ(FindText(report, QStringLiteral("aa")).size(), 0u);
+}
+
+// A key printed in groups of four is found as typed without the blanks, and the other way round.
+TEST(Search, IgnoresBlanksOnBothSides) {
+  PreparedReport report;
+  PreparedPage page;
+  page.items.push_back(Text(0, 10, QStringLiteral("Chave 3526 1212 3456")));
+  page.items.push_back(Text(0, 20, QStringLiteral("352612123456")));
+  report.pages.push_back(page);
+  struct Caso {
+    const char *consulta;
+    std::vector<SearchMatch> esperado;
+  } casos[] = {
+      {"352612123456", {{0, 0, 6, 14}, {0, 1, 0, 12}}},
+      {"3526 1212", {{0, 0, 6, 9}, {0, 1, 0, 8}}},
+      {" 1212  3456 ", {{0, 0, 11, 9}, {0, 1, 4, 8}}},
+      {"chave3526", {{0, 0, 0, 10}}},
+  };
+  for (const Caso &caso : casos)
+    EXPECT_EQ(FindText(report, QString::fromUtf8(caso.consulta)), caso.esperado) << caso.consulta;
 }
 
 TEST(Search, BoxesCoverTheMatchedCharacters) {

@@ -1,4 +1,4 @@
-#include "ViewerBatch.h"
+#include "HeadlessJobs.h"
 
 #include <unistd.h>
 
@@ -17,13 +17,14 @@
 
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
+#include "ScratchFolder.h"
 #include "ViewerArquivos.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
-#include "ViewerLote.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
+#include "WorkerPool.h"
 
 namespace lumidoc::viewer {
 
@@ -183,6 +184,7 @@ class Componentes {
     const ArquivoAberto aberto = AbrirArquivo(caminho);
     const LadoEscolhido &escolha = aberto.escolha;
     if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
+    ultimo_ = escolha.lado;
     if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
     } else {
@@ -191,17 +193,18 @@ class Componentes {
     }
     return escolha.lado;
   }
-  // The warnings of the last load.
+  // The warnings of the last load, from its own side only: the other side's list still holds
+  // those of the file it read last.
   std::string AvisosDaCarga() const {
-    if (nfe_ &&
-        (nfe_->nfe.NotasFiscais().Count() > 0 || !nfe_->nfe.NotasFiscais().Avisos().empty()))
-      return Avisos(nfe_->nfe.NotasFiscais());
-    return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    if (ultimo_ == LadoDocumento::CTe)
+      return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    return nfe_ ? Avisos(nfe_->nfe.NotasFiscais()) : std::string();
   }
 
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
+  LadoDocumento ultimo_ = LadoDocumento::NFe;
 };
 
 // The components of this process, made on first use and kept until it ends, never torn down:
@@ -222,7 +225,7 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
     for (int i = 0; i < conhecimentos.Count(); ++i) {
       lado.dacte.CarregarDados(conhecimentos[i].CTe());
       if (i) json += ", ";
-      json += DadosEmJson(lado.dacte);
+      json += DataSetsJson(lado.dacte);
     }
     return json + "]";
   }
@@ -231,7 +234,7 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   for (int i = 0; i < lado.nfe.NotasFiscais().Count(); ++i) {
     lado.danfe.CarregarDados(lado.nfe.NotasFiscais()[i].NFe());
     if (i) json += ", ";
-    json += DadosEmJson(lado.danfe.dmDanfe());
+    json += DataSetsJson(lado.danfe.dmDanfe());
   }
   return json + "]";
 }
@@ -296,7 +299,7 @@ class Relatorio {
  public:
   explicit Relatorio(std::size_t total) : linhas_(total) {}
 
-  void Registrar(std::size_t indice, const std::string &caminho, const ResultadoEntrada &r,
+  void Registrar(std::size_t indice, const std::string &caminho, const InputResult &r,
                  const char *chaveSaidas) {
     std::string &linha = linhas_[indice];
     linha = "{\"path\": ";
@@ -336,13 +339,13 @@ class Relatorio {
   std::size_t certos_ = 0, falhas_ = 0;
 };
 
-// What ExportarPdfs and DespejarDadosLote share: inputs collected, the ones that cannot be read
+// What ExportPdfs and DumpDataOfMany share: inputs collected, the ones that cannot be read
 // failed at once, the rest run on the workers, each result reported (progress, message,
 // relatório) after `tratar` has done the job's own part with it.
-using TratarResultado = std::function<void(std::size_t, ResultadoEntrada &)>;
+using TratarResultado = std::function<void(std::size_t, InputResult &)>;
 
-int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes, std::FILE *err,
-                  const CriarTrabalho &criar, const TratarResultado &tratar,
+int RodarEntradas(const std::vector<Entrada> &entradas, const BatchOptions &opcoes, std::FILE *err,
+                  const JobFactory &criar, const TratarResultado &tratar,
                   const char *chaveSaidas /* or nullptr */, const char *feitos) {
   const bool resumo = entradas.size() > 1;
   ProgressoLote progresso(entradas.size(), err, opcoes.progresso && resumo);
@@ -352,7 +355,7 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   std::vector<std::size_t> origem;  // the index in `entradas` of each path run
   std::size_t avisos = 0;           // inputs done with a warning: the status says so
   std::size_t naoIniciadas = 0;     // left when the batch was interrupted: one line says so
-  const auto concluir = [&](std::size_t indice, ResultadoEntrada &resultado) {
+  const auto concluir = [&](std::size_t indice, InputResult &resultado) {
     tratar(indice, resultado);
     if (resultado.naoIniciada)
       ++naoIniciadas;
@@ -368,12 +371,12 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
       caminhos.push_back(entradas[i].caminho);
       origem.push_back(i);
     } else {
-      ResultadoEntrada falha{false, {}, entradas[i].erro};
+      InputResult falha{false, {}, entradas[i].erro};
       concluir(i, falha);
     }
   }
-  RodarLote(caminhos, opcoes.trabalhos, criar,
-            [&](std::size_t i, ResultadoEntrada &resultado) { concluir(origem[i], resultado); });
+  RunPool(caminhos, opcoes.trabalhos, criar,
+          [&](std::size_t i, InputResult &resultado) { concluir(origem[i], resultado); });
   if (naoIniciadas)
     progresso.Mensagem(
         "lumidoc: lote interrompido: " + std::to_string(naoIniciadas) +
@@ -398,36 +401,16 @@ std::string NomeDoArquivo(const std::string &aparte) {
 
 // A hidden folder beside the PDFs, where the workers write before the batch gives each PDF its
 // final name (the rename is atomic: a reader never sees half a PDF under that name).
-class PastaTemporaria {
- public:
-  explicit PastaTemporaria(const std::string &pasta) {
-    std::error_code erro;
-    std::filesystem::create_directories(pasta, erro);
-    std::string modelo = PathWithDelim(pasta) + ".lumidoc-XXXXXX";
-    if (mkdtemp(modelo.data()) == nullptr)
-      throw std::runtime_error("Não foi possível gravar na pasta " + pasta + ": " +
-                               DescricaoDoErro(errno) + ".");
-    caminho_ = modelo;
-  }
-  ~PastaTemporaria() {
-    std::error_code erro;
-    std::filesystem::remove_all(caminho_, erro);
-  }
-  const std::string &caminho() const { return caminho_; }
-
- private:
-  std::string caminho_;
-};
 
 }  // namespace
 
-std::string TextoJson(const std::string &texto) {
+std::string JsonString(const std::string &texto) {
   std::string json;
   JsonTexto(json, texto);
   return json;
 }
 
-std::string DadosEmJson(const TLmdNFeFRClass &dados) {
+std::string DataSetsJson(const TLmdNFeFRClass &dados) {
   std::string json = "{\"datasets\": {";
   const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,    &dados.cdsEmitente,
                                       &dados.cdsDestinatario,     &dados.cdsDadosProdutos,
@@ -448,7 +431,7 @@ std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   return json + "}}";
 }
 
-std::string DadosEmJson(const TLmdCTeDACTEFR &dacte) {
+std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) {
   std::string json = "{\"datasets\": {";
   bool primeira = true;
   for (const report::DataSet *tabela : dacte.DataSets()) {
@@ -459,44 +442,48 @@ std::string DadosEmJson(const TLmdCTeDACTEFR &dacte) {
   return json + "}}";
 }
 
-int ExportarPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
-                std::FILE *err) {
-  return ExportarPdfs(pasta, {caminho}, OpcoesLote{}, out, err);
+int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
+              std::FILE *err) {
+  return ExportPdfs(pasta, {caminho}, BatchOptions{}, out, err);
 }
 
-int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &caminhos,
-                 const OpcoesLote &opcoes, std::FILE *out, std::FILE *err) {
+int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminhos,
+               const BatchOptions &opcoes, std::FILE *out, std::FILE *err) {
   const std::vector<Entrada> entradas = ColetarEntradas(caminhos);
   if (entradas.empty()) {
     std::fprintf(err, "lumidoc: nenhum arquivo XML encontrado.\n");
     return 1;
   }
-  std::unique_ptr<PastaTemporaria> temporaria;
+  std::unique_ptr<ScratchFolder> temporaria;
   try {
-    temporaria = std::make_unique<PastaTemporaria>(pasta);
+    temporaria = std::make_unique<ScratchFolder>(pasta, ".lumidoc-");
   } catch (const std::exception &e) {
     std::fprintf(err, "lumidoc: %s\n", e.what());
     return 1;
   }
   const std::string rascunhos = temporaria->caminho();
   const bool porDocumento = opcoes.pdfPorDocumento;
-  const CriarTrabalho criar = [&] {
+  const JobFactory criar = [&] {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string propria = PathWithDelim(rascunhos) + "w" + std::to_string(getpid());
-    return Trabalho([&componentes, propria, porDocumento](std::size_t indice,
-                                                          const std::string &caminho) {
-      ResultadoEntrada r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento), {}};
-      r.erro = componentes.AvisosDaCarga();
-      return r;
-    });
+    return Job(
+        [&componentes, propria, porDocumento](std::size_t indice, const std::string &caminho) {
+          InputResult r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento), {}};
+          r.erro = componentes.AvisosDaCarga();
+          return r;
+        });
   };
   NomesUnicos nomes;
   const std::string destino = PathWithDelim(pasta);
-  const auto tratar = [&](std::size_t, ResultadoEntrada &resultado) {
+  const auto tratar = [&](std::size_t indice, InputResult &resultado) {
     if (!resultado.ok) return;
     for (std::string &pdf : resultado.saidas) {
       const std::string final = nomes.Reservar(destino + NomeDoArquivo(pdf));
       std::error_code erro;
+      // A rename over an existing file makes ext4 write the new one out at once (its guard for
+      // programs that replace files without fsync), which serialises a re-run's batch on the
+      // disk: the old PDF goes first. A reader sees the old file, none, or the new one whole.
+      unlink(final.c_str());
       std::filesystem::rename(pdf, final, erro);
       if (erro) {
         resultado = {
@@ -507,13 +494,14 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
       }
       pdf = final;
     }
+    if (opcoes.aoGravar) return opcoes.aoGravar(indice, resultado.saidas);
     for (const std::string &pdf : resultado.saidas) std::fprintf(out, "%s\n", pdf.c_str());
     std::fflush(out);
   };
   return RodarEntradas(entradas, opcoes, err, criar, tratar, "pdfs", "com PDF");
 }
 
-int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
+int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
@@ -528,16 +516,16 @@ int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
   }
 }
 
-int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote &opcoes,
-                      std::FILE *out, std::FILE *err) {
+int DumpDataOfMany(const std::vector<std::string> &caminhos, const BatchOptions &opcoes,
+                   std::FILE *out, std::FILE *err) {
   const std::vector<Entrada> entradas = ColetarEntradas(caminhos);
   if (caminhos.size() == 1 && entradas.size() == 1 && entradas[0].caminho == caminhos[0] &&
       opcoes.relatorio.empty())
-    return DespejarDados(caminhos[0], out, err);
-  const CriarTrabalho criar = [] {
+    return DumpData(caminhos[0], out, err);
+  const JobFactory criar = [] {
     Componentes &componentes = ComponentesDoProcesso();
-    return Trabalho([&componentes](std::size_t, const std::string &caminho) {
-      ResultadoEntrada r{true, {DocumentosEmJson(componentes, caminho)}, {}};
+    return Job([&componentes](std::size_t, const std::string &caminho) {
+      InputResult r{true, {DocumentosEmJson(componentes, caminho)}, {}};
       r.erro = componentes.AvisosDaCarga();
       return r;
     });
@@ -546,7 +534,7 @@ int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote
   std::map<std::size_t, std::string> prontos;
   std::size_t proximo = 0;
   std::fputs("{\"files\": [", out);
-  const auto tratar = [&](std::size_t indice, ResultadoEntrada &resultado) {
+  const auto tratar = [&](std::size_t indice, InputResult &resultado) {
     std::string json = "{\"path\": ";
     JsonTexto(json, entradas[indice].caminho);
     if (resultado.ok) {
