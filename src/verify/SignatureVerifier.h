@@ -91,7 +91,8 @@ struct Verification {
 
 // The one line that tells the user the result ("Assinatura válida — certificado de ...").
 std::string StatusLine(const Verification &v);
-// Several lines: the certificate, its validity, the digests and what was and was not checked.
+// Several lines below the status line (which they do not repeat): the certificate, its validity,
+// the digests and what was and was not checked.
 std::string DetailsText(const Verification &v);
 // The result's name for machines ("valida", "cadeia-nao-verificada", "cancelada", ...).
 const char *ResultCode(const Verification &v);

@@ -196,8 +196,8 @@ std::string SignatureLine(const Verification &v) {
 std::string StatusLine(const Verification &v) { return SignatureLine(v) + FiscalNote(v); }
 
 std::string DetailsText(const Verification &v) {
-  std::string text = StatusLine(v) + "\n\n";
-  text += "Chave: " + (v.key.empty() ? "(não encontrada)" : v.key) + "\n";
+  // The preview shows the status line above these lines: it is not repeated here.
+  std::string text = "Chave: " + (v.key.empty() ? "(não encontrada)" : v.key) + "\n";
   if (!v.issuerDocument.empty()) text += "Emitente: CNPJ/CPF " + v.issuerDocument + "\n";
   if (!v.emission.empty()) text += "Emissão: " + v.emission + "\n";
   text += "\nAssinatura\n";
