@@ -124,6 +124,13 @@ bool TConhecimentos::LoadFromString(std::string_view AXMLString, bool /*AGerarCT
   return Carregar(AXMLString, {});
 }
 
+void TConhecimentos::SoltarArquivosLidos() {
+  for (const auto &item : FItems) {
+    item->FArquivoLido.reset();
+    item->FLocalizado = nullptr;
+  }
+}
+
 bool TConhecimentos::LoadFromParsed(const ParsedFilePtr &arquivo) { return Carregar(arquivo); }
 
 bool TConhecimentos::Carregar(std::string_view bytes, const std::string &arquivo) {

@@ -129,6 +129,13 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
   return Carregar(AXMLString, {});
 }
 
+void TNotasFiscais::SoltarArquivosLidos() {
+  for (const auto &item : FItems) {
+    item->FArquivoLido.reset();
+    item->FLocalizado = nullptr;
+  }
+}
+
 bool TNotasFiscais::LoadFromParsed(const ParsedFilePtr &arquivo) { return Carregar(arquivo); }
 
 bool TNotasFiscais::Carregar(std::string_view bytes, const std::string &arquivo) {

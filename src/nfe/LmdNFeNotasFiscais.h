@@ -108,6 +108,9 @@ class TNotasFiscais {
   bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
   // The documents of a file parsed already (the viewer parses a file once for all its steps).
   bool LoadFromParsed(const ParsedFilePtr &arquivo);
+  // Lets go of the parsed files the items were read from (their trees), once their signatures
+  // are checked: printing needs the models alone. Localizado() is nullptr afterwards.
+  void SoltarArquivosLidos();
 
   // What the last load found wrong without stopping: a last document cut short.
   const std::vector<std::string> &Avisos() const { return FAvisos; }

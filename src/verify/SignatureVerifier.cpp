@@ -247,7 +247,7 @@ void CheckSignatureValue(const LocatedDocument &document, const KnownCertificate
     Fail(v, Outcome::InvalidSignature, "o resumo ou o valor da assinatura não é base64");
     return;
   }
-  if (!Digest(document.canonical, md, computed)) {
+  if (!Digest(document.Canonical(), md, computed)) {
     Fail(v, Outcome::InvalidSignature, "a forma canônica do documento não pôde ser gerada");
     return;
   }
@@ -410,7 +410,7 @@ void CheckUnsigned(const LocatedDocument &document, Verification &v) {
     return;
   }
   std::string computed, authorised;
-  v.digestChecked = Digest(document.canonical, EVP_sha1(), computed) &&
+  v.digestChecked = Digest(document.Canonical(), EVP_sha1(), computed) &&
                     DecodeBase64(v.protocolDigest, authorised);
   v.digestMatches = v.digestChecked && computed == authorised;
   if (v.digestMatches) {

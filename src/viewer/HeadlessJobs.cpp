@@ -279,6 +279,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
     ConferirCTe(lado.cte, lado.dacte, c.assinatura);
+    lado.cte.Conhecimentos().SoltarArquivosLidos();
     return PdfsDosDocumentos(
         lado.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
         [&](const TCTe *cte) { lado.dacte.ImprimirDACTEPDF(cte); },
@@ -288,6 +289,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   const TNotasFiscais &notas = lado.nfe.NotasFiscais();
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
   ConferirNFe(lado.nfe, lado.danfe, c.assinatura);
+  lado.nfe.NotasFiscais().SoltarArquivosLidos();
   return PdfsDosDocumentos(
       lado.danfe, notas.Count(), pasta, indice, porDocumento,
       [&](const TNFe *nfe) { lado.danfe.ImprimirDANFEPDF(nfe); },
