@@ -426,6 +426,39 @@ void CheckUnsigned(const LocatedDocument &document, Verification &v) {
   }
 }
 
+// The key in the address of an NFC-e's QR code: "p=KEY|..." (versions 2 and 3) or "chNFe=KEY"
+// (version 1); and the address's host.
+void ReadQrCode(const LocatedDocument &document, Verification &v) {
+  if (document.layout->family != DocumentFamily::NFe || !document.supplement) return;
+  std::string url = Trimmed(Text(Child(document.supplement, "qrCode")));
+  if (url.empty()) return;
+  v.hasQrCode = true;
+  const size_t scheme = url.find("://");
+  const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+  v.qrCodeHost = url.substr(hostStart, url.find_first_of("/?", hostStart) - hostStart);
+  const size_t query = url.find('?');
+  for (const char *name : {"p=", "chNFe="}) {
+    for (size_t at = query == std::string::npos ? std::string::npos : query + 1;
+         at != std::string::npos && at < url.size();) {
+      const size_t end = url.find('&', at);
+      const std::string_view parameter = std::string_view(url).substr(at, end - at);
+      if (parameter.starts_with(name)) {
+        const std::string_view value = parameter.substr(std::string_view(name).size());
+        v.qrCodeKey = std::string(value.substr(0, value.find('|')));
+        break;
+      }
+      at = end == std::string::npos ? end : end + 1;
+    }
+    if (!v.qrCodeKey.empty()) break;
+  }
+  // Only the issuer's CSC, which the file does not carry, would check the rest of the code.
+  if (v.qrCodeKey != v.key)
+    Fail(v, Outcome::QrCodeMismatch,
+         "o QR Code leva à chave " +
+             (v.qrCodeKey.empty() ? std::string("(nenhuma)") : v.qrCodeKey) +
+             ", não à deste documento; o QR Code não é assinado");
+}
+
 // Where a kind writes its issuer and its date.
 const xmlNode *IssuerGroup(const LocatedDocument &document) {
   if (document.layout->family == DocumentFamily::Evento) return document.signedElement;
@@ -458,6 +491,7 @@ Verification VerifyDocument(const ParsedFile &file, const LocatedDocument &docum
   xmlNode *signature = document.signature;
   if (!signature) {
     CheckUnsigned(document, v);
+    if (v.outcome == Outcome::AuthorisedUnsigned) ReadQrCode(document, v);
     return v;
   }
   if (!document.problem.empty()) Fail(v, Outcome::InvalidSignature, document.problem);
@@ -485,6 +519,7 @@ Verification VerifyDocument(const ParsedFile &file, const LocatedDocument &docum
   if (v.outcome != Outcome::InvalidSignature) CheckSignatureValue(document, *signer, v);
   CheckSigner(carried, *signer, trusted, v);
   CheckProtocol(document, v);
+  ReadQrCode(document, v);
   return v;
 }
 

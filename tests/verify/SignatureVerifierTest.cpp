@@ -354,6 +354,39 @@ TEST(SignatureVerifier, IsoLatinFileVerifiesOnItsCharacters) {
   (void)pki;
 }
 
+// The NFC-e's QR code is outside the signed element: its key must be the document's.
+TEST(SignatureVerifier, TheQrCodeLeadsToTheDocumentsKey) {
+  const std::string key = "35240112345678000195550010000012341000012345";
+  const std::string other = "35240112345678000195550010000099991000099999";
+  const struct {
+    const char *name;
+    std::string url;
+    Outcome outcome;
+  } cases[] = {
+      {"versão 2, a chave do documento", "https://nfce.exemplo/qrcode?p=" + key + "|2|1|1|AB",
+       Outcome::ChainNotChecked},
+      {"versão 1, a chave do documento",
+       "https://nfce.exemplo/qrcode?chNFe=" + key + "&nVersao=100&tpAmb=2",
+       Outcome::ChainNotChecked},
+      {"outra chave", "https://nfce.exemplo/qrcode?p=" + other + "|2|1|1|AB",
+       Outcome::QrCodeMismatch},
+      {"sem chave", "https://nfce.exemplo/qrcode", Outcome::QrCodeMismatch},
+  };
+  for (const auto &c : cases) {
+    std::string escaped;
+    for (const char ch : c.url) escaped += ch == '&' ? std::string("&amp;") : std::string(1, ch);
+    const Verification v =
+        VerifyNFe(Replaced(SignedNFe(), "</infNFe>",
+                           "</infNFe><infNFeSupl><qrCode>" + escaped +
+                               "</qrCode><urlChave>https://nfce.exemplo</urlChave></infNFeSupl>"));
+    EXPECT_EQ(v.outcome, c.outcome) << c.name << ": " << v.reason;
+    EXPECT_TRUE(v.hasQrCode) << c.name;
+    EXPECT_EQ(v.qrCodeHost, "nfce.exemplo") << c.name;
+    EXPECT_FALSE(v.MarkAsAltered()) << c.name;
+    EXPECT_NE(DetailsText(v).find("CSC do emitente"), std::string::npos) << c.name;
+  }
+}
+
 // An event carries its own signature over infEvento, by the issuer; its registration is the
 // authority's retEvento for the same key.
 TEST(SignatureVerifier, AnEventIsVerifiedWithItsOwnSignature) {
