@@ -120,7 +120,9 @@ class TConhecimentos {
   // are checked: printing needs the models alone. Localizado() is nullptr afterwards.
   void SoltarArquivosLidos();
 
-  // What the last load found wrong without stopping: a last document cut short.
+  // What the last load found wrong without stopping: a last document cut short, and the
+  // reading notes of its documents (a modal group's integer that the model cannot hold), each
+  // naming the file and the document.
   const std::vector<std::string> &Avisos() const { return FAvisos; }
 
   // Hands every document to the linked DACTE; ELmdCTeException "Componente DACTE não
