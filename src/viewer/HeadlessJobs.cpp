@@ -15,12 +15,14 @@
 #include <memory>
 #include <system_error>
 
+#include "JsonText.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ScratchFolder.h"
 #include "ViewerArquivos.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
+#include "ViewerMDFe.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
@@ -47,37 +49,7 @@ void ExigirDocumentos(const Lista &lista, const std::string &caminho, const char
   throw std::runtime_error(std::string(documento) + " no arquivo " + caminho + ".");
 }
 
-void JsonTexto(std::string &json, const std::string &texto) {
-  json += '"';
-  for (const char c : texto) {
-    switch (c) {
-      case '"':
-        json += "\\\"";
-        break;
-      case '\\':
-        json += "\\\\";
-        break;
-      case '\n':
-        json += "\\n";
-        break;
-      case '\r':
-        json += "\\r";
-        break;
-      case '\t':
-        json += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          json += escape;
-        } else {
-          json += c;
-        }
-    }
-  }
-  json += '"';
-}
+void JsonTexto(std::string &json, std::string_view texto) { AppendJsonString(json, texto); }
 
 void JsonTexto(std::string &json, const QString &texto) { JsonTexto(json, texto.toStdString()); }
 
@@ -159,6 +131,15 @@ struct LadoCTe {
   }
 };
 
+struct LadoMDFe {
+  mdfe::TLmdMDFe mdfe;
+  mdfe::TLmdMDFeDAMDFEFR damdfe;
+  LadoMDFe() {
+    ConfigurarComponentesMDFe(mdfe, damdfe);
+    damdfe.FastFile = TemplateDoLado(LadoDocumento::MDFe);
+  }
+};
+
 // The components a batch worker keeps for all its files, with the item list on as the preview
 // shows it. Each side is made with its first file: most runs print one side only, and the
 // other's data sets would be built for nothing.
@@ -175,17 +156,24 @@ class Componentes {
     if (!cte_) cte_ = std::make_unique<LadoCTe>();
     return *cte_;
   }
+  LadoMDFe &MDFe() {
+    if (!mdfe_) mdfe_ = std::make_unique<LadoMDFe>();
+    return *mdfe_;
+  }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
   // gives (a path whose side the content contradicts follows the content: NotaDaCarga says
   // so).
   LadoDocumento Carregar(const std::string &caminho) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
+    if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
     const ArquivoAberto aberto = AbrirArquivo(caminho);
     const LadoEscolhido &escolha = aberto.escolha;
     nota_ = escolha.aviso;
     ultimo_ = escolha.lado;
-    if (escolha.lado == LadoDocumento::CTe) {
+    if (escolha.lado == LadoDocumento::MDFe) {
+      MDFe().mdfe.Manifestos().LoadFromParsed(aberto.arquivo);
+    } else if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
     } else {
       NFe().nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
@@ -198,6 +186,8 @@ class Componentes {
   // The warnings of the last load, from its own side only: the other side's list still holds
   // those of the file it read last.
   std::string AvisosDaCarga() const {
+    if (ultimo_ == LadoDocumento::MDFe)
+      return mdfe_ ? Avisos(mdfe_->mdfe.Manifestos()) : std::string();
     if (ultimo_ == LadoDocumento::CTe)
       return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
     return nfe_ ? Avisos(nfe_->nfe.NotasFiscais()) : std::string();
@@ -206,6 +196,7 @@ class Componentes {
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
+  std::unique_ptr<LadoMDFe> mdfe_;
   LadoDocumento ultimo_ = LadoDocumento::NFe;
   std::string nota_;
 };
@@ -221,7 +212,19 @@ Componentes &ComponentesDoProcesso() {
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   std::string json = "[";
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &m = c.MDFe();
+    const mdfe::TManifestos &manifestos = m.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    for (int i = 0; i < manifestos.Count(); ++i) {
+      m.damdfe.CarregarDados(manifestos[i].MDFe());
+      if (i) json += ", ";
+      json += DataSetsJson(m.damdfe);
+    }
+    return json + "]";
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -277,7 +280,18 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
                                     const std::string &pasta, std::size_t indice,
                                     bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &lado = c.MDFe();
+    const mdfe::TManifestos &manifestos = lado.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    ConferirMDFe(lado.mdfe, lado.damdfe, c.assinatura);
+    return PdfsDosDocumentos(
+        lado.damdfe, manifestos.Count(), pasta, indice, porDocumento,
+        [&](const mdfe::TMDFe *m) { lado.damdfe.ImprimirDAMDFEPDF(m); },
+        [&](int i) -> const mdfe::TMDFe & { return manifestos[i].MDFe(); });
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -415,24 +429,10 @@ std::string NomeDoArquivo(const std::string &aparte) {
 
 }  // namespace
 
-std::string JsonString(const std::string &texto) {
-  std::string json;
-  JsonTexto(json, texto);
-  return json;
-}
-
-std::string DataSetsJson(const TLmdNFeFRClass &dados) {
+// The data sets of one document as the side lists them for its report.
+template <typename Tabelas>
+std::string JsonDasTabelas(const Tabelas &tabelas) {
   std::string json = "{\"datasets\": {";
-  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,    &dados.cdsEmitente,
-                                      &dados.cdsDestinatario,     &dados.cdsDadosProdutos,
-                                      &dados.cdsCalculoImposto,   &dados.cdsTransportador,
-                                      &dados.cdsVeiculo,          &dados.cdsVolumes,
-                                      &dados.cdsEventos,          &dados.cdsISSQN,
-                                      &dados.cdsFatura,           &dados.cdsLocalRetirada,
-                                      &dados.cdsLocalEntrega,     &dados.cdsInformacoesAdicionais,
-                                      &dados.cdsPagamento,        &dados.cdsParametros,
-                                      &dados.cdsDuplicatas,       &dados.cdsInutilizacao,
-                                      &dados.cdsReformaTributaria};
   bool primeira = true;
   for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
@@ -442,15 +442,12 @@ std::string DataSetsJson(const TLmdNFeFRClass &dados) {
   return json + "}}";
 }
 
-std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) {
-  std::string json = "{\"datasets\": {";
-  bool primeira = true;
-  for (const report::DataSet *tabela : dacte.DataSets()) {
-    if (!primeira) json += ", ";
-    primeira = false;
-    JsonTabela(json, *tabela);
-  }
-  return json + "}}";
+std::string DataSetsJson(const TLmdNFeFRClass &dados) { return JsonDasTabelas(dados.DataSets()); }
+
+std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return JsonDasTabelas(dacte.DataSets()); }
+
+std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe) {
+  return JsonDasTabelas(damdfe.DataSets());
 }
 
 int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
