@@ -161,10 +161,15 @@ void EnsureXml() {
   xmlSetStructuredErrorFunc(nullptr, SilentStructured);
 }
 
-std::string DecodeFileBytes(std::string_view bytes) {
-  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(bytes.substr(2), false);
-  if (bytes.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(bytes.substr(2), true);
-  return DecodeXmlBytes(bytes);
+std::string_view FileText(std::string_view bytes, std::string &storage) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return storage = Utf16ToUtf8(bytes.substr(2), false);
+  if (bytes.substr(0, 2) == "\xFE\xFF") return storage = Utf16ToUtf8(bytes.substr(2), true);
+  std::string_view text = bytes;
+  const bool bom = text.substr(0, 3) == "\xEF\xBB\xBF";
+  if (bom) text.remove_prefix(3);
+  const std::string encoding = bom ? std::string("utf-8") : LowerCase(DeclaredEncoding(text));
+  if ((encoding.empty() || encoding == "utf-8") && IsValidUtf8(text)) return text;
+  return storage = DecodeXmlBytes(bytes);
 }
 
 std::vector<XmlDocPtr> ParseDocuments(std::string_view text, std::string &error) {
@@ -375,11 +380,13 @@ size_t CountUpTo(const xmlNode *node, size_t limit) {
 }  // namespace
 
 bool WriteCanonical(xmlDoc *doc, const xmlNode *top, const xmlNode *excluded, CanonicalWrite write,
-                    void *context) {
+                    void *context, bool exclusive, bool comments) {
   xmlOutputBufferPtr output = xmlOutputBufferCreateIO(write, KeepOpen, context, nullptr);
   if (!output) return false;
   Subtree subtree{top, excluded};  // a copy: the answers it keeps belong to this one run
-  const int written = xmlC14NExecute(doc, InSubtree, &subtree, XML_C14N_1_0, nullptr, 0, output);
+  const int written =
+      xmlC14NExecute(doc, InSubtree, &subtree, exclusive ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0,
+                     nullptr, comments ? 1 : 0, output);
   return xmlOutputBufferClose(output) >= 0 && written >= 0;
 }
 
@@ -398,15 +405,17 @@ void RemoveBlankText(xmlNode *top) {
   }
 }
 
-bool CanonicalText(const xmlNode *top, std::string &text, const xmlNode *excluded) {
+bool CanonicalText(const xmlNode *top, std::string &text, const xmlNode *excluded, bool exclusive,
+                   bool comments) {
   text.clear();
   if (!excluded && CountUpTo(top, kSmallElement) <= kSmallElement)
     if (xmlDoc *alone = StandaloneDoc(top)) {
-      const bool ok = WriteCanonical(alone, xmlDocGetRootElement(alone), nullptr, TextWrite, &text);
+      const bool ok = WriteCanonical(alone, xmlDocGetRootElement(alone), nullptr, TextWrite, &text,
+                                     exclusive, comments);
       xmlFreeDoc(alone);
       return ok;
     }
-  return WriteCanonical(top->doc, top, excluded, TextWrite, &text);
+  return WriteCanonical(top->doc, top, excluded, TextWrite, &text, exclusive, comments);
 }
 
 }  // namespace lumidoc::xml

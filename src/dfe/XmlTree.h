@@ -31,7 +31,9 @@ std::vector<XmlDocPtr> ParseDocuments(std::string_view utf8, std::string &error)
 
 // The bytes of a file as UTF-8 text for the parser: a byte-order mark (UTF-8, UTF-16) decides;
 // without one, the declared encoding (UTF-8 when none, with stray bytes read as Windows-1252).
-std::string DecodeFileBytes(std::string_view bytes);
+// Bytes that are UTF-8 already are viewed where they are (a large file is not copied); others are
+// decoded into `storage`.
+std::string_view FileText(std::string_view bytes, std::string &storage);
 
 // The namespace URI of a node ("" when none).
 std::string_view NamespaceOf(const xmlNode *node);
@@ -51,9 +53,11 @@ long LineOf(const xmlNode *node);
 // Writes the canonical XML 1.0 (without comments) of `top`'s subtree, less `excluded`'s
 // (nullptr: none), in its document's namespace context, through `write` (which returns the
 // length written, or -1 to stop). False when libxml2 cannot write it.
+// `exclusive`: the exclusive canonical form instead (with comments when `comments`), which the
+// national NFS-e system signs with.
 using CanonicalWrite = int (*)(void *context, const char *buffer, int length);
 bool WriteCanonical(xmlDoc *doc, const xmlNode *top, const xmlNode *excluded, CanonicalWrite write,
-                    void *context);
+                    void *context, bool exclusive = false, bool comments = false);
 // A copy of the element as the root of a document of its own, with every namespace in scope
 // where it stands declared on it: its canonical form is the element's in place (unless an
 // ancestor carries xml:* attributes, when nullptr is returned).
@@ -62,6 +66,7 @@ XmlDocPtr StandaloneCopy(const xmlNode *top);
 void RemoveBlankText(xmlNode *top);
 
 // The canonical form as text. A small element (SignedInfo) is written from a copy of its own.
-bool CanonicalText(const xmlNode *top, std::string &text, const xmlNode *excluded = nullptr);
+bool CanonicalText(const xmlNode *top, std::string &text, const xmlNode *excluded = nullptr,
+                   bool exclusive = false, bool comments = false);
 
 }  // namespace lumidoc::xml

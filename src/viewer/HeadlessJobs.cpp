@@ -23,6 +23,7 @@
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
 #include "ViewerMDFe.h"
+#include "ViewerNFSe.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
@@ -140,6 +141,12 @@ struct LadoMDFe {
   }
 };
 
+struct LadoNFSe {
+  TLmdNFSe nfse;
+  TLmdNFSeDANFSeFR danfse;
+  LadoNFSe() { ConfigurarComponentesNFSe(nfse, danfse); }
+};
+
 // The components a batch worker keeps for all its files, with the item list on as the preview
 // shows it. Each side is made with its first file: most runs print one side only, and the
 // other's data sets would be built for nothing.
@@ -160,6 +167,10 @@ class Componentes {
     if (!mdfe_) mdfe_ = std::make_unique<LadoMDFe>();
     return *mdfe_;
   }
+  LadoNFSe &NFSe() {
+    if (!nfse_) nfse_ = std::make_unique<LadoNFSe>();
+    return *nfse_;
+  }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
   // gives (a path whose side the content contradicts follows the content: NotaDaCarga says
   // so).
@@ -167,6 +178,7 @@ class Componentes {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
     if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
+    if (nfse_) nfse_->nfse.NotasServico().Clear();
     const ArquivoAberto aberto = AbrirArquivo(caminho);
     const LadoEscolhido &escolha = aberto.escolha;
     nota_ = escolha.aviso;
@@ -175,6 +187,8 @@ class Componentes {
       MDFe().mdfe.Manifestos().LoadFromParsed(aberto.arquivo);
     } else if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
+    } else if (escolha.lado == LadoDocumento::NFSe) {
+      NFSe().nfse.NotasServico().LoadFromParsed(aberto.arquivo);
     } else {
       NFe().nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
       NFe().danfe.Detalhado = true;
@@ -190,6 +204,8 @@ class Componentes {
       return mdfe_ ? Avisos(mdfe_->mdfe.Manifestos()) : std::string();
     if (ultimo_ == LadoDocumento::CTe)
       return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    if (ultimo_ == LadoDocumento::NFSe)
+      return nfse_ ? Avisos(nfse_->nfse.NotasServico()) : std::string();
     return nfe_ ? Avisos(nfe_->nfe.NotasFiscais()) : std::string();
   }
 
@@ -197,6 +213,7 @@ class Componentes {
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
   std::unique_ptr<LadoMDFe> mdfe_;
+  std::unique_ptr<LadoNFSe> nfse_;
   LadoDocumento ultimo_ = LadoDocumento::NFe;
   std::string nota_;
 };
@@ -221,6 +238,17 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
       m.damdfe.CarregarDados(manifestos[i].MDFe());
       if (i) json += ", ";
       json += DataSetsJson(m.damdfe);
+    }
+    return json + "]";
+  }
+  if (ladoDoArquivo == LadoDocumento::NFSe) {
+    LadoNFSe &nfse = c.NFSe();
+    const TNotasServico &notas = nfse.nfse.NotasServico();
+    ExigirDocumentos(notas, caminho, "Nenhuma NFS-e encontrada");
+    for (int i = 0; i < notas.Count(); ++i) {
+      nfse.danfse.CarregarDados(notas[i].NFSe());
+      if (i) json += ", ";
+      json += DataSetsJson(nfse.danfse);
     }
     return json + "]";
   }
@@ -291,11 +319,22 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
         [&](const mdfe::TMDFe *m) { lado.damdfe.ImprimirDAMDFEPDF(m); },
         [&](int i) -> const mdfe::TMDFe & { return manifestos[i].MDFe(); });
   }
+  if (ladoDoArquivo == LadoDocumento::NFSe) {
+    LadoNFSe &lado = c.NFSe();
+    const TNotasServico &notas = lado.nfse.NotasServico();
+    ExigirDocumentos(notas, caminho, "Nenhuma NFS-e encontrada");
+    ConferirNFSe(lado.nfse, lado.danfse, c.assinatura);
+    return PdfsDosDocumentos(
+        lado.danfse, notas.Count(), pasta, indice, porDocumento,
+        [&](const TNFSe *nfse) { lado.danfse.ImprimirDANFSePDF(nfse); },
+        [&](int i) -> const TNFSe & { return notas[i].NFSe(); });
+  }
   if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
     ConferirCTe(lado.cte, lado.dacte, c.assinatura);
+    lado.cte.Conhecimentos().SoltarArquivosLidos();
     return PdfsDosDocumentos(
         lado.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
         [&](const TCTe *cte) { lado.dacte.ImprimirDACTEPDF(cte); },
@@ -305,6 +344,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   const TNotasFiscais &notas = lado.nfe.NotasFiscais();
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
   ConferirNFe(lado.nfe, lado.danfe, c.assinatura);
+  lado.nfe.NotasFiscais().SoltarArquivosLidos();
   return PdfsDosDocumentos(
       lado.danfe, notas.Count(), pasta, indice, porDocumento,
       [&](const TNFe *nfe) { lado.danfe.ImprimirDANFEPDF(nfe); },
@@ -319,11 +359,16 @@ class Relatorio {
   void Registrar(std::size_t indice, const std::string &caminho, const InputResult &r,
                  const char *chaveSaidas) {
     std::string &linha = linhas_[indice];
-    linha = "{\"path\": ";
-    JsonTexto(linha, caminho);
-    linha += r.ok ? ", \"ok\": true" : ", \"ok\": false, \"error\": ";
+    // Version 2 writes each name in English, as integrators read it so far, and in Portuguese,
+    // as the program's other JSON does, for one version.
+    std::string texto;
+    JsonTexto(texto, caminho);
+    linha = "{\"path\": " + texto + ", \"arquivo\": " + texto;
+    linha += r.ok ? ", \"ok\": true" : ", \"ok\": false";
     if (!r.ok) {
-      JsonTexto(linha, r.erro);
+      texto.clear();
+      JsonTexto(texto, r.erro);
+      linha += ", \"error\": " + texto + ", \"erro\": " + texto;
     } else if (chaveSaidas) {
       linha += ", \"";
       linha += chaveSaidas;
@@ -334,16 +379,23 @@ class Relatorio {
       }
       linha += ']';
     }
+    if (r.ok && !r.erro.empty()) {
+      texto.clear();
+      JsonTexto(texto, r.erro);
+      linha += ", \"aviso\": " + texto;
+    }
     linha += '}';
     (r.ok ? certos_ : falhas_)++;
   }
 
   // Returns "" or why the file could not be written.
   std::string Gravar(const std::string &arquivo) const {
-    std::string json = "{\"files\": [";
-    for (std::size_t i = 0; i < linhas_.size(); ++i) json += (i ? ",\n  " : "\n  ") + linhas_[i];
-    json += "\n], \"succeeded\": " + std::to_string(certos_) +
-            ", \"failed\": " + std::to_string(falhas_) + "}\n";
+    std::string lista;
+    for (std::size_t i = 0; i < linhas_.size(); ++i) lista += (i ? ",\n  " : "\n  ") + linhas_[i];
+    const std::string certos = std::to_string(certos_), falhas = std::to_string(falhas_);
+    const std::string json = "{\"versao\": 2, \"files\": [" + lista + "\n], \"arquivos\": [" +
+                             lista + "\n], \"succeeded\": " + certos + ", \"sucessos\": " + certos +
+                             ", \"failed\": " + falhas + ", \"falhas\": " + falhas + "}\n";
     std::FILE *f = std::fopen(arquivo.c_str(), "wb");
     bool ok = f && std::fwrite(json.data(), 1, json.size(), f) == json.size();
     if (f && std::fclose(f) != 0) ok = false;
@@ -446,6 +498,10 @@ std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return JsonDasTabelas(da
 
 std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe) {
   return JsonDasTabelas(damdfe.DataSets());
+}
+
+std::string DataSetsJson(const TLmdNFSeDANFSeFR &danfse) {
+  return JsonDasTabelas(danfse.DataSets());
 }
 
 int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,

@@ -30,6 +30,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent) {
   ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
   ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
   ConfigurarComponentesMDFe(LmdMDFe, LmdMDFeDAMDFEFR);
+  ConfigurarComponentesNFSe(LmdNFSe, LmdNFSeDANFSeFR);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -103,6 +104,7 @@ void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
                 LmdCTeDACTEFR.MostrarPreview);
   ConferirCTe(LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
+  LmdCTe.Conhecimentos().SoltarArquivosLidos();
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
@@ -113,6 +115,15 @@ void MainForm::CarregarEImprimirMDFe(const ParsedFilePtr &arquivo) {
                 LmdMDFeDAMDFEFR.MostrarPreview);
   ConferirMDFe(LmdMDFe, LmdMDFeDAMDFEFR, LerConfiguracaoAssinatura());
   LmdMDFeDAMDFEFR.ImprimirDAMDFE(nullptr);
+}
+
+void MainForm::CarregarEImprimirNFSe(const ParsedFilePtr &arquivo) {
+  LmdNFSeDANFSeFR.FastFile = fastFile_;
+  LmdNFSe.NotasServico().LoadFromParsed(arquivo);
+  MostrarAvisos(LmdNFSe.NotasServico().Count(), LmdNFSe.NotasServico().Avisos(),
+                LmdNFSeDANFSeFR.MostrarPreview);
+  ConferirNFSe(LmdNFSe, LmdNFSeDANFSeFR, LerConfiguracaoAssinatura());
+  LmdNFSeDANFSeFR.ImprimirDANFSe(nullptr);
 }
 
 void MainForm::CarregarEImprimir(const std::string &caminho) {
@@ -129,11 +140,16 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
     CarregarEImprimirMDFe(aberto.arquivo);
     return;
   }
+  if (lado_ == LadoDocumento::NFSe) {
+    CarregarEImprimirNFSe(aberto.arquivo);
+    return;
+  }
   LmdNFeDANFEFR.FastFile = fastFile_;
   LmdNFe.NotasFiscais().LoadFromParsed(aberto.arquivo);
   MostrarAvisos(LmdNFe.NotasFiscais().Count(), LmdNFe.NotasFiscais().Avisos(),
                 LmdNFeDANFEFR.MostrarPreview);
   ConferirNFe(LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
+  LmdNFe.NotasFiscais().SoltarArquivosLidos();
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 

@@ -56,4 +56,10 @@ inline std::string SaidaDe(const std::string &comando) {
   return texto;
 }
 
+// The text of a PDF as pdftotext lays it out ("" when it cannot be read); "-raw" gives it in the
+// order it was written, which keeps rotated text together.
+inline std::string TextoDoPdf(const std::string &pdf, const char *modo = "-layout") {
+  return SaidaDe("pdftotext " + std::string(modo) + " " + Aspas(pdf) + " -");
+}
+
 }  // namespace lumidoc::testing
