@@ -15,7 +15,8 @@ namespace lumidoc {
 
 namespace {
 
-constexpr DocumentFamily kFamiliasCTe[] = {DocumentFamily::CTe, DocumentFamily::CTeOS};
+constexpr DocumentFamily kFamiliasCTe[] = {DocumentFamily::CTe, DocumentFamily::CTeOS,
+                                           DocumentFamily::CTeSimp};
 // The layouts set no limit to the documents a CT-e lists.
 constexpr ItemLimit kSemLimiteDeItens{"CT-e", {}, 0};
 
@@ -139,6 +140,7 @@ bool TConhecimentos::Carregar(const ParsedFilePtr &arquivo) {
         conhecimento.FArquivoLido = arquivo;
         conhecimento.FLocalizado = &documento;
         conhecimento.SetXMLOriginal(documento.ReaderText());
+        conhecimento.FCTeR->SetSimplificado(documento.layout->family == DocumentFamily::CTeSimp);
         conhecimento.LerNormalizado(documento.ReaderText());
       },
       [](std::string_view texto, Conhecimento &c) { LerEventosDoCTe(texto, c.CTe()); });

@@ -13,6 +13,12 @@ namespace {
 
 [[noreturn]] void Falhar(const std::string &mensagem) { throw ELmdCTeDACTEFR(mensagem); }
 
+// The folder of a template path (with its separator), "" for none.
+std::string PastaDoModelo(const std::string &caminho) {
+  const size_t barra = caminho.find_last_of("/\\");
+  return barra == std::string::npos ? std::string() : caminho.substr(0, barra + 1);
+}
+
 }  // namespace
 
 TLmdCTeDACTEFR::TLmdCTeDACTEFR() {
@@ -61,7 +67,9 @@ void TLmdCTeDACTEFR::SetDataSetsToFrxReport() {
                &cdsModalDutoviario,
                &cdsFerroviasEnvolvidas,
                &cdsVagoes,
-               &cdsConteineres};
+               &cdsConteineres,
+               &cdsEntregas,
+               &cdsSimplificado};
   FfrxReport.ClearDataSets();
   for (report::DataSet *tabela : FDataSets) FfrxReport.AddDataSet(tabela);
 }
@@ -110,6 +118,10 @@ void TLmdCTeDACTEFR::CarregarDados(const TCTe &cte) {
   CarregaDadosFerroviario();
   CarregaDadosDutoviario();
   CarregaConteineres();
+  if (EhSimplificado(cte)) {
+    CarregaEntregas();
+    CarregaSimplificado();
+  }
   for (report::DataSet *tabela : FDataSets) tabela->First();
 }
 
@@ -117,10 +129,18 @@ report::ReportRun TLmdCTeDACTEFR::Execucao() {
   return report::ReportRun(FfrxReport, "DACTE", &Falhar);
 }
 
-// The template's own page settings apply: no print option or margin is set here.
+std::string TLmdCTeDACTEFR::ModeloDoDocumento(const TCTe &cte) const {
+  if (!EhSimplificado(cte)) return FastFile;
+  if (!Trim(FastFileSimplificado).empty()) return FastFileSimplificado;
+  return PastaDoModelo(FastFile) + kTemplateSimplificado;
+}
+
+// The template's own page settings apply: no print option or margin is set here. Each
+// document loads the template of its kind (a loaded template is kept while it is the same).
 bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
   const report::ReportRun execucao = Execucao();
   execucao.CarregarModelo(FastFile);
+  std::string carregado = FastFile;
   // Each document's mark goes to its Parametros row and its note to the preview.
   const auto preparar = [&](int quantidade, const std::function<const TCTe &(int)> &documento,
                             const std::function<int(int)> &indice) {
@@ -129,7 +149,12 @@ bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
         [&](int i) {
           const report::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
           FMarcaXml = aviso ? aviso->MarcaXml : std::string();
-          CarregarDados(documento(i));
+          const TCTe &cte = documento(i);
+          if (std::string modelo = ModeloDoDocumento(cte); modelo != carregado) {
+            execucao.CarregarModelo(modelo);
+            carregado = std::move(modelo);
+          }
+          CarregarDados(cte);
         },
         {}, [&](int i) { return AvisoDoDocumento(indice(i)); });
     FMarcaXml.clear();

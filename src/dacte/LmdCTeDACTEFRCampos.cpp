@@ -363,6 +363,30 @@ void TLmdCTeDACTEFR::DefinirCampos() {
       {"dIni", DateTime},
       {"dFim", DateTime},
   });
+  cdsEntregas.AddFields({
+      {"Item", Text, 3},
+      {"Origem", Text, 80},
+      {"Destino", Text, 80},
+      {"VPrest", Money},
+      {"VRec", Money},
+      {"Documento", Text, 20},
+      {"Chave", Text, 60},
+  });
+  cdsSimplificado.AddFields({
+      {"VTPrest", Money},
+      {"VTRec", Money},
+      {"VTPrestLiq", Money},
+      {"VTotDFe", Money},
+      {"ChaveSubstituida", Text, 60},
+      {"IBSCBS", Text, 1},
+      {"CST", Text, 3},
+      {"cClassTrib", Text, 6},
+      {"VBCIBSCBS", Money},
+      {"VIBSUF", Money},
+      {"VIBSMun", Money},
+      {"VIBS", Money},
+      {"VCBS", Money},
+  });
 }
 
 }  // namespace lumidoc

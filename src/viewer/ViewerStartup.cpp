@@ -17,7 +17,9 @@ struct FamiliasDoLado {
 };
 const FamiliasDoLado kLados[] = {
     {LadoDocumento::NFe, "NF-e", {DocumentFamily::NFe}},
-    {LadoDocumento::CTe, "CT-e", {DocumentFamily::CTe, DocumentFamily::CTeOS}},
+    {LadoDocumento::CTe,
+     "CT-e",
+     {DocumentFamily::CTe, DocumentFamily::CTeOS, DocumentFamily::CTeSimp}},
 };
 
 const FamiliasDoLado &Familias(LadoDocumento lado) {
