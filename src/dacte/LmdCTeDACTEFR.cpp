@@ -13,12 +13,6 @@ namespace {
 
 [[noreturn]] void Falhar(const std::string &mensagem) { throw ELmdCTeDACTEFR(mensagem); }
 
-// The folder of a template path (with its separator), "" for none.
-std::string PastaDoModelo(const std::string &caminho) {
-  const size_t barra = caminho.find_last_of("/\\");
-  return barra == std::string::npos ? std::string() : caminho.substr(0, barra + 1);
-}
-
 }  // namespace
 
 TLmdCTeDACTEFR::TLmdCTeDACTEFR() {
@@ -129,10 +123,17 @@ report::ReportRun TLmdCTeDACTEFR::Execucao() {
   return report::ReportRun(FfrxReport, "DACTE", &Falhar);
 }
 
+std::string ModeloSimplificadoAoLado(const std::string &fastFile) {
+  const size_t barra = fastFile.find_last_of("/\\");
+  const std::string pasta =
+      barra == std::string::npos ? std::string() : fastFile.substr(0, barra + 1);
+  return pasta + TLmdCTeDACTEFR::kTemplateSimplificado;
+}
+
 std::string TLmdCTeDACTEFR::ModeloDoDocumento(const TCTe &cte) const {
   if (!EhSimplificado(cte)) return FastFile;
   if (!Trim(FastFileSimplificado).empty()) return FastFileSimplificado;
-  return PastaDoModelo(FastFile) + kTemplateSimplificado;
+  return ModeloSimplificadoAoLado(FastFile);
 }
 
 // The template's own page settings apply: no print option or margin is set here. Each

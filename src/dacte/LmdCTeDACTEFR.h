@@ -25,6 +25,10 @@ class ELmdCTeDACTEFR : public ELmdCTeException {
 // only (the alphanumeric keys keep their letters; nothing else of the XML reaches a file name).
 std::string ChaveDoId(const std::string &id);
 
+// The CT-e Simplificado's template (TLmdCTeDACTEFR::kTemplateSimplificado) in the folder of the
+// template path `fastFile`.
+std::string ModeloSimplificadoAoLado(const std::string &fastFile);
+
 // Upper case without accents, one output character per input character (municipality names).
 std::string CollateBr(const std::string &Str);
 
