@@ -1,5 +1,6 @@
 #include "cteCTeR.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,8 +54,8 @@ TDateTime TimeOfDay(const std::string &text) {
 // The fields of a group are read before its sub-groups are cut, which change the current group.
 class CTeReading : DocumentReading {
  public:
-  CTeReading(TLeitor &leitor, TCTe &cte, bool simplificado)
-      : DocumentReading(leitor), C(cte), rootSimplificado_(simplificado) {}
+  CTeReading(TLeitor &leitor, TCTe &cte, std::vector<std::string> &notas)
+      : DocumentReading(leitor), C(cte), notas_(notas) {}
 
   // A CT-e may carry thousands of documents in infCTeNorm/infDoc, and every group of the
   // layout is searched for in the text that holds it, most of them absent. So the documents
@@ -70,6 +71,8 @@ class CTeReading : DocumentReading {
       Leitor().SetArquivo(whole.substr(0, from) + whole.substr(to));
     }
     IndexArquivo(index_);
+    // No other layout has an element named "det": deliveries make a CT-e Simplificado.
+    comEntregas_ = Group(1, "det");
     SetGrupoArquivo();
     ReadIdentity();
     ReadIde();
@@ -106,9 +109,10 @@ class CTeReading : DocumentReading {
 
  private:
   TCTe &C;
-  const bool rootSimplificado_;  // the caller says the root is CTeSimp
-  bool simplificado_ = false;    // read as a CT-e Simplificado: see ReadIde
-  TagIndex index_;               // of the text without its documents
+  std::vector<std::string> &notas_;
+  bool comEntregas_ = false;   // infCte holds deliveries (det): the layout of a CTeSimp
+  bool simplificado_ = false;  // read as a CT-e Simplificado: see ReadIde
+  TagIndex index_;             // of the text without its documents
   double versao_ = 0;
   // The documents (infCTeNorm/infDoc) cut out of the text, when they could be; see Run.
   TLeitor documents_;
@@ -161,6 +165,19 @@ class CTeReading : DocumentReading {
       return;
     }
     SetGrupo(std::string(text.substr(0, from)) + std::string(text.substr(to + close.size())));
+  }
+
+  // An optional integer of a modal group: a text that is not a whole number fitting the model
+  // is a note, not a refused document, and the field stays zero.
+  int32_t IntOuNota(std::string_view grupo, const TagName &tag) {
+    const std::string texto = Trim(Str(tag));
+    if (texto.empty()) return 0;
+    if (AllDigits(texto) && texto.size() <= 10 && std::stoll(texto) <= INT32_MAX)
+      return static_cast<int32_t>(std::stoll(texto));
+    notas_.push_back(std::string(grupo) + "/" + std::string(tag.Text()) + ": \"" +
+                     std::string(Utf8Copy(texto, 1, 40)) +
+                     "\" não é um número inteiro que o campo comporte; não impresso.");
+    return 0;
   }
 
   // The platform's strict conversion: empty or not a whole number raises.
@@ -233,9 +250,9 @@ class CTeReading : DocumentReading {
     ide.cDV = Int("cDV");
     ide.tpAmb = Code(StrToTpAmb, Str("tpAmb"));
     ide.tpCTe = Code(StrTotpCTe, Str("tpCTe"));
-    simplificado_ = rootSimplificado_ || EhSimplificado(C);
+    simplificado_ = comEntregas_ || EhSimplificado(C);
     // The types of a CTeSimp are 5 and 6 only: any other code reads as the first of them.
-    if (rootSimplificado_ && !EhSimplificado(C)) ide.tpCTe = TcteTipoCTe::tcSimplificado;
+    if (comEntregas_ && !EhSimplificado(C)) ide.tpCTe = TcteTipoCTe::tcSimplificado;
     ide.procEmi = Code(StrToprocEmi, Str("procEmi"));
     ide.verProc = Str("verProc");
     if (versao_ >= 3)
@@ -245,7 +262,10 @@ class CTeReading : DocumentReading {
     ide.xMunEnv = Str("xMunEnv");
     ide.UFEnv = Str("UFEnv");
     ide.modal = Code(StrToTpModal, Str("modal"));
-    ide.tpServ = Code(StrToTpServ, Str("tpServ"));
+    const std::string tpServ = Str("tpServ");
+    bool servicoConhecido = false;
+    ide.tpServ = StrToTpServ(servicoConhecido, tpServ);
+    if (!servicoConhecido) ide.tpServCodigo = tpServ;
     ide.cMunIni = Int("cMunIni");
     ide.xMunIni = Str("xMunIni");
     ide.UFIni = Str("UFIni");
@@ -612,7 +632,7 @@ class CTeReading : DocumentReading {
     if (Group(2, "aquav")) ReadAquav();
     if (Group(2, "ferrov")) ReadFerrov();
     if (Group(2, "duto")) {
-      n.duto.vTar = Cur("vTar", tcDe6);
+      n.duto.vTar = Dbl("vTar", tcDe6);
       n.duto.dIni = Dat("dIni");
       n.duto.dFim = Dat("dFim");
     }
@@ -870,7 +890,7 @@ class CTeReading : DocumentReading {
 
   void ReadAereo() {
     TAereo &a = C.infCTeNorm.aereo;
-    a.nMinu = Int("nMinu");
+    a.nMinu = IntOuNota("aereo", "nMinu");
     a.nOCA = Str("nOCA");
     a.dPrevAereo = Dat("dPrevAereo");
     a.xLAgEmi = Str("xLAgEmi");
@@ -934,6 +954,7 @@ class CTeReading : DocumentReading {
     f.idTrem = Str("idTrem");
     f.vFrete = Cur("vFrete");
     if (Group(3, "trafMut")) {
+      f.trafMut.presente = true;
       f.trafMut.respFat = Code(StrToTrafegoMutuo, Str("respFat"));
       f.trafMut.ferrEmi = Code(StrToTrafegoMutuo, Str("ferrEmi"));
     }
@@ -957,7 +978,7 @@ class CTeReading : DocumentReading {
     }
     for (int i = 1; Group(3, "detVag", i); ++i) {
       TDetVagCollectionItem &v = f.detVag.Add();
-      v.nVag = Int("nVag");
+      v.nVag = IntOuNota("ferrov/detVag", "nVag");
       v.cap = Cur("cap");
       v.tpVag = Str("tpVag");
       v.pesoR = Cur("pesoR");
@@ -1168,7 +1189,8 @@ class CTeReading : DocumentReading {
 TCTeR::TCTeR(TCTe &AOwner) : FCTe(AOwner) {}
 
 bool TCTeR::LerXml() {
-  CTeReading(FLeitor, FCTe, FSimplificado).Run();
+  FNotas.clear();
+  CTeReading(FLeitor, FCTe, FNotas).Run();
   return true;
 }
 

@@ -62,6 +62,7 @@ void TLmdCTeDACTEFR::SetDataSetsToFrxReport() {
                &cdsFerroviasEnvolvidas,
                &cdsVagoes,
                &cdsConteineres,
+               &cdsDocReferenciados,
                &cdsEntregas,
                &cdsSimplificado};
   FfrxReport.ClearDataSets();
@@ -112,6 +113,7 @@ void TLmdCTeDACTEFR::CarregarDados(const TCTe &cte) {
   CarregaDadosFerroviario();
   CarregaDadosDutoviario();
   CarregaConteineres();
+  CarregaDocumentosReferenciados();
   if (EhSimplificado(cte)) {
     CarregaEntregas();
     CarregaSimplificado();
@@ -119,8 +121,8 @@ void TLmdCTeDACTEFR::CarregarDados(const TCTe &cte) {
   for (report::DataSet *tabela : FDataSets) tabela->First();
 }
 
-report::ReportRun TLmdCTeDACTEFR::Execucao() {
-  return report::ReportRun(FfrxReport, "DACTE", &Falhar);
+printout::DocumentRun TLmdCTeDACTEFR::Execucao() {
+  return printout::DocumentRun(FfrxReport, "DACTE", &Falhar);
 }
 
 std::string ModeloSimplificadoAoLado(const std::string &fastFile) {
@@ -139,7 +141,7 @@ std::string TLmdCTeDACTEFR::ModeloDoDocumento(const TCTe &cte) const {
 // The template's own page settings apply: no print option or margin is set here. Each
 // document loads the template of its kind (a loaded template is kept while it is the same).
 bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
-  const report::ReportRun execucao = Execucao();
+  const printout::DocumentRun execucao = Execucao();
   execucao.CarregarModelo(FastFile);
   std::string carregado = FastFile;
   // Each document's mark goes to its Parametros row and its note to the preview.
@@ -148,7 +150,7 @@ bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
     const bool preparado = execucao.PrepararDocumentos(
         quantidade,
         [&](int i) {
-          const report::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
+          const printout::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
           FMarcaXml = aviso ? aviso->MarcaXml : std::string();
           const TCTe &cte = documento(i);
           if (std::string modelo = ModeloDoDocumento(cte); modelo != carregado) {
@@ -176,7 +178,7 @@ bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
       [](int i) { return i; });
 }
 
-const report::DocumentNotice *TLmdCTeDACTEFR::AvisoDoDocumento(int indice) const {
+const printout::DocumentNotice *TLmdCTeDACTEFR::AvisoDoDocumento(int indice) const {
   if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
   return &AvisosDocumentos[static_cast<size_t>(indice)];
 }
@@ -203,9 +205,9 @@ void TLmdCTeDACTEFR::ImprimirDACTE(const TCTe *ACTE) {
 // A key with letters (the alphanumeric keys of 2026 on) keeps them in the file name.
 void TLmdCTeDACTEFR::ImprimirDACTEPDF(const TCTe *ACTE) {
   if (!PrepararOuFalhar(ACTE)) return;
-  report::TfrxPDFExport &filtro = FfrxPDFExport;
+  printout::TfrxPDFExport &filtro = FfrxPDFExport;
   const TCTe &cte = *FCTe;
-  report::DescreverDocumento(
+  printout::DescreverDocumento(
       filtro,
       "DACTE nº " + FormatarNumeroDocumentoFiscal(std::to_string(cte.ide.nCT)) + ", série " +
           std::to_string(cte.ide.serie),

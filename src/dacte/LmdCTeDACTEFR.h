@@ -9,9 +9,9 @@
 #include <string>
 
 #include "DataSet.h"
+#include "DocumentRun.h"
 #include "LmdCTeDACTEClass.h"
 #include "Report.h"
-#include "ReportRun.h"
 
 namespace lumidoc {
 
@@ -83,6 +83,7 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   void CarregaVeiculosNovos();
   void CarregaInfServico();
   void CarregaInfTribFed();
+  void CarregaDocumentosReferenciados();
   void CarregaPercurso();
   void CarregaDadosFerroviario();
   void CarregaDadosDutoviario();
@@ -150,31 +151,33 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   report::DataSet cdsInfServico{"InfServico"};
   report::DataSet cdsInfTribFed{"InfTribFed"};
   report::DataSet cdsPercurso{"Percurso"};
-  // Beyond the thirty: the rail, pipeline and container blocks of the printed layout.
+  // Beyond the thirty: the rail, pipeline and container blocks of the printed layout, and the
+  // documents a CT-e OS refers to.
   report::DataSet cdsModalFerroviario{"ModalFerroviario"};
   report::DataSet cdsModalDutoviario{"ModalDutoviario"};
   report::DataSet cdsFerroviasEnvolvidas{"FerroviasEnvolvidas"};
   report::DataSet cdsVagoes{"Vagoes"};
   report::DataSet cdsConteineres{"Conteineres"};
+  report::DataSet cdsDocReferenciados{"DocReferenciados"};
   // The CT-e Simplificado's template: its deliveries and its totals.
   report::DataSet cdsEntregas{"Entregas"};
   report::DataSet cdsSimplificado{"Simplificado"};
 
-  report::TfrxPDFExport FfrxPDFExport;
+  printout::TfrxPDFExport FfrxPDFExport;
   // One per loaded document, in list order (the viewer's signature check): its mark across the
   // pages (Parametros.MarcaXml) and the preview's note; documents past its end get none.
-  std::vector<report::DocumentNotice> AvisosDocumentos;
+  std::vector<printout::DocumentNotice> AvisosDocumentos;
 
  private:
   void DefinirCampos();
   void SetDataSetsToFrxReport();
   void LimpaDados();
-  report::ReportRun Execucao();
+  printout::DocumentRun Execucao();
   bool PrepararOuFalhar(const TCTe *ACTE);
   // The party that takes the service (model 67: toma; else by toma03/toma4), for the stub.
   std::string NomeTomador() const;
 
-  const report::DocumentNotice *AvisoDoDocumento(int indice) const;
+  const printout::DocumentNotice *AvisoDoDocumento(int indice) const;
 
   const TCTe *FCTe = nullptr;
   std::string FMarcaXml;  // the mark of the document being prepared

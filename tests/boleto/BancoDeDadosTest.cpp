@@ -54,8 +54,9 @@ const std::string kErroSqlite = "Erro ao tentar conectar com o banco de dados at
 class BancoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    banco_ = demo::CriarBancoDemo(::testing::TempDir() + "quorvel-bd-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    banco_ =
+        demo::CriarBancoDemo(::testing::TempDir() + "quorvel-bd-" + std::to_string(getpid()) + "-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     setenv("BRIVENT_INI", banco_.BriventIni.c_str(), 1);
     DefinirSaidaMensagens([this](const std::string &m) { mensagens_.push_back(m); });
   }
@@ -223,6 +224,43 @@ TEST_P(DriverTest, SenhasCurtasEAusentes) {
     TDM dm("DM");
     EXPECT_NO_THROW(dm.ConectarADO("x")) << senha;  // the alias without regard to case
     EXPECT_TRUE(mensagens_.empty());
+  }
+}
+
+// The password never reaches a message, even where the connection's detail quotes a value that
+// holds it (here the path of a database file that does not exist): it is masked, and a password
+// too short to be looked for unambiguously drops the whole detail.
+TEST_F(BancoTest, ASenhaNaoApareceNoDetalheDoErro) {
+  struct Caso {
+    const char *nome;
+    std::string senha;
+    std::string detalhe;  // what the message must say instead
+  } const casos[] = {
+      {"Mascarada", "segredo-forte",
+       "\nDetalhe: o arquivo de banco de dados /nonexistent/****/x.db não existe."},
+      {"DuasVezes", "abcd", "\nDetalhe: o arquivo de banco de dados /nonexistent/****/****.db"},
+      {"CurtaDemais", "ab", ""},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string arquivo = std::string(c.nome) == "DuasVezes"
+                                    ? "/nonexistent/" + c.senha + "/" + c.senha + ".db"
+                                    : "/nonexistent/" + c.senha + "/x.db";
+    Escrever(Secao("X", "Usuário=u\nBD=" + arquivo + "\nDriver=SQLite\nSenha=" +
+                            Encrypt(c.senha, std::string(13, 'z')) + "\n"));
+    TDM dm("DM");
+    std::string erro;
+    try {
+      dm.ConectarADO("X");
+    } catch (const std::exception &e) {
+      erro = e.what();
+    }
+    EXPECT_NE(erro.find(kErroSqlite), std::string::npos) << erro;
+    EXPECT_EQ(erro.find(c.senha), std::string::npos) << erro;
+    if (c.detalhe.empty())
+      EXPECT_EQ(erro.find("Detalhe"), std::string::npos) << erro;
+    else
+      EXPECT_NE(erro.find(c.detalhe), std::string::npos) << erro;
   }
 }
 
