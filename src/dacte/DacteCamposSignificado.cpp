@@ -543,20 +543,21 @@ void Outros(report::FieldMeaningTable &t) {
 // Filled only for a CT-e Simplificado (tpCTe 5 or 6), whose template is DACTE_SIMPLIFICADO.fr3.
 void Simplificado(report::FieldMeaningTable &t) {
   t.Describe("Entregas",
-             "Entregas do CT-e Simplificado (det); uma linha por documento da entrega (NF-e, "
-             "CT-e anterior e suas NF-e parciais), os dados da entrega só na primeira; uma "
-             "linha sem documento para a entrega que não tem nenhum.",
+             "Entregas do CT-e Simplificado (det): uma linha por dois documentos da entrega "
+             "(NF-e, CT-e anterior e as NF-e dele transportadas em parte), os dados da entrega "
+             "só na primeira; a entrega sem documento tem a sua linha.",
              {
                  {"Item", "Número da entrega (det/@nItem); vazio nas linhas seguintes"},
-                 {"Origem", "Município de início (det/xMunIni) e seu código (det/cMunIni)"},
-                 {"Destino", "Município de término (det/xMunFim) e seu código (det/cMunFim)"},
+                 {"Percurso",
+                  "Municípios de início e de término com seus códigos (det/xMunIni, cMunIni, "
+                  "xMunFim, cMunFim), \"ORIGEM (código) → DESTINO (código)\""},
                  {"VPrest", "Valor da prestação da entrega (det/vPrest)"},
                  {"VRec", "Valor a receber da entrega (det/vRec)"},
-                 {"Documento",
-                  "\"NF-e\" (det/infNFe), \"CT-e ANT.\" ou \"CT-e ANT. PARCIAL\" "
-                  "(det/infDocAnt, tpPrest 1 ou 2), \"NF-e PARCIAL\" "
-                  "(infDocAnt/infNFeTranspParcial)"},
-                 {"Chave", "Chave de acesso do documento (chNFe ou chCTe), formatada"},
+                 {"Documento1",
+                  "Tipo e chave do documento: \"NF-e\" (det/infNFe/chNFe), \"CT-e ANT.\" ou "
+                  "\"CT-e ANT. PARCIAL\" (det/infDocAnt/chCTe, tpPrest 1 ou 2), \"NF-e "
+                  "PARCIAL\" (infDocAnt/infNFeTranspParcial/chNFe)"},
+                 {"Documento2", "O documento seguinte, do mesmo modo; vazio quando não há"},
              });
   t.Describe("Simplificado", "Totais do CT-e Simplificado (total) e o CT-e que ele substitui.",
              {

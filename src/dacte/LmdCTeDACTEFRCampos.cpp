@@ -384,12 +384,11 @@ void TLmdCTeDACTEFR::DefinirCampos() {
   });
   cdsEntregas.AddFields({
       {"Item", Text, 3},
-      {"Origem", Text, 80},
-      {"Destino", Text, 80},
+      {"Percurso", Text, 160},
       {"VPrest", Money},
       {"VRec", Money},
-      {"Documento", Text, 20},
-      {"Chave", Text, 60},
+      {"Documento1", Text, 70},
+      {"Documento2", Text, 70},
   });
   cdsSimplificado.AddFields({
       {"VTPrest", Money},

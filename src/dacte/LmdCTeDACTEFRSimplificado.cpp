@@ -1,5 +1,8 @@
 // DACTE data of a CT-e Simplificado: its deliveries, one row per document carried (the
 // delivery's route and values on its first row), and its totals with the IBS and CBS.
+#include <string>
+#include <vector>
+
 #include "DacteLinha.h"
 #include "LmdCTeDACTEFR.h"
 #include "LmdDFeUtil.h"
@@ -15,36 +18,44 @@ std::string Municipio(int32_t codigo, const std::string &nome) {
   return codigo > 0 ? nome + " (" + std::to_string(codigo) + ")" : nome;
 }
 
-// One document of a delivery; the delivery's own fields only when `primeira`.
-void LinhaDeEntrega(report::DataSet &tabela, const TDetSimpCollectionItem &det, bool primeira,
-                    std::string_view documento, const std::string &chave) {
-  Linha linha(tabela);
-  linha.Texto("Documento", documento).Texto("Chave", FormatarChaveAcesso(chave));
-  if (!primeira) return;
-  linha.Texto("Item", std::to_string(det.nItem))
-      .Texto("Origem", Municipio(det.cMunIni, det.xMunIni))
-      .Texto("Destino", Municipio(det.cMunFim, det.xMunFim))
-      .Numero("VPrest", det.vPrest)
-      .Numero("VRec", det.vRec);
+// A document of a delivery as the table prints it: its kind and its key.
+std::string Documento(std::string_view tipo, const std::string &chave) {
+  return std::string(tipo) + " " + chave;
+}
+
+// The documents of a delivery in order: NF-e, then each previous CT-e with the NF-e partly
+// carried under it.
+std::vector<std::string> DocumentosDa(const TDetSimpCollectionItem &det) {
+  std::vector<std::string> documentos;
+  for (const auto &nfe : det.infNFe) documentos.push_back(Documento("NF-e", nfe.chave));
+  for (const auto &anterior : det.infDocAnt) {
+    documentos.push_back(
+        Documento(anterior.tpPrest == "2" ? "CT-e ANT. PARCIAL" : "CT-e ANT.", anterior.chCTe));
+    for (const auto &parcial : anterior.infNFeTranspParcial)
+      documentos.push_back(Documento("NF-e PARCIAL", parcial.chNFe));
+  }
+  return documentos;
 }
 
 }  // namespace
 
+// Two documents a line, so that a long list takes as few sheets as the ordinary DACTE's two
+// columns of documents; the delivery's own fields on its first line only. A delivery without
+// documents still has its line.
 void TLmdCTeDACTEFR::CarregaEntregas() {
   for (const TDetSimpCollectionItem &det : FCTe->det) {
-    bool primeira = true;
-    const auto documento = [&](std::string_view tipo, const std::string &chave) {
-      LinhaDeEntrega(cdsEntregas, det, primeira, tipo, chave);
-      primeira = false;
-    };
-    for (const auto &nfe : det.infNFe) documento("NF-e", nfe.chave);
-    for (const auto &anterior : det.infDocAnt) {
-      documento(anterior.tpPrest == "2" ? "CT-e ANT. PARCIAL" : "CT-e ANT.", anterior.chCTe);
-      for (const auto &parcial : anterior.infNFeTranspParcial)
-        documento("NF-e PARCIAL", parcial.chNFe);
+    const std::vector<std::string> documentos = DocumentosDa(det);
+    for (size_t i = 0; i == 0 || i < documentos.size(); i += 2) {
+      Linha linha(cdsEntregas);
+      linha.Texto("Documento1", i < documentos.size() ? documentos[i] : std::string())
+          .Texto("Documento2", i + 1 < documentos.size() ? documentos[i + 1] : std::string());
+      if (i > 0) continue;
+      linha.Texto("Item", std::to_string(det.nItem))
+          .Texto("Percurso",
+                 Municipio(det.cMunIni, det.xMunIni) + " → " + Municipio(det.cMunFim, det.xMunFim))
+          .Numero("VPrest", det.vPrest)
+          .Numero("VRec", det.vRec);
     }
-    // A delivery without documents still shows its route and values.
-    if (primeira) documento("", "");
   }
 }
 

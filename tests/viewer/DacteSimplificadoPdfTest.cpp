@@ -71,10 +71,10 @@ TEST(DacteSimplificadoPdf, RoadDeliveriesTakerTotalsAndTaxes) {
                                "CURITIBA (4106902)",
                                "FLORIANOPOLIS (4205407)",
                                "BLUMENAU (4202404)",
-                               "4126 1111 1111 1100 0111 5500 1000 0001 0110 0000 1010",
+                               "NF-e 41261111111111000111550010000001011000001010",
                                "CT-e ANT. PARCIAL",
                                "NF-e PARCIAL",
-                               "4126 1133 3333 3300 0133 5500 1000 0004 0510 0000 4051",
+                               "NF-e PARCIAL 41261133333333000133550010000004051000004051",
                                "VALOR TOTAL DA PRESTAÇÃO",
                                "500,00",
                                "VALOR TOTAL A RECEBER",
@@ -173,7 +173,7 @@ TEST(DacteSimplificadoPdf, ManyDeliveriesContinueOverTheSheetsUnderTheRepeatedTi
     const std::string n = std::to_string(1000 + i);
     EXPECT_EQ(Contar(todo, "DESTINO " + n + " "), 1u) << n;
   }
-  EXPECT_EQ(Contar(todo, "4126 1111 1111 1100 0111 5500 1000 000"), 300u);
+  EXPECT_EQ(Contar(todo, "NF-e 4126111111111100011155001000000"), 300u);
 }
 
 TEST(DacteSimplificadoPdf, FinesAndInterestAmongTheObservationsOfAnOrdinaryCTe) {
