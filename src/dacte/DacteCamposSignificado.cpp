@@ -555,7 +555,7 @@ void Simplificado(report::FieldMeaningTable &t) {
                  {"VRec", "Valor a receber da entrega (det/vRec)"},
                  {"Documento1",
                   "Tipo e chave do documento: \"NF-e\" (det/infNFe/chNFe), \"CT-e ANT.\" ou "
-                  "\"CT-e ANT. PARCIAL\" (det/infDocAnt/chCTe, tpPrest 1 ou 2), \"NF-e "
+                  "\"CT-e PARC.\" (det/infDocAnt/chCTe, tpPrest 1 ou 2), \"NF-e "
                   "PARCIAL\" (infDocAnt/infNFeTranspParcial/chNFe)"},
                  {"Documento2", "O documento seguinte, do mesmo modo; vazio quando não há"},
              });

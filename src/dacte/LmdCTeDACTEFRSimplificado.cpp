@@ -14,10 +14,6 @@ using dacte::Linha;
 
 namespace {
 
-std::string Municipio(int32_t codigo, const std::string &nome) {
-  return codigo > 0 ? nome + " (" + std::to_string(codigo) + ")" : nome;
-}
-
 // A document of a delivery as the table prints it: its kind and its key.
 std::string Documento(std::string_view tipo, const std::string &chave) {
   return std::string(tipo) + " " + chave;
@@ -30,9 +26,9 @@ std::vector<std::string> DocumentosDa(const TDetSimpCollectionItem &det) {
   for (const auto &nfe : det.infNFe) documentos.push_back(Documento("NF-e", nfe.chave));
   for (const auto &anterior : det.infDocAnt) {
     documentos.push_back(
-        Documento(anterior.tpPrest == "2" ? "CT-e ANT. PARCIAL" : "CT-e ANT.", anterior.chCTe));
+        Documento(anterior.tpPrest == "2" ? "CT-e PARC." : "CT-e ANT.", anterior.chCTe));
     for (const auto &parcial : anterior.infNFeTranspParcial)
-      documentos.push_back(Documento("NF-e PARCIAL", parcial.chNFe));
+      documentos.push_back(Documento("NF-e PARC.", parcial.chNFe));
   }
   return documentos;
 }
@@ -51,8 +47,7 @@ void TLmdCTeDACTEFR::CarregaEntregas() {
           .Texto("Documento2", i + 1 < documentos.size() ? documentos[i + 1] : std::string());
       if (i > 0) continue;
       linha.Texto("Item", std::to_string(det.nItem))
-          .Texto("Percurso",
-                 Municipio(det.cMunIni, det.xMunIni) + " → " + Municipio(det.cMunFim, det.xMunFim))
+          .Texto("Percurso", det.xMunIni + " - " + det.xMunFim)
           .Numero("VPrest", det.vPrest)
           .Numero("VRec", det.vRec);
     }
