@@ -549,14 +549,14 @@ void Simplificado(report::FieldMeaningTable &t) {
              {
                  {"Item", "Número da entrega (det/@nItem); vazio nas linhas seguintes"},
                  {"Percurso",
-                  "Municípios de início e de término com seus códigos (det/xMunIni, cMunIni, "
-                  "xMunFim, cMunFim), \"ORIGEM (código) → DESTINO (código)\""},
+                  "Municípios de início e de término (det/xMunIni, det/xMunFim), \"ORIGEM - "
+                  "DESTINO\""},
                  {"VPrest", "Valor da prestação da entrega (det/vPrest)"},
                  {"VRec", "Valor a receber da entrega (det/vRec)"},
                  {"Documento1",
                   "Tipo e chave do documento: \"NF-e\" (det/infNFe/chNFe), \"CT-e ANT.\" ou "
                   "\"CT-e PARC.\" (det/infDocAnt/chCTe, tpPrest 1 ou 2), \"NF-e "
-                  "PARCIAL\" (infDocAnt/infNFeTranspParcial/chNFe)"},
+                  "PARC.\" (infDocAnt/infNFeTranspParcial/chNFe)"},
                  {"Documento2", "O documento seguinte, do mesmo modo; vazio quando não há"},
              });
   t.Describe("Simplificado", "Totais do CT-e Simplificado (total) e o CT-e que ele substitui.",

@@ -68,13 +68,11 @@ TEST(DacteSimplificadoPdf, RoadDeliveriesTakerTotalsAndTaxes) {
                                "PALETES (UND)",
                                "42 (UND)",
                                "ENTREGAS",
-                               "CURITIBA (4106902)",
-                               "FLORIANOPOLIS (4205407)",
-                               "BLUMENAU (4202404)",
+                               "CURITIBA - FLORIANOPOLIS",
+                               "CURITIBA - BLUMENAU",
                                "NF-e 41261111111111000111550010000001011000001010",
-                               "CT-e ANT. PARCIAL",
-                               "NF-e PARCIAL",
-                               "NF-e PARCIAL 41261133333333000133550010000004051000004051",
+                               "CT-e PARC. 41261122222222000122570010000003031000003034",
+                               "NF-e PARC. 41261133333333000133550010000004051000004051",
                                "VALOR TOTAL DA PRESTAÇÃO",
                                "500,00",
                                "VALOR TOTAL A RECEBER",
@@ -171,7 +169,7 @@ TEST(DacteSimplificadoPdf, ManyDeliveriesContinueOverTheSheetsUnderTheRepeatedTi
   // Every delivery printed once, every key once.
   for (int i = 1; i <= 150; ++i) {
     const std::string n = std::to_string(1000 + i);
-    EXPECT_EQ(Contar(todo, "DESTINO " + n + " "), 1u) << n;
+    EXPECT_EQ(Contar(todo, "DESTINO " + n), 1u) << n;
   }
   EXPECT_EQ(Contar(todo, "NF-e 4126111111111100011155001000000"), 300u);
 }
