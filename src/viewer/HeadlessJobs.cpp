@@ -22,6 +22,8 @@
 #include "ViewerArquivos.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
+#include "ViewerMDFe.h"
+#include "ViewerNFSe.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
@@ -130,6 +132,21 @@ struct LadoCTe {
   }
 };
 
+struct LadoMDFe {
+  mdfe::TLmdMDFe mdfe;
+  mdfe::TLmdMDFeDAMDFEFR damdfe;
+  LadoMDFe() {
+    ConfigurarComponentesMDFe(mdfe, damdfe);
+    damdfe.FastFile = TemplateDoLado(LadoDocumento::MDFe);
+  }
+};
+
+struct LadoNFSe {
+  TLmdNFSe nfse;
+  TLmdNFSeDANFSeFR danfse;
+  LadoNFSe() { ConfigurarComponentesNFSe(nfse, danfse); }
+};
+
 // The components a batch worker keeps for all its files, with the item list on as the preview
 // shows it. Each side is made with its first file: most runs print one side only, and the
 // other's data sets would be built for nothing.
@@ -146,18 +163,32 @@ class Componentes {
     if (!cte_) cte_ = std::make_unique<LadoCTe>();
     return *cte_;
   }
+  LadoMDFe &MDFe() {
+    if (!mdfe_) mdfe_ = std::make_unique<LadoMDFe>();
+    return *mdfe_;
+  }
+  LadoNFSe &NFSe() {
+    if (!nfse_) nfse_ = std::make_unique<LadoNFSe>();
+    return *nfse_;
+  }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
   // gives (a path whose side the content contradicts follows the content: NotaDaCarga says
   // so).
   LadoDocumento Carregar(const std::string &caminho) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
+    if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
+    if (nfse_) nfse_->nfse.NotasServico().Clear();
     const ArquivoAberto aberto = AbrirArquivo(caminho);
     const LadoEscolhido &escolha = aberto.escolha;
     nota_ = escolha.aviso;
     ultimo_ = escolha.lado;
-    if (escolha.lado == LadoDocumento::CTe) {
+    if (escolha.lado == LadoDocumento::MDFe) {
+      MDFe().mdfe.Manifestos().LoadFromParsed(aberto.arquivo);
+    } else if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
+    } else if (escolha.lado == LadoDocumento::NFSe) {
+      NFSe().nfse.NotasServico().LoadFromParsed(aberto.arquivo);
     } else {
       NFe().nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
       NFe().danfe.Detalhado = true;
@@ -169,14 +200,20 @@ class Componentes {
   // The warnings of the last load, from its own side only: the other side's list still holds
   // those of the file it read last.
   std::string AvisosDaCarga() const {
+    if (ultimo_ == LadoDocumento::MDFe)
+      return mdfe_ ? Avisos(mdfe_->mdfe.Manifestos()) : std::string();
     if (ultimo_ == LadoDocumento::CTe)
       return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    if (ultimo_ == LadoDocumento::NFSe)
+      return nfse_ ? Avisos(nfse_->nfse.NotasServico()) : std::string();
     return nfe_ ? Avisos(nfe_->nfe.NotasFiscais()) : std::string();
   }
 
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
+  std::unique_ptr<LadoMDFe> mdfe_;
+  std::unique_ptr<LadoNFSe> nfse_;
   LadoDocumento ultimo_ = LadoDocumento::NFe;
   std::string nota_;
 };
@@ -192,7 +229,30 @@ Componentes &ComponentesDoProcesso() {
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   std::string json = "[";
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &m = c.MDFe();
+    const mdfe::TManifestos &manifestos = m.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    for (int i = 0; i < manifestos.Count(); ++i) {
+      m.damdfe.CarregarDados(manifestos[i].MDFe());
+      if (i) json += ", ";
+      json += DataSetsJson(m.damdfe);
+    }
+    return json + "]";
+  }
+  if (ladoDoArquivo == LadoDocumento::NFSe) {
+    LadoNFSe &nfse = c.NFSe();
+    const TNotasServico &notas = nfse.nfse.NotasServico();
+    ExigirDocumentos(notas, caminho, "Nenhuma NFS-e encontrada");
+    for (int i = 0; i < notas.Count(); ++i) {
+      nfse.danfse.CarregarDados(notas[i].NFSe());
+      if (i) json += ", ";
+      json += DataSetsJson(nfse.danfse);
+    }
+    return json + "]";
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -248,7 +308,28 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
                                     const std::string &pasta, std::size_t indice,
                                     bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &lado = c.MDFe();
+    const mdfe::TManifestos &manifestos = lado.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    ConferirMDFe(lado.mdfe, lado.damdfe, c.assinatura);
+    return PdfsDosDocumentos(
+        lado.damdfe, manifestos.Count(), pasta, indice, porDocumento,
+        [&](const mdfe::TMDFe *m) { lado.damdfe.ImprimirDAMDFEPDF(m); },
+        [&](int i) -> const mdfe::TMDFe & { return manifestos[i].MDFe(); });
+  }
+  if (ladoDoArquivo == LadoDocumento::NFSe) {
+    LadoNFSe &lado = c.NFSe();
+    const TNotasServico &notas = lado.nfse.NotasServico();
+    ExigirDocumentos(notas, caminho, "Nenhuma NFS-e encontrada");
+    ConferirNFSe(lado.nfse, lado.danfse, c.assinatura);
+    return PdfsDosDocumentos(
+        lado.danfse, notas.Count(), pasta, indice, porDocumento,
+        [&](const TNFSe *nfse) { lado.danfse.ImprimirDANFSePDF(nfse); },
+        [&](int i) -> const TNFSe & { return notas[i].NFSe(); });
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -400,6 +481,14 @@ std::string JsonDasTabelas(const Tabelas &tabelas) {
 std::string DataSetsJson(const TLmdNFeFRClass &dados) { return JsonDasTabelas(dados.DataSets()); }
 
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return JsonDasTabelas(dacte.DataSets()); }
+
+std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe) {
+  return JsonDasTabelas(damdfe.DataSets());
+}
+
+std::string DataSetsJson(const TLmdNFSeDANFSeFR &danfse) {
+  return JsonDasTabelas(danfse.DataSets());
+}
 
 int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
               std::FILE *err) {

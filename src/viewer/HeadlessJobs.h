@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "LmdCTeDACTEFR.h"
+#include "LmdMDFeDAMDFEFR.h"
+#include "LmdNFSeDANFSeFR.h"
 #include "LmdNFeDANFEFR.h"
 
 namespace lumidoc::viewer {
@@ -51,5 +53,7 @@ int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err);
 // The JSON of the data sets of one document, as DumpData writes it.
 std::string DataSetsJson(const TLmdNFeFRClass &dados);
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte);
+std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe);
+std::string DataSetsJson(const TLmdNFSeDANFSeFR &danfse);
 
 }  // namespace lumidoc::viewer

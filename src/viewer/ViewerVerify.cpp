@@ -169,7 +169,7 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
         lista = verificador.VerifyFile(bytes, caminho);
         if (lista.empty())
           lista.push_back(
-              SemDocumento("nenhum documento fiscal (NF-e, CT-e, MDF-e ou evento) no "
+              SemDocumento("nenhum documento fiscal (NF-e, CT-e, MDF-e, NFS-e ou evento) no "
                            "arquivo"));
       } catch (const std::exception &e) {
         lista = {SemDocumento(e.what())};
@@ -259,6 +259,17 @@ void ConferirNFe(const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe, const ConfiguracaoAs
   danfe.AvisosDocumentos = std::move(avisos);
 }
 
+// The note's own signature decides its notice and mark; its DPS is part of what it covers.
+void ConferirNFSe(const TLmdNFSe &nfse, TLmdNFSeDANFSeFR &danfse,
+                  const ConfiguracaoAssinatura &config) {
+  std::vector<printout::DocumentNotice> avisos;
+  for (int i = 0; i < nfse.NotasServico().Count(); ++i) {
+    const NotaServico &nota = nfse.NotasServico()[i];
+    avisos.push_back(AvisoDoDocumento(nota.ArquivoLido(), nota.Localizado(), config));
+  }
+  danfse.AvisosDocumentos = std::move(avisos);
+}
+
 void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAssinatura &config) {
   std::vector<printout::DocumentNotice> avisos;
   for (int i = 0; i < cte.Conhecimentos().Count(); ++i) {
@@ -266,6 +277,16 @@ void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAs
     avisos.push_back(AvisoDoDocumento(c.ArquivoLido(), c.Localizado(), config));
   }
   dacte.AvisosDocumentos = std::move(avisos);
+}
+
+void ConferirMDFe(const mdfe::TLmdMDFe &mdfe, mdfe::TLmdMDFeDAMDFEFR &damdfe,
+                  const ConfiguracaoAssinatura &config) {
+  std::vector<printout::DocumentNotice> avisos;
+  for (int i = 0; i < mdfe.Manifestos().Count(); ++i) {
+    const mdfe::Manifesto &m = mdfe.Manifestos()[i];
+    avisos.push_back(AvisoDoDocumento(m.ArquivoLido(), m.Localizado(), config));
+  }
+  damdfe.AvisosDocumentos = std::move(avisos);
 }
 
 }  // namespace lumidoc::viewer
