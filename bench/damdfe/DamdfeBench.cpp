@@ -17,6 +17,7 @@
 #include "LmdCTeDACTEFR.h"
 #include "LmdMDFe.h"
 #include "LmdMDFeDAMDFEFR.h"
+#include "PaginasContadas.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ std::string AmostraMDFe(int chaves) {
   return xml.replace(inicio, fim - inicio, documentos);
 }
 
-void Contadores(benchmark::State &state, int paginas) {
-  state.counters["pages"] = paginas;
-  state.counters["per_page"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * paginas,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void BM_DamdfeRunningComponent(benchmark::State &state) {
   const std::string xml = AmostraMDFe(static_cast<int>(state.range(0)));
   QTemporaryDir pasta;
@@ -65,7 +59,7 @@ void BM_DamdfeRunningComponent(benchmark::State &state) {
     }
     damdfe.ImprimirDAMDFEPDF();
   }
-  Contadores(state, damdfe.Relatorio().preparedPageCount());
+  lumidoc::bench::ContarPaginas(state, damdfe.Relatorio().preparedPageCount());
 }
 
 void BM_DacteRunningComponent(benchmark::State &state) {
@@ -85,7 +79,7 @@ void BM_DacteRunningComponent(benchmark::State &state) {
     }
     dacte.ImprimirDACTEPDF(nullptr);
   }
-  Contadores(state, dacte.Relatorio().preparedPageCount());
+  lumidoc::bench::ContarPaginas(state, dacte.Relatorio().preparedPageCount());
 }
 
 // Interleaved, so that the two sides meet the same state of the machine.

@@ -1,6 +1,7 @@
 // quorvel-boleto: the boleto codes of libquorvel from the command line, one boleto from the
 // arguments or many from standard input (CSV), as text, CSV or JSON. A host of the public
-// interface like any other: it uses quorvel.hpp only.
+// interface like any other: it uses quorvel.hpp, and the toolkit's JSON strings (JsonText.h),
+// which stay valid JSON whatever bytes a value holds.
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,7 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "JsonText.h"
+
 namespace {
+
+using lumidoc::JsonString;
 
 constexpr const char *kPrograma = "quorvel-boleto";
 constexpr int kSaidaErroBoleto = 1;
@@ -155,25 +160,6 @@ std::optional<int64_t> LerValor(std::string_view s) {
 
 // ---- output -----------------------------------------------------------------------------------
 
-std::string Json(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 std::string Csv(std::string_view s, char separador) {
   if (s.find_first_of(std::string{separador, '"', '\n', '\r'}) == std::string_view::npos)
     return std::string(s);
@@ -198,7 +184,7 @@ std::string ObjetoJson(const quorvel::Boleto &b) {
   std::string out = "{";
   for (int i = 0; i < 6; ++i) {
     if (i) out += ",";
-    out += Json(kChavesJson[i]) + ":" + Json(campos[i]);
+    out += JsonString(kChavesJson[i]) + ":" + JsonString(campos[i]);
   }
   return out + "}";
 }
@@ -450,7 +436,7 @@ quorvel::CamposBoleto PorNome(const Entrada &e) {
 std::string ObjetoJsonGerado(const quorvel::BoletoGerado &g) {
   std::string o = ObjetoJson(g);
   o.pop_back();
-  return o + "," + Json("NossoNumero") + ":" + Json(g.NossoNumero) + "}";
+  return o + "," + JsonString("NossoNumero") + ":" + JsonString(g.NossoNumero) + "}";
 }
 
 void EscreverTexto(const quorvel::Boleto &b, const std::string *nossoNumero) {
@@ -606,7 +592,7 @@ int Lote(std::istream &in, bool json, char separador, PdfOutput &pdf) {
       if (json) {
         std::cout << "{\"linha\":" << numero;
         if (erro)
-          std::cout << ",\"erro\":" << Json(*erro) << "}\n";
+          std::cout << ",\"erro\":" << JsonString(*erro) << "}\n";
         else
           std::cout << "," << ObjetoJsonGerado(*g).substr(1) << "\n";
       } else {
@@ -650,7 +636,7 @@ int Lote(std::istream &in, bool json, char separador, PdfOutput &pdf) {
     if (json) {
       std::cout << "{\"linha\":" << numero;
       if (erro) {
-        std::cout << ",\"erro\":" << Json(*erro) << "}\n";
+        std::cout << ",\"erro\":" << JsonString(*erro) << "}\n";
       } else {
         std::cout << "," << ObjetoJson(b).substr(1) << "\n";
       }

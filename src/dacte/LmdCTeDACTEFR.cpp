@@ -5,7 +5,9 @@
 #include "DacteLinha.h"
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "PrintoutData.h"
 #include "ReportError.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -62,16 +64,15 @@ void TLmdCTeDACTEFR::SetDataSetsToFrxReport() {
                &cdsFerroviasEnvolvidas,
                &cdsVagoes,
                &cdsConteineres,
-               &cdsDocReferenciados};
+               &cdsDocReferenciados,
+               &cdsEntregas,
+               &cdsSimplificado};
   FfrxReport.ClearDataSets();
   for (report::DataSet *tabela : FDataSets) FfrxReport.AddDataSet(tabela);
 }
 
 report::DataSet *TLmdCTeDACTEFR::DataSet(const char *nome) const {
-  const QString procurado = QString::fromLatin1(nome);
-  for (report::DataSet *tabela : FDataSets)
-    if (tabela->userName().compare(procurado, Qt::CaseInsensitive) == 0) return tabela;
-  return nullptr;
+  return printout::DataSetNamed(FDataSets, nome);
 }
 
 // Inutilizacao belongs to the number-voiding print-out and keeps what it was given.
@@ -112,6 +113,10 @@ void TLmdCTeDACTEFR::CarregarDados(const TCTe &cte) {
   CarregaDadosDutoviario();
   CarregaConteineres();
   CarregaDocumentosReferenciados();
+  if (EhSimplificado(cte)) {
+    CarregaEntregas();
+    CarregaSimplificado();
+  }
   for (report::DataSet *tabela : FDataSets) tabela->First();
 }
 
@@ -119,10 +124,25 @@ printout::DocumentRun TLmdCTeDACTEFR::Execucao() {
   return printout::DocumentRun(FfrxReport, "DACTE", &Falhar);
 }
 
-// The template's own page settings apply: no print option or margin is set here.
+std::string ModeloSimplificadoAoLado(const std::string &fastFile) {
+  const size_t barra = fastFile.find_last_of("/\\");
+  const std::string pasta =
+      barra == std::string::npos ? std::string() : fastFile.substr(0, barra + 1);
+  return pasta + TLmdCTeDACTEFR::kTemplateSimplificado;
+}
+
+std::string TLmdCTeDACTEFR::ModeloDoDocumento(const TCTe &cte) const {
+  if (!EhSimplificado(cte)) return FastFile;
+  if (!Trim(FastFileSimplificado).empty()) return FastFileSimplificado;
+  return ModeloSimplificadoAoLado(FastFile);
+}
+
+// The template's own page settings apply: no print option or margin is set here. Each
+// document loads the template of its kind (a loaded template is kept while it is the same).
 bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
   const printout::DocumentRun execucao = Execucao();
   execucao.CarregarModelo(FastFile);
+  std::string carregado = FastFile;
   // Each document's mark goes to its Parametros row and its note to the preview.
   const auto preparar = [&](int quantidade, const std::function<const TCTe &(int)> &documento,
                             const std::function<int(int)> &indice) {
@@ -131,7 +151,12 @@ bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
         [&](int i) {
           const printout::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
           FMarcaXml = aviso ? aviso->MarcaXml : std::string();
-          CarregarDados(documento(i));
+          const TCTe &cte = documento(i);
+          if (std::string modelo = ModeloDoDocumento(cte); modelo != carregado) {
+            execucao.CarregarModelo(modelo);
+            carregado = std::move(modelo);
+          }
+          CarregarDados(cte);
         },
         {}, [&](int i) { return AvisoDoDocumento(indice(i)); });
     FMarcaXml.clear();
@@ -173,7 +198,9 @@ void TLmdCTeDACTEFR::ImprimirDACTE(const TCTe *ACTE) {
   FfrxReport.printOptions.copies = NumCopias;
   FfrxReport.printOptions.showDialog = MostrarStatus;
   FfrxReport.printOptions.printerName = dacte::Q(Impressora);
-  Execucao().MostrarOuImprimir(MostrarPreview, "DACTE " + OnlyNumber(FCTe->infCTe.Id), Sistema);
+  // The key keeps the letters of an alphanumeric CNPJ, as the DANFE's title does.
+  Execucao().MostrarOuImprimir(MostrarPreview, "DACTE " + SomenteChaveAcesso(FCTe->infCTe.Id),
+                               Sistema);
 }
 
 // A key with letters (the alphanumeric keys of 2026 on) keeps them in the file name.

@@ -1,6 +1,5 @@
 // DACTE data of the identification, the parties, the documents carried and the print
 // parameters, with the watermark, the protocol line and the contingency key.
-#include <QFile>
 #include <string_view>
 
 #include "DacteLinha.h"
@@ -8,6 +7,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "LmdValidador.h"
+#include "PrintoutData.h"
 
 namespace lumidoc {
 
@@ -82,10 +82,10 @@ bool ParteNomeada(const TCTe &cte, Parte &parte) {
   }
 }
 
-// The taker of the Tomador data set: toma for model 67; else the named party, whose values a
-// toma4 of "Outros" overwrites (its fantasy name stays).
+// The taker of the Tomador data set: toma for model 67 and the CT-e Simplificado; else the named
+// party, whose values a toma4 of "Outros" overwrites (its fantasy name stays).
 Parte TomadorDoServico(const TCTe &cte) {
-  if (EhOS(cte)) {
+  if (EhOS(cte) || EhSimplificado(cte)) {
     Parte parte = ParteDe(cte.toma, cte.toma.enderToma);
     parte.xFant = cte.toma.xFant;
     return parte;
@@ -119,7 +119,10 @@ std::string TextoDoTomador(const TCTe &cte) {
     default:
       break;
   }
-  if (cte.ide.toma4.toma == TcteTomador::tmOutros) texto = "Outros";
+  // A CT-e Simplificado names a taker of none of the roles in toma itself.
+  const bool outros = EhSimplificado(cte) ? cte.ide.toma03.Toma == TcteTomador::tmOutros
+                                          : cte.ide.toma4.toma == TcteTomador::tmOutros;
+  if (outros) texto = "Outros";
   return texto;
 }
 
@@ -133,6 +136,10 @@ std::string TextoDoTipoCTe(TcteTipoCTe tipo) {
       return "Anulação";
     case TcteTipoCTe::tcSubstituto:
       return "Substituto";
+    case TcteTipoCTe::tcSimplificado:
+      return "5 - SIMPLIFICADO";
+    case TcteTipoCTe::tcSubstSimplificado:
+      return "6 - SUBSTITUIÇÃO DO SIMPLIFICADO";
   }
   return {};
 }
@@ -228,15 +235,6 @@ std::string DataHoraCurta(TDateTime valor) {
 // nProt and the date and time of the answer (nothing after the blank without a date).
 std::string ProtocoloComData(const TProcCTe &proc) {
   return proc.nProt + " " + (proc.dhRecbto == 0 ? std::string() : DataHoraCurta(proc.dhRecbto));
-}
-
-std::string BytesDoLogo(const std::string &logo) {
-  QFile arquivo(dacte::Q(logo));
-  if (arquivo.exists() && arquivo.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = arquivo.readAll();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-  }
-  return logo;
 }
 
 }  // namespace
@@ -364,7 +362,7 @@ void TLmdCTeDACTEFR::CarregaTomador() {
         .Texto("CPais", Decimal(e.cPais))
         .Texto("XPais", e.xPais);
   }
-  if (EhOS(cte)) linha.Texto("Email", cte.toma.email);
+  if (EhOS(cte) || EhSimplificado(cte)) linha.Texto("Email", cte.toma.email);
 }
 
 void TLmdCTeDACTEFR::CarregaEmitente() {
@@ -476,7 +474,7 @@ void TLmdCTeDACTEFR::CarregaDadosNotasFiscais() {
 
 std::string TLmdCTeDACTEFR::NomeTomador() const {
   const TCTe &cte = *FCTe;
-  if (EhOS(cte)) return cte.toma.xNome;
+  if (EhOS(cte) || EhSimplificado(cte)) return cte.toma.xNome;
   if (!cte.ide.toma4.xNome.empty()) return cte.ide.toma4.xNome;
   Parte parte;
   return ParteNomeada(cte, parte) ? parte.xNome : std::string();
@@ -591,7 +589,7 @@ void TLmdCTeDACTEFR::CarregaParametros() {
       .Texto("PrintCanhoto", PosCanhoto == TPosRecibo::prCabecalho ? "0" : "1")
       .Texto("MarcaXml", FMarcaXml);
   LinhaDeProtocolo(linha, cte, proc, *this);
-  if (!Logo.empty()) linha.Texto("Imagem", Logo).Bytes("LogoCarregado", BytesDoLogo(Logo));
+  if (!Logo.empty()) linha.Texto("Imagem", Logo).Bytes("LogoCarregado", printout::LogoBytes(Logo));
 }
 
 }  // namespace lumidoc

@@ -6,6 +6,7 @@
 
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
+#include "PrintoutData.h"
 
 namespace lumidoc::mdfe {
 
@@ -55,10 +56,7 @@ TLmdMDFeDAMDFEFR::TLmdMDFeDAMDFEFR() {
 }
 
 report::DataSet *TLmdMDFeDAMDFEFR::DataSet(const char *nome) const {
-  const QString procurado = QString::fromLatin1(nome);
-  for (report::DataSet *tabela : FDataSets)
-    if (tabela->userName().compare(procurado, Qt::CaseInsensitive) == 0) return tabela;
-  return nullptr;
+  return printout::DataSetNamed(FDataSets, nome);
 }
 
 std::string TLmdMDFeDAMDFEFR::PathPDF() const {

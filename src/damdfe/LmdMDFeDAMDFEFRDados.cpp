@@ -1,7 +1,6 @@
 // The DAMDFE data sets: their fields and how one MDF-e fills them. Texts are written as the
 // page shows them (codes with their names, numbers of parties and keys formatted), so that the
 // template only places them.
-#include <QFile>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -10,6 +9,8 @@
 #include "LmdMDFeDAMDFEFR.h"
 #include "LmdUtil.h"
 #include "LmdValidador.h"
+#include "PrintoutData.h"
+#include "RowWriter.h"
 
 namespace lumidoc::mdfe {
 
@@ -17,35 +18,8 @@ namespace {
 
 using enum report::FieldType;
 
-QString Q(std::string_view texto) {
-  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
-}
-
-// A new row of `tabela`, posted when the writer goes out of scope.
-class Linha {
- public:
-  explicit Linha(report::DataSet &tabela) : tabela_(tabela) { tabela_.Append(); }
-  ~Linha() { tabela_.Post(); }
-  Linha(const Linha &) = delete;
-  Linha &operator=(const Linha &) = delete;
-  Linha &operator()(const char *campo, std::string_view valor) {
-    return Valor(campo, report::Value(Q(valor)));
-  }
-  Linha &operator()(const char *campo, const char *valor) {
-    return (*this)(campo, std::string_view(valor));
-  }
-  Linha &operator()(const char *campo, double valor) { return Valor(campo, report::Value(valor)); }
-  Linha &operator()(const char *campo, int32_t valor) {
-    return Valor(campo, report::Value(static_cast<qint32>(valor)));
-  }
-
- private:
-  Linha &Valor(const char *campo, const report::Value &valor) {
-    tabela_.SetValue(QString::fromLatin1(campo), valor);
-    return *this;
-  }
-  report::DataSet &tabela_;
-};
+// The rows are written with the printouts' row writer.
+using Linha = printout::RowWriter;
 
 // The name of a code of the layout's tables, after it: "1 - Rodoviário"; the code alone when
 // the table does not have it.
@@ -118,15 +92,6 @@ bool TemLetra(std::string_view texto) {
   for (char c : texto)
     if (c >= 'A' && c <= 'Z') return true;
   return false;
-}
-
-std::string BytesDoLogo(const std::string &logo) {
-  QFile arquivo(Q(logo));
-  if (arquivo.exists() && arquivo.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = arquivo.readAll();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-  }
-  return logo;
 }
 
 std::string Local(const TLocal &l) {
@@ -293,71 +258,110 @@ void TLmdMDFeDAMDFEFR::CarregaIdentificacao() {
   for (const TInfMunCarrega &mun : ide.infMunCarrega) municipios.push_back(mun.xMunCarrega);
   const std::string chave = m.Chave();
   const TProtMDFe &p = m.procMDFe;
-  Linha{cdsIdentificacao}("Id", chave)("Chave", ChaveComPontos(chave))(
-      "ChaveAlfanumerica", TemLetra(chave) ? "1" : "0")("Versao", FormatFloatBr(m.versao, "0.00"))(
-      "Modelo", std::to_string(ide.mod))("Serie", std::to_string(ide.serie))(
-      "Numero", FormatarNumeroDocumentoFiscal(std::to_string(ide.nMDF)))(
-      "DhEmi", DataHora(ide.dhEmi))("UFIni", ide.UFIni)("UFFim", ide.UFFim)("Modal", ide.modal)(
-      "ModalDescricao", NomeDoModal(ide.modal))("TpAmb", ide.tpAmb)(
-      "TpEmis",
-      Descrito(ide.tpEmis, {{"1", "Normal"}, {"2", "Contingência"}, {"3", "Regime Especial NFF"}}))(
-      "TpEmit",
-      Descrito(ide.tpEmit, {{"1", "Prestador de serviço de transporte"},
-                            {"2", "Transportador de carga própria"},
-                            {"3", "Prestador de serviço de transporte (CT-e globalizado)"}}))(
-      "TpTransp", Descrito(ide.tpTransp, {{"1", "ETC"}, {"2", "TAC"}, {"3", "CTC"}}))(
-      "MunCarrega", Juntar(municipios, ", "))("Percurso", Juntar(ide.infPercurso, " / "))(
-      "DhIniViagem", DataHora(ide.dhIniViagem))("CargaPosterior",
-                                                ide.indCarregaPosterior == "1" ? "Sim" : "")(
-      "QrCode", QrCodeDoManifesto(m))("QrCodeAviso",
-                                      !m.qrCodMDFe.empty() && QrCodeDoManifesto(m).empty()
-                                          ? "QR Code do XML não corresponde a este MDF-e"
-                                          : "")(
-      "Protocolo", Autorizado(m) ? p.nProt + " " + DataHora(p.dhRecbto) : std::string());
+  Linha{cdsIdentificacao}
+      .Texto("Id", chave)
+      .Texto("Chave", ChaveComPontos(chave))
+      .Texto("ChaveAlfanumerica", TemLetra(chave) ? "1" : "0")
+      .Texto("Versao", FormatFloatBr(m.versao, "0.00"))
+      .Texto("Modelo", std::to_string(ide.mod))
+      .Texto("Serie", std::to_string(ide.serie))
+      .Texto("Numero", FormatarNumeroDocumentoFiscal(std::to_string(ide.nMDF)))
+      .Texto("DhEmi", DataHora(ide.dhEmi))
+      .Texto("UFIni", ide.UFIni)
+      .Texto("UFFim", ide.UFFim)
+      .Texto("Modal", ide.modal)
+      .Texto("ModalDescricao", NomeDoModal(ide.modal))
+      .Texto("TpAmb", ide.tpAmb)
+      .Texto("TpEmis",
+             Descrito(ide.tpEmis,
+                      {{"1", "Normal"}, {"2", "Contingência"}, {"3", "Regime Especial NFF"}}))
+      .Texto("TpEmit",
+             Descrito(ide.tpEmit, {{"1", "Prestador de serviço de transporte"},
+                                   {"2", "Transportador de carga própria"},
+                                   {"3", "Prestador de serviço de transporte (CT-e globalizado)"}}))
+      .Texto("TpTransp", Descrito(ide.tpTransp, {{"1", "ETC"}, {"2", "TAC"}, {"3", "CTC"}}))
+      .Texto("MunCarrega", Juntar(municipios, ", "))
+      .Texto("Percurso", Juntar(ide.infPercurso, " / "))
+      .Texto("DhIniViagem", DataHora(ide.dhIniViagem))
+      .Texto("CargaPosterior", ide.indCarregaPosterior == "1" ? "Sim" : "")
+      .Texto("QrCode", QrCodeDoManifesto(m))
+      .Texto("QrCodeAviso", !m.qrCodMDFe.empty() && QrCodeDoManifesto(m).empty()
+                                ? "QR Code do XML não corresponde a este MDF-e"
+                                : "")
+      .Texto("Protocolo", Autorizado(m) ? p.nProt + " " + DataHora(p.dhRecbto) : std::string());
 }
 
 void TLmdMDFeDAMDFEFR::CarregaEmitente() {
   const TEmit &e = FMDFe->emit;
   const TEnderEmit &a = e.enderEmit;
-  Linha{cdsEmitente}("CNPJCPF", Documento(e.CNPJCPF))("IE", e.IE)("XNome", e.xNome)(
-      "XFant", e.xFant)("XLgr", a.xLgr)("Nro", a.nro)("XCpl", a.xCpl)("XBairro", a.xBairro)(
-      "XMun", a.xMun)("UF", a.UF)("CEP", a.CEP.empty() ? std::string() : FormatarCEP(a.CEP))(
-      "Fone", a.fone)("Email", a.email)("RNTRC", FMDFe->infModal.rodo.RNTRC);
+  Linha{cdsEmitente}
+      .Texto("CNPJCPF", Documento(e.CNPJCPF))
+      .Texto("IE", e.IE)
+      .Texto("XNome", e.xNome)
+      .Texto("XFant", e.xFant)
+      .Texto("XLgr", a.xLgr)
+      .Texto("Nro", a.nro)
+      .Texto("XCpl", a.xCpl)
+      .Texto("XBairro", a.xBairro)
+      .Texto("XMun", a.xMun)
+      .Texto("UF", a.UF)
+      .Texto("CEP", a.CEP.empty() ? std::string() : FormatarCEP(a.CEP))
+      .Texto("Fone", a.fone)
+      .Texto("Email", a.email)
+      .Texto("RNTRC", FMDFe->infModal.rodo.RNTRC);
 }
 
 void TLmdMDFeDAMDFEFR::CarregaTotais() {
   const TTot &t = FMDFe->tot;
-  Linha{cdsTotais}("QCTe", t.qCTe)("QNFe", t.qNFe)("QMDFe", t.qMDFe)("VCarga", t.vCarga)(
-      "Unidade", t.cUnid == "02"   ? "TON"
-                 : t.cUnid == "01" ? "KG"
-                                   : t.cUnid)("QCarga", t.qCarga);
+  Linha{cdsTotais}
+      .Inteiro("QCTe", t.qCTe)
+      .Inteiro("QNFe", t.qNFe)
+      .Inteiro("QMDFe", t.qMDFe)
+      .Numero("VCarga", t.vCarga)
+      .Texto("Unidade", t.cUnid == "02"   ? "TON"
+                        : t.cUnid == "01" ? "KG"
+                                          : t.cUnid)
+      .Numero("QCarga", t.qCarga);
 }
 
 void TLmdMDFeDAMDFEFR::CarregaRodoviario() {
   if (FMDFe->ide.modal != "1") return;
   const TRodo &r = FMDFe->infModal.rodo;
   const auto veiculo = [&](const TVeiculo &v, const char *tipo) {
-    Linha{cdsVeiculos}("Tipo", tipo)("Placa", v.placa)("RENAVAM", v.RENAVAM)("UF", v.UF)(
-        "RNTRC", v.temProp && !v.prop.RNTRC.empty() ? v.prop.RNTRC : r.RNTRC)("Tara", v.tara)(
-        "CapKG", v.capKG)(
-        "Proprietario",
-        v.temProp ? Juntar({v.prop.xNome, Documento(v.prop.CNPJCPF)}, " - ") : std::string());
+    Linha{cdsVeiculos}
+        .Texto("Tipo", tipo)
+        .Texto("Placa", v.placa)
+        .Texto("RENAVAM", v.RENAVAM)
+        .Texto("UF", v.UF)
+        .Texto("RNTRC", v.temProp && !v.prop.RNTRC.empty() ? v.prop.RNTRC : r.RNTRC)
+        .Numero("Tara", v.tara)
+        .Numero("CapKG", v.capKG)
+        .Texto("Proprietario", v.temProp ? Juntar({v.prop.xNome, Documento(v.prop.CNPJCPF)}, " - ")
+                                         : std::string());
   };
   if (!r.veicTracao.placa.empty()) veiculo(r.veicTracao, "Tração");
   for (const TVeiculo &v : r.veicReboque) veiculo(v, "Reboque");
   for (const TCondutor &c : r.veicTracao.condutor)
-    Linha{cdsCondutores}("CPF", FormatarCPF(c.CPF))("XNome", c.xNome)("Inclusao", "");
+    Linha{cdsCondutores}
+        .Texto("CPF", FormatarCPF(c.CPF))
+        .Texto("XNome", c.xNome)
+        .Texto("Inclusao", "");
   for (const TCondutorIncluido &c : FMDFe->eventos.condutoresIncluidos)
-    Linha{cdsCondutores}("CPF", FormatarCPF(c.condutor.CPF))("XNome", c.condutor.xNome)(
-        "Inclusao",
-        "incluído em " + DataHora(c.registro.dhRegEvento) + ", protocolo " + c.registro.nProt);
+    Linha{cdsCondutores}
+        .Texto("CPF", FormatarCPF(c.condutor.CPF))
+        .Texto("XNome", c.condutor.xNome)
+        .Texto("Inclusao", "incluído em " + DataHora(c.registro.dhRegEvento) + ", protocolo " +
+                               c.registro.nProt);
   for (const TDispValePed &d : r.valePed)
-    Linha{cdsValePedagio}("CNPJForn", Documento(d.CNPJForn))("CNPJPg", Documento(d.CNPJPg))(
-        "NCompra", d.nCompra)("VValePed", d.vValePed);
+    Linha{cdsValePedagio}
+        .Texto("CNPJForn", Documento(d.CNPJForn))
+        .Texto("CNPJPg", Documento(d.CNPJPg))
+        .Texto("NCompra", d.nCompra)
+        .Numero("VValePed", d.vValePed);
   for (const TInfCIOT &c : r.infCIOT)
-    Linha{cdsCIOT}("CIOT", c.CIOT)("CNPJCPF", Documento(c.CNPJCPF));
+    Linha{cdsCIOT}.Texto("CIOT", c.CIOT).Texto("CNPJCPF", Documento(c.CNPJCPF));
   for (const TInfContratante &c : r.infContratante)
-    Linha{cdsContratantes}("XNome", c.xNome)("CNPJCPF", Documento(c.CNPJCPF));
+    Linha{cdsContratantes}.Texto("XNome", c.xNome).Texto("CNPJCPF", Documento(c.CNPJCPF));
   for (const TInfPag &p : r.infPag) {
     std::vector<std::string> componentes, parcelas;
     for (const TComp &c : p.Comp)
@@ -374,12 +378,16 @@ void TLmdMDFeDAMDFEFR::CarregaRodoviario() {
                         : !p.CNPJIPEF.empty() ? "Instituição de pagamento " + Documento(p.CNPJIPEF)
                         : !p.codBanco.empty() ? "Banco " + p.codBanco + " agência " + p.codAgencia
                                               : std::string();
-    Linha{cdsPagamentos}("XNome", p.xNome)("CNPJCPF", Documento(p.CNPJCPF))(
-        "VContrato", p.vContrato)("Forma", p.indPag == "0"   ? "À vista"
-                                           : p.indPag == "1" ? "A prazo"
-                                                             : p.indPag)(
-        "Componentes", Juntar(componentes, "; "))("Parcelas", Juntar(parcelas, "; "))("Banco",
-                                                                                      banco);
+    Linha{cdsPagamentos}
+        .Texto("XNome", p.xNome)
+        .Texto("CNPJCPF", Documento(p.CNPJCPF))
+        .Numero("VContrato", p.vContrato)
+        .Texto("Forma", p.indPag == "0"   ? "À vista"
+                        : p.indPag == "1" ? "A prazo"
+                                          : p.indPag)
+        .Texto("Componentes", Juntar(componentes, "; "))
+        .Texto("Parcelas", Juntar(parcelas, "; "))
+        .Texto("Banco", banco);
   }
 }
 
@@ -388,8 +396,12 @@ void TLmdMDFeDAMDFEFR::CarregaOutrosModais() {
   const std::string &modal = FMDFe->ide.modal;
   if (modal == "2") {
     const TAereo &a = m.aereo;
-    Linha{cdsAereo}("Aeronave", a.nac + a.matr)("NVoo", a.nVoo)("DVoo", Data(a.dVoo))(
-        "CAerEmb", a.cAerEmb)("CAerDes", a.cAerDes);
+    Linha{cdsAereo}
+        .Texto("Aeronave", a.nac + a.matr)
+        .Texto("NVoo", a.nVoo)
+        .Texto("DVoo", Data(a.dVoo))
+        .Texto("CAerEmb", a.cAerEmb)
+        .Texto("CAerDes", a.cAerDes);
   } else if (modal == "3") {
     const TAquav &a = m.aquav;
     const auto terminais = [](const std::vector<TTerminal> &lista) {
@@ -402,16 +414,32 @@ void TLmdMDFeDAMDFEFR::CarregaOutrosModais() {
       comboio.push_back(Juntar({e.cEmbComb, e.xBalsa}, " "));
     for (const TUnidadeVazia &u : a.infUnidCargaVazia) vazias.push_back("carga " + u.id);
     for (const TUnidadeVazia &u : a.infUnidTranspVazia) vazias.push_back("transporte " + u.id);
-    Linha{cdsAquaviario}("Irin", a.irin)("TpEmb", a.tpEmb)("CEmbar", a.cEmbar)("XEmbar", a.xEmbar)(
-        "NViag", a.nViag)("PortoEmbarque", a.cPrtEmb)("PortoDestino", a.cPrtDest)(
-        "TermCarreg", terminais(a.infTermCarreg))("TermDescarreg", terminais(a.infTermDescarreg))(
-        "Comboio", Juntar(comboio, "; "))("UnidadesVazias", Juntar(vazias, "; "));
+    Linha{cdsAquaviario}
+        .Texto("Irin", a.irin)
+        .Texto("TpEmb", a.tpEmb)
+        .Texto("CEmbar", a.cEmbar)
+        .Texto("XEmbar", a.xEmbar)
+        .Texto("NViag", a.nViag)
+        .Texto("PortoEmbarque", a.cPrtEmb)
+        .Texto("PortoDestino", a.cPrtDest)
+        .Texto("TermCarreg", terminais(a.infTermCarreg))
+        .Texto("TermDescarreg", terminais(a.infTermDescarreg))
+        .Texto("Comboio", Juntar(comboio, "; "))
+        .Texto("UnidadesVazias", Juntar(vazias, "; "));
   } else if (modal == "4") {
     const TFerrov &f = m.ferrov;
-    Linha{cdsFerroviario}("XPref", f.xPref)("DhTrem", DataHora(f.dhTrem))("XOri", f.xOri)(
-        "XDest", f.xDest)("QVag", f.qVag);
+    Linha{cdsFerroviario}
+        .Texto("XPref", f.xPref)
+        .Texto("DhTrem", DataHora(f.dhTrem))
+        .Texto("XOri", f.xOri)
+        .Texto("XDest", f.xDest)
+        .Inteiro("QVag", f.qVag);
     for (const TVagao &v : f.vag)
-      Linha{cdsVagoes}("Serie", v.serie)("NVag", v.nVag)("NSeq", v.nSeq)("TU", v.TU);
+      Linha{cdsVagoes}
+          .Texto("Serie", v.serie)
+          .Texto("NVag", v.nVag)
+          .Texto("NSeq", v.nSeq)
+          .Numero("TU", v.TU);
   }
 }
 
@@ -429,10 +457,14 @@ void TLmdMDFeDAMDFEFR::CarregaDocumentos() {
           Juntar({unidades, perigosos.empty() ? std::string() : "Perigosos: " + perigosos,
                   reentrega ? "reentrega" : ""},
                  "; ");
-      Linha{cdsDocumentos}("Municipio", municipio)("Tipo", tipo)(
-          "Chave", eletronico ? FormatarChaveAcesso(d.chave) : "Série/número " + d.chave)(
-          "Reentrega", reentrega ? "Sim" : "")("Unidades", unidades)("Perigosos", perigosos)(
-          "Detalhe", detalhe);
+      Linha{cdsDocumentos}
+          .Texto("Municipio", municipio)
+          .Texto("Tipo", tipo)
+          .Texto("Chave", eletronico ? FormatarChaveAcesso(d.chave) : "Série/número " + d.chave)
+          .Texto("Reentrega", reentrega ? "Sim" : "")
+          .Texto("Unidades", unidades)
+          .Texto("Perigosos", perigosos)
+          .Texto("Detalhe", detalhe);
     }
   }
 }
@@ -440,37 +472,46 @@ void TLmdMDFeDAMDFEFR::CarregaDocumentos() {
 void TLmdMDFeDAMDFEFR::CarregaComplementares() {
   const TMDFe &m = *FMDFe;
   for (const TSeg &s : m.seg)
-    Linha{cdsSeguros}(
-        "Responsavel",
-        Juntar({Descrito(s.respSeg, {{"1", "Emitente do MDF-e"}, {"2", "Contratante"}}),
-                Documento(s.CNPJCPFResp)},
-               " - "))("Seguradora", Juntar({s.xSeg, Documento(s.CNPJSeg)}, " - "))(
-        "NApol", s.nApol)("NAver", Juntar(s.nAver, ", "));
+    Linha{cdsSeguros}
+        .Texto("Responsavel",
+               Juntar({Descrito(s.respSeg, {{"1", "Emitente do MDF-e"}, {"2", "Contratante"}}),
+                       Documento(s.CNPJCPFResp)},
+                      " - "))
+        .Texto("Seguradora", Juntar({s.xSeg, Documento(s.CNPJSeg)}, " - "))
+        .Texto("NApol", s.nApol)
+        .Texto("NAver", Juntar(s.nAver, ", "));
   if (m.temProdPred) {
     const TProdPred &p = m.prodPred;
-    Linha{cdsProdutoPredominante}(
-        "TpCarga", Descrito(p.tpCarga, {{"01", "Granel sólido"},
-                                        {"02", "Granel líquido"},
-                                        {"03", "Frigorificada"},
-                                        {"04", "Conteinerizada"},
-                                        {"05", "Carga Geral"},
-                                        {"06", "Neogranel"},
-                                        {"07", "Perigosa (granel sólido)"},
-                                        {"08", "Perigosa (granel líquido)"},
-                                        {"09", "Perigosa (carga frigorificada)"},
-                                        {"10", "Perigosa (conteinerizada)"},
-                                        {"11", "Perigosa (carga geral)"},
-                                        {"12", "Granel pressurizada"}}))("XProd", p.xProd)(
-        "CEAN", p.cEAN)("NCM", p.NCM)("LocalCarrega", Local(p.infLocalCarrega))(
-        "LocalDescarrega", Local(p.infLocalDescarrega));
+    Linha{cdsProdutoPredominante}
+        .Texto("TpCarga", Descrito(p.tpCarga, {{"01", "Granel sólido"},
+                                               {"02", "Granel líquido"},
+                                               {"03", "Frigorificada"},
+                                               {"04", "Conteinerizada"},
+                                               {"05", "Carga Geral"},
+                                               {"06", "Neogranel"},
+                                               {"07", "Perigosa (granel sólido)"},
+                                               {"08", "Perigosa (granel líquido)"},
+                                               {"09", "Perigosa (carga frigorificada)"},
+                                               {"10", "Perigosa (conteinerizada)"},
+                                               {"11", "Perigosa (carga geral)"},
+                                               {"12", "Granel pressurizada"}}))
+        .Texto("XProd", p.xProd)
+        .Texto("CEAN", p.cEAN)
+        .Texto("NCM", p.NCM)
+        .Texto("LocalCarrega", Local(p.infLocalCarrega))
+        .Texto("LocalDescarrega", Local(p.infLocalDescarrega));
   }
   std::vector<std::string> autorizados;
   for (const std::string &a : m.autXML) autorizados.push_back(Documento(a));
   const TInfRespTec &r = m.infRespTec;
-  Linha{cdsInformacoesAdicionais}("InfAdFisco", m.infAdic.infAdFisco)("InfCpl", m.infAdic.infCpl)(
-      "Lacres", Juntar(m.lacres, ", "))("AutXML", Juntar(autorizados, ", "))(
-      "RespTec", r.CNPJ.empty() ? std::string()
-                                : Juntar({Documento(r.CNPJ), r.xContato, r.email, r.fone}, " - "));
+  Linha{cdsInformacoesAdicionais}
+      .Texto("InfAdFisco", m.infAdic.infAdFisco)
+      .Texto("InfCpl", m.infAdic.infCpl)
+      .Texto("Lacres", Juntar(m.lacres, ", "))
+      .Texto("AutXML", Juntar(autorizados, ", "))
+      .Texto("RespTec", r.CNPJ.empty()
+                            ? std::string()
+                            : Juntar({Documento(r.CNPJ), r.xContato, r.email, r.fone}, " - "));
 }
 
 void TLmdMDFeDAMDFEFR::CarregaEventos() {
@@ -479,12 +520,13 @@ void TLmdMDFeDAMDFEFR::CarregaEventos() {
     return "registrado em " + DataHora(r.dhRegEvento) + ", protocolo " + r.nProt;
   };
   if (e.cancelamento.Registrado())
-    Linha{cdsEventos}("Descricao", "Cancelamento " + registro(e.cancelamento));
+    Linha{cdsEventos}.Texto("Descricao", "Cancelamento " + registro(e.cancelamento));
   if (e.encerramento.Registrado())
-    Linha{cdsEventos}("Descricao", "Encerramento " + registro(e.encerramento));
+    Linha{cdsEventos}.Texto("Descricao", "Encerramento " + registro(e.encerramento));
   for (const TCondutorIncluido &c : e.condutoresIncluidos)
-    Linha{cdsEventos}("Descricao", "Inclusão do condutor " + c.condutor.xNome + " (CPF " +
-                                       FormatarCPF(c.condutor.CPF) + ") " + registro(c.registro));
+    Linha{cdsEventos}.Texto("Descricao", "Inclusão do condutor " + c.condutor.xNome + " (CPF " +
+                                             FormatarCPF(c.condutor.CPF) + ") " +
+                                             registro(c.registro));
 }
 
 // The marks: a cancelled manifest, a closed one, and one without fiscal value (issued in the
@@ -514,21 +556,24 @@ void TLmdMDFeDAMDFEFR::CarregaParametros() {
   else if (!autorizado)
     protocolo = "SEM PROTOCOLO DE AUTORIZAÇÃO DE USO";
   Linha linha(cdsParametros);
-  linha("Situacao", situacao)("Homologacao", homologacao ? "1" : "0")(
-      "Contingencia",
-      contingencia ? "Impressão em contingência. Obrigatória a autorização em 168 horas após esta "
-                     "emissão (" +
-                         FormatDateTimeBr(m.ide.dhEmi, "dd/mm/yyyy hh:nn") + ")"
-                   : std::string())("ProtocoloTexto", protocolo)(
-      "ProtocoloRotulo", p.cStat == 101   ? "PROTOCOLO DE CANCELAMENTO"
-                         : p.cStat == 103 ? "PROTOCOLO DE ENCERRAMENTO"
-                                          : "PROTOCOLO DE AUTORIZAÇÃO DE USO")(
-      "Formato", Formato == TFormatoDAMDFE::Paisagem ? "paisagem" : "retrato")(
-      "MarcaXml", FMarcaXml)("Sistema", Sistema)("Usuario", Usuario);
+  linha.Texto("Situacao", situacao)
+      .Texto("Homologacao", homologacao ? "1" : "0")
+      .Texto("Contingencia",
+             contingencia
+                 ? "Impressão em contingência. Obrigatória a autorização em 168 horas após esta "
+                   "emissão (" +
+                       FormatDateTimeBr(m.ide.dhEmi, "dd/mm/yyyy hh:nn") + ")"
+                 : std::string())
+      .Texto("ProtocoloTexto", protocolo)
+      .Texto("ProtocoloRotulo", p.cStat == 101   ? "PROTOCOLO DE CANCELAMENTO"
+                                : p.cStat == 103 ? "PROTOCOLO DE ENCERRAMENTO"
+                                                 : "PROTOCOLO DE AUTORIZAÇÃO DE USO")
+      .Texto("Formato", Formato == TFormatoDAMDFE::Paisagem ? "paisagem" : "retrato")
+      .Texto("MarcaXml", FMarcaXml)
+      .Texto("Sistema", Sistema)
+      .Texto("Usuario", Usuario);
   if (!Logo.empty()) {
-    const std::string bytes = BytesDoLogo(Logo);
-    cdsParametros.SetValue(QStringLiteral("LogoCarregado"),
-                           QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    linha.Bytes("LogoCarregado", printout::LogoBytes(Logo));
   }
 }
 

@@ -385,6 +385,21 @@ TEST(Cli, LoteComLinhasJson) {
       "{\"linha\":4,\"erro\":\"objeto JSON inválido perto da coluna 15\"}\n");
 }
 
+TEST(Cli, LoteJsonComTextoLatin1) {
+  // A value in Latin-1 (not UTF-8) comes back in the error message: the JSON stays valid UTF-8,
+  // the byte that is no UTF-8 written as U+FFFD.
+  const std::string entrada =
+      "237,1234-5,0012345-6,09,00000012345,,15/05/2020,150\xE9\n"
+      "{\"banco\":\"756\",\"desconhecido\xE9\":\"1\"}\n";
+  const auto e = Executar({"--json", "--lote"}, &entrada);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(e.saida,
+            "{\"linha\":1,\"erro\":\"valor inválido '150\\ufffd': use reais com vírgula ou ponto "
+            "decimal, até 4 casas e sem separador de milhar (por exemplo 1234,56)\"}\n"
+            "{\"linha\":2,\"erro\":\"campo desconhecido no objeto JSON: "
+            "\\\"desconhecido\\ufffd\\\"\"}\n");
+}
+
 // Runs a program, its output in `saida`; its exit status.
 int Rodar(const std::string &cmd, std::string &saida) {
   saida.clear();

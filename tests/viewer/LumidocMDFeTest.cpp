@@ -29,17 +29,6 @@ Saida Rodar(const std::string &argumentos, const std::string &pasta,
                   pasta + "/stderr.txt");
 }
 
-std::string SaidaDe(const std::string &comando) {
-  std::string texto;
-  if (FILE *pipe = popen(comando.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) texto.append(buffer, n);
-    pclose(pipe);
-  }
-  return texto;
-}
-
 // A copy of the example under a path that names another side.
 std::string CopiaComo(const std::string &pasta, const char *nome) {
   const std::string copia = pasta + "/" + nome;

@@ -25,18 +25,41 @@ inline std::string Ler(const std::string &caminho) {
   return conteudo.str();
 }
 
+// What is left to read from `pipe`.
+inline std::string LerAteOFim(FILE *pipe) {
+  std::string texto;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) texto.append(buffer, n);
+  return texto;
+}
+
 // Runs `comando` with its standard error sent to `erros`; -1 as status when it did not exit.
 inline Saida Executar(const std::string &comando, const std::string &erros) {
   Saida saida;
   if (FILE *pipe = popen((comando + " 2>" + Aspas(erros)).c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) saida.out.append(buffer, n);
+    saida.out = LerAteOFim(pipe);
     const int status = pclose(pipe);
     saida.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   saida.err = Ler(erros);
   return saida;
+}
+
+// The standard output of `comando`, whatever its status; "" when it cannot be run.
+inline std::string SaidaDe(const std::string &comando) {
+  std::string texto;
+  if (FILE *pipe = popen(comando.c_str(), "r")) {
+    texto = LerAteOFim(pipe);
+    pclose(pipe);
+  }
+  return texto;
+}
+
+// The text of a PDF as pdftotext lays it out ("" when it cannot be read); "-raw" gives it in the
+// order it was written, which keeps rotated text together.
+inline std::string TextoDoPdf(const std::string &pdf, const char *modo = "-layout") {
+  return SaidaDe("pdftotext " + std::string(modo) + " " + Aspas(pdf) + " -");
 }
 
 }  // namespace lumidoc::testing
