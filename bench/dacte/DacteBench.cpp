@@ -76,7 +76,7 @@ void BM_LoadPrepareExportPdfSimplificado(benchmark::State &state) {
     if (!CarregarEExportar(state, c, xml)) break;
     paginas = c.dacte.Relatorio().preparedPageCount();
   }
-  Contadores(state, paginas);
+  lumidoc::bench::ContarPaginas(state, paginas);
 }
 BENCHMARK(BM_LoadPrepareExportPdfSimplificado)->Arg(3)->Arg(999)->Unit(benchmark::kMillisecond);
 
