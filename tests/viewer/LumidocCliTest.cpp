@@ -440,6 +440,13 @@ TEST(LumidocFontes, TheNotedFontsGiveTheSamePdf) {
   exportar(dir + "/b", amostra);
   EXPECT_EQ(std::filesystem::last_write_time(cache), quando) << "the noted fonts were not used";
   EXPECT_EQ(SemData(dir + "/b" + nome), SemData(dir + "/a" + nome));
+  // The DACTE's fonts were noted with the DANFE's: its first run does not start over either.
+  exportar(dir + "/cte", kExemplos + "/cte/cte-rodoviario.xml");
+  EXPECT_EQ(std::filesystem::last_write_time(cache), quando) << "the DACTE started over";
+  exportar(dir + "/cte-sistema", kExemplos + "/cte/cte-rodoviario.xml", "LUMIDOC_FONTES=sistema ");
+  for (const auto &pdf : std::filesystem::directory_iterator(dir + "/cte"))
+    EXPECT_EQ(SemData(pdf.path().string()),
+              SemData(dir + "/cte-sistema/" + pdf.path().filename().string()));
 
   // Characters no noted face has, drawn from a fallback font.
   std::string xml = Ler(amostra);
