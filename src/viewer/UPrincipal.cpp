@@ -29,6 +29,8 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent) {
   resize(447, 267);
   ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
   ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
+  ConfigurarComponentesMDFe(LmdMDFe, LmdMDFeDAMDFEFR);
+  ConfigurarComponentesNFSe(LmdNFSe, LmdNFSeDANFSeFR);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -105,6 +107,24 @@ void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
+void MainForm::CarregarEImprimirMDFe(const ParsedFilePtr &arquivo) {
+  LmdMDFeDAMDFEFR.FastFile = fastFile_;
+  LmdMDFe.Manifestos().LoadFromParsed(arquivo);
+  MostrarAvisos(LmdMDFe.Manifestos().Count(), LmdMDFe.Manifestos().Avisos(),
+                LmdMDFeDAMDFEFR.MostrarPreview);
+  ConferirMDFe(LmdMDFe, LmdMDFeDAMDFEFR, LerConfiguracaoAssinatura());
+  LmdMDFeDAMDFEFR.ImprimirDAMDFE(nullptr);
+}
+
+void MainForm::CarregarEImprimirNFSe(const ParsedFilePtr &arquivo) {
+  LmdNFSeDANFSeFR.FastFile = fastFile_;
+  LmdNFSe.NotasServico().LoadFromParsed(arquivo);
+  MostrarAvisos(LmdNFSe.NotasServico().Count(), LmdNFSe.NotasServico().Avisos(),
+                LmdNFSeDANFSeFR.MostrarPreview);
+  ConferirNFSe(LmdNFSe, LmdNFSeDANFSeFR, LerConfiguracaoAssinatura());
+  LmdNFSeDANFSeFR.ImprimirDANFSe(nullptr);
+}
+
 void MainForm::CarregarEImprimir(const std::string &caminho) {
   const ArquivoAberto aberto = AbrirArquivo(caminho);
   const LadoEscolhido &escolha = aberto.escolha;
@@ -113,6 +133,14 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
   fastFile_ = TemplateDoLado(lado_);
   if (lado_ == LadoDocumento::CTe) {
     CarregarEImprimirCTe(aberto.arquivo);
+    return;
+  }
+  if (lado_ == LadoDocumento::MDFe) {
+    CarregarEImprimirMDFe(aberto.arquivo);
+    return;
+  }
+  if (lado_ == LadoDocumento::NFSe) {
+    CarregarEImprimirNFSe(aberto.arquivo);
     return;
   }
   LmdNFeDANFEFR.FastFile = fastFile_;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "LmdMDFe.h"
 #include "LmdUtil.h"
 #include "dfeCarga.h"
 
@@ -14,10 +15,13 @@ struct FamiliasDoLado {
   LadoDocumento lado;
   const char *nome;
   std::initializer_list<DocumentFamily> familias;
+  bool peloCaminho = true;  // a side a path may name (NF-e, CT-e); else only the content does
 };
 const FamiliasDoLado kLados[] = {
     {LadoDocumento::NFe, "NF-e", {DocumentFamily::NFe}},
     {LadoDocumento::CTe, "CT-e", {DocumentFamily::CTe, DocumentFamily::CTeOS}},
+    {LadoDocumento::MDFe, "MDF-e", {DocumentFamily::MDFe}},
+    {LadoDocumento::NFSe, "NFS-e", {DocumentFamily::NFSe, DocumentFamily::EventoNFSe}, false},
 };
 
 const FamiliasDoLado &Familias(LadoDocumento lado) {
@@ -43,7 +47,10 @@ LadoDocumento DecidirLado(std::string_view caminho) {
 
 std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma) {
   std::string caminho(pastaPrograma);
-  caminho += lado == LadoDocumento::CTe ? kTemplateDACTE : kTemplateDANFE;
+  caminho += lado == LadoDocumento::CTe    ? kTemplateDACTE
+             : lado == LadoDocumento::MDFe ? kTemplateDAMDFE
+             : lado == LadoDocumento::NFSe ? kTemplateDANFSe
+                                           : kTemplateDANFE;
   return caminho;
 }
 
@@ -51,8 +58,11 @@ LadoEscolhido EscolherLado(std::string_view caminho, const ParsedFile &arquivo) 
   const LadoDocumento peloCaminho = DecidirLado(caminho);
   const FamiliasDoLado &doCaminho = Familias(peloCaminho);
   if (TemDocumentos(arquivo, doCaminho)) return {peloCaminho, {}};
+  if (TemDocumentos(arquivo, Familias(LadoDocumento::MDFe)) || mdfe::SoEventosDeMDFe(arquivo))
+    return {LadoDocumento::MDFe, {}};
   for (const FamiliasDoLado &outro : kLados) {
     if (outro.lado == peloCaminho || !TemDocumentos(arquivo, outro)) continue;
+    if (!outro.peloCaminho) return {outro.lado, {}};
     return {outro.lado, "o caminho \"" + std::string(caminho) + "\" indica " + doCaminho.nome +
                             ", mas o arquivo não contém " + doCaminho.nome + " e contém " +
                             outro.nome + ": lido como " + outro.nome + "."};
