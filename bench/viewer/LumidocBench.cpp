@@ -1,16 +1,18 @@
 // Whole runs of the lumidoc program, as a user or a batch job starts it:
 // - cold start: `lumidoc --pdf` of a signed one-item NF-e next to the floor program in the same
-//   run (the counter `ratio` is the first over the second), with the fonts noted by an earlier
-//   run and on the system's whole font configuration;
+//   run (the counter `ratio` is the first over the second, and each one's peak memory), with the
+//   fonts noted by an earlier run and on the system's whole font configuration;
 // - batch: `lumidoc --pdf` over a folder of 1,000 one-item NF-e on one worker, eight and every
 //   core (the counter `notes_per_s`), into an empty folder and again over the last run's PDFs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,9 @@ std::string Lumidoc() {
   return other && *other ? other : LUMIDOC_EXE;
 }
 
+// The peak resident memory of the last program Run waited for, in MiB.
+double lastPeakMib = 0;
+
 // Runs `exe` with `args`, its output thrown away; the exit status.
 int Run(std::string exe, const std::vector<std::string> &args) {
   std::vector<char *> argv;
@@ -45,8 +50,11 @@ int Run(std::string exe, const std::vector<std::string> &args) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   int status = -1;
-  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0)
-    waitpid(pid, &status, 0);
+  if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    lastPeakMib = static_cast<double>(usage.ru_maxrss) / 1024;
+  }
   posix_spawn_file_actions_destroy(&actions);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -87,12 +95,14 @@ void BM_ColdPdfAgainstFloor(benchmark::State &state) {
   if (state.range(0) == 0) setenv("LUMIDOC_FONTES", "sistema", 1);
   const std::vector<std::string> pdfArgs = {"--pdf", folder + "/pdf", folder + "/nota.xml"};
   Run(pdfArgs);
-  double pdf = 0, floor = 0, qt = 0, version = 0;
+  double pdf = 0, floor = 0, qt = 0, version = 0, pdfMib = 0, floorMib = 0;
   for (auto _ : state) {
     const double one = Seconds(pdfArgs, state);
     state.SetIterationTime(one);
     pdf += one;
+    pdfMib = std::max(pdfMib, lastPeakMib);
     floor += Seconds(LUMIDOC_START_FLOOR, {}, state);
+    floorMib = std::max(floorMib, lastPeakMib);
     qt += Seconds(LUMIDOC_START_FLOOR, {"--so-qt"}, state);
     version += Seconds({"--version"}, state);
   }
@@ -104,6 +114,8 @@ void BM_ColdPdfAgainstFloor(benchmark::State &state) {
   state.counters["version_ms"] = ms(version);
   state.counters["ratio"] = pdf / floor;
   state.counters["ratio_qt"] = pdf / qt;
+  state.counters["pdf_peak_mib"] = pdfMib;  // peak resident memory of a run
+  state.counters["floor_peak_mib"] = floorMib;
   unsetenv("LUMIDOC_FONTES");
 }
 BENCHMARK(BM_ColdPdfAgainstFloor)
