@@ -3,7 +3,10 @@
 //   run (the counter `ratio` is the first over the second, and each one's peak memory), with the
 //   fonts noted by an earlier run and on the system's whole font configuration;
 // - batch: `lumidoc --pdf` over a folder of 1,000 one-item NF-e on one worker, eight and every
-//   core (the counter `notes_per_s`), into an empty folder and again over the last run's PDFs.
+//   core (the counter `notes_per_s`), into an empty folder and again over the last run's PDFs;
+// - signed: `lumidoc --pdf` of a signed one-item NF-e (parse, locate, verify, print) run in turns
+//   with another build of the program named by LUMIDOC_REFERENCIA on the same file (the counter
+//   `ratio` is this build's time over the other's); skipped when the variable is not set.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -161,6 +164,30 @@ BENCHMARK(BM_BatchOfOneItemNotes)
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_SignedPdfAgainstReference(benchmark::State &state) {
+  const char *reference = std::getenv("LUMIDOC_REFERENCIA");
+  if (!reference || !*reference) {
+    state.SkipWithError("LUMIDOC_REFERENCIA não definido");
+    return;
+  }
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  Write(folder + "/nota.xml", SignedNote());
+  const std::vector<std::string> args = {"--pdf", folder + "/pdf", folder + "/nota.xml"};
+  Run(args);
+  Run(reference, args);
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    const double one = Seconds(args, state);
+    state.SetIterationTime(one);
+    ours += one;
+    theirs += Seconds(reference, args, state);
+  }
+  state.counters["reference_ms"] = theirs * 1000 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = ours / theirs;
+}
+BENCHMARK(BM_SignedPdfAgainstReference)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

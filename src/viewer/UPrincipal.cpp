@@ -104,6 +104,7 @@ void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
                 LmdCTeDACTEFR.MostrarPreview);
   ConferirCTe(LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
+  LmdCTe.Conhecimentos().SoltarArquivosLidos();
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
@@ -148,6 +149,7 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
   MostrarAvisos(LmdNFe.NotasFiscais().Count(), LmdNFe.NotasFiscais().Avisos(),
                 LmdNFeDANFEFR.MostrarPreview);
   ConferirNFe(LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
+  LmdNFe.NotasFiscais().SoltarArquivosLidos();
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 

@@ -34,17 +34,6 @@ Saida Rodar(const std::string &argumentos, const std::string &pastaTemp,
       pastaTemp + "/stderr.txt");
 }
 
-std::string TextoDoPdf(const std::string &pdf) {
-  std::string texto;
-  if (FILE *pipe = popen(("pdftotext -layout " + Aspas(pdf) + " -").c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) texto.append(buffer, n);
-    pclose(pipe);
-  }
-  return texto;
-}
-
 TEST(LumidocPdf, WritesTheDanfeOfTheSampleWithItsKeyValues) {
   QTemporaryDir pasta;
   const std::string dir = pasta.path().toStdString();
@@ -303,6 +292,17 @@ TEST(LumidocLote, AFolderGivesAPdfPerGoodFileUnderNamesThatNeverCollide) {
     EXPECT_NE(arquivos[3].toObject()[QStringLiteral("error")].toString().indexOf(
                   QStringLiteral("quebrado.xml")),
               -1);
+    // Version 2: the same in Portuguese beside the English names.
+    EXPECT_EQ(json[QStringLiteral("versao")].toInt(), 2);
+    EXPECT_EQ(json[QStringLiteral("sucessos")].toInt(), 3);
+    EXPECT_EQ(json[QStringLiteral("falhas")].toInt(), 1);
+    const QJsonArray emPortugues = json[QStringLiteral("arquivos")].toArray();
+    ASSERT_EQ(emPortugues.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+      const QJsonObject item = emPortugues[i].toObject();
+      EXPECT_EQ(item[QStringLiteral("arquivo")], item[QStringLiteral("path")]) << ordem[i];
+      EXPECT_EQ(item[QStringLiteral("erro")], item[QStringLiteral("error")]) << ordem[i];
+    }
   }
 }
 
