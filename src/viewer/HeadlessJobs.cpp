@@ -21,6 +21,7 @@
 #include "ViewerArquivos.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
+#include "ViewerEventos.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
@@ -32,11 +33,15 @@ namespace {
 
 // The warnings of the last load (of either list), one per line: a document cut short at the end
 // of the file.
+std::string JuntarAvisos(const std::vector<std::string> &avisos) {
+  std::string texto;
+  for (const std::string &aviso : avisos) texto += (texto.empty() ? "" : "\n") + aviso;
+  return texto;
+}
+
 template <typename Lista>
 std::string Avisos(const Lista &lista) {
-  std::string texto;
-  for (const std::string &aviso : lista.Avisos()) texto += (texto.empty() ? "" : "\n") + aviso;
-  return texto;
+  return JuntarAvisos(lista.Avisos());
 }
 
 // A file of which nothing could be printed is an error: its warning says why, when it has one.
@@ -175,6 +180,27 @@ class Componentes {
     if (!cte_) cte_ = std::make_unique<LadoCTe>();
     return *cte_;
   }
+  TDacceFR &Dacce() {
+    if (!dacce_) {
+      dacce_ = std::make_unique<TDacceFR>();
+      ConfigurarDacce(*dacce_);
+    }
+    return *dacce_;
+  }
+  // The events of an event file, in place of the last file's documents.
+  const EventosDoArquivo &CarregarEventos(const std::string &caminho) {
+    if (nfe_) nfe_->nfe.NotasFiscais().Clear();
+    if (cte_) cte_->cte.Conhecimentos().Clear();
+    eventos_ = LerEventosDoArquivo(caminho);
+    return eventos_;
+  }
+  // What the file holds; the files that hold nothing this program prints are errors here.
+  ConteudoArquivo Classificar(const std::string &caminho) {
+    eventos_ = {};
+    const Classificacao tipo = ClassificarArquivo(caminho);
+    if (tipo.conteudo == ConteudoArquivo::Outro) throw std::runtime_error(tipo.mensagem);
+    return tipo.conteudo;
+  }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
   // gives (a path whose side the content contradicts follows the content, and says so on
   // standard error).
@@ -193,6 +219,7 @@ class Componentes {
   }
   // The warnings of the last load.
   std::string AvisosDaCarga() const {
+    if (!eventos_.eventos.empty()) return JuntarAvisos(eventos_.avisos);
     if (nfe_ &&
         (nfe_->nfe.NotasFiscais().Count() > 0 || !nfe_->nfe.NotasFiscais().Avisos().empty()))
       return Avisos(nfe_->nfe.NotasFiscais());
@@ -202,6 +229,8 @@ class Componentes {
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
+  std::unique_ptr<TDacceFR> dacce_;
+  EventosDoArquivo eventos_;
 };
 
 // The components of this process, made on first use and kept until it ends, never torn down:
@@ -215,10 +244,20 @@ Componentes &ComponentesDoProcesso() {
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   std::string json = "[";
+  if (c.Classificar(caminho) == ConteudoArquivo::Evento) {
+    const EventosDoArquivo &arquivo = c.CarregarEventos(caminho);
+    for (std::size_t i = 0; i < arquivo.eventos.size(); ++i) {
+      c.Dacce().CarregarDados(arquivo.eventos[i], arquivo.Emitente(arquivo.eventos[i]));
+      if (i) json += ", ";
+      json += DataSetsJson(c.Dacce());
+    }
+    return json + "]";
+  }
   if (c.Carregar(caminho) == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
+    AplicarEventosAoLado(lado.cte.Conhecimentos(), caminho);
     for (int i = 0; i < conhecimentos.Count(); ++i) {
       lado.dacte.CarregarDados(conhecimentos[i].CTe());
       if (i) json += ", ";
@@ -228,6 +267,7 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   }
   LadoNFe &lado = c.NFe();
   ExigirDocumentos(lado.nfe.NotasFiscais(), caminho, "Nenhuma NF-e encontrada");
+  AplicarEventosAoLado(lado.nfe.NotasFiscais(), caminho);
   for (int i = 0; i < lado.nfe.NotasFiscais().Count(); ++i) {
     lado.danfe.CarregarDados(lado.nfe.NotasFiscais()[i].NFe());
     if (i) json += ", ";
@@ -271,10 +311,27 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
                                     const std::string &pasta, std::size_t indice,
                                     bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
+  if (c.Classificar(caminho) == ConteudoArquivo::Evento) {
+    const EventosDoArquivo &arquivo = c.CarregarEventos(caminho);
+    TDacceFR &dacce = c.Dacce();
+    const auto emitente = [&](const TEventoDFe &e) { return arquivo.Emitente(e); };
+    return PdfsDosDocumentos(
+        dacce, static_cast<int>(arquivo.eventos.size()), pasta, indice, porDocumento,
+        [&](const TEventoDFe *evento) {
+          std::vector<const TEventoDFe *> eventos;
+          if (evento) eventos.push_back(evento);
+          for (const TEventoDFe &e : arquivo.eventos)
+            if (!evento) eventos.push_back(&e);
+          dacce.Preparar(eventos, emitente);
+          dacce.ExportarPdf();
+        },
+        [&](int i) -> const TEventoDFe & { return arquivo.eventos[static_cast<std::size_t>(i)]; });
+  }
   if (c.Carregar(caminho) == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
+    AplicarEventosAoLado(lado.cte.Conhecimentos(), caminho);
     ConferirCTe(caminho, lado.cte, lado.dacte, c.assinatura);
     return PdfsDosDocumentos(
         lado.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
@@ -284,6 +341,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   LadoNFe &lado = c.NFe();
   const TNotasFiscais &notas = lado.nfe.NotasFiscais();
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
+  AplicarEventosAoLado(lado.nfe.NotasFiscais(), caminho);
   ConferirNFe(caminho, lado.nfe, lado.danfe, c.assinatura);
   return PdfsDosDocumentos(
       lado.danfe, notas.Count(), pasta, indice, porDocumento,
@@ -428,10 +486,14 @@ std::string DataSetsJson(const TLmdNFeFRClass &dados) {
   return json + "}}";
 }
 
-std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) {
+std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return DataSetsJson(dacte.DataSets()); }
+
+std::string DataSetsJson(const TDacceFR &dacce) { return DataSetsJson(dacce.DataSets()); }
+
+std::string DataSetsJson(const std::vector<report::DataSet *> &tabelas) {
   std::string json = "{\"datasets\": {";
   bool primeira = true;
-  for (const report::DataSet *tabela : dacte.DataSets()) {
+  for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
     primeira = false;
     JsonTabela(json, *tabela);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DacceFR.h"
 #include "LmdCTeDACTEFR.h"
 #include "LmdNFeDANFEFR.h"
 
@@ -54,5 +55,7 @@ std::string JsonString(const std::string &texto);
 // The JSON of the data sets of one document, as DumpData writes it.
 std::string DataSetsJson(const TLmdNFeFRClass &dados);
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte);
+std::string DataSetsJson(const TDacceFR &dacce);
+std::string DataSetsJson(const std::vector<report::DataSet *> &tabelas);
 
 }  // namespace lumidoc::viewer
