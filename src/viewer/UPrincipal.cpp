@@ -12,6 +12,7 @@
 #include "LmdUtil.h"
 #include "ReportWindow.h"
 #include "ViewerConfig.h"
+#include "ViewerEventos.h"
 #include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
@@ -26,6 +27,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent) {
   resize(447, 267);
   ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
   ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
+  ConfigurarDacce(Dacce);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -90,11 +92,32 @@ void MainForm::CarregarEImprimirCTe(const std::string &caminho) {
   LmdCTe.Conhecimentos().LoadFromFile(caminho, false);
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
                 LmdCTeDACTEFR.MostrarPreview);
+  AplicarEventosAoLado(LmdCTe.Conhecimentos(), caminho);
   ConferirCTe(caminho, LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
+// The events of the file, each on its own pages, in one preview.
+void MainForm::CarregarEImprimirEventos(const std::string &caminho) {
+  const EventosDoArquivo arquivo = LerEventosDoArquivo(caminho);
+  MostrarAvisos(static_cast<int>(arquivo.eventos.size()), arquivo.avisos, Dacce.MostrarPreview);
+  std::vector<const TEventoDFe *> eventos;
+  for (const TEventoDFe &evento : arquivo.eventos) eventos.push_back(&evento);
+  Dacce.MostrarPreview = LmdNFeDANFEFR.MostrarPreview;
+  Dacce.NumCopias = LmdNFeDANFEFR.NumCopias;
+  Dacce.Impressora = LmdNFeDANFEFR.Impressora;
+  Dacce.Preparar(eventos, [&](const TEventoDFe &e) { return arquivo.Emitente(e); });
+  Dacce.Mostrar();
+}
+
 void MainForm::CarregarEImprimir(const std::string &caminho) {
+  // A file that holds nothing printable says what it holds (a box over the screen).
+  const Classificacao tipo = ClassificarArquivo(caminho);
+  if (tipo.conteudo == ConteudoArquivo::Outro) throw std::runtime_error(tipo.mensagem);
+  if (tipo.conteudo == ConteudoArquivo::Evento) {
+    CarregarEImprimirEventos(caminho);
+    return;
+  }
   const LadoEscolhido escolha = EscolherLado(caminho);
   if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);
   lado_ = escolha.lado;
@@ -107,6 +130,7 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
   LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
   MostrarAvisos(LmdNFe.NotasFiscais().Count(), LmdNFe.NotasFiscais().Avisos(),
                 LmdNFeDANFEFR.MostrarPreview);
+  AplicarEventosAoLado(LmdNFe.NotasFiscais(), caminho);
   ConferirNFe(caminho, LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DacceFR.h"
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "ViewerCTe.h"
@@ -42,10 +43,12 @@ class MainForm : public QWidget {
   TLmdNFeDANFEFR LmdNFeDANFEFR;
   TLmdCTe LmdCTe;
   TLmdCTeDACTEFR LmdCTeDACTEFR;
+  TDacceFR Dacce;
 
  private:
   void CarregarEImprimir(const std::string &caminho);
   void CarregarEImprimirCTe(const std::string &caminho);
+  void CarregarEImprimirEventos(const std::string &caminho);
   void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 
   void Avisar(const std::string &mensagem, bool erro);

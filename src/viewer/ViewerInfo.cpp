@@ -7,11 +7,42 @@
 #include "LmdUtil.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
+#include "ViewerEventos.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
 
 namespace {
+
+void Situacao(const TEventoRegistrado &cancelamento, std::FILE *out) {
+  if (cancelamento.Registrado())
+    std::fprintf(out, "   Situação: CANCELADA (evento registrado, protocolo %s, em %s)\n",
+                 cancelamento.nProt.c_str(), FormatDateTimeBr(cancelamento.dhRegEvento).c_str());
+}
+
+int ListarEventos(const std::string &caminho, std::FILE *out, std::FILE *err) {
+  const EventosDoArquivo arquivo = LerEventosDoArquivo(caminho);
+  std::fprintf(
+      out, "Arquivo: %s\nTipo: evento\nModelo de impressão: %s\nEventos: %zu\n", caminho.c_str(),
+      [] {
+        TDacceFR dacce;
+        ConfigurarDacce(dacce);
+        return dacce.FastFile;
+      }()
+          .c_str(),
+      arquivo.eventos.size());
+  for (std::size_t i = 0; i < arquivo.eventos.size(); ++i) {
+    const TEventoDFe &e = arquivo.eventos[i];
+    std::fprintf(out, "\n%zu. %s (%s), sequência %d, criado em %s\n", i + 1,
+                 NomeDoEvento(e.lado, e.tpEvento).c_str(), e.tpEvento.c_str(), e.nSeqEvento,
+                 FormatDateTimeBr(e.dhEvento).c_str());
+    std::fprintf(out, "   Chave de acesso: %s\n", FormatarChaveAcesso(e.chave).c_str());
+    std::fprintf(out, "   Situação: %s%s\n", SituacaoDoEvento(e).c_str(),
+                 e.registro.Registrado() ? (", protocolo " + e.registro.nProt).c_str() : "");
+  }
+  for (const std::string &aviso : arquivo.avisos) std::fprintf(err, "lumidoc: %s\n", aviso.c_str());
+  return arquivo.avisos.empty() ? 0 : 1;
+}
 
 void ListarNotas(const TNotasFiscais &notas, std::FILE *out) {
   std::fprintf(out, "Documentos: %d\n", notas.Count());
@@ -31,6 +62,7 @@ void ListarNotas(const TNotasFiscais &notas, std::FILE *out) {
                    nota.Msg().c_str());
     else
       std::fprintf(out, "   Protocolo: sem protocolo de autorização\n");
+    Situacao(nfe.Cancelamento, out);
   }
 }
 
@@ -43,6 +75,9 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     return 2;
   }
   try {
+    const Classificacao tipo = ClassificarArquivo(caminho);
+    if (tipo.conteudo == ConteudoArquivo::Outro) throw std::runtime_error(tipo.mensagem);
+    if (tipo.conteudo == ConteudoArquivo::Evento) return ListarEventos(caminho, out, err);
     const LadoEscolhido escolha = EscolherLado(caminho);
     if (!escolha.aviso.empty()) std::fprintf(err, "lumidoc: %s\n", escolha.aviso.c_str());
     const LadoDocumento lado = escolha.lado;
@@ -51,11 +86,13 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     if (lado == LadoDocumento::CTe) {
       TLmdCTe cte;
       cte.Conhecimentos().LoadFromFile(caminho, false);
+      AplicarEventosAoLado(cte.Conhecimentos(), caminho);
       ListarConhecimentos(cte.Conhecimentos(), out);
       return 0;
     }
     TLmdNFe nfe;
     nfe.NotasFiscais().LoadFromFile(caminho, false);
+    AplicarEventosAoLado(nfe.NotasFiscais(), caminho);
     ListarNotas(nfe.NotasFiscais(), out);
     for (const std::string &aviso : nfe.NotasFiscais().Avisos())
       std::fprintf(err, "lumidoc: %s\n", aviso.c_str());
