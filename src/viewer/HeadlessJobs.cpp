@@ -209,6 +209,7 @@ class Componentes {
     if (cte_) cte_->cte.Conhecimentos().Clear();
     const LadoEscolhido escolha = EscolherLado(caminho);
     if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
+    ultimo_ = escolha.lado;
     if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromFile(caminho, false);
     } else {
@@ -217,13 +218,13 @@ class Componentes {
     }
     return escolha.lado;
   }
-  // The warnings of the last load.
+  // The warnings of the last load, from its own side only: the other side's list still holds
+  // those of the file it read last.
   std::string AvisosDaCarga() const {
     if (!eventos_.eventos.empty()) return JuntarAvisos(eventos_.avisos);
-    if (nfe_ &&
-        (nfe_->nfe.NotasFiscais().Count() > 0 || !nfe_->nfe.NotasFiscais().Avisos().empty()))
-      return Avisos(nfe_->nfe.NotasFiscais());
-    return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    if (ultimo_ == LadoDocumento::CTe)
+      return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    return nfe_ ? Avisos(nfe_->nfe.NotasFiscais()) : std::string();
   }
 
  private:
@@ -231,6 +232,7 @@ class Componentes {
   std::unique_ptr<LadoCTe> cte_;
   std::unique_ptr<TDacceFR> dacce_;
   EventosDoArquivo eventos_;
+  LadoDocumento ultimo_ = LadoDocumento::NFe;
 };
 
 // The components of this process, made on first use and kept until it ends, never torn down:
@@ -539,6 +541,10 @@ int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminho
     for (std::string &pdf : resultado.saidas) {
       const std::string final = nomes.Reservar(destino + NomeDoArquivo(pdf));
       std::error_code erro;
+      // A rename over an existing file makes ext4 write the new one out at once (its guard for
+      // programs that replace files without fsync), which serialises a re-run's batch on the
+      // disk: the old PDF goes first. A reader sees the old file, none, or the new one whole.
+      unlink(final.c_str());
       std::filesystem::rename(pdf, final, erro);
       if (erro) {
         resultado = {
