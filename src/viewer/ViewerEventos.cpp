@@ -175,8 +175,11 @@ Classificacao ClassificarArquivo(const std::string &caminho, std::string_view by
   try {
     normalizado = NormalizarMarcacao(texto);
   } catch (const EXMLMalformado &e) {
+    // A document's loader reports its broken markup in its own words.
+    if (FindText(texto, "<CTe") != std::string::npos) return {ConteudoArquivo::CTe, {}};
+    if (FindText(texto, "<NFe") != std::string::npos) return {ConteudoArquivo::NFe, {}};
     return {ConteudoArquivo::Outro,
-            nome + "o XML está malformado (" + LinhaColuna(texto, e.Posicao()) + "): " + e.what()};
+            nome + "XML malformado, " + e.what() + " (" + LinhaColuna(texto, e.Posicao()) + ")."};
   }
   const std::string &t = normalizado.texto;
   if (TemFechamento(t, {"</NFe>"}) && !TemFechamento(t, {"</CTe>", "</CTeOS>"}))
