@@ -19,12 +19,6 @@ namespace {
 using enum TdfeTipoCampo;
 using namespace reforma;  // the tax-reform groups are shared with the NF-e
 
-bool HasDigit(std::string_view s) {
-  for (char c : s)
-    if (c >= '0' && c <= '9') return true;
-  return false;
-}
-
 int Digits(std::string_view s, size_t at, size_t count) {
   int value = 0;
   for (size_t i = at; i < at + count; ++i) value = value * 10 + (s[i] - '0');
@@ -162,15 +156,8 @@ class CTeReading : DocumentReading {
 
   void ReadIdentity() {
     C.infCTe.Id = Atributo("Id=", "infCte").AsString();
-    if (!HasDigit(C.infCTe.Id)) throw std::runtime_error("Não encontrei o atributo: Id");
-    // The key names the PDF and is printed and encoded in the bar code: nothing else passes.
-    if (ChaveDoId(C.infCTe.Id, "CTe").empty())
-      throw std::runtime_error(
-          "O atributo Id de infCte não contém uma chave de acesso válida (\"CTe\" e 44 "
-          "caracteres): \"" +
-          std::string(Utf8Copy(C.infCTe.Id, 1, 60)) + "\".");
-    const double versao = StringToFloatDef(Atributo("versao=", "infCte").AsString(), -1);
-    if (versao == -1) throw std::runtime_error("Não encontrei o atributo: versao");
+    const double versao =
+        CheckIdAndVersion(C.infCTe.Id, Atributo("versao=", "infCte").AsString(), "infCte", "CTe");
     C.infCTe.versao = versao;
     versao_ = versao;
   }

@@ -1,7 +1,9 @@
 #include "DocumentReading.h"
 
+#include <stdexcept>
 #include <utility>
 
+#include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 
 namespace lumidoc {
@@ -12,6 +14,21 @@ using enum TdfeTipoCampo;
 void DocumentReading::RemoveFirst(std::string &s, std::string_view what) {
   const size_t at = s.find(what);
   if (at != std::string::npos) s.erase(at, what.size());
+}
+
+double DocumentReading::CheckIdAndVersion(const std::string &id, const std::string &versao,
+                                          std::string_view elemento, std::string_view prefixo) {
+  if (TrimView(id).empty()) throw std::runtime_error("Não encontrei o atributo: Id");
+  if (ChaveDoId(id, prefixo).empty())
+    throw std::runtime_error("O atributo Id de " + std::string(elemento) +
+                             " não contém uma chave de acesso válida (\"" + std::string(prefixo) +
+                             "\" e 44 caracteres): \"" + std::string(Utf8Copy(id, 1, 60)) + "\".");
+  if (TrimView(versao).empty()) throw std::runtime_error("Não encontrei o atributo: versao");
+  const double numero = StringToFloatDef(versao, -1);
+  if (numero < 0)
+    throw std::runtime_error("O atributo versao de " + std::string(elemento) +
+                             " não é um número: \"" + std::string(Utf8Copy(versao, 1, 20)) + "\".");
+  return numero;
 }
 
 void DocumentReading::IndexArquivo(TagIndex &index) {

@@ -39,6 +39,12 @@ class DocumentReading {
   }
   // Removes the first occurrence of what, if any.
   static void RemoveFirst(std::string &s, std::string_view what);
+  // Checks the Id and versao attributes of the signed element `elemento` ("infNFe") as read,
+  // and returns versao: the Id must hold the key (`prefixo` and 44 characters: it names the PDF
+  // and fills the bar code), versao must be a number. Raises std::runtime_error saying which
+  // attribute is missing, or what it holds instead.
+  static double CheckIdAndVersion(const std::string &id, const std::string &versao,
+                                  std::string_view elemento, std::string_view prefixo);
 
   TLeitor &Leitor() { return *L; }
 

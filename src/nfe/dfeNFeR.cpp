@@ -100,15 +100,8 @@ class NFeReading : DocumentReading {
 
   void ReadIdentity() {
     N.infNFe.ID = Atributo("Id=", "infNFe").AsString();
-    if (TrimView(N.infNFe.ID).empty()) throw std::runtime_error("Não encontrei o atributo: Id");
-    // The key names the PDF and is printed and encoded in the bar code: nothing else passes.
-    if (ChaveDoId(N.infNFe.ID, "NFe").empty())
-      throw std::runtime_error(
-          "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" e 44 "
-          "caracteres): \"" +
-          std::string(Utf8Copy(N.infNFe.ID, 1, 60)) + "\".");
-    const double versao = StringToFloatDef(Atributo("versao=", "infNFe").AsString(), -1);
-    if (versao == -1) throw std::runtime_error("Não encontrei o atributo: versao");
+    const double versao =
+        CheckIdAndVersion(N.infNFe.ID, Atributo("versao=", "infNFe").AsString(), "infNFe", "NFe");
     N.infNFe.SetVersao(versao);
     versao_ = N.infNFe.Versao();
   }
