@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "DacceFR.h"
 #include "DacteCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
 #include "LmdCTeDACTEFR.h"
@@ -27,6 +28,7 @@ void ComSecoesDeCampos(
   TLmdNFeFRClass danfe(nullptr);
   danfe.SetDataSetsToFrxReport();
   TLmdCTeDACTEFR dacte;
+  TDacceFR dacce;
   const std::vector<report::FieldReferenceSection> secoes = {
       {QStringLiteral("DANFE (NF-e e NFC-e): `DANFeRetrato.fr3`"),
        QStringLiteral("Os conjuntos de dados que o modelo do DANFE lê, na ordem em que o relatório "
@@ -38,6 +40,11 @@ void ComSecoesDeCampos(
                       "os recebe. Um arquivo com vários documentos dá uma linha por documento nos "
                       "conjuntos de uma linha."),
        Constantes(dacte.DataSets()), dacte::SignificadosDosCampos().meanings()},
+      {QStringLiteral("Eventos (carta de correção, cancelamento, EPEC): `DACCe.fr3`"),
+       QStringLiteral("Os conjuntos de dados que o modelo da impressão de um evento lê. Cada "
+                      "evento do arquivo é preparado à parte; Correcoes tem uma linha por campo "
+                      "corrigido da carta de correção do CT-e e fica vazio nos outros eventos."),
+       Constantes(dacce.DataSets()), SignificadosDacce().meanings()},
   };
   usar(secoes);
 }
@@ -49,7 +56,8 @@ QString ReferenciaDeCampos() {
         QStringLiteral("Campos dos modelos de impressão"),
         QStringLiteral(
             "Referência, para quem escreve modelos (veja [templates.md](templates.md)), de "
-            "todos os conjuntos de dados e campos que o DANFE e o DACTE recebem. Um texto do "
+            "todos os conjuntos de dados e campos que o DANFE, o DACTE e a impressão dos eventos "
+            "recebem. Um texto do "
             "modelo lê um campo por `[Conjunto.\"Campo\"]`, por exemplo "
             "`[Identificacao.\"NNF\"]`; nomes de campo não distinguem maiúsculas. O tamanho de "
             "um campo de texto é o máximo de caracteres que ele guarda. Um campo que nada "

@@ -271,6 +271,37 @@ void AplicarEventosAoLado(TConhecimentos &conhecimentos, const std::string &cami
       "<retEventoCTe");
 }
 
+TEventoRegistrado CancelamentoRegistrado(const std::string &caminho, std::string_view bytes,
+                                         const std::string &chave, bool cte) {
+  TEventoRegistrado cancelamento;
+  const std::string soChave = SomenteChaveAcesso(chave);
+  if (soChave.size() != 44) return cancelamento;
+  std::string proprio;
+  try {
+    proprio = NormalizarMarcacao(DecodeXmlBytes(bytes)).texto;
+  } catch (const std::exception &) {
+    // the verifier reports the broken file itself
+  }
+  std::vector<std::string> textos = {std::move(proprio)};
+  for (const std::string &outro : ArquivosAoLado(caminho, soChave))
+    textos.push_back(TextoAoLado(outro));
+  for (const std::string &texto : textos) {
+    if (cte) {
+      TCTe documento;
+      documento.infCTe.Id = soChave;
+      LerEventosDoCTe(texto, documento);
+      cancelamento = documento.Cancelamento;
+    } else {
+      TNFe documento;
+      documento.infNFe.ID = soChave;
+      LerEventosDaNFe(texto, documento);
+      cancelamento = documento.Cancelamento;
+    }
+    if (cancelamento.Registrado()) break;
+  }
+  return cancelamento;
+}
+
 const EmitenteDoEvento *EventosDoArquivo::Emitente(const TEventoDFe &evento) const {
   for (std::size_t i = 0; i < eventos.size(); ++i)
     if (&eventos[i] == &evento) return conhecidos[i] ? &emitentes[i] : nullptr;

@@ -46,6 +46,11 @@ std::vector<std::string> ArquivosAoLado(const std::string &caminho, const std::s
 void AplicarEventosAoLado(TNotasFiscais &notas, const std::string &caminho);
 void AplicarEventosAoLado(TConhecimentos &conhecimentos, const std::string &caminho);
 
+// The registered cancellation of the document of access key `chave` (an NF-e or NFC-e, or with
+// `cte` a CT-e), from its own file's bytes and the files beside it; not Registrado() when none.
+TEventoRegistrado CancelamentoRegistrado(const std::string &caminho, std::string_view bytes,
+                                         const std::string &chave, bool cte);
+
 // The events of the file, with their documents' issuers found beside them. Raises a Portuguese
 // error naming the file when it holds none.
 struct EventosDoArquivo {

@@ -13,6 +13,7 @@
 #include "LmdUtil.h"
 #include "ViewerArquivos.h"
 #include "ViewerConfig.h"
+#include "ViewerEventos.h"
 #include "WorkerPool.h"
 
 namespace lumidoc::viewer {
@@ -87,7 +88,16 @@ const char *Cadeia(verify::ChainStatus status) {
   return "nao-conferida";
 }
 
-std::string DocumentoEmJson(const std::string &arquivo, const verify::Verification &v) {
+// The line of a document, with its registered cancellation when there is one.
+std::string Linha(const verify::Verification &v, const TEventoRegistrado &cancelamento) {
+  std::string linha = verify::StatusLine(v);
+  if (cancelamento.Registrado())
+    linha += "; CANCELADO (evento registrado, protocolo " + cancelamento.nProt + ")";
+  return linha;
+}
+
+std::string DocumentoEmJson(const std::string &arquivo, const verify::Verification &v,
+                            const TEventoRegistrado &cancelamento) {
   std::string out = "{";
   JsonCampo(out, "arquivo", arquivo);
   JsonCampo(out, "tipo", v.kind.signedElement ? TipoDoDocumento(v.kind) : "");
@@ -102,7 +112,9 @@ std::string DocumentoEmJson(const std::string &arquivo, const verify::Verificati
   JsonCampo(out, "cadeia", Cadeia(v.chain));
   JsonCampo(out, "resumo", v.digestValue);
   JsonCampo(out, "protocolo", v.protocolNumber);
-  JsonCampo(out, "digVal", v.protocolDigest, true);
+  JsonCampo(out, "digVal", v.protocolDigest);
+  out += std::string("\"cancelado\": ") + (cancelamento.Registrado() ? "true" : "false") + ", ";
+  JsonCampo(out, "protocoloCancelamento", cancelamento.nProt, true);
   return out + "}";
 }
 
@@ -162,15 +174,23 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
     std::fprintf(err, "lumidoc: nenhum arquivo XML encontrado.\n");
     return 1;
   }
-  // Each document comes back from the workers as one text: "1" or "0" (verifies or not), the
-  // line, a line break and the JSON object.
+  // Each document comes back from the workers as one text: "1", "C" or "0" (verifies, verifies
+  // but is cancelled, or does not), the line, a line break and the JSON object.
   std::vector<std::vector<std::string>> documentos(entradas.size());
-  const auto registrar = [&](std::size_t i, const std::vector<verify::Verification> &lista) {
-    for (const verify::Verification &v : lista)
-      documentos[i].push_back(std::string(v.Verified() ? "1" : "0") + entradas[i].caminho + "\t" +
-                              (v.key.empty() ? "-" : v.key) + "\t" +
-                              verify::OutcomeCode(v.outcome) + "\t" + verify::StatusLine(v) + "\n" +
-                              DocumentoEmJson(entradas[i].caminho, v));
+  const auto registrar = [&](std::size_t i, const std::vector<verify::Verification> &lista,
+                             std::string_view bytes = {}) {
+    for (const verify::Verification &v : lista) {
+      const TEventoRegistrado cancelamento =
+          v.key.empty() || bytes.empty()
+              ? TEventoRegistrado{}
+              : CancelamentoRegistrado(entradas[i].caminho, bytes, v.key,
+                                       std::string_view(TipoDoDocumento(v.kind)) == "CT-e");
+      const char *estado = !v.Verified() ? "0" : cancelamento.Registrado() ? "C" : "1";
+      documentos[i].push_back(estado + entradas[i].caminho + "\t" + (v.key.empty() ? "-" : v.key) +
+                              "\t" + verify::OutcomeCode(v.outcome) + "\t" +
+                              Linha(v, cancelamento) + "\n" +
+                              DocumentoEmJson(entradas[i].caminho, v, cancelamento));
+    }
   };
   std::vector<std::string> legiveis;
   std::vector<std::size_t> origem;
@@ -187,14 +207,16 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
     return [&verificador, &registrar, &origem, &documentos](std::size_t i,
                                                             const std::string &caminho) {
       std::vector<verify::Verification> lista;
+      std::string bytes;
       try {
-        lista = verificador.VerifyFile(LerArquivo(caminho), kTodosOsTipos);
+        bytes = LerArquivo(caminho);
+        lista = verificador.VerifyFile(bytes, kTodosOsTipos);
         if (lista.empty())
           lista.push_back(SemDocumento("nenhum documento fiscal (NF-e ou CT-e) no arquivo"));
       } catch (const std::exception &e) {
         lista = {SemDocumento(e.what())};
       }
-      registrar(origem[i], lista);
+      registrar(origem[i], lista, bytes);
       InputResult resultado;
       resultado.saidas = std::move(documentos[origem[i]]);
       resultado.ok = true;
@@ -206,12 +228,13 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
     if (!resultado.ok) registrar(origem[i], {SemDocumento(resultado.erro)});
   });
 
-  std::size_t total = 0, conferem = 0;
+  std::size_t total = 0, conferem = 0, cancelados = 0;
   std::string saida = json ? "{\"documentos\": [" : "";
   for (const std::vector<std::string> &lista : documentos) {
     for (const std::string &documento : lista) {
       const std::size_t quebra = documento.find('\n');
-      conferem += documento[0] == '1';
+      conferem += documento[0] != '0';
+      cancelados += documento[0] == 'C';
       if (json)
         saida += (total ? ", " : "") + documento.substr(quebra + 1);
       else
@@ -228,7 +251,9 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
     std::fprintf(err,
                  "lumidoc: %zu de %zu documento(s) conferem com a assinatura e a autorização\n",
                  conferem, total);
-  return total > 0 && conferem == total ? 0 : 1;
+  // A cancelled document whose signature holds is neither a failure nor a valid document.
+  if (total == 0 || conferem != total) return 1;
+  return cancelados ? 5 : 0;
 }
 
 report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado) {

@@ -144,6 +144,11 @@ TEST(LumidocEventos, ACancellationBesideItsDocumentMarksIt) {
   EXPECT_NE(nfe.out.find("Situação: CANCELADA (evento registrado, protocolo 135260000999001"),
             std::string::npos)
       << nfe.out;
+  // The examples are not signed: the check fails, and still says the document is cancelled.
+  const Saida verificar = Rodar("--verificar " + Aspas(docs + "/nfe-exemplo.xml"), dir);
+  EXPECT_NE(verificar.out.find("CANCELADO (evento registrado, protocolo 135260000999001)"),
+            std::string::npos)
+      << verificar.out;
   const Saida cte = Rodar("--info " + Aspas(docs + "/cte-rodoviario.xml"), dir);
   EXPECT_NE(cte.out.find("Situação: CANCELADO (evento registrado, protocolo 135260000999002"),
             std::string::npos)
