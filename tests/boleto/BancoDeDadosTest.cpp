@@ -132,7 +132,7 @@ TEST_P(DriverTest, Banco104ComESemLinha) {
     try {
       GerarBoleto(BoletoInput{"104", "1234", conta, "", "14000000000000001", "", 43966.0, 1});
       ADD_FAILURE() << conta;
-    } catch (const EBoleto &e) {
+    } catch (const InputError &e) {
       EXPECT_EQ(std::string(e.what()), "Banco 104: a conta '" + std::string(conta) +
                                            "' não tem código do beneficiário (ContaFinIdentCob "
                                            "em CONTA_FIN); o código deve ter 7 dígitos.");

@@ -84,7 +84,7 @@ TEST(Ini, SoArquivoComumDeTamanhoSensato) {
     try {
       IniFile ini(c.caminho);
       ADD_FAILURE() << "lido";
-    } catch (const EConfiguracao &e) {
+    } catch (const ConfigurationError &e) {
       EXPECT_EQ(std::string(e.what()), prefixo + c.caminho + ": " + c.causa + ".");
     }
   }
@@ -161,7 +161,7 @@ TEST(Decrypt, Base64InvalidoNaoMostraOValor) {
     try {
       Decrypt(gravada, ChaveSenha());
       ADD_FAILURE() << gravada;
-    } catch (const ESenhaInvalida &e) {
+    } catch (const PasswordFormatError &e) {
       EXPECT_STREQ(e.what(),
                    "a senha gravada não está em Base64 válido (letras, dígitos, \"+\", \"/\" e "
                    "\"=\" no final)");
