@@ -38,6 +38,8 @@ const TipoNaoImpresso kNaoImpressos[] = {
     {{"retEnvEvento", "retEvento", "retEventoCTe"},
      "só a resposta da autoridade a um evento, sem o evento"},
     {{"resNFe", "resEvento", "retDistDFeInt"}, "um resumo de documento da distribuição"},
+    {{"eventoMDFe", "procEventoMDFe"}, "um evento de MDF-e"},
+    {{"pedRegEvento", "evento_nfse", "eventoNFSe"}, "um evento de NFS-e"},
 };
 
 bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
