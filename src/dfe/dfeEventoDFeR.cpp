@@ -10,14 +10,8 @@ namespace lumidoc {
 
 namespace {
 
-constexpr EnvelopeTags kEnvelopeNFe[] = {{"<procEventoNFe", "</procEventoNFe>"}};
-constexpr EnvelopeTags kEnvelopeCTe[] = {{"<procEventoCTe", "</procEventoCTe>"}};
-// A lot (envEvento) holds bare events, each ending at its own closing tag; the answers of a
-// lot's events, when the text holds them, are found by key, type and sequence.
-constexpr DocumentKind kTiposEvento[] = {
-    {"evento", "<evento", "</evento>", kEnvelopeNFe, {}, 0},
-    {"evento", "<eventoCTe", "</eventoCTe>", kEnvelopeCTe, {}, 0},
-};
+constexpr DocumentFamily kFamiliaEvento[] = {DocumentFamily::Evento};
+constexpr ItemLimit kSemItens = {"evento", {}, 0};
 
 std::string Campo(TLeitor &leitor, std::string_view tag) {
   return leitor.rCampo(TdfeTipoCampo::tcStr, tag).AsString();
@@ -91,12 +85,6 @@ std::string ModeloDaChave(std::string_view chave) {
   return soChave.size() == 44 ? soChave.substr(20, 2) : std::string();
 }
 
-bool ContemEvento(std::string_view textoNormalizado) {
-  for (const DocumentKind &tipo : kTiposEvento)
-    if (FindText(textoNormalizado, tipo.fechamento) != std::string_view::npos) return true;
-  return false;
-}
-
 TEventoDFe LerEvento(std::string_view texto, LadoEvento lado) {
   TLeitor leitor;
   leitor.SetArquivo(std::string(texto));
@@ -116,30 +104,37 @@ TEventoDFe LerEvento(std::string_view texto, LadoEvento lado) {
   return evento;
 }
 
-EventosLidos LerEventos(std::string_view bytes, const std::string &arquivo) {
+EventosLidos LerEventos(const ParsedFile &arquivo) {
   EventosLidos lidos;
-  std::vector<std::string> textos;
-  LoadResult resultado = CarregarDocumentos(
-      bytes, kTiposEvento, arquivo, [&](std::string_view texto) { textos.emplace_back(texto); },
-      [&](std::string_view inteiro) {
-        for (const std::string &texto : textos) {
-          // The text may start at the envelope (procEventoCTe) or at the event itself.
-          const bool cte = FindText(texto, "<eventoCTe") != std::string_view::npos;
-          TEventoDFe evento = LerEvento(texto, cte ? LadoEvento::CTe : LadoEvento::NFe);
-          // The answer may be in the event's envelope or anywhere in the text (a lot's).
-          LerEventoRegistrado(inteiro, cte ? kCTeEventTags : kNFeEventTags,
-                              SomenteChaveAcesso(evento.chave), evento.tpEvento,
-                              {"135", "136", "155"}, evento.registro, evento.nSeqEvento);
-          // Without its key and type an event names nothing: its markup is not an event's.
-          if (SomenteChaveAcesso(evento.chave).size() != 44 || evento.tpEvento.empty())
-            throw ELmdDFeException("Arquivo \"" + arquivo + "\": o evento " +
-                                   std::to_string(lidos.eventos.size() + 1) +
-                                   " não tem a chave de acesso do documento ou o tipo do evento.");
-          lidos.eventos.push_back(std::move(evento));
-        }
+  LoadResult resultado =
+      CarregarDocumentos(arquivo, kFamiliaEvento, kSemItens, [&](const LocatedDocument &documento) {
+        // The MDF-e's events are not this reader's.
+        const bool cte = documento.layout->root == "eventoCTe";
+        if (!cte && documento.layout->root != "evento") return;
+        if (!documento.problem.empty()) throw ELmdDFeException(documento.problem);
+        TEventoDFe evento =
+            LerEvento(documento.ReaderText(), cte ? LadoEvento::CTe : LadoEvento::NFe);
+        // Without its key and type an event names nothing.
+        if (SomenteChaveAcesso(evento.chave).size() != 44 || evento.tpEvento.empty())
+          throw ELmdDFeException(
+              "o evento não tem a chave de acesso do documento ou o tipo do "
+              "evento.");
+        // The answer paired with the event, else any answer of the file (a lot's) for the same
+        // key, type and sequence.
+        for (const std::string_view texto : {std::string_view(documento.ReaderText()),
+                                             std::string_view(arquivo.RegistrationsText())})
+          if (LerEventoRegistrado(texto, cte ? kCTeEventTags : kNFeEventTags,
+                                  SomenteChaveAcesso(evento.chave), evento.tpEvento,
+                                  {"135", "136", "155"}, evento.registro, evento.nSeqEvento))
+            break;
+        lidos.eventos.push_back(std::move(evento));
       });
   lidos.avisos = std::move(resultado.avisos);
   return lidos;
+}
+
+EventosLidos LerEventos(std::string_view bytes, const std::string &arquivo) {
+  return LerEventos(*ParsedFile::FromBytes(bytes, arquivo));
 }
 
 }  // namespace lumidoc

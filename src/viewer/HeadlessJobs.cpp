@@ -188,32 +188,33 @@ class Componentes {
     return *dacce_;
   }
   // The events of an event file, in place of the last file's documents.
-  const EventosDoArquivo &CarregarEventos(const std::string &caminho) {
+  const EventosDoArquivo &CarregarEventos(const ParsedFile &arquivo) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
-    eventos_ = LerEventosDoArquivo(caminho);
+    eventos_ = LerEventosDoArquivo(arquivo);
     return eventos_;
   }
-  // What the file holds; the files that hold nothing this program prints are errors here.
-  ConteudoArquivo Classificar(const std::string &caminho) {
+  // What the file holds, read and parsed once; the files that hold nothing this program prints
+  // are errors here.
+  Classificacao Classificar(const std::string &caminho) {
     eventos_ = {};
-    const Classificacao tipo = ClassificarArquivo(caminho);
+    Classificacao tipo = ClassificarArquivo(caminho);
     if (tipo.conteudo == ConteudoArquivo::Outro) throw std::runtime_error(tipo.mensagem);
-    return tipo.conteudo;
+    return tipo;
   }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
   // gives (a path whose side the content contradicts follows the content, and says so on
   // standard error).
-  LadoDocumento Carregar(const std::string &caminho) {
+  LadoDocumento Carregar(const ArquivoAberto &aberto) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
-    const LadoEscolhido escolha = EscolherLado(caminho);
+    const LadoEscolhido &escolha = aberto.escolha;
     if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
     ultimo_ = escolha.lado;
     if (escolha.lado == LadoDocumento::CTe) {
-      CTe().cte.Conhecimentos().LoadFromFile(caminho, false);
+      CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
     } else {
-      NFe().nfe.NotasFiscais().LoadFromFile(caminho, false);
+      NFe().nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
       NFe().danfe.Detalhado = true;
     }
     return escolha.lado;
@@ -246,8 +247,9 @@ Componentes &ComponentesDoProcesso() {
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   std::string json = "[";
-  if (c.Classificar(caminho) == ConteudoArquivo::Evento) {
-    const EventosDoArquivo &arquivo = c.CarregarEventos(caminho);
+  const Classificacao tipo = c.Classificar(caminho);
+  if (tipo.conteudo == ConteudoArquivo::Evento) {
+    const EventosDoArquivo &arquivo = c.CarregarEventos(*tipo.aberto.arquivo);
     for (std::size_t i = 0; i < arquivo.eventos.size(); ++i) {
       c.Dacce().CarregarDados(arquivo.eventos[i], arquivo.Emitente(arquivo.eventos[i]));
       if (i) json += ", ";
@@ -255,7 +257,7 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
     }
     return json + "]";
   }
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  if (c.Carregar(tipo.aberto) == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -313,8 +315,9 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
                                     const std::string &pasta, std::size_t indice,
                                     bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
-  if (c.Classificar(caminho) == ConteudoArquivo::Evento) {
-    const EventosDoArquivo &arquivo = c.CarregarEventos(caminho);
+  const Classificacao tipo = c.Classificar(caminho);
+  if (tipo.conteudo == ConteudoArquivo::Evento) {
+    const EventosDoArquivo &arquivo = c.CarregarEventos(*tipo.aberto.arquivo);
     TDacceFR &dacce = c.Dacce();
     const auto emitente = [&](const TEventoDFe &e) { return arquivo.Emitente(e); };
     return PdfsDosDocumentos(
@@ -329,12 +332,12 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
         },
         [&](int i) -> const TEventoDFe & { return arquivo.eventos[static_cast<std::size_t>(i)]; });
   }
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  if (c.Carregar(tipo.aberto) == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
     AplicarEventosAoLado(lado.cte.Conhecimentos(), caminho);
-    ConferirCTe(caminho, lado.cte, lado.dacte, c.assinatura);
+    ConferirCTe(lado.cte, lado.dacte, c.assinatura);
     return PdfsDosDocumentos(
         lado.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
         [&](const TCTe *cte) { lado.dacte.ImprimirDACTEPDF(cte); },
@@ -344,7 +347,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   const TNotasFiscais &notas = lado.nfe.NotasFiscais();
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
   AplicarEventosAoLado(lado.nfe.NotasFiscais(), caminho);
-  ConferirNFe(caminho, lado.nfe, lado.danfe, c.assinatura);
+  ConferirNFe(lado.nfe, lado.danfe, c.assinatura);
   return PdfsDosDocumentos(
       lado.danfe, notas.Count(), pasta, indice, porDocumento,
       [&](const TNFe *nfe) { lado.danfe.ImprimirDANFEPDF(nfe); },

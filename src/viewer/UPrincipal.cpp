@@ -98,19 +98,19 @@ void MainForm::MostrarAvisos(int documentos, const std::vector<std::string> &avi
   }
 }
 
-void MainForm::CarregarEImprimirCTe(const std::string &caminho) {
+void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   LmdCTeDACTEFR.FastFile = fastFile_;
-  LmdCTe.Conhecimentos().LoadFromFile(caminho, false);
+  LmdCTe.Conhecimentos().LoadFromParsed(arquivo);
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
                 LmdCTeDACTEFR.MostrarPreview);
-  AplicarEventosAoLado(LmdCTe.Conhecimentos(), caminho);
-  ConferirCTe(caminho, LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
+  AplicarEventosAoLado(LmdCTe.Conhecimentos(), arquivo->Nome());
+  ConferirCTe(LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
 // The events of the file, each on its own pages, in one preview.
-void MainForm::CarregarEImprimirEventos(const std::string &caminho) {
-  const EventosDoArquivo arquivo = LerEventosDoArquivo(caminho);
+void MainForm::CarregarEImprimirEventos(const ParsedFile &lido) {
+  const EventosDoArquivo arquivo = LerEventosDoArquivo(lido);
   MostrarAvisos(static_cast<int>(arquivo.eventos.size()), arquivo.avisos, Dacce.MostrarPreview);
   std::vector<const TEventoDFe *> eventos;
   for (const TEventoDFe &evento : arquivo.eventos) eventos.push_back(&evento);
@@ -126,23 +126,24 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
   const Classificacao tipo = ClassificarArquivo(caminho);
   if (tipo.conteudo == ConteudoArquivo::Outro) throw std::runtime_error(tipo.mensagem);
   if (tipo.conteudo == ConteudoArquivo::Evento) {
-    CarregarEImprimirEventos(caminho);
+    CarregarEImprimirEventos(*tipo.aberto.arquivo);
     return;
   }
-  const LadoEscolhido escolha = EscolherLado(caminho);
+  const ArquivoAberto &aberto = tipo.aberto;
+  const LadoEscolhido &escolha = aberto.escolha;
   if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);
   lado_ = escolha.lado;
   fastFile_ = TemplateDoLado(lado_);
   if (lado_ == LadoDocumento::CTe) {
-    CarregarEImprimirCTe(caminho);
+    CarregarEImprimirCTe(aberto.arquivo);
     return;
   }
   LmdNFeDANFEFR.FastFile = fastFile_;
-  LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
+  LmdNFe.NotasFiscais().LoadFromParsed(aberto.arquivo);
   MostrarAvisos(LmdNFe.NotasFiscais().Count(), LmdNFe.NotasFiscais().Avisos(),
                 LmdNFeDANFEFR.MostrarPreview);
   AplicarEventosAoLado(LmdNFe.NotasFiscais(), caminho);
-  ConferirNFe(caminho, LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
+  ConferirNFe(LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 

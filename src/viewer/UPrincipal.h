@@ -47,8 +47,8 @@ class MainForm : public QWidget {
 
  private:
   void CarregarEImprimir(const std::string &caminho);
-  void CarregarEImprimirCTe(const std::string &caminho);
-  void CarregarEImprimirEventos(const std::string &caminho);
+  void CarregarEImprimirCTe(const ParsedFilePtr &arquivo);
+  void CarregarEImprimirEventos(const ParsedFile &arquivo);
   void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 
   void Avisar(const std::string &mensagem, bool erro);

@@ -13,22 +13,32 @@
 #include "dfeCNPJAlfanumerico.h"
 #include "dfeCarga.h"
 #include "dfeEventoDFeR.h"
-#include "dfeMarcacao.h"
 #include "dfeNFeEventoR.h"
 
 namespace lumidoc::viewer {
 
 namespace {
 
-// Kinds of XML this program recognises but does not print, by their root elements.
+// Families located by the parser that no side of this program prints yet.
+struct FamiliaNaoImpressa {
+  DocumentFamily familia;
+  std::string_view raiz;  // the layout's root; empty for every root of the family
+  const char *descricao;
+};
+const FamiliaNaoImpressa kFamiliasNaoImpressas[] = {
+    {DocumentFamily::MDFe, {}, "um MDF-e"},
+    {DocumentFamily::NFSe, {}, "uma NFS-e"},
+    {DocumentFamily::DPS, {}, "uma DPS (declaração de prestação de serviço da NFS-e)"},
+    {DocumentFamily::CTeSimp, {}, "um CT-e Simplificado"},
+    {DocumentFamily::Evento, "eventoMDFe", "um evento de MDF-e"},
+};
+
+// Kinds of XML the parser does not locate, by the element the file starts with.
 struct TipoNaoImpresso {
   std::initializer_list<std::string_view> raizes;
   const char *descricao;
 };
 const TipoNaoImpresso kNaoImpressos[] = {
-    {{"MDFe", "mdfeProc"}, "um MDF-e"},
-    {{"NFSe", "CompNfse", "ConsultarNfseResposta", "GerarNfseResposta", "Nfse", "DPS"},
-     "uma NFS-e"},
     {{"BPe", "bpeProc", "BPeTM", "bpeTMProc"}, "um BP-e"},
     {{"NFCom", "nfcomProc"}, "uma NFCom"},
     {{"NF3e", "nf3eProc"}, "uma NF3e"},
@@ -38,28 +48,35 @@ const TipoNaoImpresso kNaoImpressos[] = {
     {{"retEnvEvento", "retEvento", "retEventoCTe"},
      "só a resposta da autoridade a um evento, sem o evento"},
     {{"resNFe", "resEvento", "retDistDFeInt"}, "um resumo de documento da distribuição"},
-    {{"eventoMDFe", "procEventoMDFe"}, "um evento de MDF-e"},
+    {{"CompNfse", "ConsultarNfseResposta", "GerarNfseResposta", "Nfse"}, "uma NFS-e municipal"},
     {{"pedRegEvento", "evento_nfse", "eventoNFSe"}, "um evento de NFS-e"},
 };
 
 bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The name of the first element of a normalised text ("" when there is none).
+// The name of the first element of a well-formed text, without its prefix: what comes before
+// it is the XML declaration, processing instructions, comments and the DOCTYPE.
 std::string ElementoRaiz(std::string_view texto) {
-  const size_t abre = texto.find('<');
-  if (abre == std::string_view::npos) return {};
-  size_t fim = abre + 1;
-  while (fim < texto.size() && !Branco(texto[fim]) && texto[fim] != '>' && texto[fim] != '/') ++fim;
-  std::string nome(texto.substr(abre + 1, fim - abre - 1));
-  if (const size_t prefixo = nome.find(':'); prefixo != std::string::npos)
-    nome.erase(0, prefixo + 1);
-  return nome;
-}
-
-bool TemFechamento(std::string_view texto, std::initializer_list<std::string_view> tags) {
-  return std::any_of(tags.begin(), tags.end(), [&](std::string_view tag) {
-    return FindText(texto, tag) != std::string_view::npos;
-  });
+  for (size_t at = texto.find('<'); at != std::string_view::npos; at = texto.find('<', at + 1)) {
+    const std::string_view resto = texto.substr(at);
+    if (resto.rfind("<?", 0) == 0) {
+      at = texto.find("?>", at);
+    } else if (resto.rfind("<!--", 0) == 0) {
+      at = texto.find("-->", at);
+    } else if (resto.rfind("<!", 0) == 0) {
+      at = texto.find('>', at);
+    } else {
+      size_t fim = at + 1;
+      while (fim < texto.size() && !Branco(texto[fim]) && texto[fim] != '>' && texto[fim] != '/')
+        ++fim;
+      std::string nome(texto.substr(at + 1, fim - at - 1));
+      if (const size_t prefixo = nome.find(':'); prefixo != std::string::npos)
+        nome.erase(0, prefixo + 1);
+      return nome;
+    }
+    if (at == std::string_view::npos) break;
+  }
+  return {};
 }
 
 std::vector<std::string> &ArquivosDaExecucao() {
@@ -73,13 +90,21 @@ std::string Absoluto(const std::string &caminho) {
   return erro ? caminho : absoluto.string();
 }
 
-// The normalised text of a file beside, or "" when it cannot be read or is no XML.
-std::string TextoAoLado(const std::string &caminho) {
+// A file beside, parsed; nullptr when it cannot be read or parsed (a broken neighbour is not
+// this file's error).
+ParsedFilePtr ArquivoAoLado(const std::string &caminho) {
   try {
-    return NormalizarMarcacao(DecodeXmlBytes(LerBytesArquivo(caminho))).texto;
+    return ParsedFile::FromBytes(LerBytesArquivo(caminho), caminho);
   } catch (const std::exception &) {
-    return {};  // a broken neighbour is not this file's error
+    return nullptr;
   }
+}
+
+bool TemFamilia(const ParsedFile &arquivo, std::initializer_list<DocumentFamily> familias) {
+  for (const LocatedDocument &documento : arquivo.Documents())
+    for (const DocumentFamily familia : familias)
+      if (documento.layout->family == familia) return true;
+  return false;
 }
 
 EmitenteDoEvento EmitenteDaNFe(const TNFe &nfe) {
@@ -112,50 +137,48 @@ EmitenteDoEvento EmitenteDoCTe(const TCTe &cte) {
   return e;
 }
 
-// The issuer of the document of `chave` in the text of a file beside, when it holds it.
-bool EmitenteNoTexto(const std::string &caminho, const std::string &texto, const TEventoDFe &evento,
-                     EmitenteDoEvento &emitente) {
+// The issuer of the event's document in a parsed file, when it holds it.
+bool EmitenteNoArquivo(const ParsedFilePtr &arquivo, const TEventoDFe &evento,
+                       EmitenteDoEvento &emitente) {
+  const std::string chave = SomenteChaveAcesso(evento.chave);
   try {
     if (evento.lado == LadoEvento::CTe) {
-      if (!TemFechamento(texto, {"</CTe>", "</CTeOS>"})) return false;
+      if (!TemFamilia(*arquivo, {DocumentFamily::CTe, DocumentFamily::CTeOS})) return false;
       TLmdCTe cte;
-      cte.Conhecimentos().LoadFromString(texto, false);
+      cte.Conhecimentos().LoadFromParsed(arquivo);
       for (int i = 0; i < cte.Conhecimentos().Count(); ++i)
-        if (SomenteChaveAcesso(cte.Conhecimentos()[i].CTe().infCTe.Id) ==
-            SomenteChaveAcesso(evento.chave)) {
+        if (SomenteChaveAcesso(cte.Conhecimentos()[i].CTe().infCTe.Id) == chave) {
           emitente = EmitenteDoCTe(cte.Conhecimentos()[i].CTe());
           return true;
         }
       return false;
     }
-    if (!TemFechamento(texto, {"</NFe>"})) return false;
+    if (!TemFamilia(*arquivo, {DocumentFamily::NFe})) return false;
     TLmdNFe nfe;
-    nfe.NotasFiscais().LoadFromString(texto, false);
+    nfe.NotasFiscais().LoadFromParsed(arquivo);
     for (int i = 0; i < nfe.NotasFiscais().Count(); ++i)
-      if (SomenteChaveAcesso(nfe.NotasFiscais()[i].NFe().infNFe.ID) ==
-          SomenteChaveAcesso(evento.chave)) {
+      if (SomenteChaveAcesso(nfe.NotasFiscais()[i].NFe().infNFe.ID) == chave) {
         emitente = EmitenteDaNFe(nfe.NotasFiscais()[i].NFe());
         return true;
       }
   } catch (const std::exception &) {
-    (void)caminho;  // a neighbour that does not read gives no issuer
+    // a neighbour that does not read gives no issuer
   }
   return false;
 }
 
 template <typename Lista, typename Documento, typename LerEventos>
 void AplicarNaLista(Lista &lista, const std::string &caminho, const Documento &documento,
-                    const LerEventos &lerEventos, std::string_view marca) {
+                    const LerEventos &lerEventos) {
   for (int i = 0; i < lista.Count(); ++i) {
     auto &doc = documento(lista[i]);
     const std::string chave = SomenteChaveAcesso(lerEventos.chave(doc));
     if (chave.size() != 44 || lerEventos.completo(doc)) continue;
     for (const std::string &outro : ArquivosAoLado(caminho, chave)) {
-      const std::string texto = TextoAoLado(outro);
-      if (FindText(texto, marca) == std::string_view::npos ||
-          FindText(texto, chave) == std::string_view::npos)
+      const ParsedFilePtr arquivo = ArquivoAoLado(outro);
+      if (!arquivo || FindText(arquivo->RegistrationsText(), chave) == std::string_view::npos)
         continue;
-      lerEventos.ler(texto, doc);
+      lerEventos.ler(arquivo->RegistrationsText(), doc);
       if (lerEventos.completo(doc)) break;
     }
   }
@@ -163,53 +186,53 @@ void AplicarNaLista(Lista &lista, const std::string &caminho, const Documento &d
 
 }  // namespace
 
-Classificacao ClassificarArquivo(const std::string &caminho, std::string_view bytes) {
+Classificacao ClassificarArquivo(const std::string &caminho) {
+  const std::string bytes = LerBytesArquivo(caminho);
   const std::string nome = "Arquivo \"" + caminho + "\": ";
   if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return Branco(c); }))
-    return {ConteudoArquivo::Outro, nome + "o arquivo está vazio."};
+    return {ConteudoArquivo::Outro, nome + "o arquivo está vazio.", {}};
   const std::string texto = DecodeXmlBytes(bytes);
   const size_t primeiro = texto.find_first_not_of(" \t\r\n");
-  // A byte-order mark was taken by the decoding; anything but markup first is no XML.
+  // A byte-order mark was taken by the decoding; anything but markup first is no XML (a PDF or
+  // an image renamed .xml), however the parser would describe it.
   if (primeiro == std::string::npos || texto[primeiro] != '<' ||
       texto.find('\0') != std::string::npos)
-    return {ConteudoArquivo::Outro, nome + "o arquivo não é um XML."};
-  NormalizedMarkup normalizado;
-  try {
-    normalizado = NormalizarMarcacao(texto);
-  } catch (const EXMLMalformado &e) {
-    // A document's loader reports its broken markup in its own words.
-    if (FindText(texto, "<CTe") != std::string::npos) return {ConteudoArquivo::CTe, {}};
-    if (FindText(texto, "<NFe") != std::string::npos) return {ConteudoArquivo::NFe, {}};
-    return {ConteudoArquivo::Outro,
-            nome + "XML malformado, " + e.what() + " (" + LinhaColuna(texto, e.Posicao()) + ")."};
-  }
-  const std::string &t = normalizado.texto;
-  if (TemFechamento(t, {"</NFe>"}) && !TemFechamento(t, {"</CTe>", "</CTeOS>"}))
-    return {ConteudoArquivo::NFe, {}};
-  if (TemFechamento(t, {"</CTe>", "</CTeOS>"})) return {ConteudoArquivo::CTe, {}};
-  if (ContemEvento(t)) return {ConteudoArquivo::Evento, {}};
-  const std::string raiz = ElementoRaiz(t);
-  if (raiz.empty()) return {ConteudoArquivo::Outro, nome + "o arquivo não é um XML."};
+    return {ConteudoArquivo::Outro, nome + "o arquivo não é um XML.", {}};
+  ArquivoAberto aberto;
+  aberto.arquivo = ParsedFile::FromBytes(bytes, caminho);
+  aberto.escolha = EscolherLado(caminho, *aberto.arquivo);
+  return ClassificarArquivo(std::move(aberto), ElementoRaiz(texto));
+}
+
+Classificacao ClassificarArquivo(ArquivoAberto aberto, const std::string &raiz) {
+  const ParsedFile &arquivo = *aberto.arquivo;
+  const std::string nome = "Arquivo \"" + arquivo.Nome() + "\": ";
+  if (TemFamilia(arquivo, {DocumentFamily::NFe}))
+    return {ConteudoArquivo::NFe, {}, std::move(aberto)};
+  if (TemFamilia(arquivo, {DocumentFamily::CTe, DocumentFamily::CTeOS}))
+    return {ConteudoArquivo::CTe, {}, std::move(aberto)};
+  for (const LocatedDocument &documento : arquivo.Documents())
+    if (documento.layout->family == DocumentFamily::Evento &&
+        (documento.layout->root == "evento" || documento.layout->root == "eventoCTe"))
+      return {ConteudoArquivo::Evento, {}, std::move(aberto)};
+  for (const FamiliaNaoImpressa &tipo : kFamiliasNaoImpressas)
+    for (const LocatedDocument &documento : arquivo.Documents())
+      if (documento.layout->family == tipo.familia &&
+          (tipo.raiz.empty() || documento.layout->root == tipo.raiz))
+        return {ConteudoArquivo::Outro,
+                nome + "o arquivo contém " + tipo.descricao + ", que este programa não imprime.",
+                {}};
   for (const TipoNaoImpresso &tipo : kNaoImpressos)
     for (std::string_view r : tipo.raizes)
       if (r == raiz)
         return {ConteudoArquivo::Outro,
-                nome + "o arquivo contém " + tipo.descricao + ", que este programa não imprime."};
-  // A document whose start is there but whose end is not was cut short: its loader says so.
-  if (FindText(t, "<NFe") != std::string_view::npos) return {ConteudoArquivo::NFe, {}};
-  if (FindText(t, "<CTe") != std::string_view::npos) return {ConteudoArquivo::CTe, {}};
+                nome + "o arquivo contém " + tipo.descricao + ", que este programa não imprime.",
+                {}};
+  if (raiz.empty())
+    return {ConteudoArquivo::Outro, nome + "o XML não contém NF-e, CT-e nem evento.", {}};
   return {ConteudoArquivo::Outro,
-          nome + "o XML não contém NF-e, CT-e nem evento (o elemento principal é <" + raiz + ">)."};
-}
-
-Classificacao ClassificarArquivo(const std::string &caminho) {
-  std::string bytes;
-  try {
-    bytes = LerBytesArquivo(caminho);
-  } catch (const std::exception &) {
-    return {ConteudoArquivo::NFe, {}};
-  }
-  return ClassificarArquivo(caminho, bytes);
+          nome + "o XML não contém NF-e, CT-e nem evento (o elemento principal é <" + raiz + ">).",
+          {}};
 }
 
 void DefinirArquivosDaExecucao(std::vector<std::string> caminhos) {
@@ -259,7 +282,7 @@ void AplicarEventosAoLado(TNotasFiscais &notas, const std::string &caminho) {
     }
   } eventos;
   AplicarNaLista(
-      notas, caminho, [](NotaFiscal &nota) -> TNFe & { return nota.NFe(); }, eventos, "<retEvento");
+      notas, caminho, [](NotaFiscal &nota) -> TNFe & { return nota.NFe(); }, eventos);
 }
 
 void AplicarEventosAoLado(TConhecimentos &conhecimentos, const std::string &caminho) {
@@ -269,34 +292,26 @@ void AplicarEventosAoLado(TConhecimentos &conhecimentos, const std::string &cami
     static void ler(const std::string &texto, TCTe &cte) { LerEventosDoCTe(texto, cte); }
   } eventos;
   AplicarNaLista(
-      conhecimentos, caminho, [](Conhecimento &c) -> TCTe & { return c.CTe(); }, eventos,
-      "<retEventoCTe");
+      conhecimentos, caminho, [](Conhecimento &c) -> TCTe & { return c.CTe(); }, eventos);
 }
 
-TEventoRegistrado CancelamentoRegistrado(const std::string &caminho, std::string_view bytes,
-                                         const std::string &chave, bool cte) {
+TEventoRegistrado CancelamentoAoLado(const std::string &caminho, const std::string &chave,
+                                     bool cte) {
   TEventoRegistrado cancelamento;
   const std::string soChave = SomenteChaveAcesso(chave);
   if (soChave.size() != 44) return cancelamento;
-  std::string proprio;
-  try {
-    proprio = NormalizarMarcacao(DecodeXmlBytes(bytes)).texto;
-  } catch (const std::exception &) {
-    // the verifier reports the broken file itself
-  }
-  std::vector<std::string> textos = {std::move(proprio)};
-  for (const std::string &outro : ArquivosAoLado(caminho, soChave))
-    textos.push_back(TextoAoLado(outro));
-  for (const std::string &texto : textos) {
+  for (const std::string &outro : ArquivosAoLado(caminho, soChave)) {
+    const ParsedFilePtr arquivo = ArquivoAoLado(outro);
+    if (!arquivo || arquivo->RegistrationsText().empty()) continue;
     if (cte) {
       TCTe documento;
       documento.infCTe.Id = soChave;
-      LerEventosDoCTe(texto, documento);
+      LerEventosDoCTe(arquivo->RegistrationsText(), documento);
       cancelamento = documento.Cancelamento;
     } else {
       TNFe documento;
       documento.infNFe.ID = soChave;
-      LerEventosDaNFe(texto, documento);
+      LerEventosDaNFe(arquivo->RegistrationsText(), documento);
       cancelamento = documento.Cancelamento;
     }
     if (cancelamento.Registrado()) break;
@@ -310,8 +325,9 @@ const EmitenteDoEvento *EventosDoArquivo::Emitente(const TEventoDFe &evento) con
   return nullptr;
 }
 
-EventosDoArquivo LerEventosDoArquivo(const std::string &caminho) {
-  EventosLidos lidos = LerEventos(LerBytesArquivo(caminho), caminho);
+EventosDoArquivo LerEventosDoArquivo(const ParsedFile &parsed) {
+  const std::string &caminho = parsed.Nome();
+  EventosLidos lidos = LerEventos(parsed);
   if (lidos.eventos.empty()) {
     if (!lidos.avisos.empty()) throw std::runtime_error(lidos.avisos.front());
     throw std::runtime_error("Nenhum evento encontrado no arquivo " + caminho + ".");
@@ -325,13 +341,9 @@ EventosDoArquivo LerEventosDoArquivo(const std::string &caminho) {
     const TEventoDFe &evento = arquivo.eventos[i];
     const std::string chave = SomenteChaveAcesso(evento.chave);
     if (chave.size() != 44) continue;
-    // A document in the event's own file comes first (a note sent with its events).
-    std::vector<std::string> candidatos = {Absoluto(caminho)};
-    for (std::string &outro : ArquivosAoLado(caminho, chave)) candidatos.push_back(outro);
-    for (const std::string &outro : candidatos) {
-      const std::string texto = TextoAoLado(outro);
-      if (FindText(texto, chave) == std::string_view::npos) continue;
-      if (EmitenteNoTexto(outro, texto, evento, arquivo.emitentes[i])) {
+    for (const std::string &outro : ArquivosAoLado(caminho, chave)) {
+      const ParsedFilePtr vizinho = ArquivoAoLado(outro);
+      if (vizinho && EmitenteNoArquivo(vizinho, evento, arquivo.emitentes[i])) {
         arquivo.conhecidos[i] = true;
         break;
       }

@@ -11,23 +11,27 @@
 #include "DacceFR.h"
 #include "LmdCTe.h"
 #include "LmdNFe.h"
+#include "ViewerStartup.h"
 #include "dfeEventoDFe.h"
 
 namespace lumidoc::viewer {
 
 enum class ConteudoArquivo { NFe, CTe, Evento, Outro };
 
-// `mensagem`, for Outro, names the file and says what it holds ("o arquivo não é um XML", "o
-// arquivo contém um MDF-e, que este programa não imprime", "o XML não contém NF-e, CT-e nem
-// evento"...).
+// What a file holds, read and parsed once. `mensagem`, for Outro, names the file and says what
+// it holds ("o arquivo não é um XML", "o arquivo contém um MDF-e, que este programa não
+// imprime", "o XML não contém NF-e, CT-e nem evento"...); `aberto` is the parsed file and its
+// side for the others.
 struct Classificacao {
   ConteudoArquivo conteudo = ConteudoArquivo::Outro;
   std::string mensagem;
+  ArquivoAberto aberto;
 };
-Classificacao ClassificarArquivo(const std::string &caminho, std::string_view bytes);
-// Reads the file first; a file that cannot be read is classified as an NF-e, whose loader says
-// why.
+// Raises what AbrirArquivo raises: a file that cannot be read, is too large or malformed.
 Classificacao ClassificarArquivo(const std::string &caminho);
+// What a parsed file holds (its side already chosen in `aberto`); `raiz` names the file's first
+// element, for the files that hold no document.
+Classificacao ClassificarArquivo(ArquivoAberto aberto, const std::string &raiz);
 
 // The files of the same run, which the search for an event's document and for a document's
 // events looks at besides the ones in the file's own folder (see ArquivosAoLado).
@@ -47,9 +51,10 @@ void AplicarEventosAoLado(TNotasFiscais &notas, const std::string &caminho);
 void AplicarEventosAoLado(TConhecimentos &conhecimentos, const std::string &caminho);
 
 // The registered cancellation of the document of access key `chave` (an NF-e or NFC-e, or with
-// `cte` a CT-e), from its own file's bytes and the files beside it; not Registrado() when none.
-TEventoRegistrado CancelamentoRegistrado(const std::string &caminho, std::string_view bytes,
-                                         const std::string &chave, bool cte);
+// `cte` a CT-e or CT-e OS) in the files beside `caminho` (ArquivosAoLado); not Registrado() when
+// none.
+TEventoRegistrado CancelamentoAoLado(const std::string &caminho, const std::string &chave,
+                                     bool cte);
 
 // The events of the file, with their documents' issuers found beside them. Raises a Portuguese
 // error naming the file when it holds none.
@@ -60,7 +65,7 @@ struct EventosDoArquivo {
   std::vector<bool> conhecidos;             // whether emitentes[i] was found
   const EmitenteDoEvento *Emitente(const TEventoDFe &evento) const;
 };
-EventosDoArquivo LerEventosDoArquivo(const std::string &caminho);
+EventosDoArquivo LerEventosDoArquivo(const ParsedFile &arquivo);
 
 // The DACCe component as the viewer configures it (template, system line).
 void ConfigurarDacce(TDacceFR &dacce);

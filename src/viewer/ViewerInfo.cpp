@@ -20,8 +20,9 @@ void Situacao(const TEventoRegistrado &cancelamento, std::FILE *out) {
                  cancelamento.nProt.c_str(), FormatDateTimeBr(cancelamento.dhRegEvento).c_str());
 }
 
-int ListarEventos(const std::string &caminho, std::FILE *out, std::FILE *err) {
-  const EventosDoArquivo arquivo = LerEventosDoArquivo(caminho);
+int ListarEventos(const ParsedFile &lido, std::FILE *out, std::FILE *err) {
+  const std::string &caminho = lido.Nome();
+  const EventosDoArquivo arquivo = LerEventosDoArquivo(lido);
   std::fprintf(
       out, "Arquivo: %s\nTipo: evento\nModelo de impressão: %s\nEventos: %zu\n", caminho.c_str(),
       [] {
@@ -77,21 +78,23 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
     const Classificacao tipo = ClassificarArquivo(caminho);
     if (tipo.conteudo == ConteudoArquivo::Outro) throw std::runtime_error(tipo.mensagem);
-    if (tipo.conteudo == ConteudoArquivo::Evento) return ListarEventos(caminho, out, err);
-    const LadoEscolhido escolha = EscolherLado(caminho);
+    if (tipo.conteudo == ConteudoArquivo::Evento)
+      return ListarEventos(*tipo.aberto.arquivo, out, err);
+    const ArquivoAberto &aberto = tipo.aberto;
+    const LadoEscolhido &escolha = aberto.escolha;
     if (!escolha.aviso.empty()) std::fprintf(err, "lumidoc: %s\n", escolha.aviso.c_str());
     const LadoDocumento lado = escolha.lado;
     std::fprintf(out, "Arquivo: %s\nTipo: %s\nModelo de impressão: %s\n", caminho.c_str(),
                  lado == LadoDocumento::CTe ? "CT-e" : "NF-e", TemplateDoLado(lado).c_str());
     if (lado == LadoDocumento::CTe) {
       TLmdCTe cte;
-      cte.Conhecimentos().LoadFromFile(caminho, false);
+      cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
       AplicarEventosAoLado(cte.Conhecimentos(), caminho);
       ListarConhecimentos(cte.Conhecimentos(), out);
       return 0;
     }
     TLmdNFe nfe;
-    nfe.NotasFiscais().LoadFromFile(caminho, false);
+    nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
     AplicarEventosAoLado(nfe.NotasFiscais(), caminho);
     ListarNotas(nfe.NotasFiscais(), out);
     for (const std::string &aviso : nfe.NotasFiscais().Avisos())

@@ -146,7 +146,7 @@ TEST(LumidocEventos, ACancellationBesideItsDocumentMarksIt) {
       << nfe.out;
   // The examples are not signed: the check fails, and still says the document is cancelled.
   const Saida verificar = Rodar("--verificar " + Aspas(docs + "/nfe-exemplo.xml"), dir);
-  EXPECT_NE(verificar.out.find("CANCELADO (evento registrado, protocolo 135260000999001)"),
+  EXPECT_NE(verificar.out.find("CANCELADA (evento registrado, protocolo 135260000999001)"),
             std::string::npos)
       << verificar.out;
   const Saida cte = Rodar("--info " + Aspas(docs + "/cte-rodoviario.xml"), dir);
@@ -167,7 +167,7 @@ TEST(LumidocEventos, EveryOtherFileSaysWhatItHolds) {
       {"nao-fiscal.xml",
        "o XML não contém NF-e, CT-e nem evento (o elemento principal é <catalogo>)."},
       {"mdfe.xml", "o arquivo contém um MDF-e, que este programa não imprime."},
-      {"malformado.xml", "não tem a chave de acesso do documento ou o tipo do evento."},
+      {"malformado.xml", "XML malformado, conteúdo depois do fim do documento (linha 3, coluna"},
   };
   for (const auto &caso : casos) {
     for (const char *tarefa : {"--pdf PDFS", "--dump-data", "--info"}) {

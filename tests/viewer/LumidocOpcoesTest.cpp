@@ -153,9 +153,11 @@ TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
                    Aspas(cortado.string()) + " " + Aspas(kExemplos + "/cte/cte-rodoviario.xml"),
                (tmp.caminho / "err.txt").string());
   EXPECT_EQ(r.status, 1);
+  // What is said of the first file (its warning, or its error) is said once, not again with the
+  // next file's result.
   size_t vezes = 0;
-  for (size_t p = r.err.find("termina no meio"); p != std::string::npos;
-       p = r.err.find("termina no meio", p + 1))
+  for (size_t p = r.err.find("cortado.xml"); p != std::string::npos;
+       p = r.err.find("cortado.xml", p + 1))
     ++vezes;
   EXPECT_EQ(vezes, 1u) << r.err;
   EXPECT_TRUE(fs::exists(tmp.caminho / "pdf" / (std::string(kChaveCTe) + "-cte.pdf")));
