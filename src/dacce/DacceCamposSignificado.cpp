@@ -73,6 +73,9 @@ report::FieldMeaningTable CriarSignificados() {
                       {"Sistema", "Sistema emissor nomeado no rodapé"},
                       {"Usuario", "Usuário nomeado no rodapé"},
                       {"MarcaHomologacao", "Marca do ambiente de homologação; vazio em produção"},
+                      {"MarcaXml",
+                       "Marca impressa sobre as páginas quando a assinatura do evento não confere; "
+                       "vazio quando confere ou o evento não é assinado"},
                   });
   return tabela;
 }

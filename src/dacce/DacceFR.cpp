@@ -143,13 +143,15 @@ TDacceFR::TDacceFR() {
       {"Sistema", Text, 150},
       {"Usuario", Text, 60},
       {"MarcaHomologacao", Text, 60},
+      {"MarcaXml", Text, 60},
   });
   dataSets_ = {&cdsEvento, &cdsEmitente, &cdsCorrecoes, &cdsParametros};
   for (report::DataSet *tabela : dataSets_) relatorio_.AddDataSet(tabela);
   pdf_.Background = true;
 }
 
-void TDacceFR::CarregarDados(const TEventoDFe &evento, const EmitenteDoEvento *emitente) {
+void TDacceFR::CarregarDados(const TEventoDFe &evento, const EmitenteDoEvento *emitente,
+                             const std::string &marca) {
   for (report::DataSet *tabela : dataSets_) tabela->Clear();
   const std::string chave = SomenteChaveAcesso(evento.chave);
   {
@@ -215,7 +217,8 @@ void TDacceFR::CarregarDados(const TEventoDFe &evento, const EmitenteDoEvento *e
     linha.Texto("Sistema", Sistema)
         .Texto("Usuario", Usuario)
         .Texto("MarcaHomologacao",
-               evento.tpAmb == "2" ? "SEM VALOR FISCAL – AMBIENTE DE HOMOLOGAÇÃO" : "");
+               evento.tpAmb == "2" ? "SEM VALOR FISCAL – AMBIENTE DE HOMOLOGAÇÃO" : "")
+        .Texto("MarcaXml", marca);
   }
   for (report::DataSet *tabela : dataSets_) tabela->First();
 }
@@ -223,13 +226,14 @@ void TDacceFR::CarregarDados(const TEventoDFe &evento, const EmitenteDoEvento *e
 report::ReportRun TDacceFR::Execucao() { return report::ReportRun(relatorio_, "DACCe", &Falhar); }
 
 void TDacceFR::Preparar(const std::vector<const TEventoDFe *> &eventos,
-                        const BuscaEmitente &emitenteDe) {
+                        const BuscaEmitente &emitenteDe, const BuscaMarca &marcaDe) {
   const report::ReportRun execucao = Execucao();
   execucao.CarregarModelo(FastFile);
   ultimo_ = nullptr;
   const bool preparado = execucao.PrepararDocumentos(static_cast<int>(eventos.size()), [&](int i) {
     const TEventoDFe &evento = *eventos[static_cast<size_t>(i)];
-    CarregarDados(evento, emitenteDe ? emitenteDe(evento) : nullptr);
+    CarregarDados(evento, emitenteDe ? emitenteDe(evento) : nullptr,
+                  marcaDe ? marcaDe(evento) : std::string());
     ultimo_ = &evento;
   });
   execucao.PreparadoOuFalhar(preparado);

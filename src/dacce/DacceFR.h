@@ -29,14 +29,18 @@ class TDacceFR {
  public:
   TDacceFR();
 
-  // Empties the data sets and fills them from `evento` (and its document's issuer, or nullptr).
-  void CarregarDados(const TEventoDFe &evento, const EmitenteDoEvento *emitente);
+  // Empties the data sets and fills them from `evento` (and its document's issuer, or nullptr);
+  // `marca` is printed across the pages (the viewer's signature check; empty for none).
+  void CarregarDados(const TEventoDFe &evento, const EmitenteDoEvento *emitente,
+                     const std::string &marca = {});
 
   // Loads the template and prepares the pages of every event in turn; `emitenteDe(evento)` gives
   // each one's issuer or nullptr. Raises std::runtime_error for a missing template and the
   // engine's ReportError for one it cannot read or prepare.
   using BuscaEmitente = std::function<const EmitenteDoEvento *(const TEventoDFe &)>;
-  void Preparar(const std::vector<const TEventoDFe *> &eventos, const BuscaEmitente &emitenteDe);
+  using BuscaMarca = std::function<std::string(const TEventoDFe &)>;
+  void Preparar(const std::vector<const TEventoDFe *> &eventos, const BuscaEmitente &emitenteDe,
+                const BuscaMarca &marcaDe = {});
 
   // Writes the prepared pages to `pasta` under NomeDoPdf of the last event prepared. Returns the
   // path written.

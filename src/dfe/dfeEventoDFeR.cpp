@@ -128,13 +128,16 @@ EventosLidos LerEventos(const ParsedFile &arquivo) {
                                   {"135", "136", "155"}, evento.registro, evento.nSeqEvento))
             break;
         lidos.eventos.push_back(std::move(evento));
+        lidos.localizados.push_back(&documento);
       });
   lidos.avisos = std::move(resultado.avisos);
   return lidos;
 }
 
 EventosLidos LerEventos(std::string_view bytes, const std::string &arquivo) {
-  return LerEventos(*ParsedFile::FromBytes(bytes, arquivo));
+  EventosLidos lidos = LerEventos(*ParsedFile::FromBytes(bytes, arquivo));
+  lidos.localizados.clear();  // the parsed file is gone
+  return lidos;
 }
 
 }  // namespace lumidoc

@@ -13,7 +13,8 @@ namespace lumidoc {
 
 struct EventosLidos {
   std::vector<TEventoDFe> eventos;
-  std::vector<std::string> avisos;  // an event cut short at the end of the file
+  std::vector<const LocatedDocument *> localizados;  // each event's element in the parsed file
+  std::vector<std::string> avisos;                   // an event cut short at the end of the file
 };
 
 // The events of NF-e and CT-e of a parsed file, each with the authority's answer paired with it

@@ -251,7 +251,8 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   if (tipo.conteudo == ConteudoArquivo::Evento) {
     const EventosDoArquivo &arquivo = c.CarregarEventos(*tipo.aberto.arquivo);
     for (std::size_t i = 0; i < arquivo.eventos.size(); ++i) {
-      c.Dacce().CarregarDados(arquivo.eventos[i], arquivo.Emitente(arquivo.eventos[i]));
+      c.Dacce().CarregarDados(arquivo.eventos[i], arquivo.Emitente(arquivo.eventos[i]),
+                              arquivo.Marca(arquivo.eventos[i]));
       if (i) json += ", ";
       json += DataSetsJson(c.Dacce());
     }
@@ -327,7 +328,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
           if (evento) eventos.push_back(evento);
           for (const TEventoDFe &e : arquivo.eventos)
             if (!evento) eventos.push_back(&e);
-          dacce.Preparar(eventos, emitente);
+          dacce.Preparar(eventos, emitente, [&](const TEventoDFe &e) { return arquivo.Marca(e); });
           dacce.ExportarPdf();
         },
         [&](int i) -> const TEventoDFe & { return arquivo.eventos[static_cast<std::size_t>(i)]; });

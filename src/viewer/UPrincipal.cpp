@@ -117,7 +117,9 @@ void MainForm::CarregarEImprimirEventos(const ParsedFile &lido) {
   Dacce.MostrarPreview = LmdNFeDANFEFR.MostrarPreview;
   Dacce.NumCopias = LmdNFeDANFEFR.NumCopias;
   Dacce.Impressora = LmdNFeDANFEFR.Impressora;
-  Dacce.Preparar(eventos, [&](const TEventoDFe &e) { return arquivo.Emitente(e); });
+  Dacce.Preparar(
+      eventos, [&](const TEventoDFe &e) { return arquivo.Emitente(e); },
+      [&](const TEventoDFe &e) { return arquivo.Marca(e); });
   Dacce.Mostrar();
 }
 

@@ -9,6 +9,7 @@
 #include "LmdUtil.h"
 #include "LmdValidador.h"
 #include "ViewerConfig.h"
+#include "ViewerVerify.h"
 #include "cteCTeEventoR.h"
 #include "dfeCNPJAlfanumerico.h"
 #include "dfeCarga.h"
@@ -100,6 +101,38 @@ ParsedFilePtr ArquivoAoLado(const std::string &caminho) {
   }
 }
 
+// An event that carries a signature counts only when the signature holds: its element was not
+// changed and the signer's certificate is the author's. The mark says why not; "" when it holds
+// or there is none.
+std::string MarcaDaAssinatura(const ParsedFile &arquivo, const LocatedDocument &evento) {
+  if (!evento.signature) return {};
+  const verify::Verification v =
+      Verificador(LerConfiguracaoAssinatura().Certificados).Verify(arquivo, evento);
+  switch (v.outcome) {
+    case verify::Outcome::Altered:
+    case verify::Outcome::SignatureMismatch:
+    case verify::Outcome::InvalidSignature:
+    case verify::Outcome::Unreadable:
+      return "ASSINATURA DO EVENTO NÃO CONFERE";
+    case verify::Outcome::SignerMismatch:
+      return "EVENTO ASSINADO POR OUTRO CNPJ";
+    default:
+      return {};
+  }
+}
+
+// Whether a file beside holds a cancellation of the key whose signature does not hold: its
+// registration then cancels nothing.
+bool CancelamentoComAssinaturaInvalida(const ParsedFile &arquivo, const std::string &chave) {
+  for (const LocatedDocument &documento : arquivo.Documents())
+    if (documento.layout->family == DocumentFamily::Evento &&
+        SomenteChaveAcesso(documento.key) == chave &&
+        (documento.eventType == "110111" || documento.eventType == "110112") &&
+        !MarcaDaAssinatura(arquivo, documento).empty())
+      return true;
+  return false;
+}
+
 bool TemFamilia(const ParsedFile &arquivo, std::initializer_list<DocumentFamily> familias) {
   for (const LocatedDocument &documento : arquivo.Documents())
     for (const DocumentFamily familia : familias)
@@ -176,7 +209,8 @@ void AplicarNaLista(Lista &lista, const std::string &caminho, const Documento &d
     if (chave.size() != 44 || lerEventos.completo(doc)) continue;
     for (const std::string &outro : ArquivosAoLado(caminho, chave)) {
       const ParsedFilePtr arquivo = ArquivoAoLado(outro);
-      if (!arquivo || FindText(arquivo->RegistrationsText(), chave) == std::string_view::npos)
+      if (!arquivo || FindText(arquivo->RegistrationsText(), chave) == std::string_view::npos ||
+          CancelamentoComAssinaturaInvalida(*arquivo, chave))
         continue;
       lerEventos.ler(arquivo->RegistrationsText(), doc);
       if (lerEventos.completo(doc)) break;
@@ -302,7 +336,9 @@ TEventoRegistrado CancelamentoAoLado(const std::string &caminho, const std::stri
   if (soChave.size() != 44) return cancelamento;
   for (const std::string &outro : ArquivosAoLado(caminho, soChave)) {
     const ParsedFilePtr arquivo = ArquivoAoLado(outro);
-    if (!arquivo || arquivo->RegistrationsText().empty()) continue;
+    if (!arquivo || arquivo->RegistrationsText().empty() ||
+        CancelamentoComAssinaturaInvalida(*arquivo, soChave))
+      continue;
     if (cte) {
       TCTe documento;
       documento.infCTe.Id = soChave;
@@ -317,6 +353,12 @@ TEventoRegistrado CancelamentoAoLado(const std::string &caminho, const std::stri
     if (cancelamento.Registrado()) break;
   }
   return cancelamento;
+}
+
+std::string EventosDoArquivo::Marca(const TEventoDFe &evento) const {
+  for (std::size_t i = 0; i < eventos.size(); ++i)
+    if (&eventos[i] == &evento) return marcas[i];
+  return {};
 }
 
 const EmitenteDoEvento *EventosDoArquivo::Emitente(const TEventoDFe &evento) const {
@@ -337,6 +379,11 @@ EventosDoArquivo LerEventosDoArquivo(const ParsedFile &parsed) {
   arquivo.avisos = std::move(lidos.avisos);
   arquivo.emitentes.resize(arquivo.eventos.size());
   arquivo.conhecidos.resize(arquivo.eventos.size(), false);
+  arquivo.marcas.resize(arquivo.eventos.size());
+  for (std::size_t i = 0; i < arquivo.eventos.size() && i < lidos.localizados.size(); ++i) {
+    arquivo.marcas[i] = MarcaDaAssinatura(parsed, *lidos.localizados[i]);
+    if (!arquivo.marcas[i].empty()) arquivo.eventos[i].registro = {};
+  }
   for (std::size_t i = 0; i < arquivo.eventos.size(); ++i) {
     const TEventoDFe &evento = arquivo.eventos[i];
     const std::string chave = SomenteChaveAcesso(evento.chave);

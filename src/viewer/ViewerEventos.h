@@ -63,7 +63,11 @@ struct EventosDoArquivo {
   std::vector<std::string> avisos;
   std::vector<EmitenteDoEvento> emitentes;  // one per event
   std::vector<bool> conhecidos;             // whether emitentes[i] was found
+  // Why the event's signature, which it carries, does not hold ("" when it holds or is absent);
+  // such an event counts as not registered and prints with this mark.
+  std::vector<std::string> marcas;
   const EmitenteDoEvento *Emitente(const TEventoDFe &evento) const;
+  std::string Marca(const TEventoDFe &evento) const;
 };
 EventosDoArquivo LerEventosDoArquivo(const ParsedFile &arquivo);
 

@@ -40,6 +40,8 @@ int ListarEventos(const ParsedFile &lido, std::FILE *out, std::FILE *err) {
     std::fprintf(out, "   Chave de acesso: %s\n", FormatarChaveAcesso(e.chave).c_str());
     std::fprintf(out, "   Situação: %s%s\n", SituacaoDoEvento(e).c_str(),
                  e.registro.Registrado() ? (", protocolo " + e.registro.nProt).c_str() : "");
+    if (const std::string marca = arquivo.Marca(e); !marca.empty())
+      std::fprintf(out, "   Assinatura: %s\n", marca.c_str());
   }
   for (const std::string &aviso : arquivo.avisos) std::fprintf(err, "lumidoc: %s\n", aviso.c_str());
   return arquivo.avisos.empty() ? 0 : 1;

@@ -104,6 +104,38 @@ TEST(LumidocEventos, ALotOfRequestsPrintsEachAsARequestWithoutRegistration) {
             std::string::npos);
 }
 
+// The text without blanks: a rotated mark comes out one word a line.
+std::string SemBrancos(const std::string &texto) {
+  std::string junto;
+  for (const char c : texto)
+    if (c != ' ' && c != '\n' && c != '\f' && c != '\r') junto += c;
+  return junto;
+}
+
+// An event whose signature is there but does not hold counts as a request: no registration,
+// and a mark that says why; a cancellation so signed beside its note cancels nothing.
+TEST(LumidocEventos, AnEventWhoseSignatureDoesNotHoldIsNotRegistered) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const std::string evento = kEventos + "/cce-nfe-assinatura-invalida.xml";
+  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(evento), dir);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  const std::string texto = TextoDoPdf(dir + "/" + kChaveNFe + "-cce-1.pdf", "-raw");
+  EXPECT_NE(texto.find("PEDIDO DE EVENTO — SEM REGISTRO"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("EVENTO REGISTRADO"), std::string::npos) << texto;
+  EXPECT_NE(SemBrancos(texto).find("ASSINATURADOEVENTONÃOCONFERE"), std::string::npos) << texto;
+  const Saida info = Rodar("--info " + Aspas(evento), dir);
+  EXPECT_NE(info.out.find("Assinatura: ASSINATURA DO EVENTO NÃO CONFERE"), std::string::npos)
+      << info.out;
+  const std::string docs = dir + "/docs";
+  fs::create_directory(docs);
+  fs::copy_file(kExemplos + "/nfe/nfe-exemplo.xml", docs + "/nfe-exemplo.xml");
+  fs::copy_file(kEventos + "/cancelamento-nfe-assinatura-invalida.xml",
+                docs + "/" + kChaveNFe + "-can.xml");
+  const Saida nota = Rodar("--info " + Aspas(docs + "/nfe-exemplo.xml"), dir);
+  EXPECT_EQ(nota.out.find("CANCELADA"), std::string::npos) << nota.out;
+}
+
 // The document and its cancellation in one folder: the DANFE and the DACTE print CANCELADA,
 // --info says so, and the correction letter names the issuer found beside it. A request
 // without registration beside the document marks nothing.
