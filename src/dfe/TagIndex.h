@@ -111,7 +111,8 @@ class TagIndex {
            index->FirstOfKind(id, kOpenOther, part) != nullptr;
   }
   // The text between the part's first "<name>" and its first "</name>", as the tag reader
-  // finds it: empty when either is absent or the closing tag comes first. name must be made of name characters.
+  // finds it: empty when either is absent or the closing tag comes first. name must be made of name
+  // characters.
   static std::string_view Content(const TagIndex &index, const Part &part, const TagName &name) {
     const uint32_t id = index.NameId(name);
     if (id == kEmpty) return {};

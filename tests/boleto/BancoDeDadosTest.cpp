@@ -54,8 +54,9 @@ const std::string kErroSqlite = "Erro ao tentar conectar com o banco de dados at
 class BancoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    banco_ = demo::CriarBancoDemo(::testing::TempDir() + "quorvel-bd-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    banco_ =
+        demo::CriarBancoDemo(::testing::TempDir() + "quorvel-bd-" + std::to_string(getpid()) + "-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     setenv("BRIVENT_INI", banco_.BriventIni.c_str(), 1);
     DefinirSaidaMensagens([this](const std::string &m) { mensagens_.push_back(m); });
   }

@@ -2,6 +2,7 @@
 // wrapper include/quorvel.hpp. Links the shared library only.
 #include <gtest/gtest.h>
 #include <quorvel.h>  // first: the public header stands on its own
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -132,7 +133,8 @@ TEST(CApi, SemConexao) {
                "Arquivo de configuração /nonexistent/Brivent.ini não encontrado.\nFavor "
                "configurar a conexão utilizando o aplicativo Brivent.");
   // An empty file: every check fails, then the connection.
-  const std::string vazio = ::testing::TempDir() + "quorvel-capi-vazio.ini";
+  const std::string vazio =
+      ::testing::TempDir() + "quorvel-capi-vazio-" + std::to_string(getpid()) + ".ini";
   std::ofstream{vazio};
   setenv("BRIVENT_INI", vazio.c_str(), 1);
   EXPECT_EQ(Conectar_quorvel("BRIVENT"), QUORVEL_ERRO_BANCO_DE_DADOS);

@@ -58,7 +58,8 @@ TEST(Ini, ArquivoAusenteLeVazio) {
 // What is not an alias file is refused before it is read, with a message naming it; a file
 // of exactly the limit is still read.
 TEST(Ini, SoArquivoComumDeTamanhoSensato) {
-  const std::string pasta = ::testing::TempDir() + "quorvel-ini-limites";
+  const std::string pasta =
+      ::testing::TempDir() + "quorvel-ini-limites-" + std::to_string(getpid());
   mkdir(pasta.c_str(), 0700);
   const std::string fifo = pasta + "/fifo.ini", grande = pasta + "/grande.ini",
                     limite = pasta + "/limite.ini";
