@@ -20,7 +20,8 @@ namespace lumidoc::viewer {
 
 namespace {
 
-// Families located by the parser that no side of this program prints yet.
+// Families located by the parser that no side of this program prints yet (a side that comes to
+// print one takes its files first).
 struct FamiliaNaoImpressa {
   DocumentFamily familia;
   std::string_view raiz;  // the layout's root; empty for every root of the family
@@ -241,10 +242,9 @@ Classificacao ClassificarArquivo(const std::string &caminho) {
 Classificacao ClassificarArquivo(ArquivoAberto aberto, const std::string &raiz) {
   const ParsedFile &arquivo = *aberto.arquivo;
   const std::string nome = "Arquivo \"" + arquivo.Nome() + "\": ";
-  if (TemFamilia(arquivo, {DocumentFamily::NFe}))
-    return {ConteudoArquivo::NFe, {}, std::move(aberto)};
-  if (TemFamilia(arquivo, {DocumentFamily::CTe, DocumentFamily::CTeOS}))
-    return {ConteudoArquivo::CTe, {}, std::move(aberto)};
+  // A side that prints the file's documents takes it before anything below is said of them.
+  if (TemDocumentosDoLado(arquivo, aberto.escolha.lado))
+    return {ConteudoArquivo::Documento, {}, std::move(aberto)};
   for (const LocatedDocument &documento : arquivo.Documents())
     if (documento.layout->family == DocumentFamily::Evento &&
         (documento.layout->root == "evento" || documento.layout->root == "eventoCTe"))

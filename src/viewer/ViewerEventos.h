@@ -16,7 +16,8 @@
 
 namespace lumidoc::viewer {
 
-enum class ConteudoArquivo { NFe, CTe, Evento, Outro };
+// Documento: documents of a side that prints them (EscolherLado's side).
+enum class ConteudoArquivo { Documento, Evento, Outro };
 
 // What a file holds, read and parsed once. `mensagem`, for Outro, names the file and says what
 // it holds ("o arquivo não é um XML", "o arquivo contém um MDF-e, que este programa não
