@@ -92,11 +92,14 @@ std::string Absoluto(const std::string &caminho) {
   return erro ? caminho : absoluto.string();
 }
 
-// A file beside, parsed; nullptr when it cannot be read or parsed (a broken neighbour is not
-// this file's error).
-ParsedFilePtr ArquivoAoLado(const std::string &caminho) {
+// A file beside that names the key, parsed; nullptr when its bytes do not hold the key (most
+// files of a run: parsing them would cost more than reading them) or it cannot be read or parsed
+// (a broken neighbour is not this file's error).
+ParsedFilePtr ArquivoAoLado(const std::string &caminho, const std::string &chave) {
   try {
-    return ParsedFile::FromBytes(LerBytesArquivo(caminho), caminho);
+    const std::string bytes = LerBytesArquivo(caminho);
+    if (bytes.find(chave) == std::string::npos) return nullptr;
+    return ParsedFile::FromBytes(bytes, caminho);
   } catch (const std::exception &) {
     return nullptr;
   }
@@ -209,7 +212,7 @@ void AplicarNaLista(Lista &lista, const std::string &caminho, const Documento &d
     const std::string chave = SomenteChaveAcesso(lerEventos.chave(doc));
     if (chave.size() != 44 || lerEventos.completo(doc)) continue;
     for (const std::string &outro : ArquivosAoLado(caminho, chave)) {
-      const ParsedFilePtr arquivo = ArquivoAoLado(outro);
+      const ParsedFilePtr arquivo = ArquivoAoLado(outro, chave);
       if (!arquivo || FindText(arquivo->RegistrationsText(), chave) == std::string_view::npos ||
           CancelamentoComAssinaturaInvalida(*arquivo, chave))
         continue;
@@ -335,7 +338,7 @@ TEventoRegistrado CancelamentoAoLado(const std::string &caminho, const std::stri
   const std::string soChave = SomenteChaveAcesso(chave);
   if (soChave.size() != 44) return cancelamento;
   for (const std::string &outro : ArquivosAoLado(caminho, soChave)) {
-    const ParsedFilePtr arquivo = ArquivoAoLado(outro);
+    const ParsedFilePtr arquivo = ArquivoAoLado(outro, soChave);
     if (!arquivo || arquivo->RegistrationsText().empty() ||
         CancelamentoComAssinaturaInvalida(*arquivo, soChave))
       continue;
@@ -389,7 +392,7 @@ EventosDoArquivo LerEventosDoArquivo(const ParsedFile &parsed) {
     const std::string chave = SomenteChaveAcesso(evento.chave);
     if (chave.size() != 44) continue;
     for (const std::string &outro : ArquivosAoLado(caminho, chave)) {
-      const ParsedFilePtr vizinho = ArquivoAoLado(outro);
+      const ParsedFilePtr vizinho = ArquivoAoLado(outro, chave);
       if (vizinho && EmitenteNoArquivo(vizinho, evento, arquivo.emitentes[i])) {
         arquivo.conhecidos[i] = true;
         break;
