@@ -8,6 +8,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "LmdValidador.h"
+#include "RowWriter.h"
 #include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
@@ -18,38 +19,12 @@ using enum report::FieldType;
 
 [[noreturn]] void Falhar(const std::string &mensagem) { throw std::runtime_error(mensagem); }
 
-QString Q(std::string_view texto) {
-  return QString::fromUtf8(texto.data(), static_cast<qsizetype>(texto.size()));
+using Linha = printout::RowWriter;
+
+// A date the XML did not give stays empty rather than printing 30/12/1899.
+void DataHora(Linha &linha, const char *campo, TDateTime valor) {
+  if (valor != 0) linha.DataHora(campo, valor);
 }
-
-// One row of a data set, posted when the writer goes out of scope.
-class Linha {
- public:
-  explicit Linha(report::DataSet &tabela) : tabela_(tabela) { tabela_.Append(); }
-  ~Linha() { tabela_.Post(); }
-  Linha(const Linha &) = delete;
-  Linha &operator=(const Linha &) = delete;
-  Linha &Texto(const char *campo, std::string_view valor) {
-    tabela_.SetValue(QString::fromLatin1(campo), Q(valor));
-    return *this;
-  }
-  Linha &Inteiro(const char *campo, int32_t valor) {
-    tabela_.SetValue(QString::fromLatin1(campo), static_cast<qint32>(valor));
-    return *this;
-  }
-  // A date the XML did not give stays empty rather than printing 30/12/1899.
-  Linha &DataHora(const char *campo, TDateTime valor) {
-    if (valor == 0) return *this;
-    const DateParts p = DecodeDateTime(valor);
-    tabela_.SetValue(QString::fromLatin1(campo),
-                     QDateTime(QDate(p.year, p.month, p.day),
-                               QTime(p.hour, p.minute, p.second, p.millisecond), Qt::UTC));
-    return *this;
-  }
-
- private:
-  report::DataSet &tabela_;
-};
 
 // The key's parts by position: cUF(2) AAMM(4) CNPJ(14) mod(2) série(3) número(9) ...
 std::string ParteDaChave(const std::string &chave, size_t inicio, size_t tamanho) {
@@ -168,7 +143,6 @@ void TDacceFR::CarregarDados(const TEventoDFe &evento, const EmitenteDoEvento *e
         .Inteiro("cOrgao", evento.cOrgao)
         .Texto("tpAmb", evento.tpAmb)
         .Texto("CNPJCPF", FormatarCNPJouCPF(evento.CNPJCPF))
-        .DataHora("dhEvento", evento.dhEvento)
         .Texto("TipoEvento", evento.tpEvento)
         .Texto("DescEvento", evento.descEvento)
         .Inteiro("nSeqEvento", evento.nSeqEvento)
@@ -178,13 +152,11 @@ void TDacceFR::CarregarDados(const TEventoDFe &evento, const EmitenteDoEvento *e
         .Inteiro("cStat", evento.registro.cStat)
         .Texto("xMotivo", evento.registro.xMotivo)
         .Texto("nProt", evento.registro.nProt)
-        .DataHora("dhRegEvento", evento.registro.dhRegEvento)
         .Texto("xCorrecao", evento.xCorrecao)
         .Texto("xCondUso", evento.xCondUso)
         .Texto("nProtDocumento", evento.nProt)
         .Texto("xJust", evento.xJust)
         .Texto("ChaveSubstituta", FormatarChaveAcesso(SomenteChaveAcesso(evento.chNFeRef)))
-        .DataHora("dhEmi", evento.dhEmi)
         .Texto("vNF", evento.vNF)
         .Texto("vICMS", evento.vICMS)
         .Texto("vST", evento.vST)
@@ -192,6 +164,9 @@ void TDacceFR::CarregarDados(const TEventoDFe &evento, const EmitenteDoEvento *e
         .Texto("vCarga", evento.vCarga)
         .Texto("DestUF", evento.destUF)
         .Texto("DestCNPJCPF", FormatarCNPJouCPF(evento.destCNPJCPF));
+    DataHora(linha, "dhEvento", evento.dhEvento);
+    DataHora(linha, "dhRegEvento", evento.registro.dhRegEvento);
+    DataHora(linha, "dhEmi", evento.dhEmi);
   }
   {
     Linha linha(cdsEmitente);
@@ -223,11 +198,13 @@ void TDacceFR::CarregarDados(const TEventoDFe &evento, const EmitenteDoEvento *e
   for (report::DataSet *tabela : dataSets_) tabela->First();
 }
 
-report::ReportRun TDacceFR::Execucao() { return report::ReportRun(relatorio_, "DACCe", &Falhar); }
+printout::DocumentRun TDacceFR::Execucao() {
+  return printout::DocumentRun(relatorio_, "DACCe", &Falhar);
+}
 
 void TDacceFR::Preparar(const std::vector<const TEventoDFe *> &eventos,
                         const BuscaEmitente &emitenteDe, const BuscaMarca &marcaDe) {
-  const report::ReportRun execucao = Execucao();
+  const printout::DocumentRun execucao = Execucao();
   execucao.CarregarModelo(FastFile);
   ultimo_ = nullptr;
   const bool preparado = execucao.PrepararDocumentos(static_cast<int>(eventos.size()), [&](int i) {
@@ -243,19 +220,19 @@ void TDacceFR::Preparar(const std::vector<const TEventoDFe *> &eventos,
 std::string TDacceFR::ExportarPdf(const std::string &pasta) {
   if (!ultimo_) Falhar("Nenhum evento preparado.");
   const std::string chave = SomenteChaveAcesso(ultimo_->chave);
-  report::DescreverDocumento(pdf_,
-                             NomeDoEvento(ultimo_->lado, ultimo_->tpEvento) + " nº " +
-                                 std::to_string(ultimo_->nSeqEvento) + " – " +
-                                 TipoDoDocumento(*ultimo_) + " " + FormatarChaveAcesso(chave),
-                             FormatarCNPJouCPF(ultimo_->CNPJCPF), chave, Sistema,
-                             "Evento de documento fiscal eletrônico");
+  printout::DescreverDocumento(pdf_,
+                               NomeDoEvento(ultimo_->lado, ultimo_->tpEvento) + " nº " +
+                                   std::to_string(ultimo_->nSeqEvento) + " – " +
+                                   TipoDoDocumento(*ultimo_) + " " + FormatarChaveAcesso(chave),
+                               FormatarCNPJouCPF(ultimo_->CNPJCPF), chave, Sistema,
+                               "Evento de documento fiscal eletrônico");
   return Execucao().ExportarPdf(pdf_, PathWithDelim(pasta), NomeDoPdf(*ultimo_));
 }
 
 void TDacceFR::Mostrar() {
   if (!ultimo_) Falhar("Nenhum evento preparado.");
   relatorio_.printOptions.copies = NumCopias;
-  relatorio_.printOptions.printerName = Q(Impressora);
+  relatorio_.printOptions.printerName = printout::Q(Impressora);
   Execucao().MostrarOuImprimir(
       MostrarPreview, TituloDoEvento(*ultimo_) + " " + SomenteChaveAcesso(ultimo_->chave), Sistema);
 }

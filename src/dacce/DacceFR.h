@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "DataSet.h"
+#include "DocumentRun.h"
 #include "FieldReference.h"
 #include "Report.h"
-#include "ReportRun.h"
 #include "dfeEventoDFe.h"
 
 namespace lumidoc {
@@ -71,10 +71,10 @@ class TDacceFR {
   report::DataSet cdsParametros{"Parametros"};
 
  private:
-  report::ReportRun Execucao();
+  printout::DocumentRun Execucao();
 
   report::Report relatorio_;
-  report::TfrxPDFExport pdf_;
+  printout::TfrxPDFExport pdf_;
   std::vector<report::DataSet *> dataSets_;
   const TEventoDFe *ultimo_ = nullptr;
   std::string pastaPdf_, arquivoPdf_;

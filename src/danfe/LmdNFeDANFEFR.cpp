@@ -3,11 +3,11 @@
 #include "LmdNFeDANFEFR.h"
 
 #include "DanfeCampos.h"
+#include "DocumentRun.h"
 #include "LmdDFeUtil.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ReportError.h"
-#include "ReportRun.h"
 #include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
@@ -18,8 +18,8 @@ using danfe::Q;
 
 [[noreturn]] void Falhar(const std::string &mensagem) { throw ELmdNFeDANFEFR(mensagem); }
 
-report::ReportRun Execucao(TLmdNFeFRClass &dm) {
-  return report::ReportRun(dm.FfrxReport, "DANFE", &Falhar);
+printout::DocumentRun Execucao(TLmdNFeFRClass &dm) {
+  return printout::DocumentRun(dm.FfrxReport, "DANFE", &Falhar);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void TLmdNFeDANFEFR::CarregarModelo() {
   rel.previewLook = AparenciaDaVisualizacao();
 }
 
-const report::DocumentNotice *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
+const printout::DocumentNotice *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
   if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
   return &AvisosDocumentos[static_cast<size_t>(indice)];
 }
@@ -85,7 +85,7 @@ bool TLmdNFeDANFEFR::PrepararDocumentos(int quantidade,
       quantidade,
       [&](int i) {
         const TNFe &nfe = documento(i);
-        const report::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
+        const printout::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
         modelo = nfe.Ide.modelo;
         FdmDanfe->FNFe = &nfe;
         FdmDanfe->FMarcaXml = aviso ? aviso->MarcaXml : std::string();
@@ -167,9 +167,9 @@ void TLmdNFeDANFEFR::ImprimirDANFEResumido(const TNFe *NFE) {
 void TLmdNFeDANFEFR::ImprimirDANFEPDF(const TNFe *NFE) {
   if (!PrepararOuFalhar(NFE)) return;
   TLmdNFeFRClass &dm = *FdmDanfe;
-  report::TfrxPDFExport &filtro = dm.FfrxPDFExport;
+  printout::TfrxPDFExport &filtro = dm.FfrxPDFExport;
   const TNFe &nfe = *dm.FNFe;  // the last document filled names a PDF of several
-  report::DescreverDocumento(
+  printout::DescreverDocumento(
       filtro,
       "DANFE nº " + FormatarNumeroDocumentoFiscal(std::to_string(nfe.Ide.nNF)) + ", série " +
           std::to_string(nfe.Ide.serie),

@@ -15,6 +15,7 @@
 #include <memory>
 #include <system_error>
 
+#include "JsonText.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ScratchFolder.h"
@@ -22,6 +23,7 @@
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
 #include "ViewerEventos.h"
+#include "ViewerMDFe.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
@@ -52,37 +54,7 @@ void ExigirDocumentos(const Lista &lista, const std::string &caminho, const char
   throw std::runtime_error(std::string(documento) + " no arquivo " + caminho + ".");
 }
 
-void JsonTexto(std::string &json, const std::string &texto) {
-  json += '"';
-  for (const char c : texto) {
-    switch (c) {
-      case '"':
-        json += "\\\"";
-        break;
-      case '\\':
-        json += "\\\\";
-        break;
-      case '\n':
-        json += "\\n";
-        break;
-      case '\r':
-        json += "\\r";
-        break;
-      case '\t':
-        json += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          json += escape;
-        } else {
-          json += c;
-        }
-    }
-  }
-  json += '"';
-}
+void JsonTexto(std::string &json, std::string_view texto) { AppendJsonString(json, texto); }
 
 void JsonTexto(std::string &json, const QString &texto) { JsonTexto(json, texto.toStdString()); }
 
@@ -164,6 +136,15 @@ struct LadoCTe {
   }
 };
 
+struct LadoMDFe {
+  mdfe::TLmdMDFe mdfe;
+  mdfe::TLmdMDFeDAMDFEFR damdfe;
+  LadoMDFe() {
+    ConfigurarComponentesMDFe(mdfe, damdfe);
+    damdfe.FastFile = TemplateDoLado(LadoDocumento::MDFe);
+  }
+};
+
 // The components a batch worker keeps for all its files, with the item list on as the preview
 // shows it. Each side is made with its first file: most runs print one side only, and the
 // other's data sets would be built for nothing.
@@ -180,6 +161,10 @@ class Componentes {
     if (!cte_) cte_ = std::make_unique<LadoCTe>();
     return *cte_;
   }
+  LadoMDFe &MDFe() {
+    if (!mdfe_) mdfe_ = std::make_unique<LadoMDFe>();
+    return *mdfe_;
+  }
   TDacceFR &Dacce() {
     if (!dacce_) {
       dacce_ = std::make_unique<TDacceFR>();
@@ -191,6 +176,8 @@ class Componentes {
   const EventosDoArquivo &CarregarEventos(const ParsedFile &arquivo) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
+    if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
+    nota_.clear();
     eventos_ = LerEventosDoArquivo(arquivo);
     return eventos_;
   }
@@ -203,15 +190,18 @@ class Componentes {
     return tipo;
   }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
-  // gives (a path whose side the content contradicts follows the content, and says so on
-  // standard error).
+  // gives (a path whose side the content contradicts follows the content: NotaDaCarga says
+  // so).
   LadoDocumento Carregar(const ArquivoAberto &aberto) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
+    if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
     const LadoEscolhido &escolha = aberto.escolha;
-    if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
+    nota_ = escolha.aviso;
     ultimo_ = escolha.lado;
-    if (escolha.lado == LadoDocumento::CTe) {
+    if (escolha.lado == LadoDocumento::MDFe) {
+      MDFe().mdfe.Manifestos().LoadFromParsed(aberto.arquivo);
+    } else if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
     } else {
       NFe().nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
@@ -219,10 +209,14 @@ class Componentes {
     }
     return escolha.lado;
   }
+  // How the last file was read when its path said otherwise, or "".
+  const std::string &NotaDaCarga() const { return nota_; }
   // The warnings of the last load, from its own side only: the other side's list still holds
   // those of the file it read last.
   std::string AvisosDaCarga() const {
     if (!eventos_.eventos.empty()) return JuntarAvisos(eventos_.avisos);
+    if (ultimo_ == LadoDocumento::MDFe)
+      return mdfe_ ? Avisos(mdfe_->mdfe.Manifestos()) : std::string();
     if (ultimo_ == LadoDocumento::CTe)
       return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
     return nfe_ ? Avisos(nfe_->nfe.NotasFiscais()) : std::string();
@@ -231,9 +225,11 @@ class Componentes {
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
+  std::unique_ptr<LadoMDFe> mdfe_;
   std::unique_ptr<TDacceFR> dacce_;
   EventosDoArquivo eventos_;
   LadoDocumento ultimo_ = LadoDocumento::NFe;
+  std::string nota_;
 };
 
 // The components of this process, made on first use and kept until it ends, never torn down:
@@ -258,7 +254,19 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
     }
     return json + "]";
   }
-  if (c.Carregar(tipo.aberto) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(tipo.aberto);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &m = c.MDFe();
+    const mdfe::TManifestos &manifestos = m.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    for (int i = 0; i < manifestos.Count(); ++i) {
+      m.damdfe.CarregarDados(manifestos[i].MDFe());
+      if (i) json += ", ";
+      json += DataSetsJson(m.damdfe);
+    }
+    return json + "]";
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -333,7 +341,18 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
         },
         [&](int i) -> const TEventoDFe & { return arquivo.eventos[static_cast<std::size_t>(i)]; });
   }
-  if (c.Carregar(tipo.aberto) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(tipo.aberto);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &lado = c.MDFe();
+    const mdfe::TManifestos &manifestos = lado.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    ConferirMDFe(lado.mdfe, lado.damdfe, c.assinatura);
+    return PdfsDosDocumentos(
+        lado.damdfe, manifestos.Count(), pasta, indice, porDocumento,
+        [&](const mdfe::TMDFe *m) { lado.damdfe.ImprimirDAMDFEPDF(m); },
+        [&](int i) -> const mdfe::TMDFe & { return manifestos[i].MDFe(); });
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -416,6 +435,7 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const BatchOptions &opco
   std::vector<std::size_t> origem;  // the index in `entradas` of each path run
   std::size_t avisos = 0;           // inputs done with a warning: the status says so
   std::size_t naoIniciadas = 0;     // left when the batch was interrupted: one line says so
+  std::size_t notas = 0;            // inputs read against their path's side: said once
   const auto concluir = [&](std::size_t indice, InputResult &resultado) {
     tratar(indice, resultado);
     if (resultado.naoIniciada)
@@ -423,6 +443,8 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const BatchOptions &opco
     else if (!resultado.erro.empty())
       progresso.Mensagem("lumidoc: " + resultado.erro);
     if (resultado.ok && !resultado.erro.empty()) ++avisos;
+    // The path rule's note is the same for every file it concerns: said for the first alone.
+    if (!resultado.nota.empty() && notas++ == 0) progresso.Mensagem("lumidoc: " + resultado.nota);
     progresso.Concluir(resultado.ok, !resultado.naoIniciada);
     if (!opcoes.relatorio.empty())
       relatorio.Registrar(indice, entradas[indice].caminho, resultado, chaveSaidas);
@@ -438,6 +460,9 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const BatchOptions &opco
   }
   RunPool(caminhos, opcoes.trabalhos, criar,
           [&](std::size_t i, InputResult &resultado) { concluir(origem[i], resultado); });
+  if (notas > 1)
+    progresso.Mensagem("lumidoc: o mesmo vale para mais " + std::to_string(notas - 1) +
+                       (notas == 2 ? " arquivo." : " arquivos."));
   if (naoIniciadas)
     progresso.Mensagem(
         "lumidoc: lote interrompido: " + std::to_string(naoIniciadas) +
@@ -465,24 +490,10 @@ std::string NomeDoArquivo(const std::string &aparte) {
 
 }  // namespace
 
-std::string JsonString(const std::string &texto) {
-  std::string json;
-  JsonTexto(json, texto);
-  return json;
-}
-
-std::string DataSetsJson(const TLmdNFeFRClass &dados) {
+// The data sets of one document as the side lists them for its report.
+template <typename Tabelas>
+std::string JsonDasTabelas(const Tabelas &tabelas) {
   std::string json = "{\"datasets\": {";
-  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,    &dados.cdsEmitente,
-                                      &dados.cdsDestinatario,     &dados.cdsDadosProdutos,
-                                      &dados.cdsCalculoImposto,   &dados.cdsTransportador,
-                                      &dados.cdsVeiculo,          &dados.cdsVolumes,
-                                      &dados.cdsEventos,          &dados.cdsISSQN,
-                                      &dados.cdsFatura,           &dados.cdsLocalRetirada,
-                                      &dados.cdsLocalEntrega,     &dados.cdsInformacoesAdicionais,
-                                      &dados.cdsPagamento,        &dados.cdsParametros,
-                                      &dados.cdsDuplicatas,       &dados.cdsInutilizacao,
-                                      &dados.cdsReformaTributaria};
   bool primeira = true;
   for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
@@ -492,19 +503,14 @@ std::string DataSetsJson(const TLmdNFeFRClass &dados) {
   return json + "}}";
 }
 
-std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return DataSetsJson(dacte.DataSets()); }
+std::string DataSetsJson(const TLmdNFeFRClass &dados) { return JsonDasTabelas(dados.DataSets()); }
 
-std::string DataSetsJson(const TDacceFR &dacce) { return DataSetsJson(dacce.DataSets()); }
+std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return JsonDasTabelas(dacte.DataSets()); }
 
-std::string DataSetsJson(const std::vector<report::DataSet *> &tabelas) {
-  std::string json = "{\"datasets\": {";
-  bool primeira = true;
-  for (const report::DataSet *tabela : tabelas) {
-    if (!primeira) json += ", ";
-    primeira = false;
-    JsonTabela(json, *tabela);
-  }
-  return json + "}}";
+std::string DataSetsJson(const TDacceFR &dacce) { return JsonDasTabelas(dacce.DataSets()); }
+
+std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe) {
+  return JsonDasTabelas(damdfe.DataSets());
 }
 
 int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
@@ -535,6 +541,8 @@ int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminho
         [&componentes, propria, porDocumento](std::size_t indice, const std::string &caminho) {
           InputResult r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento), {}};
           r.erro = componentes.AvisosDaCarga();
+          r.nota = componentes.NotaDaCarga();
+          r.nota = componentes.NotaDaCarga();
           return r;
         });
   };
@@ -570,6 +578,8 @@ int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
+    if (!componentes.NotaDaCarga().empty())
+      std::fprintf(err, "lumidoc: %s\n", componentes.NotaDaCarga().c_str());
     std::fputs(json.c_str(), out);
     const std::string avisos = componentes.AvisosDaCarga();
     if (avisos.empty()) return 0;
@@ -592,6 +602,7 @@ int DumpDataOfMany(const std::vector<std::string> &caminhos, const BatchOptions 
     return Job([&componentes](std::size_t, const std::string &caminho) {
       InputResult r{true, {DocumentosEmJson(componentes, caminho)}, {}};
       r.erro = componentes.AvisosDaCarga();
+      r.nota = componentes.NotaDaCarga();
       return r;
     });
   };

@@ -30,6 +30,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent) {
   resize(447, 267);
   ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
   ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
+  ConfigurarComponentesMDFe(LmdMDFe, LmdMDFeDAMDFEFR);
   ConfigurarDacce(Dacce);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
@@ -108,6 +109,15 @@ void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
+void MainForm::CarregarEImprimirMDFe(const ParsedFilePtr &arquivo) {
+  LmdMDFeDAMDFEFR.FastFile = fastFile_;
+  LmdMDFe.Manifestos().LoadFromParsed(arquivo);
+  MostrarAvisos(LmdMDFe.Manifestos().Count(), LmdMDFe.Manifestos().Avisos(),
+                LmdMDFeDAMDFEFR.MostrarPreview);
+  ConferirMDFe(LmdMDFe, LmdMDFeDAMDFEFR, LerConfiguracaoAssinatura());
+  LmdMDFeDAMDFEFR.ImprimirDAMDFE(nullptr);
+}
+
 // The events of the file, each on its own pages, in one preview.
 void MainForm::CarregarEImprimirEventos(const ParsedFile &lido) {
   const EventosDoArquivo arquivo = LerEventosDoArquivo(lido);
@@ -138,6 +148,10 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
   fastFile_ = TemplateDoLado(lado_);
   if (lado_ == LadoDocumento::CTe) {
     CarregarEImprimirCTe(aberto.arquivo);
+    return;
+  }
+  if (lado_ == LadoDocumento::MDFe) {
+    CarregarEImprimirMDFe(aberto.arquivo);
     return;
   }
   LmdNFeDANFEFR.FastFile = fastFile_;

@@ -12,6 +12,7 @@
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "ViewerCTe.h"
+#include "ViewerMDFe.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -43,11 +44,14 @@ class MainForm : public QWidget {
   TLmdNFeDANFEFR LmdNFeDANFEFR;
   TLmdCTe LmdCTe;
   TLmdCTeDACTEFR LmdCTeDACTEFR;
+  mdfe::TLmdMDFe LmdMDFe;
+  mdfe::TLmdMDFeDAMDFEFR LmdMDFeDAMDFEFR;
   TDacceFR Dacce;
 
  private:
   void CarregarEImprimir(const std::string &caminho);
   void CarregarEImprimirCTe(const ParsedFilePtr &arquivo);
+  void CarregarEImprimirMDFe(const ParsedFilePtr &arquivo);
   void CarregarEImprimirEventos(const ParsedFile &arquivo);
   void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 

@@ -8,6 +8,7 @@
 
 #include "LmdCTe.h"
 #include "LmdCTeDACTEFR.h"
+#include "LmdMDFeDAMDFEFR.h"
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "SignatureVerifier.h"
@@ -49,9 +50,9 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
 // of its own, which is not checked): the status line and details for the preview, and the mark
 // when the settings ask for it and the document does not match its signature or authorisation.
 // The status line also says when the file carries content outside its documents. Never throws.
-report::DocumentNotice AvisoDoDocumento(const ParsedFilePtr &arquivo,
-                                        const LocatedDocument *documento,
-                                        const ConfiguracaoAssinatura &config);
+printout::DocumentNotice AvisoDoDocumento(const ParsedFilePtr &arquivo,
+                                          const LocatedDocument *documento,
+                                          const ConfiguracaoAssinatura &config);
 
 // The notice of each loaded NF-e, for the DANFE: from the very document of the parsed file each
 // was read from.
@@ -60,7 +61,11 @@ void ConferirNFe(const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe, const ConfiguracaoAs
 // The same for each loaded CT-e and CT-e OS, for the DACTE (for the viewer's CT-e side).
 void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAssinatura &config);
 
+// The same for each loaded MDF-e, for the DAMDFE.
+void ConferirMDFe(const mdfe::TLmdMDFe &mdfe, mdfe::TLmdMDFeDAMDFEFR &damdfe,
+                  const ConfiguracaoAssinatura &config);
+
 // The notice of one document from its verification.
-report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);
+printout::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);
 
 }  // namespace lumidoc::viewer

@@ -26,6 +26,7 @@
 #include "ViewerEventos.h"
 #include "ViewerFontes.h"
 #include "ViewerInfo.h"
+#include "ViewerMDFe.h"
 #include "ViewerTraducao.h"
 #include "ViewerVerify.h"
 #include "WatchFolder.h"
@@ -37,15 +38,17 @@ constexpr const char *kUso =
     "Uso: lumidoc [OPÇÃO] ARQUIVO.xml\n"
     "     lumidoc --pdf PASTA [-j N] [--relatorio ARQUIVO.json] ARQUIVO.xml|PASTA...\n"
     "     (- no lugar de um arquivo: o XML na entrada padrão)\n"
-    "Mostra o DANFE (NF-e, NFC-e) ou o DACTE (CT-e, CT-e OS) do arquivo XML numa janela\n"
-    "de visualização, de onde se imprime ou se exporta PDF.\n"
-    "Um caminho que contém as letras \"cte\" (em qualquer caixa) é lido como CT-e;\n"
-    "qualquer outro, como NF-e.\n"
+    "Mostra o DANFE (NF-e, NFC-e), o DACTE (CT-e, CT-e OS) ou o DAMDFE (MDF-e) do arquivo\n"
+    "XML numa janela de visualização, de onde se imprime ou se exporta PDF.\n"
+    "Um arquivo que contém MDF-e é lido como MDF-e; dos outros, um caminho que contém as\n"
+    "letras \"cte\" (em qualquer caixa) é lido como CT-e e qualquer outro, como NF-e.\n"
     "\n"
     "  --pdf PASTA          não abre janela: grava PASTA/<chave>-nfe.pdf com todos os\n"
     "                       documentos de cada arquivo e mostra os caminhos gravados;\n"
     "                       aceita vários arquivos e pastas (procura os .xml dentro delas)\n"
     "                       (--pdf -: o PDF na saída padrão, de um ou de vários arquivos)\n"
+    "  --formato FORMATO   o DAMDFE em retrato ou paisagem (em vez da chave Formato da\n"
+    "                       seção DAMDFE de ~/.config/lumidoc/lumidoc.conf; padrão: retrato)\n"
     "  --pdf-por-documento  com --pdf, um PDF por documento em vez de um por arquivo\n"
     "  --pdf-unico ARQ.pdf  não abre janela: grava num só PDF as páginas de todos os\n"
     "                       arquivos e pastas, na ordem dada\n"
@@ -69,7 +72,7 @@ constexpr const char *kUso =
     "                       tipo, tamanho e significado)\n"
     "  --verificar ARQUIVOS/PASTAS...\n"
     "                       não abre janela: confere a assinatura, o signatário e a\n"
-    "                       autorização de cada NF-e, NFC-e, CT-e e CT-e OS (nas pastas,\n"
+    "                       autorização de cada NF-e, NFC-e, CT-e, CT-e OS e MDF-e (nas\n"
     "                       de cada arquivo .xml); uma linha por documento; sai com 0\n"
     "                       só quando todos conferem\n"
     "  --json               com --verificar: o resultado em JSON\n"
@@ -130,11 +133,11 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       std::printf("lumidoc %s\n", LUMIDOC_VERSION);
       return 0;
     }
-    const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
-                          Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
-                          Igual(arg, "--modelo") || Igual(arg, "--certificados") ||
-                          Igual(arg, "--vigiar") || Igual(arg, "--servir") ||
-                          Igual(arg, "--token") || Igual(arg, "--copias");
+    const bool comValor =
+        Igual(arg, "--pdf") || Igual(arg, "--impressora") || Igual(arg, "--trabalhos", "-j") ||
+        Igual(arg, "--relatorio") || Igual(arg, "--modelo") || Igual(arg, "--certificados") ||
+        Igual(arg, "--vigiar") || Igual(arg, "--servir") || Igual(arg, "--token") ||
+        Igual(arg, "--copias") || Igual(arg, "--formato");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kDica);
       return 2;
@@ -164,6 +167,12 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
         return 2;
       }
       lumidoc::viewer::EscolherModelo(argv[i]);
+    } else if (Igual(arg, "--formato")) {
+      if (!lumidoc::viewer::EscolherFormatoMDFe(argv[++i])) {
+        std::fprintf(stderr, "lumidoc: formato desconhecido: %s (retrato ou paisagem)\n%s", argv[i],
+                     kDica);
+        return 2;
+      }
     } else if (Igual(arg, "--relatorio")) {
       op.lote.relatorio = argv[++i];
     } else if (Igual(arg, "--pdf-por-documento")) {
@@ -428,9 +437,12 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
     form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
     form.LmdNFeDANFEFR.ShowDialog = form.LmdCTeDACTEFR.MostrarStatus = false;
   }
-  if (op.copias > 0) form.LmdNFeDANFEFR.NumCopias = form.LmdCTeDACTEFR.NumCopias = op.copias;
+  if (op.copias > 0)
+    form.LmdNFeDANFEFR.NumCopias = form.LmdCTeDACTEFR.NumCopias = form.LmdMDFeDAMDFEFR.NumCopias =
+        op.copias;
   if (!op.impressora.empty())
-    form.LmdNFeDANFEFR.Impressora = form.LmdCTeDACTEFR.Impressora = op.impressora;
+    form.LmdNFeDANFEFR.Impressora = form.LmdCTeDACTEFR.Impressora =
+        form.LmdMDFeDAMDFEFR.Impressora = op.impressora;
   if (form.FormCreate(op.caminho)) return form.Status();
   form.show();
   return app.exec();

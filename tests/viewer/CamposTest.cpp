@@ -9,6 +9,7 @@
 
 #include "DacceFR.h"
 #include "DacteCamposSignificado.h"
+#include "DamdfeCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
 #include "ViewerCampos.h"
 
@@ -43,7 +44,7 @@ TEST(ReferenciaDeCampos, DocsCamposIsWhatTheCodeGenerates) {
 
 TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
   ComSecoesDeCampos([](const std::vector<FieldReferenceSection> &secoes) {
-    ASSERT_EQ(secoes.size(), 3u);
+    ASSERT_EQ(secoes.size(), 4u);
     for (const FieldReferenceSection &secao : secoes) {
       EXPECT_FALSE(secao.dataSets.empty()) << secao.title.toStdString();
       QStringList semSignificado;
@@ -58,7 +59,8 @@ TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
           << secao.title.toStdString() << ": sem significado em "
           << semSignificado.join(QStringLiteral(", ")).toStdString()
           << " (acrescente-o em src/danfe/DanfeCamposSignificado.cpp, "
-             "src/dacte/DacteCamposSignificado.cpp ou src/dacce/DacceCamposSignificado.cpp)";
+             "src/dacte/DacteCamposSignificado.cpp, src/damdfe/DamdfeCamposSignificado.cpp ou "
+             "src/dacce/DacceCamposSignificado.cpp)";
     }
   });
 }
@@ -66,9 +68,9 @@ TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
 // A meaning left behind by a field renamed or removed would never print.
 TEST(ReferenciaDeCampos, EveryMeaningBelongsToADataSetOrField) {
   ComSecoesDeCampos([](const std::vector<FieldReferenceSection> &secoes) {
-    const FieldMeaningTable *tabelas[] = {&lumidoc::danfe::SignificadosDosCampos(),
-                                          &lumidoc::dacte::SignificadosDosCampos(),
-                                          &lumidoc::SignificadosDacce()};
+    const FieldMeaningTable *tabelas[] = {
+        &lumidoc::danfe::SignificadosDosCampos(), &lumidoc::dacte::SignificadosDosCampos(),
+        &lumidoc::mdfe::SignificadosDosCampos(), &lumidoc::SignificadosDacce()};
     for (size_t lado = 0; lado < std::size(tabelas); ++lado) {
       QSet<QString> existentes;
       for (const lumidoc::report::DataSet *tabela : secoes[lado].dataSets) {

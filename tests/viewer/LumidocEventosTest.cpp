@@ -198,7 +198,7 @@ TEST(LumidocEventos, EveryOtherFileSaysWhatItHolds) {
       {"binario.xml", "o arquivo não é um XML."},
       {"nao-fiscal.xml",
        "o XML não contém NF-e, CT-e nem evento (o elemento principal é <catalogo>)."},
-      {"mdfe.xml", "o arquivo contém um MDF-e, que este programa não imprime."},
+      {"bpe.xml", "o arquivo contém um BP-e, que este programa não imprime."},
       {"malformado.xml", "XML malformado, conteúdo depois do fim do documento (linha 3, coluna"},
   };
   for (const auto &caso : casos) {
