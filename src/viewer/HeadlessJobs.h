@@ -11,6 +11,7 @@
 #include "DacceFR.h"
 #include "LmdCTeDACTEFR.h"
 #include "LmdMDFeDAMDFEFR.h"
+#include "LmdNFSeDANFSeFR.h"
 #include "LmdNFeDANFEFR.h"
 
 namespace lumidoc::viewer {
@@ -54,6 +55,7 @@ int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err);
 std::string DataSetsJson(const TLmdNFeFRClass &dados);
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte);
 std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe);
+std::string DataSetsJson(const TLmdNFSeDANFSeFR &danfse);
 std::string DataSetsJson(const TDacceFR &dacce);
 
 }  // namespace lumidoc::viewer

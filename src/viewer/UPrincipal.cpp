@@ -31,6 +31,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent) {
   ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
   ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
   ConfigurarComponentesMDFe(LmdMDFe, LmdMDFeDAMDFEFR);
+  ConfigurarComponentesNFSe(LmdNFSe, LmdNFSeDANFSeFR);
   ConfigurarDacce(Dacce);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
@@ -118,6 +119,15 @@ void MainForm::CarregarEImprimirMDFe(const ParsedFilePtr &arquivo) {
   LmdMDFeDAMDFEFR.ImprimirDAMDFE(nullptr);
 }
 
+void MainForm::CarregarEImprimirNFSe(const ParsedFilePtr &arquivo) {
+  LmdNFSeDANFSeFR.FastFile = fastFile_;
+  LmdNFSe.NotasServico().LoadFromParsed(arquivo);
+  MostrarAvisos(LmdNFSe.NotasServico().Count(), LmdNFSe.NotasServico().Avisos(),
+                LmdNFSeDANFSeFR.MostrarPreview);
+  ConferirNFSe(LmdNFSe, LmdNFSeDANFSeFR, LerConfiguracaoAssinatura());
+  LmdNFSeDANFSeFR.ImprimirDANFSe(nullptr);
+}
+
 // The events of the file, each on its own pages, in one preview.
 void MainForm::CarregarEImprimirEventos(const ParsedFile &lido) {
   const EventosDoArquivo arquivo = LerEventosDoArquivo(lido);
@@ -152,6 +162,10 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
   }
   if (lado_ == LadoDocumento::MDFe) {
     CarregarEImprimirMDFe(aberto.arquivo);
+    return;
+  }
+  if (lado_ == LadoDocumento::NFSe) {
+    CarregarEImprimirNFSe(aberto.arquivo);
     return;
   }
   LmdNFeDANFEFR.FastFile = fastFile_;

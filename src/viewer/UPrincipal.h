@@ -13,6 +13,7 @@
 #include "LmdNFeDANFEFR.h"
 #include "ViewerCTe.h"
 #include "ViewerMDFe.h"
+#include "ViewerNFSe.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -46,12 +47,15 @@ class MainForm : public QWidget {
   TLmdCTeDACTEFR LmdCTeDACTEFR;
   mdfe::TLmdMDFe LmdMDFe;
   mdfe::TLmdMDFeDAMDFEFR LmdMDFeDAMDFEFR;
+  TLmdNFSe LmdNFSe;
+  TLmdNFSeDANFSeFR LmdNFSeDANFSeFR;
   TDacceFR Dacce;
 
  private:
   void CarregarEImprimir(const std::string &caminho);
   void CarregarEImprimirCTe(const ParsedFilePtr &arquivo);
   void CarregarEImprimirMDFe(const ParsedFilePtr &arquivo);
+  void CarregarEImprimirNFSe(const ParsedFilePtr &arquivo);
   void CarregarEImprimirEventos(const ParsedFile &arquivo);
   void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 

@@ -10,8 +10,10 @@
 #include "DacteCamposSignificado.h"
 #include "DamdfeCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
+#include "DanfseCamposSignificado.h"
 #include "LmdCTeDACTEFR.h"
 #include "LmdMDFeDAMDFEFR.h"
+#include "LmdNFSeDANFSeFR.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 
@@ -31,6 +33,7 @@ void ComSecoesDeCampos(
   danfe.SetDataSetsToFrxReport();
   TLmdCTeDACTEFR dacte;
   mdfe::TLmdMDFeDAMDFEFR damdfe;
+  TLmdNFSeDANFSeFR danfse;
   TDacceFR dacce;
   const std::vector<report::FieldReferenceSection> secoes = {
       {QStringLiteral("DANFE (NF-e e NFC-e): `DANFeRetrato.fr3`"),
@@ -50,6 +53,11 @@ void ComSecoesDeCampos(
            "CNPJ e chaves formatados). O mesmo modelo tem a página em retrato e a em "
            "paisagem, escolhida por `Parametros.Formato`."),
        Constantes(damdfe.DataSets()), mdfe::SignificadosDosCampos().meanings()},
+      {QStringLiteral("DANFSe (NFS-e nacional): `DANFSe.fr3`"),
+       QStringLiteral("Os conjuntos de dados que o modelo do DANFSe lê, uma linha cada. Todo campo "
+                      "é texto já na forma impressa (máscaras, descrições dos códigos), com \"-\" "
+                      "onde o XML nada traz."),
+       Constantes(danfse.DataSets()), danfse::SignificadosDosCampos().meanings()},
       {QStringLiteral("Eventos (carta de correção, cancelamento, EPEC): `DACCe.fr3`"),
        QStringLiteral("Os conjuntos de dados que o modelo da impressão de um evento lê. Cada "
                       "evento do arquivo é preparado à parte; Correcoes tem uma linha por campo "
@@ -66,8 +74,8 @@ QString ReferenciaDeCampos() {
         QStringLiteral("Campos dos modelos de impressão"),
         QStringLiteral(
             "Referência, para quem escreve modelos (veja [templates.md](templates.md)), de "
-            "todos os conjuntos de dados e campos que o DANFE, o DACTE, o DAMDFE e a impressão "
-            "dos eventos recebem. Um texto do "
+            "todos os conjuntos de dados e campos que o DANFE, o DACTE, o DAMDFE, o DANFSe e a "
+            "impressão dos eventos recebem. Um texto do "
             "modelo lê um campo por `[Conjunto.\"Campo\"]`, por exemplo "
             "`[Identificacao.\"NNF\"]`; nomes de campo não distinguem maiúsculas. O tamanho de "
             "um campo de texto é o máximo de caracteres que ele guarda. Um campo que nada "

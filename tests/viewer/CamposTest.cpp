@@ -11,6 +11,7 @@
 #include "DacteCamposSignificado.h"
 #include "DamdfeCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
+#include "DanfseCamposSignificado.h"
 #include "ViewerCampos.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(ReferenciaDeCampos, DocsCamposIsWhatTheCodeGenerates) {
 
 TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
   ComSecoesDeCampos([](const std::vector<FieldReferenceSection> &secoes) {
-    ASSERT_EQ(secoes.size(), 4u);
+    ASSERT_EQ(secoes.size(), 5u);
     for (const FieldReferenceSection &secao : secoes) {
       EXPECT_FALSE(secao.dataSets.empty()) << secao.title.toStdString();
       QStringList semSignificado;
@@ -59,8 +60,8 @@ TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
           << secao.title.toStdString() << ": sem significado em "
           << semSignificado.join(QStringLiteral(", ")).toStdString()
           << " (acrescente-o em src/danfe/DanfeCamposSignificado.cpp, "
-             "src/dacte/DacteCamposSignificado.cpp, src/damdfe/DamdfeCamposSignificado.cpp ou "
-             "src/dacce/DacceCamposSignificado.cpp)";
+             "src/dacte/DacteCamposSignificado.cpp, src/damdfe/DamdfeCamposSignificado.cpp, "
+             "src/danfse/DanfseCamposSignificado.cpp ou src/dacce/DacceCamposSignificado.cpp)";
     }
   });
 }
@@ -70,7 +71,9 @@ TEST(ReferenciaDeCampos, EveryMeaningBelongsToADataSetOrField) {
   ComSecoesDeCampos([](const std::vector<FieldReferenceSection> &secoes) {
     const FieldMeaningTable *tabelas[] = {
         &lumidoc::danfe::SignificadosDosCampos(), &lumidoc::dacte::SignificadosDosCampos(),
-        &lumidoc::mdfe::SignificadosDosCampos(), &lumidoc::SignificadosDacce()};
+        &lumidoc::mdfe::SignificadosDosCampos(), &lumidoc::danfse::SignificadosDosCampos(),
+        &lumidoc::SignificadosDacce()};
+    ASSERT_EQ(secoes.size(), std::size(tabelas));
     for (size_t lado = 0; lado < std::size(tabelas); ++lado) {
       QSet<QString> existentes;
       for (const lumidoc::report::DataSet *tabela : secoes[lado].dataSets) {
