@@ -397,6 +397,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
     AplicarEventosAoLado(lado.cte.Conhecimentos(), caminho);
     ConferirCTe(lado.cte, lado.dacte, c.assinatura);
+    lado.cte.Conhecimentos().SoltarArquivosLidos();
     return PdfsDosDocumentos(
         lado.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
         [&](const TCTe *cte) { lado.dacte.ImprimirDACTEPDF(cte); },
@@ -407,6 +408,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
   AplicarEventosAoLado(lado.nfe.NotasFiscais(), caminho);
   ConferirNFe(lado.nfe, lado.danfe, c.assinatura);
+  lado.nfe.NotasFiscais().SoltarArquivosLidos();
   return PdfsDosDocumentos(
       lado.danfe, notas.Count(), pasta, indice, porDocumento,
       [&](const TNFe *nfe) { lado.danfe.ImprimirDANFEPDF(nfe); },

@@ -107,6 +107,7 @@ void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
                 LmdCTeDACTEFR.MostrarPreview);
   AplicarEventosAoLado(LmdCTe.Conhecimentos(), arquivo->Nome());
   ConferirCTe(LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
+  LmdCTe.Conhecimentos().SoltarArquivosLidos();
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
@@ -174,6 +175,7 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
                 LmdNFeDANFEFR.MostrarPreview);
   AplicarEventosAoLado(LmdNFe.NotasFiscais(), caminho);
   ConferirNFe(LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
+  LmdNFe.NotasFiscais().SoltarArquivosLidos();
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 
