@@ -85,8 +85,9 @@ TEST(LumidocPdf, WritesTheDacteOfTheSampleCTe) {
   const QJsonArray documentos = raiz.value(QStringLiteral("documents")).toArray();
   ASSERT_EQ(documentos.size(), 1);
   const QJsonObject tabelas = documentos[0].toObject().value(QStringLiteral("datasets")).toObject();
-  // The thirty of the layout, the rail and pipeline modals, containers, railways and wagons.
-  EXPECT_EQ(tabelas.size(), 36);
+  // The thirty of the layout, the rail and pipeline modals, containers, railways, wagons and
+  // the documents referred to; the CT-e Simplificado's deliveries and totals.
+  EXPECT_EQ(tabelas.size(), 38);
   EXPECT_EQ(tabelas.value(QStringLiteral("Identificacao"))[0][QStringLiteral("NCT")].toString(),
             QStringLiteral("000.001.234"));
   EXPECT_EQ(tabelas.value(QStringLiteral("DadosNotasFiscais")).toArray().size(), 2);
@@ -292,6 +293,17 @@ TEST(LumidocLote, AFolderGivesAPdfPerGoodFileUnderNamesThatNeverCollide) {
     EXPECT_NE(arquivos[3].toObject()[QStringLiteral("error")].toString().indexOf(
                   QStringLiteral("quebrado.xml")),
               -1);
+    // Version 2: the same in Portuguese beside the English names.
+    EXPECT_EQ(json[QStringLiteral("versao")].toInt(), 2);
+    EXPECT_EQ(json[QStringLiteral("sucessos")].toInt(), 3);
+    EXPECT_EQ(json[QStringLiteral("falhas")].toInt(), 1);
+    const QJsonArray emPortugues = json[QStringLiteral("arquivos")].toArray();
+    ASSERT_EQ(emPortugues.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+      const QJsonObject item = emPortugues[i].toObject();
+      EXPECT_EQ(item[QStringLiteral("arquivo")], item[QStringLiteral("path")]) << ordem[i];
+      EXPECT_EQ(item[QStringLiteral("erro")], item[QStringLiteral("error")]) << ordem[i];
+    }
   }
 }
 
