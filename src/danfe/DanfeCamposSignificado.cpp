@@ -290,6 +290,9 @@ void Parametros(report::FieldMeaningTable &t) {
           {"MarcaXml",
            "Marca impressa sobre as páginas quando o XML não confere com a assinatura; vazio "
            "quando confere"},
+          {"Cancelada",
+           "S quando o documento está cancelado (protocolo de cancelamento ou evento de "
+           "cancelamento registrado, no arquivo ou ao lado dele): a marca CANCELADA"},
           {"nProt", "Número do protocolo de autorização (protNFe/infProt/nProt)"},
           {"dhRecbto", "Data e hora do recebimento pela SEFAZ (protNFe/infProt/dhRecbto)"},
       });

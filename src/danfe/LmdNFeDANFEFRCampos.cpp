@@ -163,6 +163,7 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"ExpandirDadosAdicionaisAuto", Text, 1},
       {"ImprimeDescAcrescItem", Integer},
       {"MarcaXml", Text, 60},
+      {"Cancelada", Text, 1},
       {"nProt", Text, 30},
       {"dhRecbto", DateTime},
   });

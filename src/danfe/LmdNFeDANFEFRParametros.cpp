@@ -221,6 +221,7 @@ void DadosDoDocumento(report::DataSet &tabela, const TNFe &nfe, const TLmdNFeDAN
   if (danfe.ExibirResumoCanhoto) Texto(tabela, "ResumoCanhoto", ResumoCanhoto(nfe, danfe));
   const TProcNFe proc = ProtocoloEfetivo(nfe.procNFe, nfe.Cancelamento);
   Texto(tabela, "Mensagem0", MensagemStatus(nfe, proc, danfe));
+  Texto(tabela, "Cancelada", Cancelada(nfe, proc, danfe) ? "S" : "");
   LinhaProtocoloOuContingencia(tabela, nfe, proc, danfe);
   Inteiro(tabela, "QtdeItens", nfe.Det.Count());
 }

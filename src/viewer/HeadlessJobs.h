@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DacceFR.h"
 #include "LmdCTeDACTEFR.h"
 #include "LmdMDFeDAMDFEFR.h"
 #include "LmdNFSeDANFSeFR.h"
@@ -55,5 +56,6 @@ std::string DataSetsJson(const TLmdNFeFRClass &dados);
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte);
 std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe);
 std::string DataSetsJson(const TLmdNFSeDANFSeFR &danfse);
+std::string DataSetsJson(const TDacceFR &dacce);
 
 }  // namespace lumidoc::viewer

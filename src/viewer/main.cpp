@@ -20,8 +20,10 @@
 #include "Preview.h"
 #include "Render.h"
 #include "UPrincipal.h"
+#include "ViewerArquivos.h"
 #include "ViewerCampos.h"
 #include "ViewerConfig.h"
+#include "ViewerEventos.h"
 #include "ViewerFontes.h"
 #include "ViewerInfo.h"
 #include "ViewerMDFe.h"
@@ -458,6 +460,11 @@ int Executar(int argc, char **argv) {
   op.lote.trabalhos = lumidoc::viewer::DefaultWorkerCount();
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
   if (op.comCertificados) lumidoc::viewer::UsarCertificados(op.certificados);
+  // A document and its events given in the same run find each other by key.
+  std::vector<std::string> execucao;
+  for (const lumidoc::viewer::Entrada &entrada : lumidoc::viewer::ColetarEntradas(op.caminhos))
+    execucao.push_back(entrada.caminho);
+  lumidoc::viewer::DefinirArquivosDaExecucao(std::move(execucao));
   if (op.tarefa == Tarefa::Campos) return lumidoc::viewer::MostrarCampos(stdout, stderr);
   if (op.tarefa == Tarefa::Info) return lumidoc::viewer::MostrarInfo(op.caminho, stdout, stderr);
   if (op.tarefa == Tarefa::Verificar)
