@@ -292,6 +292,13 @@ void Parametros(report::FieldMeaningTable &t) {
            "quando confere"},
           {"nProt", "Número do protocolo de autorização (protNFe/infProt/nProt)"},
           {"dhRecbto", "Data e hora do recebimento pela SEFAZ (protNFe/infProt/dhRecbto)"},
+          {"Formato",
+           "Formato em que o documento é impresso: retrato, paisagem, simplificado, etiqueta, "
+           "tipo2, 80mm, 58mm ou a4 (de ide/tpImp, ou de --formato e das configurações "
+           "Formato55 e Formato65)"},
+          {"LarguraRolo",
+           "Largura em mm do rolo do DANFE Simplificado Tipo 2 e da NFC-e (80 ou 58); 0 nas "
+           "folhas"},
       });
 }
 

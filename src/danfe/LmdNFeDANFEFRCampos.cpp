@@ -165,6 +165,8 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"MarcaXml", Text, 60},
       {"nProt", Text, 30},
       {"dhRecbto", DateTime},
+      {"Formato", Text, 12},
+      {"LarguraRolo", Integer},
   });
   cdsDuplicatas.AddFields({
       {"NDup", Text, 60},

@@ -8,6 +8,7 @@
 #include <QString>
 #include <string>
 
+#include "DanfeFormato.h"
 #include "DataSet.h"
 #include "LmdTypes.h"
 #include "Report.h"
@@ -101,6 +102,12 @@ class TLmdNFeFRClass {
 
   TLmdNFeDANFEFR *FDANFEClassOwner;
   const TNFe *FNFe = nullptr;
+  // The form FNFe prints in (Parametros.Formato); the roll forms of model 55 (Tipo 2) fill
+  // the NFC-e's fields too.
+  danfe::FormatoEscolhido FFormato;
+  bool EmDivisoes() const {
+    return (FNFe != nullptr && FNFe->Ide.modelo == 65) || FFormato.formato == danfe::Formato::Tipo2;
+  }
 
   // Copies of DANFE settings, refreshed before every preparation.
   bool FExibirTotalTributosItem = false;

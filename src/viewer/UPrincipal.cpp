@@ -108,6 +108,8 @@ void TForm1::CarregarEImprimir(const std::string &caminho) {
   MostrarAvisos(LmdNFe.NotasFiscais().Count(), LmdNFe.NotasFiscais().Avisos(),
                 LmdNFeDANFEFR.MostrarPreview);
   ConferirNFe(caminho, LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
+  for (const std::string &aviso : AvisosDeFormato(caminho, LmdNFe, LmdNFeDANFEFR))
+    Avisar(aviso, false);
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 

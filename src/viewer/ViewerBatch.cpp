@@ -284,6 +284,8 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   const TNotasFiscais &notas = lado.nfe.NotasFiscais();
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
   ConferirNFe(caminho, lado.nfe, lado.danfe, c.assinatura);
+  for (const std::string &aviso : AvisosDeFormato(caminho, lado.nfe, lado.danfe))
+    std::fprintf(stderr, "lumidoc: %s\n", aviso.c_str());
   return PdfsDosDocumentos(
       lado.danfe, notas.Count(), pasta, indice, porDocumento,
       [&](const TNFe *nfe) { lado.danfe.ImprimirDANFEPDF(nfe); },

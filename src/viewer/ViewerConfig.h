@@ -3,6 +3,7 @@
 
 #include <QSettings>
 #include <string>
+#include <vector>
 
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
@@ -11,6 +12,8 @@
 namespace lumidoc::viewer {
 
 // Links the NF-e and DANFE components both ways and gives them the form's stored values.
+// Each form prints with its own template beside the program (DANFePaisagem.fr3, ...) unless
+// the user chose one template (`--modelo`, key Modelo), which then serves every form.
 // The issuing software's credit line (`Sistema`) comes from the user's settings file,
 // ~/.config/lumidoc/lumidoc.conf, key DANFE/Sistema; when absent the report prints its own.
 void ConfigurarComponentes(TLmdNFe &nfe, TLmdNFeDANFEFR &danfe);
@@ -24,5 +27,14 @@ QSettings ConfiguracaoDoUsuario();
 // is taken from the settings file's folder), else the side's template beside the program.
 std::string TemplateDoLado(LadoDocumento lado);
 void EscolherModelo(std::string caminho);
+
+// The form of every NF-e and NFC-e of the process (`--formato`), in place of the keys
+// DANFE/Formato55 and DANFE/Formato65 of lumidoc.conf and of each document's tpImp.
+void EscolherFormato(danfe::Formato formato);
+
+// The notes of the forms of the loaded documents (a tpImp or a request that does not hold),
+// each once, as "<caminho>: <nota>".
+std::vector<std::string> AvisosDeFormato(const std::string &caminho, const TLmdNFe &nfe,
+                                         const TLmdNFeDANFEFR &danfe);
 
 }  // namespace lumidoc::viewer

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ constexpr const char *kUso =
     "  --modelo ARQUIVO     imprime com o modelo ARQUIVO (.fr3) em vez do que está ao lado\n"
     "                       do programa (ou das chaves Modelo e ModeloCTe de\n"
     "                       ~/.config/lumidoc/lumidoc.conf)\n"
+    "  --formato FORMATO    imprime toda NF-e e NFC-e no FORMATO em vez do que o XML pede\n"
+    "                       (ide/tpImp) e das chaves Formato55 e Formato65 de lumidoc.conf:\n"
+    "                       retrato, paisagem, simplificado, etiqueta, tipo2 (NF-e);\n"
+    "                       80mm, 58mm, a4 (NFC-e; 80mm e 58mm dão à NF-e o Tipo 2 nesse\n"
+    "                       rolo); um formato que o modelo não tem sai no mais próximo,\n"
+    "                       com um aviso\n"
     "  -p, --imprimir       imprime sem mostrar a visualização\n"
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
@@ -102,7 +109,8 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     }
     const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
                           Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
-                          Igual(arg, "--modelo") || Igual(arg, "--certificados");
+                          Igual(arg, "--modelo") || Igual(arg, "--certificados") ||
+                          Igual(arg, "--formato");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
       return 2;
@@ -132,6 +140,15 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
         return 2;
       }
       lumidoc::viewer::EscolherModelo(argv[i]);
+    } else if (Igual(arg, "--formato")) {
+      const std::optional<lumidoc::danfe::Formato> formato =
+          lumidoc::danfe::FormatoDoNome(argv[++i]);
+      if (!formato) {
+        std::fprintf(stderr, "lumidoc: formato desconhecido: %s (use %s)\n%s", argv[i],
+                     lumidoc::danfe::NomesDosFormatos().c_str(), kUso);
+        return 2;
+      }
+      lumidoc::viewer::EscolherFormato(*formato);
     } else if (Igual(arg, "--relatorio")) {
       op.lote.relatorio = argv[++i];
     } else if (Igual(arg, "--pdf-por-documento")) {
