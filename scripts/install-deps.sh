@@ -3,16 +3,18 @@
 # Idempotent: when every package is present it prints nothing and touches nothing.
 set -euo pipefail
 
+# fonts-wqy-microhei: a face for the characters the Liberation fonts lack (CJK), which the
+# tests of the font fallback print.
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc libqt6sql6-sqlite qt6-qpa-plugins
   qt6-translations-l10n
   libgl-dev
   libpugixml-dev libzint-dev libqrencode-dev zlib1g-dev libdeflate-dev
-  libxml2-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev xmlsec1
+  libxml2-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev xmlsec1 libmicrohttpd-dev libqpdf-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation2 fonts-dejavu-core fontconfig libfontconfig-dev poppler-utils zbar-tools
+  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fontconfig libfontconfig-dev poppler-utils zbar-tools
   python3 xvfb xauth locales
 )
 

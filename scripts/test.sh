@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds with warnings as errors, and runs every
-# test: once in the ordinary build under the C
-# and pt_BR.UTF-8 locales (no parser may depend on the locale), once built with
-# AddressSanitizer and UBSan (a leak or sanitizer report fails the run), then every fuzz target
-# for a bounded time (built with clang and libFuzzer). Exits non-zero when anything fails.
+# test: once in the ordinary build under the C and pt_BR.UTF-8 locales (no parser may depend on
+# the locale), then builds and checks the Debian package of that build, runs the tests again
+# built with AddressSanitizer and UBSan (a leak or sanitizer report fails the run), then every
+# fuzz target for a bounded time (built with clang and libFuzzer). Exits non-zero when anything fails.
 # SKIP_SANITIZERS=1 skips the second build, FUZZ_SECONDS=0 the fuzzing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +22,8 @@ mapfile -t sources < <(cd "$root" && find src tests bench fuzz include examples 
 BUILD_DIR=$build_dir bash "$root/scripts/build.sh" -DLUMIDOC_WERROR=ON
 (cd "$build_dir" && LC_ALL=C ctest --output-on-failure --parallel "$jobs")
 (cd "$build_dir" && LC_ALL=pt_BR.UTF-8 ctest --output-on-failure --parallel "$jobs")
+# The Debian package of that build: its contents listed and checked, a PDF made from it.
+BUILD_DIR=$build_dir bash "$root/scripts/package.sh"
 
 if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
   asan_dir=${ASAN_BUILD_DIR:-$root/build-asan}

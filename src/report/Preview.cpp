@@ -434,9 +434,13 @@ void PreviewWindow::ShowError(const QString &message) {
   QMessageBox::warning(this, windowTitle(), message);
 }
 
+// From the window, people print as they print elsewhere: through the print dialog (printer,
+// copies, pages).
 bool PreviewWindow::print() {
   try {
-    if (!PrintReport(report_, options_.print, this)) return false;
+    PrintOptions options = options_.print;
+    options.showDialog = true;
+    if (!PrintReport(report_, options, this)) return false;
     statusBar_->showMessage(QStringLiteral("Relatório enviado para a impressora."), 5000);
     return true;
   } catch (const std::exception &error) {

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 
 #include "PreparedPage.h"
 
@@ -52,6 +53,14 @@ struct PrintOptions {
   QString printerName;      // empty: the system's default printer
   bool showDialog = false;  // the print dialog lets the user change printer, copies and pages
 };
+
+// Where the print dialog keeps the printer last chosen in it, so that the next dialog offers it
+// first (when it is still installed and no printer was named). A program installs it once.
+struct PrinterMemory {
+  std::function<QString()> last;
+  std::function<void(const QString &printer)> remember;
+};
+void SetPrinterMemory(PrinterMemory memory);
 
 // Prints all pages. Returns false when the user cancels the print dialog, true once the pages
 // have been sent. Throws ReportError when the named printer does not exist, when no printer is

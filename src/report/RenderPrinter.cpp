@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <utility>
 
 #include "Render.h"
 #include "ReportError.h"
@@ -28,7 +29,14 @@ QPageLayout LayoutFor(const PreparedPage &page, QPageSize::SizeMatchPolicy polic
                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
+PrinterMemory &Memory() {
+  static PrinterMemory memory;
+  return memory;
+}
+
 }  // namespace
+
+void SetPrinterMemory(PrinterMemory memory) { Memory() = std::move(memory); }
 
 void PaintReport(const PreparedReport &report, QPrinter &printer) {
   if (report.pages.empty()) return;
@@ -69,6 +77,9 @@ bool PrintReport(const PreparedReport &report, const PrintOptions &options, QWid
       Fail(QStringLiteral("A impressora \"%1\" não existe ou não está instalada.")
                .arg(options.printerName));
     printer.setPrinterName(options.printerName);
+  } else if (options.showDialog && Memory().last &&
+             QPrinterInfo::availablePrinterNames().contains(Memory().last())) {
+    printer.setPrinterName(Memory().last());
   } else if (QPrinterInfo::defaultPrinter().isNull() && !options.showDialog) {
     Fail(QStringLiteral("Nenhuma impressora está instalada."));
   }
@@ -82,6 +93,7 @@ bool PrintReport(const PreparedReport &report, const PrintOptions &options, QWid
     dialog.setMinMax(1, int(report.pages.size()));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) return false;
+    if (Memory().remember) Memory().remember(printer.printerName());
   }
   PaintReport(report, printer);
   return true;

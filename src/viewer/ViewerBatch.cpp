@@ -17,6 +17,7 @@
 
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
+#include "ScratchFolder.h"
 #include "ViewerArquivos.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
@@ -399,28 +400,14 @@ std::string NomeDoArquivo(const std::string &aparte) {
 
 // A hidden folder beside the PDFs, where the workers write before the batch gives each PDF its
 // final name (the rename is atomic: a reader never sees half a PDF under that name).
-class PastaTemporaria {
- public:
-  explicit PastaTemporaria(const std::string &pasta) {
-    std::error_code erro;
-    std::filesystem::create_directories(pasta, erro);
-    std::string modelo = PathWithDelim(pasta) + ".lumidoc-XXXXXX";
-    if (mkdtemp(modelo.data()) == nullptr)
-      throw std::runtime_error("Não foi possível gravar na pasta " + pasta + ": " +
-                               DescricaoDoErro(errno) + ".");
-    caminho_ = modelo;
-  }
-  ~PastaTemporaria() {
-    std::error_code erro;
-    std::filesystem::remove_all(caminho_, erro);
-  }
-  const std::string &caminho() const { return caminho_; }
-
- private:
-  std::string caminho_;
-};
 
 }  // namespace
+
+std::string TextoJson(const std::string &texto) {
+  std::string json;
+  JsonTexto(json, texto);
+  return json;
+}
 
 std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   std::string json = "{\"datasets\": {";
@@ -466,9 +453,9 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
     std::fprintf(err, "lumidoc: nenhum arquivo XML encontrado.\n");
     return 1;
   }
-  std::unique_ptr<PastaTemporaria> temporaria;
+  std::unique_ptr<ScratchFolder> temporaria;
   try {
-    temporaria = std::make_unique<PastaTemporaria>(pasta);
+    temporaria = std::make_unique<ScratchFolder>(pasta, ".lumidoc-");
   } catch (const std::exception &e) {
     std::fprintf(err, "lumidoc: %s\n", e.what());
     return 1;
@@ -487,7 +474,7 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
   };
   NomesUnicos nomes;
   const std::string destino = PathWithDelim(pasta);
-  const auto tratar = [&](std::size_t, ResultadoEntrada &resultado) {
+  const auto tratar = [&](std::size_t indice, ResultadoEntrada &resultado) {
     if (!resultado.ok) return;
     for (std::string &pdf : resultado.saidas) {
       const std::string final = nomes.Reservar(destino + NomeDoArquivo(pdf));
@@ -502,6 +489,7 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
       }
       pdf = final;
     }
+    if (opcoes.aoGravar) return opcoes.aoGravar(indice, resultado.saidas);
     for (const std::string &pdf : resultado.saidas) std::fprintf(out, "%s\n", pdf.c_str());
     std::fflush(out);
   };

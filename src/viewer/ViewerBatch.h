@@ -2,7 +2,9 @@
 // Both work without a display (servers, batch jobs, template authors).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct OpcoesLote {
   bool pdfPorDocumento = false;  // one PDF per document instead of one per file
   std::string relatorio;         // where to write each input's result as JSON ("" none)
   bool progresso = false;        // draw the progress bar on `err` (a terminal)
+  // Given each input's PDFs (its index among the files collected) instead of printing their
+  // paths; for the jobs that use the PDFs themselves.
+  std::function<void(std::size_t indice, const std::vector<std::string> &pdfs)> aoGravar;
 };
 
 // ExportarPdf over every file named and every .xml file under the folders named, on
@@ -43,6 +48,9 @@ int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote
 // {"documents": [{"datasets": {"Identificacao": [{"Id": "...", ...}], ...}}]} (an empty list for
 // a file without NF-e). Returns 0; on failure prints the message to `err` and returns 1.
 int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err);
+
+// A text as a JSON string, quotes included.
+std::string TextoJson(const std::string &texto);
 
 // The JSON of the data sets of one document, as DespejarDados writes it.
 std::string DadosEmJson(const TLmdNFeFRClass &dados);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "LmdUtil.h"
+#include "LocalService.h"
+#include "MergedPdf.h"
+#include "Render.h"
 #include "UPrincipal.h"
 #include "ViewerBatch.h"
 #include "ViewerCampos.h"
@@ -22,6 +26,7 @@
 #include "ViewerLote.h"
 #include "ViewerTraducao.h"
 #include "ViewerVerify.h"
+#include "WatchFolder.h"
 
 namespace {
 
@@ -37,6 +42,8 @@ constexpr const char *kUso =
     "                       documentos de cada arquivo e mostra os caminhos gravados;\n"
     "                       aceita vários arquivos e pastas (procura os .xml dentro delas)\n"
     "  --pdf-por-documento  com --pdf, um PDF por documento em vez de um por arquivo\n"
+    "  --pdf-unico ARQ.pdf  não abre janela: grava num só PDF as páginas de todos os\n"
+    "                       arquivos e pastas, na ordem dada\n"
     "  --dump-data          não abre janela: mostra em JSON os dados que o modelo de\n"
     "                       impressão recebe, documento por documento (vários arquivos e\n"
     "                       pastas dão uma lista)\n"
@@ -55,6 +62,7 @@ constexpr const char *kUso =
     "                       com um aviso\n"
     "  -p, --imprimir       imprime sem mostrar a visualização\n"
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
+    "  --copias N           com --imprimir, imprime N cópias\n"
     "  -i, --info           não abre janela: mostra o tipo do documento, o modelo de\n"
     "                       impressão que seria usado e os documentos do arquivo\n"
     "  --campos             não abre janela: mostra, em Markdown, os conjuntos de dados e\n"
@@ -69,17 +77,26 @@ constexpr const char *kUso =
     "  --certificados PASTA certificados confiáveis (raízes e intermediários ICP-Brasil)\n"
     "                       para conferir também a cadeia do signatário (em vez da\n"
     "                       configuração Assinatura/Certificados)\n"
+    "  --vigiar PASTA       com --pdf SAIDA e/ou --imprimir: faz cada XML que aparece em\n"
+    "                       PASTA, assim que está completo, e o move para\n"
+    "                       PASTA/processados (ou PASTA/erros, com um .txt que diz o erro);\n"
+    "                       roda até ser parado (Ctrl-C ou SIGTERM)\n"
+    "  --servir [IP:]PORTA  serviço local: POST /pdf e POST /verificar com o XML no corpo,\n"
+    "                       GET /saude; só 127.0.0.1 sem --token\n"
+    "  --token ARQUIVO      com --servir: o token que cada requisição deve trazer em\n"
+    "                       \"Authorization: Bearer\" (ou a configuração [Servico] Token=)\n"
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
-enum class Tarefa { Visualizar, Info, Pdf, Dados, Verificar, Campos };
+enum class Tarefa { Visualizar, Info, Pdf, PdfUnico, Dados, Verificar, Campos, Vigiar, Servir };
 
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
-  std::string caminho, pastaPdf, impressora, certificados;
+  std::string caminho, pastaPdf, impressora, certificados, pastaVigiada, endereco, token, pdfUnico;
   std::vector<std::string> caminhos;  // every file and folder named, for the batch jobs
   lumidoc::viewer::OpcoesLote lote;
   bool imprimir = false, json = false, comCertificados = false;
+  int copias = 0;  // 0: the components' own
 };
 
 bool LerTrabalhos(const char *texto, int &trabalhos) {
@@ -110,6 +127,8 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
                           Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
                           Igual(arg, "--modelo") || Igual(arg, "--certificados") ||
+                          Igual(arg, "--vigiar") || Igual(arg, "--servir") ||
+                          Igual(arg, "--token") || Igual(arg, "--copias") ||
                           Igual(arg, "--formato");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
@@ -156,6 +175,27 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (Igual(arg, "--certificados")) {
       op.certificados = argv[++i];
       op.comCertificados = true;
+    } else if (Igual(arg, "--pdf-unico")) {
+      op.tarefa = Tarefa::PdfUnico;
+      op.pdfUnico = argv[++i];
+      if (op.pdfUnico.empty() || std::filesystem::is_directory(op.pdfUnico)) {
+        std::fprintf(stderr, "lumidoc: --pdf-unico precisa do nome do arquivo PDF a gravar\n%s",
+                     kUso);
+        return 2;
+      }
+    } else if (Igual(arg, "--copias")) {
+      if (!LerTrabalhos(argv[++i], op.copias) || op.copias > 99) {
+        std::fprintf(stderr, "lumidoc: número de cópias inválido: %s (de 1 a 99)\n%s", argv[i],
+                     kUso);
+        return 2;
+      }
+    } else if (Igual(arg, "--vigiar")) {
+      op.pastaVigiada = argv[++i];
+    } else if (Igual(arg, "--servir")) {
+      op.tarefa = Tarefa::Servir;
+      op.endereco = argv[++i];
+    } else if (Igual(arg, "--token")) {
+      op.token = argv[++i];
     } else if (Igual(arg, "--verificar")) {
       op.tarefa = Tarefa::Verificar;
     } else if (Igual(arg, "--json")) {
@@ -176,6 +216,20 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.caminhos.emplace_back(arg);
     }
   }
+  if (!op.pastaVigiada.empty()) {
+    if (op.tarefa != Tarefa::Pdf && !op.imprimir) {
+      std::fprintf(stderr, "lumidoc: --vigiar precisa de --pdf PASTA ou de --imprimir\n%s", kUso);
+      return 2;
+    }
+    if (!op.caminhos.empty()) {
+      std::fprintf(stderr, "lumidoc: --vigiar não recebe arquivos: %s\n%s", op.caminhos[0].c_str(),
+                   kUso);
+      return 2;
+    }
+    op.tarefa = Tarefa::Vigiar;
+    return -1;
+  }
+  if (op.tarefa == Tarefa::Servir) return -1;
   if (op.tarefa == Tarefa::Verificar && op.caminhos.empty()) {
     std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kUso);
     return 2;
@@ -225,11 +279,56 @@ int SemJanela(Opcoes &op, char **argv) {
   const int status = TerminarSaida(
       op.tarefa == Tarefa::Pdf
           ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
+      : op.tarefa == Tarefa::PdfUnico
+          ? lumidoc::viewer::ExportarPdfUnico(op.pdfUnico, op.caminhos, op.lote, stdout, stderr)
           : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr));
   if (umArquivo && !fontesDoCache && status == 0) lumidoc::viewer::GuardarFontesNoCache();
   // Everything is written: the components and fonts the job kept need no tearing down.
   std::fflush(stderr);
   _exit(status);
+}
+
+std::string ProprioPrograma(char **argv) {
+  std::error_code erro;
+  const std::filesystem::path proprio = std::filesystem::read_symlink("/proc/self/exe", erro);
+  return erro ? std::string(argv[0]) : proprio.string();
+}
+
+void SemTela() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(SoErrosDoQt);
+}
+
+int Vigiar(const Opcoes &op, char **argv) {
+  SemTela();
+  lumidoc::viewer::OpcoesVigia vigia;
+  vigia.entrada = op.pastaVigiada;
+  vigia.pastaPdf = op.tarefa == Tarefa::Pdf || !op.pastaPdf.empty() ? op.pastaPdf : std::string();
+  vigia.imprimir = op.imprimir;
+  vigia.impressora = op.impressora;
+  vigia.trabalhos = op.lote.trabalhos;
+  vigia.programa = ProprioPrograma(argv);
+  return lumidoc::viewer::VigiarPasta(vigia, stdout, stderr);
+}
+
+int Servir(const Opcoes &op) {
+  SemTela();
+  lumidoc::viewer::OpcoesServico servico;
+  servico.endereco = op.endereco;
+  servico.trabalhos = op.lote.trabalhos;
+  servico.certificados = lumidoc::viewer::LerConfiguracaoAssinatura().Certificados;
+  try {
+    servico.token = op.token.empty() ? lumidoc::viewer::ConfiguracaoDoUsuario()
+                                           .value(QStringLiteral("Servico/Token"))
+                                           .toString()
+                                           .trimmed()
+                                           .toStdString()
+                                     : lumidoc::viewer::LerToken(op.token);
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "lumidoc: %s\n", e.what());
+    return 2;
+  }
+  return lumidoc::viewer::Servir(servico, stderr);
 }
 
 #ifdef LUMIDOC_SEM_JANELA
@@ -256,6 +355,20 @@ bool HaTela() {
   return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The printer chosen in the print dialog is offered first by the next one.
+void LembrarImpressora() {
+  lumidoc::report::SetPrinterMemory(
+      {[] {
+         return lumidoc::viewer::ConfiguracaoDoUsuario()
+             .value(QStringLiteral("Impressao/Impressora"))
+             .toString();
+       },
+       [](const QString &impressora) {
+         QSettings configuracao = lumidoc::viewer::ConfiguracaoDoUsuario();
+         configuracao.setValue(QStringLiteral("Impressao/Impressora"), impressora);
+       }});
+}
+
 // The window of the preview, or printing without one. Without a screen nothing waits for a
 // window that nobody sees: printing runs on the offscreen platform and reports on standard
 // error; the preview cannot run at all.
@@ -278,8 +391,14 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));
   lumidoc::viewer::CarregarTraducoesDoQt(app);
+  LembrarImpressora();
   lumidoc::viewer::TForm1 form;
-  if (op.imprimir) form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
+  if (op.imprimir) {
+    // At once, on the printer named or the default one: no preview and no dialog.
+    form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
+    form.LmdNFeDANFEFR.ShowDialog = form.LmdCTeDACTEFR.MostrarStatus = false;
+  }
+  if (op.copias > 0) form.LmdNFeDANFEFR.NumCopias = form.LmdCTeDACTEFR.NumCopias = op.copias;
   if (!op.impressora.empty())
     form.LmdNFeDANFEFR.Impressora = form.LmdCTeDACTEFR.Impressora = op.impressora;
   if (form.FormCreate(op.caminho)) return form.Status();
@@ -300,6 +419,8 @@ int Executar(int argc, char **argv) {
     return lumidoc::viewer::VerificarArquivos(
         op.caminhos, lumidoc::viewer::LerConfiguracaoAssinatura().Certificados, op.json,
         op.lote.trabalhos, stdout, stderr);
+  if (op.tarefa == Tarefa::Vigiar) return Vigiar(op, argv);
+  if (op.tarefa == Tarefa::Servir) return Servir(op);
   if (op.tarefa != Tarefa::Visualizar) return SemJanela(op, argv);
   return ComJanela(argc, argv, op);
 }

@@ -19,6 +19,7 @@
 #include "Preview.h"
 #include "PreviewPageView.h"
 #include "PreviewSearch.h"
+#include "Render.h"
 #include "ReportError.h"
 
 namespace lumidoc::report {
@@ -276,6 +277,26 @@ TEST(PreviewWindowPrint, ShowsThePrinterErrorInTheWindow) {
   EXPECT_EQ(
       messages[0],
       QStringLiteral("A impressora \"Impressora Inexistente\" não existe ou não está instalada."));
+}
+
+// The print button opens the print dialog (printer, copies, pages), in Portuguese; cancelling it
+// prints nothing and remembers no printer.
+TEST(PreviewWindowPrint, OpensThePrintDialog) {
+  const PreparedReport report = FivePages();
+  PreviewWindow window(report, {});
+  QString remembered = QStringLiteral("(nada)");
+  SetPrinterMemory({[] { return QString(); }, [&](const QString &p) { remembered = p; }});
+  QString title;
+  QTimer::singleShot(0, [&] {
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    title = dialog->windowTitle();
+    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+  });
+  EXPECT_FALSE(window.print());
+  SetPrinterMemory({});
+  EXPECT_EQ(title, QStringLiteral("Imprimir"));
+  EXPECT_EQ(remembered, QStringLiteral("(nada)"));
 }
 
 TEST(PreviewWindowKeys, HasTheShortcutsAUserExpects) {

@@ -1,0 +1,104 @@
+// Many notes in one PDF, in the order given, as a clerk prints a day's notes together.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/Comando.h"
+
+namespace fs = std::filesystem;
+using lumidoc::testing::Aspas;
+using lumidoc::testing::Executar;
+
+namespace {
+
+const std::string kExe = LUMIDOC_EXE;
+const std::string kExemplos = LUMIDOC_EXAMPLES;
+constexpr const char *kChaveNFe = "35261212345678000195550010000012341876543219";
+constexpr const char *kChaveCTe = "35261212345678000195570010000012341000012347";
+constexpr const char *kChaveNFCe = "35261212345678000195650010000003211876543214";
+
+struct Pasta {
+  fs::path caminho;
+  Pasta() {
+    std::string modelo = (fs::temp_directory_path() / "lumidoc-unico-teste-XXXXXX").string();
+    caminho = mkdtemp(modelo.data());
+  }
+  ~Pasta() { fs::remove_all(caminho); }
+};
+
+std::string TextoDaPagina(const fs::path &pdf, int pagina, const fs::path &tmp) {
+  const std::string n = std::to_string(pagina);
+  return Executar("pdftotext -f " + n + " -l " + n + " " + Aspas(pdf.string()) + " -",
+                  (tmp / "p.txt").string())
+      .out;
+}
+
+int Paginas(const fs::path &pdf, const fs::path &tmp) {
+  const std::string info = Executar("pdfinfo " + Aspas(pdf.string()), (tmp / "i.txt").string()).out;
+  const size_t p = info.find("Pages:");
+  return p == std::string::npos ? -1 : std::stoi(info.substr(p + 6));
+}
+
+TEST(LumidocPdfUnico, PagesFollowTheOrderGiven) {
+  Pasta tmp;
+  const fs::path pasta = tmp.caminho / "dia";
+  fs::create_directories(pasta);
+  // A folder's files go in by path: b before c.
+  fs::copy_file(kExemplos + "/nfe/nfce-exemplo.xml", pasta / "c.xml");
+  fs::copy_file(kExemplos + "/cte/cte-rodoviario.xml", pasta / "b-cte.xml");
+  const fs::path pdf = tmp.caminho / "dia.pdf";
+  const auto r =
+      Executar(Aspas(kExe) + " --pdf-unico " + Aspas(pdf.string()) + " " +
+                   Aspas(kExemplos + "/nfe/nfe-exemplo.xml") + " " + Aspas(pasta.string()),
+               (tmp.caminho / "err.txt").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, pdf.string() + "\n");
+  ASSERT_EQ(Paginas(pdf, tmp.caminho), 3);
+  const char *chaves[] = {kChaveNFe, kChaveCTe, kChaveNFCe};
+  for (int pagina = 1; pagina <= 3; ++pagina) {
+    std::string texto = TextoDaPagina(pdf, pagina, tmp.caminho);
+    texto.erase(std::remove(texto.begin(), texto.end(), ' '), texto.end());
+    EXPECT_NE(texto.find(chaves[pagina - 1]), std::string::npos) << "página " << pagina;
+  }
+  // Nothing of the work is left beside it.
+  for (const auto &item : fs::directory_iterator(tmp.caminho))
+    EXPECT_NE(item.path().filename().string()[0], '.') << item.path();
+}
+
+TEST(LumidocPdfUnico, AFileThatFailsIsNamedAndTheOthersStillPrint) {
+  Pasta tmp;
+  const fs::path quebrado = tmp.caminho / "quebrado.xml";
+  std::ofstream(quebrado) << "<NFe><infNFe>";
+  const fs::path pdf = tmp.caminho / "dia.pdf";
+  const auto r =
+      Executar(Aspas(kExe) + " --pdf-unico " + Aspas(pdf.string()) + " " +
+                   Aspas(quebrado.string()) + " " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"),
+               (tmp.caminho / "err.txt").string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("quebrado.xml"), std::string::npos) << r.err;
+  EXPECT_EQ(Paginas(pdf, tmp.caminho), 1);
+}
+
+TEST(LumidocPdfUnico, UsageErrors) {
+  Pasta tmp;
+  struct Caso {
+    std::string argumentos;
+    const char *mensagem;
+  } casos[] = {
+      {"--pdf-unico " + Aspas(tmp.caminho.string()) + " a.xml", "precisa do nome do arquivo PDF"},
+      {"--copias 0 --imprimir a.xml", "número de cópias inválido"},
+      {"--copias muitas --imprimir a.xml", "número de cópias inválido"},
+  };
+  for (const Caso &caso : casos) {
+    const auto r =
+        Executar(Aspas(kExe) + " " + caso.argumentos, (tmp.caminho / "err.txt").string());
+    EXPECT_EQ(r.status, 2) << caso.argumentos;
+    EXPECT_NE(r.err.find(caso.mensagem), std::string::npos) << caso.argumentos << ": " << r.err;
+  }
+}
+
+}  // namespace
