@@ -62,6 +62,11 @@ std::optional<danfe::Formato> FormatoConfigurado(const char *chave) {
 
 void EscolherFormato(danfe::Formato formato) { FormatoEscolhido() = formato; }
 
+std::optional<danfe::Formato> FormatoPedido(int32_t modelo) {
+  if (FormatoEscolhido()) return FormatoEscolhido();
+  return FormatoConfigurado(modelo == 65 ? "Formato65" : "Formato55");
+}
+
 std::vector<std::string> AvisosDeFormato(const std::string &caminho, const TLmdNFe &nfe,
                                          const TLmdNFeDANFEFR &danfe) {
   std::vector<std::string> avisos;
@@ -126,8 +131,8 @@ void ConfigurarComponentes(TLmdNFe &nfe, TLmdNFeDANFEFR &danfe) {
   danfe.ImprimirDadosArma = true;
   danfe.QuebraLinhaEmDetalhamentoEspecifico = true;
   danfe.ImprimirDadosDocReferenciados = true;
-  danfe.FormatoModelo55 = FormatoEscolhido() ? FormatoEscolhido() : FormatoConfigurado("Formato55");
-  danfe.FormatoModelo65 = FormatoEscolhido() ? FormatoEscolhido() : FormatoConfigurado("Formato65");
+  danfe.FormatoModelo55 = FormatoPedido(55);
+  danfe.FormatoModelo65 = FormatoPedido(65);
   // The other forms' templates sit beside the portrait's (the program's folder).
   danfe.ModeloDoFormato = [&danfe](danfe::Formato formato) -> std::string {
     const std::string_view arquivo = danfe::ArquivoDoFormato(formato);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSettings>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ void EscolherModelo(std::string caminho);
 // The form of every NF-e and NFC-e of the process (`--formato`), in place of the keys
 // DANFE/Formato55 and DANFE/Formato65 of lumidoc.conf and of each document's tpImp.
 void EscolherFormato(danfe::Formato formato);
+// What the run or the settings ask for the documents of `modelo` (55, 65): `--formato`, else
+// the key Formato55 or Formato65 (a value that names no form is said on standard error).
+std::optional<danfe::Formato> FormatoPedido(int32_t modelo);
 
 // The notes of the forms of the loaded documents (a tpImp or a request that does not hold),
 // each once, as "<caminho>: <nota>".
