@@ -224,6 +224,12 @@ void Itens(report::FieldMeaningTable &t) {
           {"pIS", "Reforma tributária: alíquota do Imposto Seletivo (imposto/IS/pIS), em %"},
           {"vIS",
            "Reforma tributária: valor do Imposto Seletivo (imposto/IS/vIS), no formato 0.000,00"},
+          {"vUnComLiq",
+           "Valor unitário comercial líquido dos tributos cobrados por fora (prod/vUnComLiq); "
+           "vazio quando não há"},
+          {"vProdLiq",
+           "Valor do item líquido dos tributos cobrados por fora (prod/vProdLiq); vazio quando "
+           "não há"},
       });
 }
 
@@ -437,6 +443,13 @@ void Totais(report::FieldMeaningTable &t) {
           {"vIBSMonoRet", "IBS monofásico retido anteriormente (gMono/vIBSMonoRet)"},
           {"vCBSMonoRet", "CBS monofásica retida anteriormente (gMono/vCBSMonoRet)"},
           {"vNFTot", "Valor total da nota com IBS, CBS e IS (total/vNFTot)"},
+          {"tpRegimeIBSCBS",
+           "Tipo de regime de apuração do IBS e da CBS (emit/tpRegimeIBSCBS); vazio quando não há"},
+          {"vIBSSN", "IBS do emitente do Simples Nacional (IBSCBSTot/gTribSN/vIBSSN)"},
+          {"vCBSSN", "CBS do emitente do Simples Nacional (IBSCBSTot/gTribSN/vCBSSN)"},
+          {"ImprimeVNFTot",
+           "\"S\" quando se imprime o valor total com IBS/CBS/IS: vNFTot difere de vNF e a "
+           "configuração ValorTotalComIBSCBS o pede; senão nulo"},
       });
 }
 

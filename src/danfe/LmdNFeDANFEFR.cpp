@@ -60,6 +60,7 @@ void TLmdNFeDANFEFR::CopiarConfiguracoes() {
   dm.FImprimirDadosArma = ImprimirDadosArma;
   dm.fQuebraLinhaEmDetalhamentoEspecifico = QuebraLinhaEmDetalhamentoEspecifico;
   dm.FImprimirDadosDocReferenciados = ImprimirDadosDocReferenciados;
+  dm.FImprimirValorTotalComIBSCBS = ImprimirValorTotalComIBSCBS;
 }
 
 danfe::FormatoEscolhido TLmdNFeDANFEFR::FormatoDoDocumento(const TNFe &NFE) const {

@@ -102,6 +102,8 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   bool IncorporarFontesPdf = true;      // no effect: our PDF always embeds its fonts
   bool IncorporarBackgroundPdf = true;  // no effect
   bool ImprimirDadosDocReferenciados = true;
+  // The cell "VALOR TOTAL DA NF-e (C/ IBS/CBS/IS)" when vNFTot differs from vNF.
+  bool ImprimirValorTotalComIBSCBS = false;
   PagePrintMode PrintMode = PagePrintMode::pmDefault;
   int PrintOnSheet = 0;
   TBorderIcons BorderIcon;

@@ -284,6 +284,8 @@ void TLmdNFeFRClass::DefinirCamposReforma() {
       {"vBCIS", Text, 20},
       {"pIS", Text, 10},
       {"vIS", Text, 20},
+      {"vUnComLiq", Float},
+      {"vProdLiq", Float},
   });
   cdsReformaTributaria.AddFields({
       {"CRT", Text, 70},
@@ -301,6 +303,10 @@ void TLmdNFeFRClass::DefinirCamposReforma() {
       {"vIBSMonoRet", Float},
       {"vCBSMonoRet", Float},
       {"vNFTot", Float},
+      {"tpRegimeIBSCBS", Text, 1},
+      {"vIBSSN", Float},
+      {"vCBSSN", Float},
+      {"ImprimeVNFTot", Text, 1},
   });
 }
 // clang-format on

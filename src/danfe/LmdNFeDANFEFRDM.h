@@ -126,6 +126,7 @@ class TLmdNFeFRClass {
   bool FImprimirDadosArma = true;
   bool fQuebraLinhaEmDetalhamentoEspecifico = true;
   bool FImprimirDadosDocReferenciados = true;
+  bool FImprimirValorTotalComIBSCBS = false;
 
   std::string fsQuebraLinha = ";";
 

@@ -158,6 +158,7 @@ struct TEmit {
   std::string IM;
   std::string CNAE;
   TdfeCRT CRT = TdfeCRT::crtRegimeNormal;
+  std::string tpRegimeIBSCBS;  // the IBS/CBS assessment regime; empty when absent
 };
 
 // Path Avulsa.
@@ -676,6 +677,9 @@ struct TProd {
   Currency qCom;
   double vUnCom = 0;  // double (up to ten decimals in the layout), not fixed-point
   Currency vProd;
+  // Net of the taxes charged on top (IBS, CBS, IS); absent in notes without them.
+  std::optional<double> vUnComLiq;
+  std::optional<Currency> vProdLiq;
   std::string cEANTrib;
   std::string uTrib;
   Currency qTrib;

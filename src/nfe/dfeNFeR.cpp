@@ -538,6 +538,7 @@ class NFeReading {
       emit.IM = Str("IM");
       emit.CNAE = Str("CNAE");
       emit.CRT = Code(StrToCRT, Str("CRT"));
+      emit.tpRegimeIBSCBS = Str("tpRegimeIBSCBS");
     }
     if (Group(1, "emit") && Group(2, "enderEmit")) ReadEndereco(N.Emit.EnderEmit);
   }
@@ -691,6 +692,8 @@ class NFeReading {
     prod.qCom = Cur("qCom", tcDe4);
     prod.vUnCom = Dbl("vUnCom", tcDe10);
     prod.vProd = Cur("vProd");
+    if (!TrimView(Str("vUnComLiq")).empty()) prod.vUnComLiq = Dbl("vUnComLiq", tcDe10);
+    prod.vProdLiq = CurOpcional("vProdLiq");
     prod.cEANTrib = Str("cEANTrib");
     prod.uTrib = Str("uTrib");
     prod.qTrib = Cur("qTrib", tcDe4);
@@ -1231,6 +1234,11 @@ class NFeReading {
     if (Group(5, "gCBSCredPres")) parte(cred.gCBSCredPres);
   }
 
+  void ReadgTribSN(TgTribSN &sn) {
+    sn.vIBSSN = Cur("vIBSSN");
+    sn.vCBSSN = Cur("vCBSSN");
+  }
+
   void ReadIBSCBS(TImposto &imposto) {
     if (!Group(3, "IBSCBS")) return;
     TIBSCBS &t = imposto.IBSCBS.emplace();
@@ -1262,6 +1270,7 @@ class NFeReading {
       zfm.tpCredPresIBSZFM = Str("tpCredPresIBSZFM");
       zfm.vCredPresIBSZFM = Cur("vCredPresIBSZFM");
     }
+    if (Group(4, "gTribSN")) ReadgTribSN(t.gTribSN.emplace());
   }
 
   void ReadTotalReforma() {
@@ -1308,6 +1317,7 @@ class NFeReading {
         estorno.vIBSEstCred = Cur("vIBSEstCred");
         estorno.vCBSEstCred = Cur("vCBSEstCred");
       }
+      if (Group(3, "gTribSN")) ReadgTribSN(tot.gTribSN.emplace());
     }
   }
 

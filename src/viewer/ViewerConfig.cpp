@@ -131,6 +131,8 @@ void ConfigurarComponentes(TLmdNFe &nfe, TLmdNFeDANFEFR &danfe) {
   danfe.ImprimirDadosArma = true;
   danfe.QuebraLinhaEmDetalhamentoEspecifico = true;
   danfe.ImprimirDadosDocReferenciados = true;
+  danfe.ImprimirValorTotalComIBSCBS =
+      ConfiguracaoDoUsuario().value(QStringLiteral("DANFE/ValorTotalComIBSCBS")).toBool();
   danfe.FormatoModelo55 = FormatoPedido(55);
   danfe.FormatoModelo65 = FormatoPedido(65);
   // The other forms' templates sit beside the portrait's (the program's folder).

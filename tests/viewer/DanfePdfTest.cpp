@@ -253,6 +253,7 @@ struct CasoFormato {
 
 const char *const kNFe = "formatos/nfe-formatos.xml";
 const char *const kNFCe = "../../danfe/fixtures/run-nfce.xml";
+const char *const kNFe2027 = "../../nfe/fixtures/nfe400_reforma_2027.xml";
 const std::pair<const char *, const char *> kTipo2 = {"<tpImp>1</tpImp>", "<tpImp>6</tpImp>"};
 const std::pair<const char *, const char *> kSimplificado = {"<tpImp>1</tpImp>",
                                                              "<tpImp>3</tpImp>"};
@@ -455,6 +456,52 @@ const CasoFormato kFormatos[] = {
      {"RECEBEMOS DE"},
      {},
      "a configuração DANFE/Formato55=grande",
+     ""},
+    // The values of 2027: the regime box filled; the total with the taxes on top only when
+    // the settings ask for it.
+    {"valores_2027",
+     kNFe2027,
+     {},
+     {},
+     "",
+     1,
+     "595.276 x 841.89",
+     {"TIPO DE REGIME DE APURAÇÃO DO IBS E DA CBS 1 DESTINATÁRIO", "1 - SIMPLES NACIONAL"},
+     {"(C/ IBS/CBS/IS)", "50,50"},
+     "",
+     ""},
+    {"valores_2027_com_o_total",
+     kNFe2027,
+     {},
+     {},
+     "[DANFE]\nValorTotalComIBSCBS=true\n",
+     1,
+     "595.276 x 841.89",
+     {"VALOR TOTAL DA NF-e (C/ IBS/CBS/IS) 50,50"},
+     {},
+     "",
+     ""},
+    {"valores_2027_total_igual",
+     kNFe2027,
+     {{"<vNFTot>50.50</vNFTot>", "<vNFTot>50.00</vNFTot>"}},
+     {},
+     "[DANFE]\nValorTotalComIBSCBS=true\n",
+     1,
+     "595.276 x 841.89",
+     {},
+     {"(C/ IBS/CBS/IS)"},
+     "",
+     ""},
+    {"valores_2027_paisagem",
+     kNFe2027,
+     {{"<tpImp>1</tpImp>", "<tpImp>2</tpImp>"}},
+     {},
+     "[DANFE]\nValorTotalComIBSCBS=true\n",
+     1,
+     "841.89 x 595.276",
+     {"TIPO DE REGIME DE APURAÇÃO DO IBS E DA CBS 1", "VALOR TOTAL DA NF-e (C/ IBS/CBS/IS) 50,50"},
+     {},
+     "",
      ""},
 };
 
