@@ -7,6 +7,14 @@ if(LUMIDOC_SANITIZE)
   add_link_options($<${clang_c_link}:-fsanitize-link-c++-runtime> $<${clang_c_link}:-lstdc++>)
 endif()
 
+if(LUMIDOC_TSAN)
+  if(LUMIDOC_SANITIZE)
+    message(FATAL_ERROR "LUMIDOC_TSAN and LUMIDOC_SANITIZE cannot be combined")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Coverage feedback for libFuzzer must come from the libraries too, not only the fuzz target.
 if(LUMIDOC_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)

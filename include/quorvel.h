@@ -79,20 +79,26 @@ extern "C" {
  * absent or "FreeTDS" for SQL Server through unixODBC and FreeTDS, another ODBC driver name,
  * or "SQLite" for the SQLite file named by "BD".
  * Every problem is shown to the user in a box captioned "Mensagem do sistema" (standard error
- * when there is no display) and the host's Qt application, if it has one, is asked to quit;
- * the call then returns QUORVEL_ERRO_CONFIGURACAO or QUORVEL_ERRO_BANCO_DE_DADOS, with all the
- * messages in quorvel_last_error (never the password).
+ * when there is no display); after the last box the host's Qt application, if it has one, is
+ * asked to quit (its event loop ends when it next runs). The call then returns
+ * QUORVEL_ERRO_CONFIGURACAO or QUORVEL_ERRO_BANCO_DE_DADOS, with all the messages in
+ * quorvel_last_error (never the password). Brivent.ini must be a regular file of at most
+ * 1 MB; a missing one gives one message naming the path looked for. FreeTDS cannot receive a
+ * "}" as typed: a value of the alias holding one is refused (QUORVEL_ERRO_CONFIGURACAO).
  * Each successful call makes a new connection current and releases the earlier one; a failed
- * call leaves the earlier connection current. Call it, Vendedor and GerarBoleto for bank 104
- * on one thread (the one with the host's Qt event loop, if any); from another thread they fail
- * with QUORVEL_ERRO_BANCO_DE_DADOS. The library creates its own Qt application object when
- * the host has none.
+ * call leaves the earlier connection current. It may be called from any thread, by several
+ * at once: the calls run one at a time and the last one that connects is current. Vendedor
+ * and GerarBoleto for bank 104 must then run on the thread of that call (the one with the
+ * host's Qt event loop, if any); from another thread they fail with
+ * QUORVEL_ERRO_BANCO_DE_DADOS. The library creates its own Qt application object when the
+ * host has none, on the first connecting thread.
  */
 QUORVEL_API int Conectar_quorvel(const char *Conexao);
 
 /*
- * Shows the salesperson window modally and returns when the user closes it: the salespeople
- * (table VENDEDOR) of the current connection, re-read on every call, edited in place.
+ * Shows the salesperson window "Vendedores" modally and returns when the user closes it: the
+ * salespeople (table VENDEDOR) of the current connection, re-read on every call, edited in
+ * place (a row is written when the user leaves it; Insert adds one; Esc undoes).
  * QUORVEL_ERRO_BANCO_DE_DADOS before any successful Conectar_quorvel or when the table cannot
  * be read; QUORVEL_ERRO_INDISPONIVEL without a display.
  */

@@ -6,7 +6,7 @@ set -euo pipefail
 # fonts-wqy-microhei: a face for the characters the Liberation fonts lack (CJK), which the
 # tests of the font fallback print.
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format
+  build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format libtsan2
   qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc libqt6sql6-sqlite qt6-qpa-plugins
   qt6-translations-l10n
   libgl-dev

@@ -2,9 +2,10 @@
 # Installs what is missing, checks the format, builds with warnings as errors, and runs every
 # test: once in the ordinary build under the C and pt_BR.UTF-8 locales (no parser may depend on
 # the locale), then builds and checks the Debian package of that build, runs the tests again
-# built with AddressSanitizer and UBSan (a leak or sanitizer report fails the run), then every
-# fuzz target for a bounded time (built with clang and libFuzzer). Exits non-zero when anything fails.
-# SKIP_SANITIZERS=1 skips the second build, FUZZ_SECONDS=0 the fuzzing.
+# built with AddressSanitizer and UBSan (a leak or sanitizer report fails the run) and the
+# boleto library's thread test with ThreadSanitizer, then every fuzz target for a bounded time
+# (built with clang and libFuzzer). Exits non-zero when anything fails.
+# SKIP_SANITIZERS=1 skips the sanitizer builds, FUZZ_SECONDS=0 the fuzzing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
@@ -30,6 +31,8 @@ if [ "${SKIP_SANITIZERS:-0}" != 1 ]; then
   BUILD_DIR=$asan_dir BUILD_TYPE=Debug bash "$root/scripts/build.sh" \
     -DLUMIDOC_SANITIZE=ON -DLUMIDOC_BENCH=OFF -DLUMIDOC_WERROR=ON
   (cd "$asan_dir" && LC_ALL=C ctest --output-on-failure --parallel "$jobs")
+  # The boleto library and its thread test with ThreadSanitizer (a few seconds).
+  JOBS=$jobs bash "$root/scripts/test-tsan.sh"
 fi
 
 # Every fuzz target at once, each for FUZZ_SECONDS, from its committed corpus in fuzz/corpus/

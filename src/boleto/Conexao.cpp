@@ -1,10 +1,11 @@
 #include "Conexao.h"
 
 #include <QApplication>
-#include <QMetaObject>
+#include <QSqlDatabase>
 #include <QThread>
-#include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "Mensagem.h"
@@ -15,19 +16,20 @@ namespace quorvel {
 
 namespace {
 
-// Names of the data modules made so far, for DM, DM_1, DM_2, ...
-std::atomic<int> g_modulos{0};
+// Connections are made one at a time, whatever thread calls: the first sets up Qt's
+// application object and its SQL drivers, and every one changes Qt's registry of connections
+// and the current module. A module is released under the same lock (recursive: a connect
+// releases the module it replaces).
+std::recursive_mutex g_conectando;
 
-// Qt's connection may only be closed on its own thread: a module released elsewhere (its last
-// user a call that another thread made) is deleted by the application's event loop.
+// Names of the data modules made so far, for DM, DM_1, DM_2, ...
+int g_modulos = 0;
+
+// A module may be released on any thread (its last user may be a call of another thread,
+// and its own thread may have ended): under the lock nothing else touches Qt's connections.
 void Liberar(TDM *dm) {
-  if (QThread::currentThread() == dm->Thread()) {
-    delete dm;
-    return;
-  }
-  if (QCoreApplication *app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(
-        app, [dm] { delete dm; }, Qt::QueuedConnection);
+  std::lock_guard lock(g_conectando);
+  delete dm;
 }
 
 std::shared_ptr<TDM> NovoDM() {
@@ -41,12 +43,15 @@ void LiberarDMAtual() { DefinirDMAtual(nullptr); }
 }  // namespace
 
 void Conectar(std::string_view Conexao) {
-  if (const auto atual = std::dynamic_pointer_cast<TDM>(DMAtual()))
-    atual->ExigirThread("Conectar_quorvel");
+  std::lock_guard lock(g_conectando);
   GarantirAplicacao();
-  // The connection goes before the application object that its driver needs.
-  static const bool rotina = (qAddPostRoutine(LiberarDMAtual), true);
-  (void)rotina;
+  static std::once_flag preparado;
+  std::call_once(preparado, [] {
+    // The SQL driver plugins are looked up once, here; the connection goes before the
+    // application object that its driver needs.
+    (void)QSqlDatabase::drivers();
+    qAddPostRoutine(LiberarDMAtual);
+  });
   const std::shared_ptr<TDM> dm = NovoDM();
   dm->ConectarADO(Conexao);  // throws after showing its messages
   DefinirDMAtual(dm);
@@ -60,9 +65,14 @@ void MostrarVendedor() {
   QApplication &app = AplicacaoComJanelas();
   if (QThread::currentThread() != app.thread())
     throw EBancoDeDados("Vendedor: a janela só pode ser mostrada no thread do QApplication.");
-  TForm1 Form1(*dm, QApplication::activeWindow());
-  Form1.exec();
-  if (Form1.ErroAoMostrar()) throw EBancoDeDados(*Form1.ErroAoMostrar());
+  std::optional<std::string> erro;
+  {
+    TForm1 Form1(*dm, QApplication::activeWindow());
+    Form1.exec();
+    erro = Form1.ErroAoMostrar();
+  }
+  AtualizarTela();
+  if (erro) throw EBancoDeDados(*erro);
 }
 
 }  // namespace quorvel

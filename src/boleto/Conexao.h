@@ -5,10 +5,12 @@
 // as no running call uses it; when it fails, the earlier module (if any) stays current and the
 // new one is released. The salesperson window and bank "104" always use the current module.
 //
-// Threads: Conectar, Vendedor and bank "104" of GerarBoleto run on the thread that made the
-// current connection (Vendedor also needs it to be the thread of the Qt application); from any
-// other thread they fail with EBancoDeDados. The other banks need no database and may run on
-// any thread at once.
+// Threads: Conectar may be called from any thread, by several at once: the calls run one at a
+// time, the first making the library's Qt application object (when the host has none) and
+// setting up the SQL drivers, and the last one that connects is current. Vendedor and bank
+// "104" of GerarBoleto run on the thread that made the current connection (Vendedor also needs
+// it to be the thread of the Qt application); from any other thread they fail with
+// EBancoDeDados. The other banks need no database and may run on any thread at once.
 #pragma once
 
 #include <stdexcept>

@@ -1,7 +1,10 @@
 #include "IniBrivent.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -73,22 +76,44 @@ static std::string CausaDoErro(int erro) {
 }
 
 IniFile::IniFile(std::string caminho) : caminho_(std::move(caminho)) {
-  const auto falha = [this](int erro) {
+  const auto falha = [this](const std::string &causa) {
     return EConfiguracao("Não foi possível ler o arquivo de configuração " + caminho_ + ": " +
-                         CausaDoErro(erro) + ".");
+                         causa + ".");
   };
-  std::FILE *f = std::fopen(caminho_.c_str(), "rb");
-  if (f == nullptr) {
-    if (errno == ENOENT || errno == ENOTDIR) return;  // no file: every key reads as empty
-    throw falha(errno);
+  // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
+  const int fd = ::open(caminho_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return;  // no file: Existe() is false
+    throw falha(CausaDoErro(errno));
   }
-  std::string conteudo;
-  char bloco[4096];
-  size_t n;
-  while ((n = std::fread(bloco, 1, sizeof bloco, f)) > 0) conteudo.append(bloco, n);
-  const int erro = std::ferror(f) ? errno : 0;
-  std::fclose(f);
-  if (erro != 0) throw falha(erro);
+  struct Fechar {
+    int fd;
+    ~Fechar() { ::close(fd); }
+  } fechar{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw falha(CausaDoErro(errno));
+  if (S_ISDIR(info.st_mode)) throw falha("o caminho é uma pasta");
+  if (!S_ISREG(info.st_mode))
+    throw falha(S_ISFIFO(info.st_mode)  ? "o caminho é um FIFO, não um arquivo comum"
+                : S_ISCHR(info.st_mode) ? "o caminho é um dispositivo, não um arquivo comum"
+                                        : "o caminho não é um arquivo comum");
+  const auto grande = [&] {
+    return falha("o arquivo tem mais de " + std::to_string(kTamanhoMaximoIni / (1024 * 1024)) +
+                 " MB, o que não é um arquivo de aliases");
+  };
+  if (info.st_size > static_cast<off_t>(kTamanhoMaximoIni)) throw grande();
+  // Read at most one byte past the limit: a file that grows meanwhile is refused too.
+  std::string conteudo(kTamanhoMaximoIni + 1, '\0');
+  size_t lidos = 0;
+  while (lidos < conteudo.size()) {
+    const ssize_t n = ::read(fd, conteudo.data() + lidos, conteudo.size() - lidos);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw falha(CausaDoErro(errno));
+    if (n == 0) break;
+    lidos += static_cast<size_t>(n);
+  }
+  if (lidos > kTamanhoMaximoIni) throw grande();
+  conteudo.resize(lidos);
   existe_ = true;
   Analisar(conteudo);
 }

@@ -19,10 +19,15 @@ class EConfiguracao : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// No alias file comes near this; anything larger is not one.
+inline constexpr size_t kTamanhoMaximoIni = 1024 * 1024;
+
 class IniFile {
  public:
-  // Reads the whole file. A missing file is no error: every key then reads as empty.
-  // EConfiguracao when the file exists but cannot be read (the message names the file).
+  // Reads the whole file. A missing file is no error: every key then reads as empty and
+  // Existe() is false. EConfiguracao (the message names the file) when the path exists but is
+  // not a regular file (a folder, a FIFO, a device), holds more than kTamanhoMaximoIni bytes
+  // or cannot be read.
   explicit IniFile(std::string caminho);
 
   // Parses `conteudo` as the bytes of a file (for the configuration of tests and tools).

@@ -58,6 +58,7 @@ void mensagem(const std::string &strTexto) {
     // Above every window of the application, so that none can hide it.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
+    AtualizarTela();
     return;
   }
   std::cerr << kTituloMensagem << ": " << ParaExibir(strTexto).toStdString() << std::endl;
@@ -70,6 +71,8 @@ void SolicitarFim() {
 }
 
 void GarantirAplicacao() {
+  static std::mutex criando;
+  std::lock_guard lock(criando);
   if (QCoreApplication::instance() != nullptr) return;
   static int argc = 1;
   static char nome[] = "quorvel";
@@ -78,6 +81,14 @@ void GarantirAplicacao() {
     g_aplicacao_propria = new QApplication(argc, argv);
   else
     g_aplicacao_propria = new QCoreApplication(argc, argv);
+}
+
+void AtualizarTela() {
+  QCoreApplication *app = QCoreApplication::instance();
+  if (app == nullptr || app != g_aplicacao_propria || !qobject_cast<QGuiApplication *>(app)) return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  QGuiApplication::sync();
 }
 
 QApplication &AplicacaoComJanelas() {

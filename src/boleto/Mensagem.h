@@ -25,12 +25,19 @@ void DefinirSaidaMensagens(std::function<void(const std::string &)> saida);
 // Asks the host to end: when a Qt application object other than the library's own exists, a
 // quit is posted to it, so that its event loop ends when it next reads its queue. Without one
 // there is nothing to end; the caller's status code carries the failure.
+// Call it after the last box of the call: the quit is read by the next event loop that runs
+// (a later box's included).
 void SolicitarFim();
 
 // A Qt application object for the library when the host created none: a QApplication when a
 // display can be used (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set), else a
 // QCoreApplication. Never deleted: Qt must outlive every window and connection.
 void GarantirAplicacao();
+
+// With the library's own application object no event loop runs between the host's calls, so
+// a closed window or box would stay drawn on screen (empty) until the next call: this hands
+// the close to the window system at once. Nothing with a host's own application.
+void AtualizarTela();
 
 // The QApplication that windows need (made by GarantirAplicacao when the host has none);
 // EIndisponivel with the reason when there is no display to show a window on.

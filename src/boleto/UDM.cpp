@@ -1,5 +1,6 @@
 #include "UDM.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -57,6 +58,11 @@ std::string Juntar(const std::vector<std::string> &partes) {
 
 }  // namespace
 
+std::string MensagemErroConexao(bool sqlite) {
+  return std::string("Erro ao tentar conectar com o banco de dados através do ") +
+         (sqlite ? "SQLite." : "ODBC.");
+}
+
 // ---- connection strings --------------------------------------------------------------------
 
 bool PrecisaDeChaves(std::string_view valor) {
@@ -74,8 +80,23 @@ std::string ValorOdbc(std::string_view valor, bool sempre) {
   return s + "}";
 }
 
+bool DriverFreeTds(const ConnectionParameters &p) {
+  return p.Driver.empty() || MesmoTexto(p.Driver, "FreeTDS");
+}
+
+const char *CampoQueFreeTdsNaoRecebe(const ConnectionParameters &p) {
+  if (!DriverFreeTds(p)) return nullptr;
+  const std::pair<const char *, const std::string *> campos[] = {
+      {"Servidor", &p.Servidor}, {"BD", &p.BD}, {"Usuário", &p.Usuario}, {"Senha", &p.Senha}};
+  for (const auto &[nome, valor] : campos)
+    if (valor->find('}') != std::string::npos) return nome;
+  return nullptr;
+}
+
 std::string StringConexaoOdbc(const ConnectionParameters &p) {
-  const bool freeTds = p.Driver.empty() || MesmoTexto(p.Driver, "FreeTDS");
+  const bool freeTds = DriverFreeTds(p);
+  if (const char *campo = CampoQueFreeTdsNaoRecebe(p))
+    throw EConfiguracao(std::string("O driver FreeTDS não recebe \"}\" em ") + campo + ".");
   // SQL Server's drivers take every value in braces; some others (SQLite3's) keep the braces
   // as part of the value, so there only a value that needs them gets them.
   const bool sempre = freeTds || QString::fromStdString(p.Driver).contains(
@@ -161,7 +182,9 @@ TDM::TDM(std::string Nome)
 TDM::~TDM() {
   DestruirComponentes();
   if (QSqlDatabase::contains(conexao_)) {
-    QSqlDatabase::database(conexao_, false).close();
+    // Qt hands a connection only to its own thread; elsewhere (the module released by another
+    // thread's connect, under its lock) removing it closes it.
+    if (QThread::currentThread() == thread_) QSqlDatabase::database(conexao_, false).close();
     QSqlDatabase::removeDatabase(conexao_);
   }
 }
@@ -206,10 +229,21 @@ void TDM::ConectarADO(std::string_view Conexao) {
 void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   ExigirThread("Conectar_quorvel");
   const std::string alias(Conexao);
-  std::vector<std::string> mostradas;
-  const auto falha = [&](const std::string &m) {
+  if (!ini.Existe()) {
+    // One box that says where the file was looked for, not the three that an empty section
+    // would bring.
+    const std::string m = "Arquivo de configuração " + ini.Caminho() +
+                          " não encontrado.\rFavor configurar a conexão utilizando o aplicativo "
+                          "Brivent.";
     mensagem(m);
     SolicitarFim();
+    throw EConfiguracao(Juntar({m}));
+  }
+  std::vector<std::string> mostradas;
+  // Every box first, then one request to end: a quit posted before a later box would end
+  // that box's own loop (and close the host's windows) before the user has read it.
+  const auto falha = [&](const std::string &m) {
+    mensagem(m);
     mostradas.push_back(m);
   };
 
@@ -218,16 +252,28 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   p.Servidor = ini.ReadString(alias, "Servidor");
   p.BD = ini.ReadString(alias, "BD");
   p.Driver = ini.ReadString(alias, "Driver");
-  bool senhaLida = true;
+  bool podeConectar = true;
   try {
     p.Senha = Decrypt(ini.ReadString(alias, "Senha"), ChaveSenha());
   } catch (const ESenhaInvalida &e) {
     // Connecting with a wrong password would only bring a refused login (or lock the account).
-    senhaLida = false;
+    podeConectar = false;
     falha("A senha do alias " + alias + " em " + ini.Caminho() + " não pode ser lida: " + e.what() +
           ".\rFavor autenticar utilizando o aplicativo Brivent.");
   }
   if (alias.empty()) falha("Informe um alias para conexão.");
+  if (const char *campo = CampoQueFreeTdsNaoRecebe(p); podeConectar && campo) {
+    // FreeTDS reads a value in braces up to a "}" followed by ";" and keeps a doubled "}}" as
+    // it is: no quoting carries a "}" as typed, and one could end the value early and add
+    // attributes. Refused, never sent.
+    podeConectar = false;
+    const bool senha = campo == std::string_view("Senha");
+    falha((senha ? std::string("A senha") : "O valor de " + std::string(campo)) + " do alias " +
+          alias + " em " + ini.Caminho() +
+          " tem o caractere \"}\", que o driver FreeTDS não recebe como digitado.\rFavor trocar " +
+          (senha ? "a senha por outra" : "esse valor por outro") +
+          " sem \"}\" (no servidor e no aplicativo Brivent).");
+  }
 
   for (auto &c : componentes_) c->Fechar();
   vendedor_.reset();
@@ -245,7 +291,7 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   const bool sqlite = MesmoTexto(p.Driver, "SQLite");
   std::string detalhe;
   bool conectado = false;
-  if (senhaLida) {
+  if (podeConectar) {
     {
       QSqlDatabase db = QSqlDatabase::addDatabase(
           sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), conexao_);
@@ -276,18 +322,19 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
         }
       }
     }
-    if (!conectado) falha("Erro ao tentar conectar com o banco de dados através do ADO.");
+    if (!conectado) falha(MensagemErroConexao(sqlite));
   }
   // The queries were made for the dialect found on connecting.
   DestruirComponentes();
   CriarComponentes();
   if (mostradas.empty()) return;
 
+  SolicitarFim();
   if (conectado) Master().close();  // the host was asked to end: nothing uses this connection
   std::string texto = Juntar(mostradas);
   detalhe = SemSenha(detalhe, p.Senha);
   if (!detalhe.empty()) texto += "\nDetalhe: " + detalhe + ".";
-  if (!conectado && senhaLida) throw EBancoDeDados(texto);
+  if (!conectado && podeConectar) throw EBancoDeDados(texto);
   throw EConfiguracao(texto);
 }
 
@@ -332,9 +379,34 @@ std::string TDM::ContaFinIdentCob(std::string_view BcoNum, std::string_view Cont
   return codigo;
 }
 
-QSqlTableModel &TDM::dtsrcVendedor() {
+void TabelaVendedor::MarcarRecusada(int linha, QString motivo) {
+  const int antes = recusada_;
+  recusada_ = linha;
+  motivo_ = std::move(motivo);
+  for (int l : {antes, linha})
+    if (l >= 0 && l < rowCount()) {
+      emit dataChanged(index(l, 0), index(l, columnCount() - 1));
+      emit headerDataChanged(Qt::Vertical, l, l);
+    }
+}
+
+QVariant TabelaVendedor::data(const QModelIndex &index, int role) const {
+  if (index.isValid() && index.row() == recusada_) {
+    if (role == Qt::BackgroundRole) return QColor(255, 218, 218);
+    if (role == Qt::ToolTipRole) return motivo_;
+  }
+  return QSqlTableModel::data(index, role);
+}
+
+QVariant TabelaVendedor::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical && section == recusada_ && role == Qt::DisplayRole)
+    return QStringLiteral("!");
+  return QSqlTableModel::headerData(section, orientation, role);
+}
+
+TabelaVendedor &TDM::dtsrcVendedor() {
   if (!vendedor_) {
-    vendedor_ = std::make_unique<QSqlTableModel>(nullptr, Master());
+    vendedor_ = std::make_unique<TabelaVendedor>(nullptr, Master());
     vendedor_->setEditStrategy(QSqlTableModel::OnManualSubmit);
   }
   return *vendedor_;
@@ -344,7 +416,8 @@ void TDM::AbrirVendedor() {
   ExigirThread("Vendedor");
   if (!Master().isOpen())
     throw EBancoDeDados("Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
-  QSqlTableModel &m = dtsrcVendedor();
+  TabelaVendedor &m = dtsrcVendedor();
+  m.Desmarcar();
   m.setTable(QStringLiteral("VENDEDOR"));
   if (!m.select() || m.fieldIndex(QStringLiteral("VendCod")) < 0 ||
       m.fieldIndex(QStringLiteral("VendNome")) < 0)

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlTableModel>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -21,7 +22,6 @@
 #include "UDMBase.h"
 #include "UDMDesenho.h"
 
-class QSqlTableModel;
 class QThread;
 
 namespace quorvel {
@@ -39,12 +39,25 @@ struct ConnectionParameters {
 
 // The ODBC connection string of the parameters, for FreeTDS or any other ODBC driver. No value
 // can add attributes: for SQL Server's drivers every value is in braces ("}" doubled); for
-// the others every value holding ";", "{", "}", "=" or outer blanks is.
+// the others every value holding ";", "{", "}", "=" or outer blanks is. FreeTDS does not undo
+// a doubled "}": EConfiguracao for a value holding one (see CampoQueFreeTdsNaoRecebe).
 std::string StringConexaoOdbc(const ConnectionParameters &p);
+
+// Whether the driver is FreeTDS (the default when none is named).
+bool DriverFreeTds(const ConnectionParameters &p);
+
+// For FreeTDS, the key of Brivent.ini ("Servidor", "BD", "Usuário", "Senha") whose value
+// holds a "}", which FreeTDS cannot receive as typed; null when there is none or for any
+// other driver. Every other character arrives as typed.
+const char *CampoQueFreeTdsNaoRecebe(const ConnectionParameters &p);
 
 // A value as one ODBC attribute value: "{" + value with "}" doubled + "}" (when `sempre` is
 // false, a value that cannot be misread stays as it is).
 std::string ValorOdbc(std::string_view valor, bool sempre = true);
+
+// The box of a failed connection: through Qt's own SQLite driver, or through ODBC (SQL Server
+// and every other ODBC driver).
+std::string MensagemErroConexao(bool sqlite);
 
 // Seconds an unreachable server may take before the connection fails.
 inline constexpr int kTempoLimiteLoginSegundos = 5;
@@ -78,6 +91,25 @@ class Query {
   std::unique_ptr<QSqlQuery> query_;
 };
 
+// The editable salespeople of VENDEDOR that the window's grid shows, written on request
+// (OnManualSubmit). A row whose write was refused is marked: a pale red background, the
+// refusal as its tooltip and "!" in its row indicator.
+class TabelaVendedor : public QSqlTableModel {
+ public:
+  using QSqlTableModel::QSqlTableModel;
+  void MarcarRecusada(int linha, QString motivo);
+  void Desmarcar() { MarcarRecusada(-1, {}); }
+  int LinhaRecusada() const { return recusada_; }
+
+  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+ private:
+  int recusada_ = -1;
+  QString motivo_;
+};
+
 class TDM : public DataModuleBase {
  public:
   // A data module named `Nome` ("DM", "DM_1", ...), its connection inactive.
@@ -108,7 +140,7 @@ class TDM : public DataModuleBase {
   Query &adqr() { return *Consulta("adqr"); }
   Query &adqrVendedor() { return *Consulta("adqrVendedor"); }
   // The editable salespeople of VENDEDOR (VendCod, VendNome) that the window's grid shows.
-  QSqlTableModel &dtsrcVendedor();
+  TabelaVendedor &dtsrcVendedor();
   // Closes and reopens adqrVendedor: the rows as they are now.
   void AbrirVendedor();
 
@@ -128,7 +160,7 @@ class TDM : public DataModuleBase {
   QThread *thread_;
   bool sqlServer_ = true;
   std::vector<std::unique_ptr<Query>> componentes_;
-  std::unique_ptr<QSqlTableModel> vendedor_;
+  std::unique_ptr<TabelaVendedor> vendedor_;
 };
 
 }  // namespace quorvel

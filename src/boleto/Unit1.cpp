@@ -1,16 +1,19 @@
 #include "Unit1.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 #include "Mensagem.h"
 #include "UDM.h"
@@ -33,18 +36,56 @@ void Centralizar(QWidget &janela) {
   if (area.isValid()) janela.move(area.center() - janela.rect().center());
 }
 
+// The grid, able to end the edit of a cell keeping what was typed, as leaving the cell does.
+class Grade : public QTableView {
+ public:
+  using QTableView::QTableView;
+  void TerminarEdicao() {
+    if (state() != QAbstractItemView::EditingState) return;
+    for (QWidget *editor : viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      if (editor->isVisible()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+      }
+  }
+};
+
+// A question with the buttons in Portuguese; true for OK.
+bool Perguntar(QWidget *pai, const QString &pergunta) {
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(kTituloMensagem), pergunta,
+                  QMessageBox::NoButton, pai);
+  QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  box.setDefaultButton(ok);
+  box.exec();
+  return box.clickedButton() == ok;
+}
+
+bool CodigoExiste(const QSqlDatabase &db, const QString &codigo) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.prepare(QStringLiteral("select count(*) from VENDEDOR where VendCod = :VendCod")))
+    return false;
+  q.bindValue(QStringLiteral(":VendCod"), codigo);
+  return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+constexpr const char *kComoCorrigir =
+    "\rA alteração continua na grade, marcada: corrija-a e saia da linha para gravar, ou tecle "
+    "Esc para desfazê-la.";
+
 }  // namespace
 
 TForm1::TForm1(TDM &dm, QWidget *parent) : QDialog(parent), dm_(dm) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Vendedores"));
   setFixedSize(473, 308);
   QFont fonte(QStringLiteral("Tahoma"));
   fonte.setPointSize(8);
   setFont(fonte);
   setPalette(QApplication::palette());
 
-  DBGrid1 = new QTableView(this);
+  DBGrid1 = new Grade(this);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DBGrid1->setGeometry(0, 0, 425, 257);
   DBGrid1->setModel(&dm_.dtsrcVendedor());
@@ -62,13 +103,11 @@ TForm1::TForm1(TDM &dm, QWidget *parent) : QDialog(parent), dm_(dm) {
             LinhaMudou(atual.row(), anterior.row());
           });
 
-  Confirmar = [this](const QString &pergunta) {
-    return QMessageBox::question(this, QString::fromUtf8(kTituloMensagem), pergunta,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-  };
+  Confirmar = [this](const QString &pergunta) { return Perguntar(this, pergunta); };
 }
 
 void TForm1::FormShow() {
+  nova_ = -1;
   dm_.AbrirVendedor();
   QSqlTableModel &m = dm_.dtsrcVendedor();
   const int cod = m.fieldIndex(QStringLiteral("VendCod"));
@@ -82,71 +121,126 @@ void TForm1::FormShow() {
   if (m.rowCount() > 0) DBGrid1->setCurrentIndex(m.index(0, cod));
 }
 
+int TForm1::LinhaPendente() const {
+  const QSqlTableModel &m = dm_.dtsrcVendedor();
+  if (!m.isDirty()) return -1;
+  for (int l = 0; l < m.rowCount(); ++l)
+    for (int c = 0; c < m.columnCount(); ++c)
+      if (m.isDirty(m.index(l, c))) return l;
+  return -1;
+}
+
+bool TForm1::NovaIntocada(int linha) const {
+  if (linha != nova_) return false;
+  const QSqlRecord r = dm_.dtsrcVendedor().record(linha);
+  for (int c = 0; c < r.count(); ++c)
+    if (!r.value(c).toString().isEmpty()) return false;
+  return true;
+}
+
 void TForm1::LinhaMudou(int atual, int anterior) {
-  if (gravando_ || anterior < 0 || atual == anterior) return;
-  QSqlTableModel &m = dm_.dtsrcVendedor();
-  if (!m.isDirty()) return;
-  // A new row left untouched is cancelled, as the grid does.
-  if (m.isDirty(m.index(anterior, 0))) {
-    const QSqlRecord r = m.record(anterior);
-    bool vazia = true;
-    for (int c = 0; c < r.count(); ++c) vazia = vazia && r.isNull(c);
-    if (vazia && m.headerData(anterior, Qt::Vertical).toString() == QLatin1String("*")) {
-      m.revertRow(anterior);
-      return;
-    }
+  if (movendo_ || anterior < 0 || atual == anterior || LinhaPendente() != anterior) return;
+  if (!Gravar()) VoltarPara(anterior);
+}
+
+void TForm1::VoltarPara(int linha) {
+  const int coluna = std::max(0, DBGrid1->currentIndex().column());
+  // After the event that moved the cursor is done (a click would select its own cell).
+  QTimer::singleShot(0, this, [this, linha, coluna] {
+    QSqlTableModel &m = dm_.dtsrcVendedor();
+    if (linha < 0 || linha >= m.rowCount()) return;
+    movendo_ = true;
+    DBGrid1->setCurrentIndex(m.index(linha, coluna));
+    movendo_ = false;
+  });
+}
+
+std::optional<std::string> TForm1::TentarGravar() {
+  static_cast<Grade *>(DBGrid1)->TerminarEdicao();
+  TabelaVendedor &m = dm_.dtsrcVendedor();
+  const int linha = LinhaPendente();
+  if (linha < 0) return std::nullopt;
+  if (NovaIntocada(linha)) {
+    // A new row left untouched is cancelled, as the grid does.
+    m.revertRow(linha);
+    nova_ = -1;
+    m.Desmarcar();
+    return std::nullopt;
   }
-  if (!Gravar()) {
-    // Back to the refused row, so the user sees what to correct.
-    QTimer::singleShot(0, this, [this, anterior] {
-      QSqlTableModel &mm = dm_.dtsrcVendedor();
-      if (anterior < mm.rowCount())
-        DBGrid1->setCurrentIndex(mm.index(
-            anterior, DBGrid1->currentIndex().column() < 0 ? 0 : DBGrid1->currentIndex().column()));
-    });
+  const int cod = m.fieldIndex(QStringLiteral("VendCod"));
+  const bool codigoNovo = m.isDirty(m.index(linha, cod));
+  const QString codigo = m.data(m.index(linha, cod)).toString();
+  const int linhaAtual = DBGrid1->currentIndex().row();
+  const int colunaAtual = std::max(0, DBGrid1->currentIndex().column());
+  movendo_ = true;
+  const bool ok = m.submitAll();
+  if (ok) {
+    // Written and read again: the cursor stays where the user put it.
+    while (m.canFetchMore()) m.fetchMore();
+    nova_ = -1;
+    m.Desmarcar();
+    if (linhaAtual >= 0 && linhaAtual < m.rowCount())
+      DBGrid1->setCurrentIndex(m.index(linhaAtual, colunaAtual));
   }
+  movendo_ = false;
+  if (ok) return std::nullopt;
+
+  std::string motivo;
+  if (codigoNovo && !codigo.isEmpty() && CodigoExiste(dm_.Master(), codigo)) {
+    motivo = "Já existe um vendedor com o código " + codigo.toStdString() + ".";
+  } else {
+    const QSqlError e = m.lastError();
+    std::string detalhe = e.databaseText().trimmed().toStdString();
+    if (detalhe.empty()) detalhe = e.driverText().trimmed().toStdString();
+    motivo = "Não foi possível gravar a alteração na tabela VENDEDOR: " + detalhe;
+    if (!motivo.empty() && motivo.back() != '.') motivo += ".";
+  }
+  m.MarcarRecusada(linha, QString::fromStdString(motivo));
+  return motivo;
 }
 
 bool TForm1::Gravar() {
-  QSqlTableModel &m = dm_.dtsrcVendedor();
-  if (!m.isDirty()) return true;
-  gravando_ = true;
-  const QModelIndex atual = DBGrid1->currentIndex();
-  const bool ok = m.submitAll();
-  if (ok) {
-    while (m.canFetchMore()) m.fetchMore();
-    if (atual.isValid() && atual.row() < m.rowCount())
-      DBGrid1->setCurrentIndex(m.index(atual.row(), atual.column()));
-  }
-  gravando_ = false;
-  if (ok) return true;
-  const QSqlError e = m.lastError();
-  std::string detalhe = e.databaseText().trimmed().toStdString();
-  if (detalhe.empty()) detalhe = e.driverText().trimmed().toStdString();
-  mensagem(
-      "Não foi possível gravar a alteração na tabela VENDEDOR (código repetido ou banco de "
-      "dados indisponível): " +
-      detalhe +
-      "\rA alteração continua na grade: corrija-a e saia da linha para gravar de novo, ou "
-      "tecle Esc para desfazê-la.");
+  const auto motivo = TentarGravar();
+  if (!motivo) return true;
+  mensagem(*motivo + kComoCorrigir);
   return false;
+}
+
+void TForm1::Desfazer() {
+  TabelaVendedor &m = dm_.dtsrcVendedor();
+  m.revertAll();
+  m.Desmarcar();
+  nova_ = -1;
 }
 
 bool TForm1::ExcluirLinha(int linha) {
-  QSqlTableModel &m = dm_.dtsrcVendedor();
+  TabelaVendedor &m = dm_.dtsrcVendedor();
   if (linha < 0 || linha >= m.rowCount()) return false;
+  const int pendente = LinhaPendente();
+  if (pendente >= 0 && pendente != linha && !Gravar()) return false;
   if (!Confirmar(QStringLiteral("Excluir o registro?"))) return false;
+  if (linha == nova_) {  // never written: nothing to delete in the table
+    Desfazer();
+    return true;
+  }
   if (!m.removeRow(linha)) return false;
   if (Gravar()) return true;
-  m.revertRow(linha);
+  Desfazer();
   return false;
 }
 
-void TForm1::NovaLinha() {
-  QSqlTableModel &m = dm_.dtsrcVendedor();
+bool TForm1::NovaLinha() {
+  if (!Gravar()) return false;
+  TabelaVendedor &m = dm_.dtsrcVendedor();
   const int linha = m.rowCount();
-  if (!m.insertRow(linha)) return;
-  DBGrid1->setCurrentIndex(m.index(linha, m.fieldIndex(QStringLiteral("VendCod"))));
+  if (!m.insertRow(linha)) return false;
+  nova_ = linha;
+  const QModelIndex celula = m.index(linha, m.fieldIndex(QStringLiteral("VendCod")));
+  movendo_ = true;
+  DBGrid1->setCurrentIndex(celula);
+  movendo_ = false;
+  DBGrid1->edit(celula);
+  return true;
 }
 
 void TForm1::showEvent(QShowEvent *event) {
@@ -163,17 +257,26 @@ void TForm1::showEvent(QShowEvent *event) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-  if (erroAoMostrar_ || Gravar()) {
-    QDialog::closeEvent(event);
-    return;
+  if (!erroAoMostrar_) {
+    if (const auto motivo = TentarGravar()) {
+      // One question for the refused write: discard it and close, or go back to the row.
+      QString pergunta = QString::fromStdString(
+          *motivo + "\rDescartar a alteração não gravada e fechar a janela?");
+      pergunta.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+      if (!Confirmar(pergunta)) {
+        event->ignore();
+        VoltarPara(dm_.dtsrcVendedor().LinhaRecusada());
+        return;
+      }
+      Desfazer();
+    }
   }
-  event->ignore();  // the refused change stays on screen
+  QDialog::closeEvent(event);  // reject(): nothing is pending any more, so the window closes
 }
 
 void TForm1::reject() {
-  QSqlTableModel &m = dm_.dtsrcVendedor();
-  if (!erroAoMostrar_ && m.isDirty()) {
-    m.revertAll();
+  if (!erroAoMostrar_ && LinhaPendente() >= 0) {
+    Desfazer();
     return;
   }
   QDialog::reject();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -436,6 +437,31 @@ void PreviewWindow::ShowError(const QString &message) {
 
 // From the window, people print as they print elsewhere: through the print dialog (printer,
 // copies, pages).
+namespace {
+
+struct ExportFolders {
+  QString initial, last;
+};
+
+ExportFolders &ExportFolder() {
+  static ExportFolders folders;
+  return folders;
+}
+
+}  // namespace
+
+void SetExportFolder(const QString &folder) { ExportFolder().initial = folder; }
+
+void PreviewWindow::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Escape && searchBox_->hasFocus()) {
+    find(QString());
+    view_->setFocus(Qt::OtherFocusReason);
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 bool PreviewWindow::print() {
   try {
     PrintOptions options = options_.print;
@@ -454,7 +480,11 @@ bool PreviewWindow::exportPdf() {
   name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")), QStringLiteral("_"));
   name = name.trimmed();
   if (name.isEmpty()) name = QStringLiteral("relatorio");
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // The folder of the last export of this run, else the program's choice (the document's own
+  // folder), else the user's documents.
+  QString folder = ExportFolder().last.isEmpty() ? ExportFolder().initial : ExportFolder().last;
+  if (folder.isEmpty() || !QDir(folder).exists())
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   const QString suggested = QDir(folder).filePath(name + QStringLiteral(".pdf"));
   QString path = fileNameProvider_
@@ -470,6 +500,7 @@ bool PreviewWindow::exportPdf() {
     ShowError(QString::fromUtf8(error.what()));
     return false;
   }
+  ExportFolder().last = QFileInfo(path).absolutePath();
   statusBar_->showMessage(QStringLiteral("PDF gravado em %1").arg(QDir::toNativeSeparators(path)),
                           8000);
   return true;

@@ -16,6 +16,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QSpinBox;
 class QStatusBar;
@@ -38,6 +39,10 @@ struct PreviewOptions {
 
 // Gives `window` the border icons and tool-button captions of `look`.
 void ApplyPreviewLook(QWidget &window, const PreviewLook &look);
+
+// The folder the export dialog opens in until the user has exported once in this run (then
+// the folder of that export); empty: the user's documents.
+void SetExportFolder(const QString &folder);
 
 // Shows the report in a modal preview window and returns when the user closes it. Needs a
 // QApplication. Errors of printing and export are shown to the user in the window, not thrown.
@@ -113,6 +118,10 @@ class PreviewWindow : public QDialog {
 
   QAction *action(Action which) const;
   PreviewPageView *pageView() const { return view_; }
+
+ protected:
+  // Esc in the search box leaves the search (its text and marks), not the window.
+  void keyPressEvent(QKeyEvent *event) override;
 
  private:
   QAction *AddAction(Action which, const QString &text, const QIcon &icon,

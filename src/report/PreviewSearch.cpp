@@ -21,19 +21,46 @@ QString FoldForSearch(const QString &text) {
   return folded;
 }
 
+namespace {
+
+// The folded text without its blanks, and where each of its characters stood in the original:
+// a key printed in groups of four is found when it is typed without the blanks, and the other
+// way round.
+struct Compacted {
+  QString text;
+  std::vector<int> origin;
+};
+
+Compacted Compact(const QString &text) {
+  const QString folded = FoldForSearch(text);
+  Compacted c;
+  c.text.reserve(folded.size());
+  for (qsizetype i = 0; i < folded.size(); ++i) {
+    if (folded[i].isSpace()) continue;
+    c.text += folded[i];
+    c.origin.push_back(int(i));
+  }
+  return c;
+}
+
+}  // namespace
+
 std::vector<SearchMatch> FindText(const PreparedReport &report, const QString &query) {
   std::vector<SearchMatch> matches;
-  if (query.trimmed().isEmpty()) return matches;
-  const QString needle = FoldForSearch(query);
+  const QString needle = Compact(query).text;
+  if (needle.isEmpty()) return matches;
   for (size_t page = 0; page < report.pages.size(); ++page) {
     const auto &items = report.pages[page].items;
     for (size_t item = 0; item < items.size(); ++item) {
       const auto *run = std::get_if<TextRun>(&items[item]);
       if (!run || run->text.size() < needle.size()) continue;
-      const QString haystack = FoldForSearch(run->text);
-      for (qsizetype at = haystack.indexOf(needle); at >= 0;
-           at = haystack.indexOf(needle, at + needle.size()))
-        matches.push_back({int(page), int(item), int(at), int(needle.size())});
+      const Compacted haystack = Compact(run->text);
+      for (qsizetype at = haystack.text.indexOf(needle); at >= 0;
+           at = haystack.text.indexOf(needle, at + needle.size())) {
+        const int from = haystack.origin[size_t(at)];
+        const int to = haystack.origin[size_t(at + needle.size() - 1)] + 1;
+        matches.push_back({int(page), int(item), from, to - from});
+      }
     }
   }
   return matches;

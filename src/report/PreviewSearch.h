@@ -25,8 +25,9 @@ struct SearchMatch {
 QString FoldForSearch(const QString &text);
 
 // Every occurrence of `query` in the text runs of the report, in page order, then display-list
-// order, then position. Matches within a run do not overlap. An empty or blank query finds
-// nothing.
+// order, then position. Blanks are ignored on both sides (a key printed in groups is found as
+// typed without them); a match spans the blanks inside it. Matches within a run do not overlap.
+// An empty or blank query finds nothing.
 std::vector<SearchMatch> FindText(const PreparedReport &report, const QString &query);
 
 // The box of characters [from, from + length) of `run`, in millimetres, in the run's own frame:

@@ -19,10 +19,10 @@
 #include <stdexcept>
 
 #include "CapturedOutput.h"
+#include "HeadlessJobs.h"
 #include "LmdUtil.h"
 #include "ScratchFolder.h"
 #include "Supervisor.h"
-#include "ViewerBatch.h"
 #include "ViewerVerify.h"
 #include "dfeCarga.h"
 
@@ -101,7 +101,7 @@ bool IguaisEmTempoConstante(const std::string &a, const std::string &b) {
 }
 
 std::string JsonDeErro(const std::string &mensagem) {
-  return "{\"erro\": " + TextoJson(mensagem) + "}\n";
+  return "{\"erro\": " + JsonString(mensagem) + "}\n";
 }
 
 struct Resposta {
@@ -137,7 +137,7 @@ class Servico {
     return SobreOCorpo(
         corpo,
         [](const fs::path &xml, std::FILE *out, std::FILE *err) {
-          return ExportarPdf((xml.parent_path() / "pdf").string(), xml.string(), out, err);
+          return ExportPdf((xml.parent_path() / "pdf").string(), xml.string(), out, err);
         },
         [](const fs::path &xml, const SaidaCapturada &r) {
           if (r.status != 0)
@@ -180,8 +180,8 @@ class Servico {
  private:
   // The job runs on the body saved in a folder of the request's own; `responder` makes the
   // answer from what it wrote.
-  template <typename Trabalho, typename Responder>
-  static Resposta SobreOCorpo(const std::string &corpo, const Trabalho &trabalho,
+  template <typename Job, typename Responder>
+  static Resposta SobreOCorpo(const std::string &corpo, const Job &trabalho,
                               const Responder &responder) {
     const char *tmp = std::getenv("TMPDIR");
     ScratchFolder pasta(tmp && *tmp ? tmp : "/tmp", "lumidoc-servico-");
@@ -292,7 +292,7 @@ MHD_Result AoPedir(void *contexto, MHD_Connection *conexao, const char *url, con
   return Enviar(conexao, resposta, metodo, url, pedido->inicio);
 }
 
-void AoConcluir(void *, MHD_Connection *, void **estado, MHD_RequestTerminationCode) {
+void OnFinished(void *, MHD_Connection *, void **estado, MHD_RequestTerminationCode) {
   delete static_cast<Pedido *>(*estado);
   *estado = nullptr;
 }
@@ -305,7 +305,7 @@ int Trabalhar(const OpcoesServico &opcoes, int escuta) {
       MHD_OPTION_CONNECTION_LIMIT, kConexoesPorProcesso, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
       kConexoesPorEndereco, MHD_OPTION_CONNECTION_TIMEOUT, kSegundosOcioso,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(64 * 1024),
-      MHD_OPTION_NOTIFY_COMPLETED, &AoConcluir, nullptr, MHD_OPTION_END);
+      MHD_OPTION_NOTIFY_COMPLETED, &OnFinished, nullptr, MHD_OPTION_END);
   if (!daemon) {
     std::fprintf(stderr, "lumidoc: não foi possível iniciar o serviço.\n");
     return 1;

@@ -59,8 +59,8 @@ void UnirPdfs(const std::vector<std::string> &pdfs, const std::string &destino) 
   }
 }
 
-int ExportarPdfUnico(const std::string &destino, const std::vector<std::string> &caminhos,
-                     OpcoesLote opcoes, std::FILE *out, std::FILE *err) {
+int ExportMergedPdf(const std::string &destino, const std::vector<std::string> &caminhos,
+                    BatchOptions opcoes, std::FILE *out, std::FILE *err) {
   // Beside the destination, so that the final rename stays on one file system.
   const fs::path lado =
       fs::path(destino).has_parent_path() ? fs::path(destino).parent_path() : fs::path(".");
@@ -76,7 +76,7 @@ int ExportarPdfUnico(const std::string &destino, const std::vector<std::string> 
     porEntrada[indice] = pdfs;
   };
   opcoes.pdfPorDocumento = false;
-  int status = ExportarPdfs(pasta->caminho(), caminhos, opcoes, out, err);
+  int status = ExportPdfs(pasta->caminho(), caminhos, opcoes, out, err);
   std::vector<std::string> emOrdem;
   for (const auto &[indice, pdfs] : porEntrada)
     emOrdem.insert(emOrdem.end(), pdfs.begin(), pdfs.end());

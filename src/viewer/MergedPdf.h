@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ViewerBatch.h"
+#include "HeadlessJobs.h"
 
 namespace lumidoc::viewer {
 
@@ -17,10 +17,10 @@ namespace lumidoc::viewer {
 // reader never sees `destino` half written.
 void UnirPdfs(const std::vector<std::string> &pdfs, const std::string &destino);
 
-// The batch of ExportarPdfs into one PDF, `destino`, whose path is printed to `out`. A file that
+// The batch of ExportPdfs into one PDF, `destino`, whose path is printed to `out`. A file that
 // fails is reported on `err` and left out; the others are still written. Returns 0 when every
 // file went in, 1 otherwise (also when none did, and then nothing is written).
-int ExportarPdfUnico(const std::string &destino, const std::vector<std::string> &caminhos,
-                     OpcoesLote opcoes, std::FILE *out, std::FILE *err);
+int ExportMergedPdf(const std::string &destino, const std::vector<std::string> &caminhos,
+                    BatchOptions opcoes, std::FILE *out, std::FILE *err);
 
 }  // namespace lumidoc::viewer

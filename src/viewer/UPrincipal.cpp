@@ -16,7 +16,7 @@
 
 namespace lumidoc::viewer {
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+MainForm::MainForm(QWidget *parent) : QWidget(parent) {
   report::InstallReportWindow();  // the form shows and prints its reports
   setWindowTitle(QStringLiteral("Form1"));
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -38,12 +38,12 @@ bool TelaDisponivel() {
 }
 
 // A box for the user who sees the screen; standard error for everyone else.
-void TForm1::Avisar(const std::string &mensagem, bool erro) {
+void MainForm::Avisar(const std::string &mensagem, bool erro) {
   std::fprintf(stderr, "lumidoc: %s\n", mensagem.c_str());
   if (erro) status_ = 1;
 }
 
-bool TForm1::FormCreate(const std::string &caminho) {
+bool MainForm::FormCreate(const std::string &caminho) {
   const bool caixas = TelaDisponivel() && LmdNFeDANFEFR.MostrarPreview;
   if (caminho.empty()) {
     if (!caixas) {
@@ -72,7 +72,7 @@ bool TForm1::FormCreate(const std::string &caminho) {
 // The warnings of a load: nothing could be read, the first one is the error; else each goes to
 // standard error and, over the preview once it is open, to the user, who then sees what could
 // be read and why a document is missing.
-void TForm1::MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview) {
+void MainForm::MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview) {
   if (documentos == 0 && !avisos.empty()) throw std::runtime_error(avisos[0]);
   for (const std::string &aviso : avisos) Avisar(aviso, true);
   if (!avisos.empty() && TelaDisponivel() && preview) {
@@ -85,7 +85,7 @@ void TForm1::MostrarAvisos(int documentos, const std::vector<std::string> &aviso
   }
 }
 
-void TForm1::CarregarEImprimirCTe(const std::string &caminho) {
+void MainForm::CarregarEImprimirCTe(const std::string &caminho) {
   LmdCTeDACTEFR.FastFile = fastFile_;
   LmdCTe.Conhecimentos().LoadFromFile(caminho, false);
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
@@ -94,7 +94,7 @@ void TForm1::CarregarEImprimirCTe(const std::string &caminho) {
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
-void TForm1::CarregarEImprimir(const std::string &caminho) {
+void MainForm::CarregarEImprimir(const std::string &caminho) {
   const LadoEscolhido escolha = EscolherLado(caminho);
   if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);
   lado_ = escolha.lado;

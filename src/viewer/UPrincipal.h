@@ -1,6 +1,7 @@
-// The viewer's main form. It is never worked with: its creation handler decides the side,
-// loads the file and shows the printable document, then the program ends. Only when that
-// work fails does the empty form stay on screen until closed.
+// The viewer's main form, the one window the system names Form1 in unit UPrincipal. It is never
+// worked with: its creation handler decides the side, loads the file and shows the printable
+// document, then the program ends. Only when that work fails does the empty form stay on screen
+// until closed.
 #pragma once
 
 #include <QWidget>
@@ -18,9 +19,9 @@ namespace lumidoc::viewer {
 // only then is a window or a box shown.
 bool TelaDisponivel();
 
-class TForm1 : public QWidget {
+class MainForm : public QWidget {
  public:
-  explicit TForm1(QWidget *parent = nullptr);
+  explicit MainForm(QWidget *parent = nullptr);
 
   // Runs the start-up for the first command-line argument (empty: none given). Returns true
   // when the program should end now (with Status()), false when an error was shown in a box

@@ -25,22 +25,30 @@ std::string Falha(const std::string &caminho, const std::error_code &erro) {
   return "Não foi possível ler a pasta " + caminho + ": " + DescricaoDoErro(erro.value()) + ".";
 }
 
+// The .xml files under `pasta`, sorted by path. A folder below it that cannot be read is an
+// input that fails (naming it), and the others are still searched.
 void ColetarPasta(const std::string &pasta, std::vector<Entrada> &entradas) {
-  std::error_code erro;
   std::vector<std::string> achados;
-  fs::recursive_directory_iterator it(pasta, fs::directory_options::skip_permission_denied, erro);
-  if (erro) {
-    entradas.push_back({pasta, Falha(pasta, erro)});
-    return;
+  std::vector<Entrada> falhas;
+  std::vector<fs::path> pendentes{pasta};
+  while (!pendentes.empty()) {
+    const fs::path atual = std::move(pendentes.back());
+    pendentes.pop_back();
+    std::error_code erro;
+    fs::directory_iterator it(atual, erro);
+    for (; !erro && it != fs::directory_iterator(); it.increment(erro)) {
+      std::error_code tipo;
+      // Links to folders are not followed: a loop of links must not run forever.
+      if (it->is_directory(tipo) && !it->is_symlink(tipo))
+        pendentes.push_back(it->path());
+      else if (EhXml(it->path()) && it->is_regular_file(tipo))
+        achados.push_back(it->path().string());
+    }
+    if (erro) falhas.push_back({atual.string(), Falha(atual.string(), erro)});
   }
-  for (; it != fs::recursive_directory_iterator(); it.increment(erro)) {
-    if (erro) break;
-    std::error_code tipo;
-    if (EhXml(it->path()) && it->is_regular_file(tipo)) achados.push_back(it->path().string());
-  }
-  if (erro) entradas.push_back({pasta, Falha(pasta, erro)});
   std::sort(achados.begin(), achados.end());
   for (std::string &achado : achados) entradas.push_back({std::move(achado), {}});
+  for (Entrada &falha : falhas) entradas.push_back(std::move(falha));
 }
 
 }  // namespace

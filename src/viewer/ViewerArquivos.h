@@ -17,7 +17,8 @@ struct Entrada {
 };
 
 // The files named, in the order given, with each folder replaced by the .xml files (any case)
-// under it, searched recursively and sorted by path. A file named twice (by the same path or
+// under it, searched recursively and sorted by path (a folder below that cannot be read is an
+// input that fails, after the files found). A file named twice (by the same path or
 // through a folder) is taken once. A folder that cannot be read is an input that fails; a path
 // that does not exist is left to the reader, which names it.
 std::vector<Entrada> ColetarEntradas(const std::vector<std::string> &caminhos);

@@ -13,7 +13,7 @@
 #include "LmdUtil.h"
 #include "ViewerArquivos.h"
 #include "ViewerConfig.h"
-#include "ViewerLote.h"
+#include "WorkerPool.h"
 
 namespace lumidoc::viewer {
 
@@ -182,7 +182,7 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
       registrar(i, {SemDocumento(entradas[i].erro)});
     }
   }
-  const CriarTrabalho criar = [&]() -> Trabalho {
+  const JobFactory criar = [&]() -> Job {
     const verify::SignatureVerifier &verificador = Verificador(certificados);
     return [&verificador, &registrar, &origem, &documentos](std::size_t i,
                                                             const std::string &caminho) {
@@ -195,13 +195,13 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
         lista = {SemDocumento(e.what())};
       }
       registrar(origem[i], lista);
-      ResultadoEntrada resultado;
+      InputResult resultado;
       resultado.saidas = std::move(documentos[origem[i]]);
       resultado.ok = true;
       return resultado;
     };
   };
-  RodarLote(legiveis, trabalhos, criar, [&](std::size_t i, ResultadoEntrada &resultado) {
+  RunPool(legiveis, trabalhos, criar, [&](std::size_t i, InputResult &resultado) {
     documentos[origem[i]] = resultado.ok ? std::move(resultado.saidas) : std::vector<std::string>{};
     if (!resultado.ok) registrar(origem[i], {SemDocumento(resultado.erro)});
   });

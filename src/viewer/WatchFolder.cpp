@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "CapturedOutput.h"
+#include "HeadlessJobs.h"
 #include "LmdUtil.h"
 #include "Supervisor.h"
-#include "ViewerBatch.h"
 
 extern char **environ;
 
@@ -200,7 +200,7 @@ class Vigia {
   std::string Fazer(const fs::path &meu, const fs::path &original, std::string &pdfs) {
     if (!opcoes_.pastaPdf.empty()) {
       const SaidaCapturada r = CapturarSaida([&](std::FILE *out, std::FILE *err) {
-        return ExportarPdf(opcoes_.pastaPdf, meu.string(), out, err);
+        return ExportPdf(opcoes_.pastaPdf, meu.string(), out, err);
       });
       pdfs = SemPrefixoDoPrograma(r.saida);
       std::replace(pdfs.begin(), pdfs.end(), '\n', ' ');

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSettings>
 #include <cerrno>
 #include <cstdio>
@@ -13,20 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessJobs.h"
 #include "LmdUtil.h"
 #include "LocalService.h"
 #include "MergedPdf.h"
+#include "Preview.h"
 #include "Render.h"
 #include "UPrincipal.h"
-#include "ViewerBatch.h"
 #include "ViewerCampos.h"
 #include "ViewerConfig.h"
 #include "ViewerFontes.h"
 #include "ViewerInfo.h"
-#include "ViewerLote.h"
 #include "ViewerTraducao.h"
 #include "ViewerVerify.h"
 #include "WatchFolder.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -88,13 +90,16 @@ constexpr const char *kUso =
     "  -h, --help           mostra esta ajuda e sai\n"
     "  -V, --version        mostra a versão e sai\n";
 
+// A usage error is one line and this hint, not the whole help.
+constexpr const char *kDica = "Use \"lumidoc --help\" para ver as opções.\n";
+
 enum class Tarefa { Visualizar, Info, Pdf, PdfUnico, Dados, Verificar, Campos, Vigiar, Servir };
 
 struct Opcoes {
   Tarefa tarefa = Tarefa::Visualizar;
   std::string caminho, pastaPdf, impressora, certificados, pastaVigiada, endereco, token, pdfUnico;
   std::vector<std::string> caminhos;  // every file and folder named, for the batch jobs
-  lumidoc::viewer::OpcoesLote lote;
+  lumidoc::viewer::BatchOptions lote;
   bool imprimir = false, json = false, comCertificados = false;
   int copias = 0;  // 0: the components' own
 };
@@ -108,6 +113,10 @@ bool LerTrabalhos(const char *texto, int &trabalhos) {
   return true;
 }
 
+bool TerminaEmXml(const std::string &caminho) {
+  return caminho.size() > 4 && lumidoc::UpperCase(caminho.substr(caminho.size() - 4)) == ".XML";
+}
+
 bool Igual(const char *arg, const char *longa, const char *curta = nullptr) {
   return !std::strcmp(arg, longa) || (curta && !std::strcmp(arg, curta));
 }
@@ -117,7 +126,7 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   for (int i = 1; i < argc; ++i) {
     const char *arg = argv[i];
     if (Igual(arg, "--help", "-h")) {
-      std::fputs(kUso, stdout);
+      std::fputs(kUso, stdout);  // the whole help only when asked for
       return 0;
     }
     if (Igual(arg, "--version", "-V")) {
@@ -131,31 +140,31 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
                           Igual(arg, "--token") || Igual(arg, "--copias") ||
                           Igual(arg, "--formato");
     if (comValor && i + 1 >= argc) {
-      std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kUso);
+      std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kDica);
       return 2;
     }
     if (Igual(arg, "--pdf")) {
       op.tarefa = Tarefa::Pdf;
       op.pastaPdf = argv[++i];
       if (op.pastaPdf.empty()) {  // not the program's own folder, nor the current one
-        std::fprintf(stderr, "lumidoc: a opção --pdf precisa de uma pasta\n%s", kUso);
+        std::fprintf(stderr, "lumidoc: a opção --pdf precisa de uma pasta\n%s", kDica);
         return 2;
       }
     } else if (Igual(arg, "--impressora")) {
       op.impressora = argv[++i];
     } else if (Igual(arg, "--trabalhos", "-j")) {
       if (!LerTrabalhos(argv[++i], op.lote.trabalhos)) {
-        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kUso);
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", argv[i], kDica);
         return 2;
       }
     } else if (!std::strncmp(arg, "-j", 2) && arg[2] != '\0') {  // -j8, as make takes it
       if (!LerTrabalhos(arg + 2, op.lote.trabalhos)) {
-        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kUso);
+        std::fprintf(stderr, "lumidoc: número de trabalhos inválido: %s\n%s", arg + 2, kDica);
         return 2;
       }
     } else if (Igual(arg, "--modelo")) {
       if (!*argv[++i]) {
-        std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kUso);
+        std::fprintf(stderr, "lumidoc: a opção --modelo precisa de um arquivo\n%s", kDica);
         return 2;
       }
       lumidoc::viewer::EscolherModelo(argv[i]);
@@ -180,13 +189,13 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.pdfUnico = argv[++i];
       if (op.pdfUnico.empty() || std::filesystem::is_directory(op.pdfUnico)) {
         std::fprintf(stderr, "lumidoc: --pdf-unico precisa do nome do arquivo PDF a gravar\n%s",
-                     kUso);
+                     kDica);
         return 2;
       }
     } else if (Igual(arg, "--copias")) {
       if (!LerTrabalhos(argv[++i], op.copias) || op.copias > 99) {
         std::fprintf(stderr, "lumidoc: número de cópias inválido: %s (de 1 a 99)\n%s", argv[i],
-                     kUso);
+                     kDica);
         return 2;
       }
     } else if (Igual(arg, "--vigiar")) {
@@ -209,7 +218,7 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
     } else if (Igual(arg, "--imprimir", "-p")) {
       op.imprimir = true;
     } else if (arg[0] == '-' && arg[1] != '\0') {
-      std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kUso);
+      std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kDica);
       return 2;
     } else {
       if (op.caminho.empty()) op.caminho = arg;  // the window shows the first file only
@@ -218,12 +227,12 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   }
   if (!op.pastaVigiada.empty()) {
     if (op.tarefa != Tarefa::Pdf && !op.imprimir) {
-      std::fprintf(stderr, "lumidoc: --vigiar precisa de --pdf PASTA ou de --imprimir\n%s", kUso);
+      std::fprintf(stderr, "lumidoc: --vigiar precisa de --pdf PASTA ou de --imprimir\n%s", kDica);
       return 2;
     }
     if (!op.caminhos.empty()) {
       std::fprintf(stderr, "lumidoc: --vigiar não recebe arquivos: %s\n%s", op.caminhos[0].c_str(),
-                   kUso);
+                   kDica);
       return 2;
     }
     op.tarefa = Tarefa::Vigiar;
@@ -231,12 +240,29 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   }
   if (op.tarefa == Tarefa::Servir) return -1;
   if (op.tarefa == Tarefa::Verificar && op.caminhos.empty()) {
-    std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kUso);
+    std::fprintf(stderr, "lumidoc: falta o arquivo ou a pasta a verificar\n%s", kDica);
     return 2;
+  }
+  if (op.tarefa == Tarefa::Pdf && op.caminhos.empty() && TerminaEmXml(op.pastaPdf)) {
+    std::fprintf(stderr,
+                 "lumidoc: falta a pasta do PDF: --pdf recebe a pasta antes dos arquivos "
+                 "(lumidoc --pdf PASTA %s)\n%s",
+                 op.pastaPdf.c_str(), kDica);
+    return 2;
+  }
+  if (!op.lote.relatorio.empty()) {
+    // Found out before the batch has done its work, not after.
+    const std::filesystem::path pasta = std::filesystem::absolute(op.lote.relatorio).parent_path();
+    std::error_code erro;
+    if (!std::filesystem::is_directory(pasta, erro)) {
+      std::fprintf(stderr, "lumidoc: a pasta do relatório %s não existe\n%s",
+                   pasta.string().c_str(), kDica);
+      return 2;
+    }
   }
   if (op.tarefa != Tarefa::Visualizar && op.tarefa != Tarefa::Info && op.tarefa != Tarefa::Campos &&
       op.caminho.empty()) {
-    std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kUso);
+    std::fprintf(stderr, "lumidoc: falta o arquivo XML\n%s", kDica);
     return 2;
   }
   return -1;
@@ -278,10 +304,10 @@ int SemJanela(Opcoes &op, char **argv) {
   const bool fontesDoCache = umArquivo && lumidoc::viewer::UsarFontesDoCache(argv);
   const int status = TerminarSaida(
       op.tarefa == Tarefa::Pdf
-          ? lumidoc::viewer::ExportarPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
+          ? lumidoc::viewer::ExportPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
       : op.tarefa == Tarefa::PdfUnico
-          ? lumidoc::viewer::ExportarPdfUnico(op.pdfUnico, op.caminhos, op.lote, stdout, stderr)
-          : lumidoc::viewer::DespejarDadosLote(op.caminhos, op.lote, stdout, stderr));
+          ? lumidoc::viewer::ExportMergedPdf(op.pdfUnico, op.caminhos, op.lote, stdout, stderr)
+          : lumidoc::viewer::DumpDataOfMany(op.caminhos, op.lote, stdout, stderr));
   if (umArquivo && !fontesDoCache && status == 0) lumidoc::viewer::GuardarFontesNoCache();
   // Everything is written: the components and fonts the job kept need no tearing down.
   std::fflush(stderr);
@@ -390,9 +416,13 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
   }
   QApplication app(argc, argv);
   app.setApplicationName(QStringLiteral("lumidoc"));
-  lumidoc::viewer::CarregarTraducoesDoQt(app);
+  // Qt's own buttons and dialogs speak the program's language, whatever the system's.
+  lumidoc::viewer::CarregarTraducoesDoQt(app, QLocale(QLocale::Portuguese, QLocale::Brazil));
   LembrarImpressora();
-  lumidoc::viewer::TForm1 form;
+  // The PDF export offers the folder of the XML first.
+  if (!op.caminho.empty())
+    lumidoc::report::SetExportFolder(QFileInfo(QString::fromStdString(op.caminho)).absolutePath());
+  lumidoc::viewer::MainForm form;
   if (op.imprimir) {
     // At once, on the printer named or the default one: no preview and no dialog.
     form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
@@ -410,7 +440,7 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
 
 int Executar(int argc, char **argv) {
   Opcoes op;
-  op.lote.trabalhos = lumidoc::viewer::TrabalhosPadrao();
+  op.lote.trabalhos = lumidoc::viewer::DefaultWorkerCount();
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
   if (op.comCertificados) lumidoc::viewer::UsarCertificados(op.certificados);
   if (op.tarefa == Tarefa::Campos) return lumidoc::viewer::MostrarCampos(stdout, stderr);

@@ -9,12 +9,17 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +34,7 @@
 #include "Conexao.h"
 #include "IniBrivent.h"
 #include "Mensagem.h"
+#include "ServidorTdsFalso.h"
 #include "UDM.h"
 #include "Unit1.h"
 #include "ValidadorBoleto.h"
@@ -41,7 +47,8 @@ const std::string kNaoAutenticado =
 const std::string kSemBD =
     "Informe os parâmetros adicionais para conexão utilizando o aplicativo Brivent.";
 const std::string kSemAlias = "Informe um alias para conexão.";
-const std::string kErroConexao = "Erro ao tentar conectar com o banco de dados através do ADO.";
+const std::string kErroOdbc = "Erro ao tentar conectar com o banco de dados através do ODBC.";
+const std::string kErroSqlite = "Erro ao tentar conectar com o banco de dados através do SQLite.";
 
 // Every test starts from a fresh demo database and collects the messages shown.
 class BancoTest : public ::testing::Test {
@@ -140,8 +147,10 @@ std::string Secao(const char *alias, const std::string &corpo) {
 }
 
 TEST_P(DriverTest, MensagensNaOrdem) {
-  const std::string driver =
-      std::string("Driver=") + (std::string(GetParam()) == "DEMO" ? "SQLite" : "SQLite3") + "\n";
+  const bool sqlite = std::string(GetParam()) == "DEMO";
+  const std::string driver = std::string("Driver=") + (sqlite ? "SQLite" : "SQLite3") + "\n";
+  // Through the driver of the section; without one (no section), through ODBC.
+  const std::string kErroConexao = sqlite ? kErroSqlite : kErroOdbc;
   const std::string bd = "BD=" + banco_.BD + "\n";
   struct Caso {
     const char *nome;
@@ -151,16 +160,27 @@ TEST_P(DriverTest, MensagensNaOrdem) {
     bool conecta;  // the connection opens (and is closed again, since the end was requested)
   };
   const std::vector<Caso> casos = {
-      {"SemArquivo", "", "X", {"Alias X " + kNaoAutenticado, kSemBD, kErroConexao}, false},
+      {"SemArquivo",
+       "",
+       "X",
+       {"Arquivo de configuração /nonexistent/Brivent.ini não encontrado.\rFavor configurar a "
+        "conexão utilizando o aplicativo Brivent."},
+       false},
       {"AliasVazio",
        Secao("X", "Usuário=u\n" + bd + driver),
        "",
-       {kSemAlias, "Alias  " + kNaoAutenticado, kSemBD, kErroConexao},
+       {kSemAlias, "Alias  " + kNaoAutenticado, kSemBD, kErroOdbc},
        false},
       {"SemSecao",
        Secao("Y", "Usuário=u\n" + bd + driver),
        "X",
-       {"Alias X " + kNaoAutenticado, kSemBD, kErroConexao},
+       {"Alias X " + kNaoAutenticado, kSemBD, kErroOdbc},
+       false},
+      {"ArquivoSemFim",
+       "",
+       "X",
+       {"Não foi possível ler o arquivo de configuração /dev/zero: o caminho é um dispositivo, "
+        "não um arquivo comum."},
        false},
       {"SemUsuario", Secao("X", bd + driver), "X", {"Alias X " + kNaoAutenticado}, true},
       {"SemBD", Secao("X", "Usuário=u\n" + driver), "X", {kSemBD, kErroConexao}, false},
@@ -181,6 +201,8 @@ TEST_P(DriverTest, MensagensNaOrdem) {
     SCOPED_TRACE(c.nome);
     if (std::string(c.nome) == "SemArquivo")
       setenv("BRIVENT_INI", "/nonexistent/Brivent.ini", 1);
+    else if (std::string(c.nome) == "ArquivoSemFim")
+      setenv("BRIVENT_INI", "/dev/zero", 1);
     else
       setenv("BRIVENT_INI", banco_.BriventIni.c_str(), 1), Escrever(c.ini);
     mensagens_.clear();
@@ -208,7 +230,7 @@ TEST_P(DriverTest, JanelaListaEditaERele) {
   TDM dm("DM");
   dm.ConectarADO(GetParam());
   TForm1 form(dm);
-  EXPECT_EQ(form.windowTitle(), "Form1");
+  EXPECT_EQ(form.windowTitle(), "Vendedores");
   EXPECT_EQ(form.size(), QSize(473, 308));
   form.show();
   QSqlTableModel &m = dm.dtsrcVendedor();
@@ -236,16 +258,141 @@ TEST_P(DriverTest, JanelaListaEditaERele) {
   ASSERT_TRUE(m.setData(m.index(2, cod), QStringLiteral("0000001")));
   EXPECT_FALSE(form.Gravar());
   ASSERT_EQ(mensagens_.size(), 1u);
-  EXPECT_EQ(mensagens_[0].rfind("Não foi possível gravar a alteração na tabela VENDEDOR", 0), 0u)
+  EXPECT_EQ(mensagens_[0].rfind("Já existe um vendedor com o código 0000001.", 0), 0u)
       << mensagens_[0];
   EXPECT_EQ(m.data(m.index(2, cod)).toString(), "0000001");
   EXPECT_TRUE(m.isDirty());
   EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000003'")[0][0], "Carla Mendes");
-  // Closing keeps the window open while the change is refused; Esc undoes it.
-  EXPECT_FALSE(form.close());
+  // Esc undoes it.
   form.reject();
   EXPECT_FALSE(m.isDirty());
   EXPECT_TRUE(form.close());
+}
+
+// The editor of the grid's open cell.
+QLineEdit *Editor(TForm1 &form) {
+  for (auto *e : form.DBGrid1->viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+    if (e->isVisible()) return e;
+  return nullptr;
+}
+
+void Tecla(QWidget *alvo, int tecla) {
+  QKeyEvent aperta(QEvent::KeyPress, tecla, Qt::NoModifier);
+  QApplication::sendEvent(alvo, &aperta);
+}
+
+// Types `texto` into the cell as the user does: the editor opened on the cell, then the text.
+void Digitar(TForm1 &form, const QModelIndex &celula, const QString &texto) {
+  form.DBGrid1->setCurrentIndex(celula);
+  form.DBGrid1->edit(celula);
+  QLineEdit *editor = Editor(form);
+  ASSERT_NE(editor, nullptr);
+  editor->setText(texto);
+}
+
+// Insert, a new row written on leaving it, a duplicate refused once per attempt and kept as
+// typed, Esc, and the close that asks before discarding: driven as the user drives them.
+TEST_P(DriverTest, JanelaInsertDuplicadoEscFechar) {
+  TDM dm("DM");
+  dm.ConectarADO(GetParam());
+  TForm1 form(dm);
+  std::vector<QString> perguntas;
+  bool resposta = false;
+  form.Confirmar = [&](const QString &p) {
+    perguntas.push_back(p);
+    return resposta;
+  };
+  form.show();
+  TabelaVendedor &m = dm.dtsrcVendedor();
+  const int cod = m.fieldIndex("VendCod"), nome = m.fieldIndex("VendNome");
+  ASSERT_EQ(m.rowCount(), 3);
+
+  // Insert on the grid: a new row, its first cell in edit.
+  Tecla(form.DBGrid1, Qt::Key_Insert);
+  ASSERT_EQ(m.rowCount(), 4);
+  EXPECT_EQ(form.DBGrid1->currentIndex(), m.index(3, cod));
+  ASSERT_NE(Editor(form), nullptr);
+  Editor(form)->setText("0000004");
+  Digitar(form, m.index(3, nome), "Diego Alves");
+  EXPECT_EQ(Ler("select count(*) from VENDEDOR")[0][0], "3");  // not before leaving the row
+  form.DBGrid1->setCurrentIndex(m.index(0, cod));
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_[0];
+  EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000004'"),
+            (std::vector<std::vector<QString>>{{"Diego Alves"}}));
+  EXPECT_EQ(form.LinhaPendente(), -1);
+
+  // Insert pressed in a cell being edited: that row is written first, then a row is added.
+  Digitar(form, m.index(0, nome), "Ana Souza Lima");
+  Tecla(Editor(form), Qt::Key_Insert);
+  EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000001'")[0][0], "Ana Souza Lima");
+  ASSERT_EQ(m.rowCount(), 5);
+  EXPECT_EQ(form.DBGrid1->currentIndex(), m.index(4, cod));
+  // A new row left untouched is dropped, without a message.
+  form.DBGrid1->setCurrentIndex(m.index(1, cod));
+  EXPECT_EQ(m.rowCount(), 4);
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_[0];
+
+  // A duplicate code: one message for each attempt to leave the row, the row kept as typed
+  // and marked, the cursor back on it.
+  Tecla(form.DBGrid1, Qt::Key_Insert);
+  Editor(form)->setText("0000001");
+  Digitar(form, m.index(4, nome), "Outra Ana");
+  for (size_t tentativa = 1; tentativa <= 2; ++tentativa) {
+    SCOPED_TRACE(tentativa);
+    form.DBGrid1->setCurrentIndex(m.index(0, nome));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(mensagens_.size(), tentativa);
+    EXPECT_EQ(mensagens_.back(),
+              "Já existe um vendedor com o código 0000001.\rA alteração continua na grade, "
+              "marcada: corrija-a e saia da linha para gravar, ou tecle Esc para desfazê-la.");
+    EXPECT_EQ(form.DBGrid1->currentIndex().row(), 4);
+    EXPECT_EQ(m.data(m.index(4, cod)).toString(), "0000001");
+    EXPECT_EQ(m.data(m.index(4, nome)).toString(), "Outra Ana");
+    EXPECT_TRUE(m.data(m.index(4, cod), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(m.data(m.index(4, nome), Qt::ToolTipRole).toString(),
+              "Já existe um vendedor com o código 0000001.");
+    EXPECT_EQ(m.headerData(4, Qt::Vertical).toString(), "!");
+  }
+  // Insert does not stack a second unwritten row on the refused one.
+  Tecla(form.DBGrid1, Qt::Key_Insert);
+  EXPECT_EQ(mensagens_.size(), 3u);
+  EXPECT_EQ(m.rowCount(), 5);
+  EXPECT_EQ(Ler("select VendNome from VENDEDOR where VendCod = '0000001'")[0][0], "Ana Souza Lima");
+
+  // Esc in a cell being edited drops only that edit; then Esc undoes the refused row (the
+  // window stays); then Esc closes the window.
+  Digitar(form, m.index(4, nome), "descartado");
+  Tecla(Editor(form), Qt::Key_Escape);
+  EXPECT_EQ(Editor(form), nullptr);
+  EXPECT_EQ(m.data(m.index(4, nome)).toString(), "Outra Ana");
+  EXPECT_EQ(form.LinhaPendente(), 4);
+  Tecla(form.DBGrid1, Qt::Key_Escape);
+  EXPECT_EQ(m.rowCount(), 4);
+  EXPECT_EQ(form.LinhaPendente(), -1);
+  EXPECT_FALSE(m.data(m.index(3, cod), Qt::BackgroundRole).isValid());
+  EXPECT_TRUE(form.isVisible());
+  Tecla(form.DBGrid1, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+
+  // Closing with a refused change asks once; Cancelar goes back to the row, OK discards it.
+  form.show();
+  mensagens_.clear();
+  Digitar(form, m.index(2, cod), "0000002");
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(perguntas.size(), 1u);
+  EXPECT_EQ(perguntas[0],
+            "Já existe um vendedor com o código 0000002.\nDescartar a alteração não gravada e "
+            "fechar a janela?");
+  EXPECT_EQ(m.data(m.index(2, cod)).toString(), "0000002");
+  resposta = true;
+  EXPECT_TRUE(form.close());
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(perguntas.size(), 2u);
+  EXPECT_TRUE(mensagens_.empty()) << mensagens_[0];
+  EXPECT_EQ(
+      Ler("select VendCod from VENDEDOR order by VendCod"),
+      (std::vector<std::vector<QString>>{{"0000001"}, {"0000002"}, {"0000003"}, {"0000004"}}));
 }
 
 TEST_P(DriverTest, ExcluirPedeConfirmacao) {
@@ -286,6 +433,47 @@ TEST_P(DriverTest, VendedorModalRetornaAoFechar) {
   EXPECT_EQ(Vendedor(), QUORVEL_ERRO_BANCO_DE_DADOS);
   EXPECT_EQ(std::string(quorvel_last_error()).rfind("Não foi possível ler os vendedores", 0), 0u)
       << quorvel_last_error();
+}
+
+// Through the export, with the window's own question box: a refused change, then the close
+// answered with the box's OK. Vendedor returns and no window is left on screen.
+TEST_P(DriverTest, VendedorFechaSemDeixarJanela) {
+  ASSERT_EQ(Conectar_quorvel(GetParam()), QUORVEL_OK) << quorvel_last_error();
+  QString titulo, tituloPergunta;
+  std::vector<QString> botoes;
+  QTimer::singleShot(0, [&] {
+    auto *janela = dynamic_cast<TForm1 *>(QApplication::activeModalWidget());
+    ASSERT_NE(janela, nullptr);
+    titulo = janela->windowTitle();
+    auto *m = dynamic_cast<QSqlTableModel *>(janela->DBGrid1->model());
+    const int cod = m->fieldIndex("VendCod");
+    Digitar(*janela, m->index(2, cod), "0000001");
+    janela->DBGrid1->setCurrentIndex(m->index(0, cod));  // refused: one message
+    QTimer::singleShot(0, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      tituloPergunta = box->windowTitle();
+      QAbstractButton *ok = nullptr;
+      for (QAbstractButton *b : box->buttons()) {
+        botoes.push_back(b->text());
+        if (b->text() == "OK") ok = b;
+      }
+      ASSERT_NE(ok, nullptr);
+      ok->click();
+    });
+    janela->close();
+  });
+  EXPECT_EQ(Vendedor(), QUORVEL_OK) << quorvel_last_error();
+  EXPECT_EQ(titulo, "Vendedores");
+  EXPECT_EQ(tituloPergunta, "Mensagem do sistema");
+  std::sort(botoes.begin(), botoes.end());
+  EXPECT_EQ(botoes, (std::vector<QString>{"Cancelar", "OK"}));
+  EXPECT_EQ(mensagens_.size(), 1u);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget *w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(w->isVisible()) << w->metaObject()->className() << " "
+                                 << w->windowTitle().toStdString();
+  EXPECT_EQ(Ler("select VendCod from VENDEDOR where VendNome = 'Carla Mendes'")[0][0], "0000003");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverTest, ::testing::Values("DEMO", "DEMO_ODBC"),
@@ -329,7 +517,31 @@ TEST_F(BancoTest, OutroThreadERecusado) {
   EXPECT_EQ(outroBanco, QUORVEL_OK);
 }
 
+// Counts the calls posted to the application object (the library's request to end is one);
+// outside the application's own exec() a quit does nothing, so the call itself is counted.
+class ContaFim : public QObject {
+ public:
+  int pedidos = 0;
+  bool eventFilter(QObject *alvo, QEvent *e) override {
+    if (alvo == qApp && e->type() == QEvent::MetaCall) ++pedidos;
+    return false;
+  }
+};
+
 TEST_F(BancoTest, FalhaPedeOFimDoHospedeiro) {
+  // Each box runs an event loop: no quit may reach it before the user has read every box.
+  ContaFim fim;
+  qApp->installEventFilter(&fim);
+  std::vector<int> pedidosAntes;
+  DefinirSaidaMensagens([&](const std::string &) {
+    QCoreApplication::processEvents();
+    pedidosAntes.push_back(fim.pedidos);
+  });
+  EXPECT_NE(Conectar_quorvel("NAO_EXISTE"), QUORVEL_OK);
+  EXPECT_EQ(pedidosAntes, (std::vector<int>{0, 0, 0}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fim.pedidos, 1);
+  qApp->removeEventFilter(&fim);
   // The host's event loop ends by itself: the failed connection posted a quit to it.
   EXPECT_NE(Conectar_quorvel("NAO_EXISTE"), QUORVEL_OK);
   bool expirou = false;
@@ -357,7 +569,7 @@ int PortaLivre() {
 }
 
 TEST_F(BancoTest, SqlServerInalcancavelFalhaLogo) {
-  const std::string senha = Encrypt("p;w}d=1", std::string(13, 'z'));
+  const std::string senha = Encrypt("p;w{d=1", std::string(13, 'z'));
   Escrever("[SQL]\nUsuário=sa\nServidor=127.0.0.1," + std::to_string(PortaLivre()) +
            "\nBD=Faturamento\nSenha=" + senha + "\n");
   const auto inicio = std::chrono::steady_clock::now();
@@ -366,11 +578,65 @@ TEST_F(BancoTest, SqlServerInalcancavelFalhaLogo) {
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio)
           .count();
   EXPECT_LT(segundos, 30);  // bounded by the login timeout, not a hung host
-  EXPECT_EQ(mensagens_, std::vector<std::string>{kErroConexao});
+  EXPECT_EQ(mensagens_, std::vector<std::string>{kErroOdbc});
   const std::string erro = quorvel_last_error();
-  EXPECT_EQ(erro.rfind(kErroConexao + "\nDetalhe: [FreeTDS]", 0), 0u) << erro;
-  EXPECT_EQ(erro.find("p;w}d=1"), std::string::npos);
+  EXPECT_EQ(erro.rfind(kErroOdbc + "\nDetalhe: [FreeTDS]", 0), 0u) << erro;
+  EXPECT_EQ(erro.find("p;w{d=1"), std::string::npos);
   EXPECT_EQ(DMAtual(), nullptr);
+}
+
+// Through FreeTDS to a fake server that decodes the login: every value arrives as typed, and
+// a value holding "}" (which FreeTDS cannot receive as typed) is refused before anything is
+// sent, with a message that names the key and not the value.
+TEST_F(BancoTest, FreeTdsEntregaOsValoresComoDigitados) {
+  struct Caso {
+    const char *nome;
+    std::string usuario, senha, bd;
+    const char *recusado;  // the start of the message, when refused
+  };
+  const std::string em = " do alias SQL em " + banco_.BriventIni +
+                         " tem o caractere \"}\", que o driver FreeTDS não recebe como digitado.";
+  const Caso casos[] = {
+      {"Simples", "sa", "segredo", "Faturamento", nullptr},
+      {"PontoEVirgulaEIgual", "sa;UID=x", "a;b=c;PWD=d", "Fat;DATABASE=y", nullptr},
+      {"ChaveAberta", "u{x", "{abc", "{Fat", nullptr},
+      {"Acentos", "joão", "pão-ç€", "Faturação", nullptr},
+      {"Brancos", "\" u \"", " p q ", "Fat", nullptr},
+      {"SenhaComFechaChave", "sa", "a;b}c{d=e", "Fat", "A senha"},
+      {"SenhaQueInjeta", "sa", "x};PWD=outra;", "Fat", "A senha"},
+      {"UsuarioComFechaChave", "u}", "segredo", "Fat", "O valor de Usuário"},
+      {"BDComFechaChave", "sa", "segredo", "F};x=1", "O valor de BD"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    teste::ServidorTdsFalso servidor(std::chrono::seconds(20));
+    Escrever("[SQL]\nUsuário=" + c.usuario + "\nServidor=127.0.0.1," +
+             std::to_string(servidor.Porta()) + "\nBD=" + c.bd +
+             "\nSenha=" + Encrypt(c.senha, std::string(13, 'z')) + "\n");
+    mensagens_.clear();
+    const int codigo = Conectar_quorvel("SQL");
+    const std::string erro = quorvel_last_error();
+    EXPECT_EQ(erro.find(c.senha), std::string::npos) << erro;
+    if (c.recusado) {
+      servidor.Parar();
+      EXPECT_EQ(codigo, QUORVEL_ERRO_CONFIGURACAO);
+      ASSERT_EQ(mensagens_.size(), 1u);
+      EXPECT_EQ(mensagens_[0].rfind(c.recusado + em + "\rFavor trocar ", 0), 0u) << mensagens_[0];
+      EXPECT_FALSE(servidor.Login());
+      EXPECT_EQ(servidor.Conexoes(), 0);
+      continue;
+    }
+    // The fake server closes after the login: the connection fails, after the login was sent.
+    EXPECT_EQ(codigo, QUORVEL_ERRO_BANCO_DE_DADOS);
+    EXPECT_EQ(mensagens_, std::vector<std::string>{kErroOdbc});
+    const auto login = servidor.Login();
+    ASSERT_TRUE(login);
+    const std::string usuario = c.usuario.front() == '"' ? " u " : c.usuario;
+    EXPECT_EQ(login->Usuario, usuario);
+    EXPECT_EQ(login->Senha, c.senha);
+    EXPECT_EQ(login->BD, c.bd);
+    EXPECT_EQ(login->Servidor, "127.0.0.1");
+  }
 }
 
 }  // namespace

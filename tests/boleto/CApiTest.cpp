@@ -4,7 +4,9 @@
 #include <quorvel.h>  // first: the public header stands on its own
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <ostream>
 #include <quorvel.hpp>
 #include <string>
@@ -118,20 +120,30 @@ TEST(CApi, ResultadoNulo) {
 }
 
 TEST(CApi, SemConexao) {
-  // BRIVENT_INI names no file (set by the test): every check fails, then the connection.
+  // BRIVENT_INI names no file: one message that names the file.
+  setenv("BRIVENT_INI", "/nonexistent/Brivent.ini", 1);
+  EXPECT_EQ(Conectar_quorvel("BRIVENT"), QUORVEL_ERRO_CONFIGURACAO);
+  EXPECT_STREQ(quorvel_last_error(),
+               "Arquivo de configuração /nonexistent/Brivent.ini não encontrado.\nFavor "
+               "configurar a conexão utilizando o aplicativo Brivent.");
+  // An empty file: every check fails, then the connection.
+  const std::string vazio = ::testing::TempDir() + "quorvel-capi-vazio.ini";
+  std::ofstream{vazio};
+  setenv("BRIVENT_INI", vazio.c_str(), 1);
   EXPECT_EQ(Conectar_quorvel("BRIVENT"), QUORVEL_ERRO_BANCO_DE_DADOS);
   // The messages in their order, then what the driver said.
   EXPECT_EQ(std::string(quorvel_last_error())
                 .rfind("Alias BRIVENT não autentidado.\nFavor autenticar utilizando o aplicativo "
                        "Brivent.\nInforme os parâmetros adicionais para conexão utilizando o "
                        "aplicativo Brivent.\nErro ao tentar conectar com o banco de dados através "
-                       "do ADO.\nDetalhe: [FreeTDS]",
+                       "do ODBC.\nDetalhe: [FreeTDS]",
                        0),
             0u)
       << quorvel_last_error();
   EXPECT_EQ(Conectar_quorvel(nullptr), QUORVEL_ERRO_BANCO_DE_DADOS);
   EXPECT_EQ(std::string(quorvel_last_error()).rfind("Informe um alias para conexão.\n", 0), 0u)
       << quorvel_last_error();
+  setenv("BRIVENT_INI", "/nonexistent/Brivent.ini", 1);
   EXPECT_EQ(Vendedor(), QUORVEL_ERRO_BANCO_DE_DADOS);
   EXPECT_STREQ(quorvel_last_error(),
                "Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
@@ -230,7 +242,7 @@ TEST(CppWrapper, ErroComCodigoEMensagem) {
     quorvel::conectar("BRIVENT");
     FAIL();
   } catch (const quorvel::Erro &e) {
-    EXPECT_EQ(e.codigo(), QUORVEL_ERRO_BANCO_DE_DADOS);
+    EXPECT_EQ(e.codigo(), QUORVEL_ERRO_CONFIGURACAO);
   }
   EXPECT_THROW(quorvel::vendedor(), quorvel::Erro);
   EXPECT_EQ(quorvel::versao(), QUORVEL_VERSION_STRING);

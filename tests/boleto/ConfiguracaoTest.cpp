@@ -1,5 +1,7 @@
 // Brivent.ini with the lookup rules of a Windows INI file, and the stored passwords.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -53,16 +55,40 @@ TEST(Ini, ArquivoAusenteLeVazio) {
   EXPECT_EQ(ini.ReadString("BRIVENT", "BD"), "");
 }
 
-TEST(Ini, ArquivoIlegivelEErroComONome) {
-  // A folder in place of the file cannot be read as one.
-  try {
-    IniFile ini("/");
-    FAIL();
-  } catch (const EConfiguracao &e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Não foi possível ler o arquivo de configuração /", 0),
-              0u)
-        << e.what();
+// What is not an alias file is refused before it is read, with a message naming it; a file
+// of exactly the limit is still read.
+TEST(Ini, SoArquivoComumDeTamanhoSensato) {
+  const std::string pasta = ::testing::TempDir() + "quorvel-ini-limites";
+  mkdir(pasta.c_str(), 0700);
+  const std::string fifo = pasta + "/fifo.ini", grande = pasta + "/grande.ini",
+                    limite = pasta + "/limite.ini";
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream{grande};
+  ASSERT_EQ(truncate(grande.c_str(), off_t(kTamanhoMaximoIni) + 1), 0);
+  std::ofstream(limite) << "[A]\nBD=x\n";
+  ASSERT_EQ(truncate(limite.c_str(), off_t(kTamanhoMaximoIni)), 0);
+  const std::string prefixo = "Não foi possível ler o arquivo de configuração ";
+  struct Caso {
+    std::string caminho, causa;
+  };
+  const Caso casos[] = {
+      {"/dev/zero", "o caminho é um dispositivo, não um arquivo comum"},
+      {pasta, "o caminho é uma pasta"},
+      {"/", "o caminho é uma pasta"},
+      {fifo, "o caminho é um FIFO, não um arquivo comum"},
+      {grande, "o arquivo tem mais de 1 MB, o que não é um arquivo de aliases"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.caminho);
+    try {
+      IniFile ini(c.caminho);
+      ADD_FAILURE() << "lido";
+    } catch (const EConfiguracao &e) {
+      EXPECT_EQ(std::string(e.what()), prefixo + c.caminho + ": " + c.causa + ".");
+    }
   }
+  EXPECT_EQ(IniFile(limite).ReadString("A", "BD"), "x");
 }
 
 TEST(Ini, CaminhoDoArquivo) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "IniBrivent.h"
 #include "UDM.h"
 
 namespace quorvel {
@@ -46,14 +47,40 @@ std::map<std::string, std::string> Atributos(const std::string &s) {
 }
 
 TEST(StringConexao, FreeTdsComTudoEntreChaves) {
-  ConnectionParameters p{"", "sql.exemplo,1433", "Faturamento", "sa", "a;b}c;PWD=x"};
+  ConnectionParameters p{"", "sql.exemplo,1433", "Faturamento", "sa", "a;b{c;PWD=x"};
   const std::string s = StringConexaoOdbc(p);
   EXPECT_EQ(s,
             "DRIVER={FreeTDS};SERVER={sql.exemplo};PORT={1433};DATABASE={Faturamento};UID={sa};"
-            "PWD={a;b}}c;PWD=x};TDS_Version=7.4;ClientCharset=UTF-8;");
+            "PWD={a;b{c;PWD=x};TDS_Version=7.4;ClientCharset=UTF-8;");
   const auto a = Atributos(s);
-  EXPECT_EQ(a.at("PWD"), "a;b}c;PWD=x");
+  EXPECT_EQ(a.at("PWD"), "a;b{c;PWD=x");
   EXPECT_EQ(a.size(), 8u);
+}
+
+// FreeTDS keeps a doubled "}" as it is: a value holding "}" is refused, whichever it is; the
+// other drivers take it doubled.
+TEST(StringConexao, FreeTdsRecusaFechaChave) {
+  struct Caso {
+    ConnectionParameters p;
+    const char *campo;
+  };
+  const Caso casos[] = {
+      {{"", "h}", "b", "u", "p"}, "Servidor"},
+      {{"FreeTDS", "h", "b}", "u", "p"}, "BD"},
+      {{"freetds", "h", "b", "u}", "p"}, "Usuário"},
+      {{"", "h", "b", "u", "x};PWD=outra;"}, "Senha"},
+      {{"", "h", "b", "u", "a;b{c=d"}, nullptr},
+      {{"ODBC Driver 18 for SQL Server", "h", "b", "u", "p}"}, nullptr},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.p.Driver + " " + c.p.Senha);
+    const char *campo = CampoQueFreeTdsNaoRecebe(c.p);
+    EXPECT_EQ(campo ? std::string(campo) : "", c.campo ? c.campo : "");
+    if (c.campo)
+      EXPECT_THROW(StringConexaoOdbc(c.p), EConfiguracao);
+    else
+      EXPECT_EQ(Atributos(StringConexaoOdbc(c.p)).at("PWD"), c.p.Senha);
+  }
 }
 
 struct CasoValor {
@@ -75,7 +102,7 @@ TEST_P(ValorTest, CadaValorVoltaInteiro) {
 
 INSTANTIATE_TEST_SUITE_P(
     Valores, ValorTest,
-    ::testing::Values(CasoValor{"FreeTDS", {"FreeTDS", "h", "b;DRIVER={x}", "u}", "}{;;=}}"}},
+    ::testing::Values(CasoValor{"FreeTDS", {"FreeTDS", "h", "b;DRIVER={x", "u;", "{;;={"}},
                       CasoValor{"Driver18",
                                 {"ODBC Driver 18 for SQL Server", "h", "b", "u;x=1", "p}"}},
                       CasoValor{"SQLite3Simples", {"SQLite3", "", "/tmp/f.db", "demo", "senha"}},

@@ -45,10 +45,11 @@ int main(void) {
   CONFERE(GerarBoleto("237", "1234", "0012345-6", "09", "00000012345", "", 43966.0, 100, NULL) ==
           QUORVEL_ERRO_ARGUMENTO);
 
-  /* No Brivent.ini (the test points BRIVENT_INI at no file): the connection fails with its
-     messages, the host goes on, and the window and bank 104 refuse without a connection. */
-  CONFERE(Conectar_quorvel("BRIVENT") == QUORVEL_ERRO_BANCO_DE_DADOS);
-  CONFERE(strstr(quorvel_last_error(), "Alias BRIVENT não autentidado.") != NULL);
+  /* No Brivent.ini (the test points BRIVENT_INI at no file): the connection fails with the
+     message naming the file, the host goes on, and the window and bank 104 refuse without a
+     connection. */
+  CONFERE(Conectar_quorvel("BRIVENT") == QUORVEL_ERRO_CONFIGURACAO);
+  CONFERE(strstr(quorvel_last_error(), "/nonexistent/Brivent.ini não encontrado") != NULL);
   CONFERE(Vendedor() == QUORVEL_ERRO_BANCO_DE_DADOS);
   IGUAL(quorvel_last_error(),
         "Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +187,46 @@ TEST_F(PreviewWindowTest, FindsTextIgnoringCaseAndAccentsAndHighlightsIt) {
   auto *box = window->findChild<QLineEdit *>();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->text(), QStringLiteral("nada disso"));
+}
+
+TEST_F(PreviewWindowTest, EscInTheSearchBoxLeavesTheSearchNotTheWindow) {
+  auto *box = window->findChild<QLineEdit *>();
+  ASSERT_NE(box, nullptr);
+  window->activateWindow();
+  box->setFocus();
+  Settle();
+  ASSERT_TRUE(box->hasFocus());
+  window->find(QStringLiteral("danfe"));
+  bool closed = false;
+  QObject::connect(window.get(), &QDialog::rejected, [&] { closed = true; });
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(box, &esc);
+  Settle();
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(box->text().isEmpty());
+  EXPECT_TRUE(window->matches().empty());
+  EXPECT_FALSE(box->hasFocus());
+  // Away from the search box, Esc closes the window as ever.
+  QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window->pageView(), &again);
+  Settle();
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(PreviewWindowTest, ExportOffersTheDocumentsFolderThenTheLastOneUsed) {
+  QTemporaryDir documento, escolhida;
+  SetExportFolder(documento.path());
+  QString sugerido;
+  window->setFileNameProvider([&](const QString &suggested) {
+    sugerido = suggested;
+    return QDir(escolhida.path()).filePath(QStringLiteral("a.pdf"));
+  });
+  ASSERT_TRUE(window->exportPdf());
+  EXPECT_EQ(QFileInfo(sugerido).absolutePath(), QDir(documento.path()).absolutePath());
+  ASSERT_TRUE(window->exportPdf());
+  EXPECT_EQ(QFileInfo(sugerido).absolutePath(), QDir(escolhida.path()).absolutePath());
+  SetExportFolder(QString());
 }
 
 TEST_F(PreviewWindowTest, NextMatchMovesToItsPageAndWrapsRound) {
@@ -384,6 +426,26 @@ TEST(Search, FindsEveryOccurrenceInDisplayOrder) {
   EXPECT_EQ(matches, expected);
   EXPECT_TRUE(FindText(report, QStringLiteral("  ")).empty());
   EXPECT_EQ(FindText(report, QStringLiteral("aa")).size(), 0u);
+}
+
+// A key printed in groups of four is found as typed without the blanks, and the other way round.
+TEST(Search, IgnoresBlanksOnBothSides) {
+  PreparedReport report;
+  PreparedPage page;
+  page.items.push_back(Text(0, 10, QStringLiteral("Chave 3526 1212 3456")));
+  page.items.push_back(Text(0, 20, QStringLiteral("352612123456")));
+  report.pages.push_back(page);
+  struct Caso {
+    const char *consulta;
+    std::vector<SearchMatch> esperado;
+  } casos[] = {
+      {"352612123456", {{0, 0, 6, 14}, {0, 1, 0, 12}}},
+      {"3526 1212", {{0, 0, 6, 9}, {0, 1, 0, 8}}},
+      {" 1212  3456 ", {{0, 0, 11, 9}, {0, 1, 4, 8}}},
+      {"chave3526", {{0, 0, 0, 10}}},
+  };
+  for (const Caso &caso : casos)
+    EXPECT_EQ(FindText(report, QString::fromUtf8(caso.consulta)), caso.esperado) << caso.consulta;
 }
 
 TEST(Search, BoxesCoverTheMatchedCharacters) {

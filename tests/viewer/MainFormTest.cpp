@@ -8,7 +8,7 @@ namespace lumidoc::viewer {
 namespace {
 
 // Each test has its own application object, so that each runs alone or with the others.
-class TForm1Test : public ::testing::Test {
+class MainFormTest : public ::testing::Test {
  protected:
   // The platform is chosen before the application object is built.
   int argc = (qputenv("QT_QPA_PLATFORM", "offscreen"), 1);
@@ -17,16 +17,16 @@ class TForm1Test : public ::testing::Test {
   QApplication app{argc, argv};
 };
 
-TEST_F(TForm1Test, HasTheStoredAppearance) {
-  TForm1 form;
+TEST_F(MainFormTest, HasTheStoredAppearance) {
+  MainForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Form1"));
   EXPECT_EQ(form.size(), QSize(447, 267));
   EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_EQ(form.font().pointSize(), 8);
 }
 
-TEST_F(TForm1Test, LinksItsComponentsWithTheStoredSettings) {
-  TForm1 form;
+TEST_F(MainFormTest, LinksItsComponentsWithTheStoredSettings) {
+  MainForm form;
   EXPECT_EQ(form.LmdNFe.DANFE(), &form.LmdNFeDANFEFR);
   EXPECT_EQ(form.LmdNFeDANFEFR.LmdNFe(), &form.LmdNFe);
   EXPECT_EQ(form.LmdNFeDANFEFR.Usuario, "Reruzoza Rizizoduriziv");

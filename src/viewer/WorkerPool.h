@@ -11,7 +11,7 @@
 
 namespace lumidoc::viewer {
 
-struct ResultadoEntrada {
+struct InputResult {
   bool ok = false;
   std::vector<std::string> saidas;  // what the job made of the input (PDF paths, a JSON text)
   std::string erro;  // why it failed, in Portuguese; with ok, what it warns of (still status 1)
@@ -19,21 +19,21 @@ struct ResultadoEntrada {
 };
 
 // Works on one input. Exceptions become a failed result with their message.
-using Trabalho = std::function<ResultadoEntrada(std::size_t indice, const std::string &entrada)>;
+using Job = std::function<InputResult(std::size_t indice, const std::string &entrada)>;
 // Builds a worker's job, once, inside the worker.
-using CriarTrabalho = std::function<Trabalho()>;
+using JobFactory = std::function<Job()>;
 // Called in the calling process with each finished input, in the order they finish.
-using AoConcluir = std::function<void(std::size_t indice, ResultadoEntrada &resultado)>;
+using OnFinished = std::function<void(std::size_t indice, InputResult &resultado)>;
 
 // The number of cores this process may use.
-int TrabalhosPadrao();
+int DefaultWorkerCount();
 
 // Runs the job over every input with at most `trabalhos` workers (never more than there are
 // inputs). With one worker everything runs in this process. Call it before any other thread
 // starts: workers are forked. A worker that dies is replaced; the input it held fails. Ctrl-C
 // (SIGINT) or SIGTERM during the batch starts no further input: those left fail with a message
-// and RodarLote returns as usual, so the caller can clean up. Every input gets one result.
-void RodarLote(const std::vector<std::string> &entradas, int trabalhos, const CriarTrabalho &criar,
-               const AoConcluir &aoConcluir);
+// and RunPool returns as usual, so the caller can clean up. Every input gets one result.
+void RunPool(const std::vector<std::string> &entradas, int trabalhos, const JobFactory &criar,
+             const OnFinished &aoConcluir);
 
 }  // namespace lumidoc::viewer

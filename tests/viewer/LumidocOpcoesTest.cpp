@@ -1,4 +1,5 @@
-// Many notes in one PDF, in the order given, as a clerk prints a day's notes together.
+// The command line as a clerk and an integrator use it: many notes in one PDF in the order
+// given, and usage errors that say what is wrong in one line.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -83,8 +84,9 @@ TEST(LumidocPdfUnico, AFileThatFailsIsNamedAndTheOthersStillPrint) {
   EXPECT_EQ(Paginas(pdf, tmp.caminho), 1);
 }
 
-TEST(LumidocPdfUnico, UsageErrors) {
+TEST(LumidocOpcoes, UsageErrorsAreOneLineAndAHint) {
   Pasta tmp;
+  const std::string nota = kExemplos + "/nfe/nfe-exemplo.xml";
   struct Caso {
     std::string argumentos;
     const char *mensagem;
@@ -92,13 +94,25 @@ TEST(LumidocPdfUnico, UsageErrors) {
       {"--pdf-unico " + Aspas(tmp.caminho.string()) + " a.xml", "precisa do nome do arquivo PDF"},
       {"--copias 0 --imprimir a.xml", "número de cópias inválido"},
       {"--copias muitas --imprimir a.xml", "número de cópias inválido"},
+      {"--nao-existe a.xml", "opção desconhecida: --nao-existe"},
+      {"--pdf " + Aspas(nota), "falta a pasta do PDF: --pdf recebe a pasta antes dos arquivos"},
+      {"--pdf " + Aspas(tmp.caminho.string()) + " --relatorio " +
+           Aspas((tmp.caminho / "nao" / "existe.json").string()) + " " + Aspas(nota),
+       "a pasta do relatório"},
   };
   for (const Caso &caso : casos) {
     const auto r =
         Executar(Aspas(kExe) + " " + caso.argumentos, (tmp.caminho / "err.txt").string());
     EXPECT_EQ(r.status, 2) << caso.argumentos;
+    EXPECT_EQ(r.err.rfind("lumidoc: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(caso.mensagem), std::string::npos) << caso.argumentos << ": " << r.err;
+    EXPECT_NE(r.err.find("\nUse \"lumidoc --help\" para ver as opções.\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("Uso:"), std::string::npos) << "the whole help: " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
   }
+  // Nothing was written before the report's folder was found missing.
+  EXPECT_FALSE(fs::exists(tmp.caminho / (std::string(kChaveNFe) + "-nfe.pdf")));
 }
 
 }  // namespace

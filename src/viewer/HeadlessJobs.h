@@ -16,11 +16,10 @@ namespace lumidoc::viewer {
 // Writes <pasta>/<the 44 key digits>-nfe.pdf holding every document of the file (named after
 // the last one) with the template beside the program, and prints the path written. Returns 0;
 // on failure (also for a file without NF-e) prints the message to `err` and returns 1.
-int ExportarPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
-                std::FILE *err);
+int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out, std::FILE *err);
 
 // How a batch over several files runs.
-struct OpcoesLote {
+struct BatchOptions {
   int trabalhos = 1;             // worker processes
   bool pdfPorDocumento = false;  // one PDF per document instead of one per file
   std::string relatorio;         // where to write each input's result as JSON ("" none)
@@ -30,30 +29,30 @@ struct OpcoesLote {
   std::function<void(std::size_t indice, const std::vector<std::string> &pdfs)> aoGravar;
 };
 
-// ExportarPdf over every file named and every .xml file under the folders named, on
+// ExportPdf over every file named and every .xml file under the folders named, on
 // `opcoes.trabalhos` workers: one PDF per input file (per document with pdfPorDocumento), named
 // after its key and never overwriting one written by the same batch, each path printed to
 // `out`. A failing file never stops the others: its message goes to `err`. With more than one
 // input a summary line ends the batch on `err`. Returns 0 when every input succeeded, else 1.
-int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &caminhos,
-                 const OpcoesLote &opcoes, std::FILE *out, std::FILE *err);
+int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminhos,
+               const BatchOptions &opcoes, std::FILE *out, std::FILE *err);
 
-// DespejarDados over several inputs (files and folders, as ExportarPdfs takes them): one JSON,
+// DumpData over several inputs (files and folders, as ExportPdfs takes them): one JSON,
 // {"files": [{"path": "...", "documents": [...]}, {"path": "...", "error": "..."}]}, in input
-// order. A single file gives DespejarDados's own output. Returns 0 when every input succeeded.
-int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote &opcoes,
-                      std::FILE *out, std::FILE *err);
+// order. A single file gives DumpData's own output. Returns 0 when every input succeeded.
+int DumpDataOfMany(const std::vector<std::string> &caminhos, const BatchOptions &opcoes,
+                   std::FILE *out, std::FILE *err);
 
 // Prints as JSON what the template sees for each document of the file:
 // {"documents": [{"datasets": {"Identificacao": [{"Id": "...", ...}], ...}}]} (an empty list for
 // a file without NF-e). Returns 0; on failure prints the message to `err` and returns 1.
-int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err);
+int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err);
 
 // A text as a JSON string, quotes included.
-std::string TextoJson(const std::string &texto);
+std::string JsonString(const std::string &texto);
 
-// The JSON of the data sets of one document, as DespejarDados writes it.
-std::string DadosEmJson(const TLmdNFeFRClass &dados);
-std::string DadosEmJson(const TLmdCTeDACTEFR &dacte);
+// The JSON of the data sets of one document, as DumpData writes it.
+std::string DataSetsJson(const TLmdNFeFRClass &dados);
+std::string DataSetsJson(const TLmdCTeDACTEFR &dacte);
 
 }  // namespace lumidoc::viewer

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "ViewerArquivos.h"
-#include "ViewerLote.h"
+#include "WorkerPool.h"
 
 namespace lumidoc::viewer {
 namespace {
@@ -53,22 +53,20 @@ TEST(NomesUnicos, LaterClaimsOfATakenNameGetANumberBeforeTheExtension) {
 }
 
 // Every input gets exactly one result, whatever the number of workers.
-TEST(RodarLote, EveryInputGetsItsOwnResultOnAnyNumberOfWorkers) {
+TEST(RunPool, EveryInputGetsItsOwnResultOnAnyNumberOfWorkers) {
   std::vector<std::string> entradas;
   for (int i = 0; i < 200; ++i) entradas.push_back("entrada " + std::to_string(i));
   for (const int trabalhos : {1, 4, 16}) {
-    std::map<std::size_t, ResultadoEntrada> resultados;
-    RodarLote(
+    std::map<std::size_t, InputResult> resultados;
+    RunPool(
         entradas, trabalhos,
         [] {
-          return Trabalho([](std::size_t i, const std::string &entrada) {
+          return Job([](std::size_t i, const std::string &entrada) {
             if (i % 7 == 3) throw std::runtime_error("falhou " + entrada);
-            return ResultadoEntrada{true, {entrada, std::to_string(getpid())}, {}};
+            return InputResult{true, {entrada, std::to_string(getpid())}, {}};
           });
         },
-        [&](std::size_t i, ResultadoEntrada &r) {
-          EXPECT_TRUE(resultados.emplace(i, r).second) << i;
-        });
+        [&](std::size_t i, InputResult &r) { EXPECT_TRUE(resultados.emplace(i, r).second) << i; });
     ASSERT_EQ(resultados.size(), entradas.size()) << trabalhos;
     std::set<std::string> processos;
     for (const auto &[i, r] : resultados) {
@@ -86,21 +84,21 @@ TEST(RodarLote, EveryInputGetsItsOwnResultOnAnyNumberOfWorkers) {
   }
 }
 
-TEST(RodarLote, AWorkerThatDiesFailsOnlyTheInputItHeld) {
+TEST(RunPool, AWorkerThatDiesFailsOnlyTheInputItHeld) {
   std::vector<std::string> entradas;
   for (int i = 0; i < 40; ++i) entradas.push_back(std::to_string(i));
-  std::map<std::size_t, ResultadoEntrada> resultados;
-  RodarLote(
+  std::map<std::size_t, InputResult> resultados;
+  RunPool(
       entradas, 3,
       [] {
-        return Trabalho([](std::size_t i, const std::string &entrada) {
+        return Job([](std::size_t i, const std::string &entrada) {
           // SIGKILL, as the kernel's out-of-memory killer sends it: a sanitizer build would
           // catch a SIGSEGV and exit instead.
           if (i == 5 || i == 17) std::raise(SIGKILL);
-          return ResultadoEntrada{true, {entrada}, {}};
+          return InputResult{true, {entrada}, {}};
         });
       },
-      [&](std::size_t i, ResultadoEntrada &r) { resultados.emplace(i, r); });
+      [&](std::size_t i, InputResult &r) { resultados.emplace(i, r); });
   ASSERT_EQ(resultados.size(), entradas.size());
   for (const auto &[i, r] : resultados) {
     if (i == 5 || i == 17) {
@@ -116,13 +114,13 @@ TEST(RodarLote, AWorkerThatDiesFailsOnlyTheInputItHeld) {
   }
 }
 
-TEST(RodarLote, AJobThatCannotBeBuiltFailsEveryInputWithItsMessage) {
+TEST(RunPool, AJobThatCannotBeBuiltFailsEveryInputWithItsMessage) {
   const std::vector<std::string> entradas = {"a", "b", "c", "d"};
   for (const int trabalhos : {1, 2}) {
-    std::map<std::size_t, ResultadoEntrada> resultados;
-    RodarLote(
-        entradas, trabalhos, []() -> Trabalho { throw std::runtime_error("sem fontes"); },
-        [&](std::size_t i, ResultadoEntrada &r) { resultados.emplace(i, r); });
+    std::map<std::size_t, InputResult> resultados;
+    RunPool(
+        entradas, trabalhos, []() -> Job { throw std::runtime_error("sem fontes"); },
+        [&](std::size_t i, InputResult &r) { resultados.emplace(i, r); });
     ASSERT_EQ(resultados.size(), entradas.size());
     for (const auto &[i, r] : resultados) EXPECT_EQ(r.erro, "sem fontes") << i;
   }
@@ -135,25 +133,23 @@ namespace lumidoc::viewer {
 namespace {
 
 // SIGTERM (or Ctrl-C) in the middle of a batch: no input starts after it, the ones left fail as
-// not started, and RodarLote returns so that the caller can clean up and report.
-TEST(RodarLote, AnInterruptionStartsNoMoreInputsAndEveryInputStillGetsAResult) {
+// not started, and RunPool returns so that the caller can clean up and report.
+TEST(RunPool, AnInterruptionStartsNoMoreInputsAndEveryInputStillGetsAResult) {
   std::vector<std::string> entradas;
   for (int i = 0; i < 400; ++i) entradas.push_back(std::to_string(i));
   const pid_t lote = getpid();
   for (const int trabalhos : {1, 3}) {
-    std::map<std::size_t, ResultadoEntrada> resultados;
-    RodarLote(
+    std::map<std::size_t, InputResult> resultados;
+    RunPool(
         entradas, trabalhos,
         [lote] {
-          return Trabalho([lote](std::size_t i, const std::string &entrada) {
+          return Job([lote](std::size_t i, const std::string &entrada) {
             if (i == 3) kill(lote, SIGTERM);
             usleep(2000);  // an input takes a while: the batch stops long before the end
-            return ResultadoEntrada{true, {entrada}, {}};
+            return InputResult{true, {entrada}, {}};
           });
         },
-        [&](std::size_t i, ResultadoEntrada &r) {
-          EXPECT_TRUE(resultados.emplace(i, r).second) << i;
-        });
+        [&](std::size_t i, InputResult &r) { EXPECT_TRUE(resultados.emplace(i, r).second) << i; });
     ASSERT_EQ(resultados.size(), entradas.size()) << trabalhos;
     EXPECT_TRUE(resultados[3].ok);
     std::size_t naoIniciadas = 0;

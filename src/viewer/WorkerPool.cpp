@@ -1,4 +1,4 @@
-#include "ViewerLote.h"
+#include "WorkerPool.h"
 
 #include <poll.h>
 #include <sched.h>
@@ -58,8 +58,7 @@ std::string MensagemDeInterrupcao(const std::string &entrada) {
   return "O lote foi interrompido antes de processar " + entrada + ".";
 }
 
-ResultadoEntrada Executar(const Trabalho &trabalho, std::size_t indice,
-                          const std::string &entrada) {
+InputResult Executar(const Job &trabalho, std::size_t indice, const std::string &entrada) {
   try {
     return trabalho(indice, entrada);
   } catch (const std::exception &e) {
@@ -83,7 +82,7 @@ void AnexarTexto(std::string &quadro, const std::string &texto) {
   quadro += texto;
 }
 
-std::string Quadro(Mensagem tipo, std::size_t indice, const ResultadoEntrada *resultado) {
+std::string Quadro(Mensagem tipo, std::size_t indice, const InputResult *resultado) {
   std::string corpo;
   const auto tipoByte = static_cast<std::uint8_t>(tipo);
   const auto indice64 = static_cast<std::uint64_t>(indice);
@@ -114,19 +113,20 @@ bool EscreverTudo(int fd, const std::string &dados) {
   return true;
 }
 
-class Leitor {
+// Reads the fields of one frame sent back by a worker, in the order they were written.
+class FrameReader {
  public:
-  Leitor(const std::string &dados) : dados_(dados) {}
+  FrameReader(const std::string &dados) : dados_(dados) {}
   template <typename T>
-  T Valor() {
+  T Value() {
     T valor{};
     if (pos_ + sizeof valor > dados_.size()) throw std::runtime_error("quadro truncado");
     std::memcpy(&valor, dados_.data() + pos_, sizeof valor);
     pos_ += sizeof valor;
     return valor;
   }
-  std::string Texto() {
-    const auto tamanho = Valor<std::uint32_t>();
+  std::string Text() {
+    const auto tamanho = Value<std::uint32_t>();
     if (pos_ + tamanho > dados_.size()) throw std::runtime_error("quadro truncado");
     std::string texto = dados_.substr(pos_, tamanho);
     pos_ += tamanho;
@@ -141,8 +141,8 @@ class Leitor {
 // The worker's side: takes the next free input until none is left, and reports each one. A job
 // that cannot be built fails every input it takes, so that the batch still ends.
 [[noreturn]] void Trabalhar(const std::vector<std::string> &entradas,
-                            std::atomic<std::size_t> &proxima, const CriarTrabalho &criar, int fd) {
-  Trabalho trabalho;
+                            std::atomic<std::size_t> &proxima, const JobFactory &criar, int fd) {
+  Job trabalho;
   std::string falha;
   try {
     trabalho = criar();
@@ -153,8 +153,8 @@ class Leitor {
     const std::size_t i = proxima.fetch_add(1);
     if (i >= entradas.size()) break;
     if (!EscreverTudo(fd, Quadro(Mensagem::Inicio, i, nullptr))) break;
-    const ResultadoEntrada resultado =
-        trabalho ? Executar(trabalho, i, entradas[i]) : ResultadoEntrada{false, {}, falha};
+    const InputResult resultado =
+        trabalho ? Executar(trabalho, i, entradas[i]) : InputResult{false, {}, falha};
     if (!EscreverTudo(fd, Quadro(Mensagem::Resultado, i, &resultado))) break;
   }
   trabalho = nullptr;
@@ -180,8 +180,8 @@ std::string MotivoDoFim(int status) {
 
 class Lote {
  public:
-  Lote(const std::vector<std::string> &entradas, const CriarTrabalho &criar,
-       const AoConcluir &aoConcluir)
+  Lote(const std::vector<std::string> &entradas, const JobFactory &criar,
+       const OnFinished &aoConcluir)
       : entradas_(entradas), criar_(criar), aoConcluir_(aoConcluir) {
     void *memoria = mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE,
                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -287,20 +287,20 @@ class Lote {
   }
 
   void Tratar(Trabalhador &t, const std::string &quadro) {
-    Leitor leitor(quadro);
-    const auto tipo = static_cast<Mensagem>(leitor.Valor<std::uint8_t>());
-    const auto indice = static_cast<std::size_t>(leitor.Valor<std::uint64_t>());
+    FrameReader frame(quadro);
+    const auto tipo = static_cast<Mensagem>(frame.Value<std::uint8_t>());
+    const auto indice = static_cast<std::size_t>(frame.Value<std::uint64_t>());
     if (indice >= entradas_.size()) throw std::runtime_error("quadro com índice inválido");
     if (tipo == Mensagem::Inicio) {
       t.ocupado = true;
       t.atual = indice;
       return;
     }
-    ResultadoEntrada resultado;
-    resultado.ok = leitor.Valor<std::uint8_t>() != 0;
-    const auto quantas = leitor.Valor<std::uint32_t>();
-    for (std::uint32_t i = 0; i < quantas; ++i) resultado.saidas.push_back(leitor.Texto());
-    resultado.erro = leitor.Texto();
+    InputResult resultado;
+    resultado.ok = frame.Value<std::uint8_t>() != 0;
+    const auto quantas = frame.Value<std::uint32_t>();
+    for (std::uint32_t i = 0; i < quantas; ++i) resultado.saidas.push_back(frame.Text());
+    resultado.erro = frame.Text();
     t.ocupado = false;
     Concluir(indice, resultado);
   }
@@ -311,7 +311,7 @@ class Lote {
     while (waitpid(t.pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!t.ocupado) return;
-    ResultadoEntrada resultado{
+    InputResult resultado{
         false, {}, "Falha ao processar " + entradas_[t.atual] + ": " + MotivoDoFim(status) + "."};
     Concluir(t.atual, resultado);
   }
@@ -321,26 +321,25 @@ class Lote {
     proxima_->store(entradas_.size());
     for (std::size_t i = 0; i < entradas_.size(); ++i) {
       if (concluidas_[i]) continue;
-      ResultadoEntrada resultado{
-          false,
-          {},
-          Interrupcao::Pedida()
-              ? MensagemDeInterrupcao(entradas_[i])
-              : "Falha ao processar " + entradas_[i] + ": nenhum processo de trabalho restou.",
-          Interrupcao::Pedida()};
+      InputResult resultado{false,
+                            {},
+                            Interrupcao::Pedida() ? MensagemDeInterrupcao(entradas_[i])
+                                                  : "Falha ao processar " + entradas_[i] +
+                                                        ": nenhum processo de trabalho restou.",
+                            Interrupcao::Pedida()};
       Concluir(i, resultado);
     }
   }
 
-  void Concluir(std::size_t indice, ResultadoEntrada &resultado) {
+  void Concluir(std::size_t indice, InputResult &resultado) {
     if (concluidas_[indice]) return;
     concluidas_[indice] = true;
     aoConcluir_(indice, resultado);
   }
 
   const std::vector<std::string> &entradas_;
-  const CriarTrabalho &criar_;
-  const AoConcluir &aoConcluir_;
+  const JobFactory &criar_;
+  const OnFinished &aoConcluir_;
   std::atomic<std::size_t> *proxima_ = nullptr;
   std::vector<Trabalhador> ativos_;
   std::size_t substitutos_ = 0;
@@ -350,34 +349,33 @@ class Lote {
 
 }  // namespace
 
-int TrabalhosPadrao() {
+int DefaultWorkerCount() {
   cpu_set_t cpus;
   if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) return std::max(1, CPU_COUNT(&cpus));
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void RodarLote(const std::vector<std::string> &entradas, int trabalhos, const CriarTrabalho &criar,
-               const AoConcluir &aoConcluir) {
+void RunPool(const std::vector<std::string> &entradas, int trabalhos, const JobFactory &criar,
+             const OnFinished &aoConcluir) {
   if (entradas.empty()) return;
   const int quantos =
       std::clamp(trabalhos, 1, static_cast<int>(std::min<std::size_t>(entradas.size(), 1024)));
   if (quantos == 1) {
-    Trabalho trabalho;
+    Job trabalho;
     try {
       trabalho = criar();
     } catch (const std::exception &e) {
       for (std::size_t i = 0; i < entradas.size(); ++i) {
-        ResultadoEntrada falha{false, {}, e.what()};
+        InputResult falha{false, {}, e.what()};
         aoConcluir(i, falha);
       }
       return;
     }
     const Interrupcao interrupcao;
     for (std::size_t i = 0; i < entradas.size(); ++i) {
-      ResultadoEntrada resultado =
-          Interrupcao::Pedida()
-              ? ResultadoEntrada{false, {}, MensagemDeInterrupcao(entradas[i]), true}
-              : Executar(trabalho, i, entradas[i]);
+      InputResult resultado = Interrupcao::Pedida()
+                                  ? InputResult{false, {}, MensagemDeInterrupcao(entradas[i]), true}
+                                  : Executar(trabalho, i, entradas[i]);
       aoConcluir(i, resultado);
     }
     return;

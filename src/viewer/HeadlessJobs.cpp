@@ -1,4 +1,4 @@
-#include "ViewerBatch.h"
+#include "HeadlessJobs.h"
 
 #include <unistd.h>
 
@@ -21,10 +21,10 @@
 #include "ViewerArquivos.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
-#include "ViewerLote.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
+#include "WorkerPool.h"
 
 namespace lumidoc::viewer {
 
@@ -222,7 +222,7 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
     for (int i = 0; i < conhecimentos.Count(); ++i) {
       lado.dacte.CarregarDados(conhecimentos[i].CTe());
       if (i) json += ", ";
-      json += DadosEmJson(lado.dacte);
+      json += DataSetsJson(lado.dacte);
     }
     return json + "]";
   }
@@ -231,7 +231,7 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   for (int i = 0; i < lado.nfe.NotasFiscais().Count(); ++i) {
     lado.danfe.CarregarDados(lado.nfe.NotasFiscais()[i].NFe());
     if (i) json += ", ";
-    json += DadosEmJson(lado.danfe.dmDanfe());
+    json += DataSetsJson(lado.danfe.dmDanfe());
   }
   return json + "]";
 }
@@ -298,7 +298,7 @@ class Relatorio {
  public:
   explicit Relatorio(std::size_t total) : linhas_(total) {}
 
-  void Registrar(std::size_t indice, const std::string &caminho, const ResultadoEntrada &r,
+  void Registrar(std::size_t indice, const std::string &caminho, const InputResult &r,
                  const char *chaveSaidas) {
     std::string &linha = linhas_[indice];
     linha = "{\"path\": ";
@@ -338,13 +338,13 @@ class Relatorio {
   std::size_t certos_ = 0, falhas_ = 0;
 };
 
-// What ExportarPdfs and DespejarDadosLote share: inputs collected, the ones that cannot be read
+// What ExportPdfs and DumpDataOfMany share: inputs collected, the ones that cannot be read
 // failed at once, the rest run on the workers, each result reported (progress, message,
 // relatório) after `tratar` has done the job's own part with it.
-using TratarResultado = std::function<void(std::size_t, ResultadoEntrada &)>;
+using TratarResultado = std::function<void(std::size_t, InputResult &)>;
 
-int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes, std::FILE *err,
-                  const CriarTrabalho &criar, const TratarResultado &tratar,
+int RodarEntradas(const std::vector<Entrada> &entradas, const BatchOptions &opcoes, std::FILE *err,
+                  const JobFactory &criar, const TratarResultado &tratar,
                   const char *chaveSaidas /* or nullptr */, const char *feitos) {
   const bool resumo = entradas.size() > 1;
   ProgressoLote progresso(entradas.size(), err, opcoes.progresso && resumo);
@@ -354,7 +354,7 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
   std::vector<std::size_t> origem;  // the index in `entradas` of each path run
   std::size_t avisos = 0;           // inputs done with a warning: the status says so
   std::size_t naoIniciadas = 0;     // left when the batch was interrupted: one line says so
-  const auto concluir = [&](std::size_t indice, ResultadoEntrada &resultado) {
+  const auto concluir = [&](std::size_t indice, InputResult &resultado) {
     tratar(indice, resultado);
     if (resultado.naoIniciada)
       ++naoIniciadas;
@@ -370,12 +370,12 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const OpcoesLote &opcoes
       caminhos.push_back(entradas[i].caminho);
       origem.push_back(i);
     } else {
-      ResultadoEntrada falha{false, {}, entradas[i].erro};
+      InputResult falha{false, {}, entradas[i].erro};
       concluir(i, falha);
     }
   }
-  RodarLote(caminhos, opcoes.trabalhos, criar,
-            [&](std::size_t i, ResultadoEntrada &resultado) { concluir(origem[i], resultado); });
+  RunPool(caminhos, opcoes.trabalhos, criar,
+          [&](std::size_t i, InputResult &resultado) { concluir(origem[i], resultado); });
   if (naoIniciadas)
     progresso.Mensagem(
         "lumidoc: lote interrompido: " + std::to_string(naoIniciadas) +
@@ -403,13 +403,13 @@ std::string NomeDoArquivo(const std::string &aparte) {
 
 }  // namespace
 
-std::string TextoJson(const std::string &texto) {
+std::string JsonString(const std::string &texto) {
   std::string json;
   JsonTexto(json, texto);
   return json;
 }
 
-std::string DadosEmJson(const TLmdNFeFRClass &dados) {
+std::string DataSetsJson(const TLmdNFeFRClass &dados) {
   std::string json = "{\"datasets\": {";
   const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,    &dados.cdsEmitente,
                                       &dados.cdsDestinatario,     &dados.cdsDadosProdutos,
@@ -430,7 +430,7 @@ std::string DadosEmJson(const TLmdNFeFRClass &dados) {
   return json + "}}";
 }
 
-std::string DadosEmJson(const TLmdCTeDACTEFR &dacte) {
+std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) {
   std::string json = "{\"datasets\": {";
   bool primeira = true;
   for (const report::DataSet *tabela : dacte.DataSets()) {
@@ -441,13 +441,13 @@ std::string DadosEmJson(const TLmdCTeDACTEFR &dacte) {
   return json + "}}";
 }
 
-int ExportarPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
-                std::FILE *err) {
-  return ExportarPdfs(pasta, {caminho}, OpcoesLote{}, out, err);
+int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
+              std::FILE *err) {
+  return ExportPdfs(pasta, {caminho}, BatchOptions{}, out, err);
 }
 
-int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &caminhos,
-                 const OpcoesLote &opcoes, std::FILE *out, std::FILE *err) {
+int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminhos,
+               const BatchOptions &opcoes, std::FILE *out, std::FILE *err) {
   const std::vector<Entrada> entradas = ColetarEntradas(caminhos);
   if (entradas.empty()) {
     std::fprintf(err, "lumidoc: nenhum arquivo XML encontrado.\n");
@@ -462,19 +462,19 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
   }
   const std::string rascunhos = temporaria->caminho();
   const bool porDocumento = opcoes.pdfPorDocumento;
-  const CriarTrabalho criar = [&] {
+  const JobFactory criar = [&] {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string propria = PathWithDelim(rascunhos) + "w" + std::to_string(getpid());
-    return Trabalho([&componentes, propria, porDocumento](std::size_t indice,
-                                                          const std::string &caminho) {
-      ResultadoEntrada r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento), {}};
-      r.erro = componentes.AvisosDaCarga();
-      return r;
-    });
+    return Job(
+        [&componentes, propria, porDocumento](std::size_t indice, const std::string &caminho) {
+          InputResult r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento), {}};
+          r.erro = componentes.AvisosDaCarga();
+          return r;
+        });
   };
   NomesUnicos nomes;
   const std::string destino = PathWithDelim(pasta);
-  const auto tratar = [&](std::size_t indice, ResultadoEntrada &resultado) {
+  const auto tratar = [&](std::size_t indice, InputResult &resultado) {
     if (!resultado.ok) return;
     for (std::string &pdf : resultado.saidas) {
       const std::string final = nomes.Reservar(destino + NomeDoArquivo(pdf));
@@ -496,7 +496,7 @@ int ExportarPdfs(const std::string &pasta, const std::vector<std::string> &camin
   return RodarEntradas(entradas, opcoes, err, criar, tratar, "pdfs", "com PDF");
 }
 
-int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
+int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
@@ -511,16 +511,16 @@ int DespejarDados(const std::string &caminho, std::FILE *out, std::FILE *err) {
   }
 }
 
-int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote &opcoes,
-                      std::FILE *out, std::FILE *err) {
+int DumpDataOfMany(const std::vector<std::string> &caminhos, const BatchOptions &opcoes,
+                   std::FILE *out, std::FILE *err) {
   const std::vector<Entrada> entradas = ColetarEntradas(caminhos);
   if (caminhos.size() == 1 && entradas.size() == 1 && entradas[0].caminho == caminhos[0] &&
       opcoes.relatorio.empty())
-    return DespejarDados(caminhos[0], out, err);
-  const CriarTrabalho criar = [] {
+    return DumpData(caminhos[0], out, err);
+  const JobFactory criar = [] {
     Componentes &componentes = ComponentesDoProcesso();
-    return Trabalho([&componentes](std::size_t, const std::string &caminho) {
-      ResultadoEntrada r{true, {DocumentosEmJson(componentes, caminho)}, {}};
+    return Job([&componentes](std::size_t, const std::string &caminho) {
+      InputResult r{true, {DocumentosEmJson(componentes, caminho)}, {}};
       r.erro = componentes.AvisosDaCarga();
       return r;
     });
@@ -529,7 +529,7 @@ int DespejarDadosLote(const std::vector<std::string> &caminhos, const OpcoesLote
   std::map<std::size_t, std::string> prontos;
   std::size_t proximo = 0;
   std::fputs("{\"files\": [", out);
-  const auto tratar = [&](std::size_t indice, ResultadoEntrada &resultado) {
+  const auto tratar = [&](std::size_t indice, InputResult &resultado) {
     std::string json = "{\"path\": ";
     JsonTexto(json, entradas[indice].caminho);
     if (resultado.ok) {
