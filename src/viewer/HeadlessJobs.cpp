@@ -500,7 +500,16 @@ int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
-    std::fputs(json.c_str(), out);
+    // A dump larger than the stream's buffer fails in this write, whose cause a later flush
+    // no longer knows: it is said here.
+    errno = 0;
+    if (std::fputs(json.c_str(), out) == EOF || std::fflush(out) != 0) {
+      const int erro = errno ? errno : EIO;
+      std::clearerr(out);
+      std::fprintf(err, "lumidoc: não foi possível gravar a saída padrão: %s.\n",
+                   DescricaoDoErro(erro).c_str());
+      return 1;
+    }
     const std::string avisos = componentes.AvisosDaCarga();
     if (avisos.empty()) return 0;
     std::fprintf(err, "lumidoc: %s\n", avisos.c_str());
