@@ -51,14 +51,22 @@ std::string Impresso(Formato formato) {
   return "impresso em " + std::string(NomeDoFormato(formato));
 }
 
-// What the XML's tpImp gives on its own.
-FormatoEscolhido FormatoDoXml(int32_t modelo, TdfeTipoImpressao tpImp) {
-  const std::string codigo = TpImpToStr(tpImp);
+// "tpImp 4 não vale para o modelo 55", or that there is none.
+std::string TpImpQueNaoVale(int32_t modelo, TdfeTipoImpressao tpImp,
+                            const std::optional<std::string> &lido) {
+  if (lido && lido->empty()) return "o XML não traz tpImp";
+  return "tpImp " + (lido ? *lido : TpImpToStr(tpImp)) + " não vale para o modelo " +
+         std::to_string(modelo);
+}
+
+// What the XML's tpImp gives on its own. A code the reader does not know reads as 0.
+FormatoEscolhido FormatoDoXml(int32_t modelo, TdfeTipoImpressao tpImp,
+                              const std::optional<std::string> &lido) {
   if (modelo == 65) {
     if (tpImp == TdfeTipoImpressao::tiNFCe || tpImp == TdfeTipoImpressao::tiMsgEletronica)
       return Escolha(Formato::Rolo80);
     return Escolha(Formato::Rolo80,
-                   "tpImp " + codigo + " não vale para o modelo 65; " + Impresso(Formato::Rolo80));
+                   TpImpQueNaoVale(modelo, tpImp, lido) + "; " + Impresso(Formato::Rolo80));
   }
   switch (tpImp) {
     case TdfeTipoImpressao::tiRetrato:
@@ -70,9 +78,8 @@ FormatoEscolhido FormatoDoXml(int32_t modelo, TdfeTipoImpressao tpImp) {
     case TdfeTipoImpressao::tiSimplificadoTipo2:
       return Escolha(Formato::Tipo2);
     default:
-      return Escolha(Formato::Retrato, "tpImp " + codigo + " não vale para o modelo " +
-                                           std::to_string(modelo) + "; " +
-                                           Impresso(Formato::Retrato));
+      return Escolha(Formato::Retrato,
+                     TpImpQueNaoVale(modelo, tpImp, lido) + "; " + Impresso(Formato::Retrato));
   }
 }
 
@@ -133,8 +140,9 @@ std::string NomesDosFormatos() {
 }
 
 FormatoEscolhido EscolherFormato(int32_t modelo, TdfeTipoImpressao tpImp, TdfeTipoEmissao tpEmis,
-                                 std::optional<Formato> pedido) {
-  FormatoEscolhido escolha = FormatoDoXml(modelo, tpImp);
+                                 std::optional<Formato> pedido,
+                                 const std::optional<std::string> &tpImpLido) {
+  FormatoEscolhido escolha = FormatoDoXml(modelo, tpImp, tpImpLido);
   if (pedido) escolha = FormatoPedido(modelo, *pedido, escolha);
   return ConferirContingencia(std::move(escolha), tpEmis);
 }

@@ -43,8 +43,10 @@ struct FormatoEscolhido {
 // a request the model cannot have gives the XML's form; both with a note. The Simplificado
 // (and the Etiqueta with security paper) cannot be printed in some contingencies: retrato,
 // with a note. On a model 55, "80mm" and "58mm" ask for the Tipo 2 on that roll.
+// `tpImpLido`, when given, is the tag's text as the XML has it ("" for none): the note names it.
 FormatoEscolhido EscolherFormato(int32_t modelo, TdfeTipoImpressao tpImp, TdfeTipoEmissao tpEmis,
-                                 std::optional<Formato> pedido);
+                                 std::optional<Formato> pedido,
+                                 const std::optional<std::string> &tpImpLido = std::nullopt);
 
 // The template file of a form, beside the program ("DANFeRetrato.fr3" for the portrait
 // and the NFC-e forms, which share it).

@@ -66,7 +66,8 @@ void TLmdNFeDANFEFR::CopiarConfiguracoes() {
 danfe::FormatoEscolhido TLmdNFeDANFEFR::FormatoDoDocumento(const TNFe &NFE) const {
   const std::optional<danfe::Formato> &pedido =
       NFE.Ide.modelo == 65 ? FormatoModelo65 : FormatoModelo55;
-  return danfe::EscolherFormato(NFE.Ide.modelo, NFE.Ide.tpImp, NFE.Ide.tpEmis, pedido);
+  return danfe::EscolherFormato(NFE.Ide.modelo, NFE.Ide.tpImp, NFE.Ide.tpEmis, pedido,
+                                NFE.Ide.tpImpLido);
 }
 
 danfe::Formato TLmdNFeDANFEFR::UsarFormatoDe(const TNFe &NFE) {

@@ -112,6 +112,7 @@ struct TIde {
   int32_t cMunFG = 0;
   TNFrefCollection NFref;
   TdfeTipoImpressao tpImp = TdfeTipoImpressao::tiSemGeracao;
+  std::optional<std::string> tpImpLido;  // the tag's text as read ("" when absent)
   TdfeTipoEmissao tpEmis = TdfeTipoEmissao::teNormal;
   int32_t cDV = 0;
   TdfeTipoAmbiente tpAmb = TdfeTipoAmbiente::taProducao;

@@ -475,7 +475,8 @@ class NFeReading {
     ide.tpNF = Code(StrToTpNF, Str("tpNF"));
     if (versao_ >= 3) ide.idDest = Code(StrToDestinoOperacao, Str("idDest"));
     ide.cMunFG = Int("cMunFG");
-    ide.tpImp = Code(StrToTpImp, Str("tpImp"));
+    ide.tpImpLido = Trim(Str("tpImp"));
+    ide.tpImp = Code(StrToTpImp, *ide.tpImpLido);
     ide.tpEmis = Code(StrToTpEmis, Str("tpEmis"));
     ide.cDV = Int("cDV");
     ide.tpAmb = Code(StrToTpAmb, Str("tpAmb"));

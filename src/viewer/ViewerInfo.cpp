@@ -27,8 +27,9 @@ void ListarNotas(const TNotasFiscais &notas, std::FILE *out) {
     if (!nfe.Dest.xNome.empty()) std::fprintf(out, "   Destinatário: %s\n", nfe.Dest.xNome.c_str());
     std::fprintf(out, "   Itens: %d   Valor total: R$ %s\n", nfe.Det.Count(),
                  FormatFloatBr(nfe.Total.ICMSTot.vNF.ToDouble()).c_str());
-    const danfe::FormatoEscolhido formato = danfe::EscolherFormato(
-        nfe.Ide.modelo, nfe.Ide.tpImp, nfe.Ide.tpEmis, FormatoPedido(nfe.Ide.modelo));
+    const danfe::FormatoEscolhido formato =
+        danfe::EscolherFormato(nfe.Ide.modelo, nfe.Ide.tpImp, nfe.Ide.tpEmis,
+                               FormatoPedido(nfe.Ide.modelo), nfe.Ide.tpImpLido);
     std::fprintf(out, "   Formato: %s (%s)%s%s\n",
                  std::string(danfe::NomeDoFormato(formato.formato)).c_str(),
                  std::string(danfe::ArquivoDoFormato(formato.formato)).c_str(),

@@ -126,6 +126,25 @@ TEST_P(FormatoTest, EscolheONomeiaEAvisa) {
 INSTANTIATE_TEST_SUITE_P(Documentos, FormatoTest, ::testing::ValuesIn(kCasos),
                          [](const auto &caso) { return std::string(caso.param.nome); });
 
+// The note names the tag as the XML wrote it: a code the reader does not know, or none.
+TEST(FormatoTpImpLido, ANotaDizOQueOXmlTraz) {
+  struct Caso {
+    std::optional<std::string> lido;
+    const char *nota;
+  };
+  const Caso casos[] = {
+      {std::nullopt, "tpImp 0 não vale para o modelo 55; impresso em retrato"},
+      {"0", "tpImp 0 não vale para o modelo 55; impresso em retrato"},
+      {"9", "tpImp 9 não vale para o modelo 55; impresso em retrato"},
+      {"", "o XML não traz tpImp; impresso em retrato"},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(EscolherFormato(55, Imp::tiSemGeracao, Emis::teNormal, std::nullopt, c.lido).nota,
+              c.nota);
+  EXPECT_EQ(EscolherFormato(65, Imp::tiSemGeracao, Emis::teNormal, std::nullopt, "").nota,
+            "o XML não traz tpImp; impresso em 80mm");
+}
+
 TEST(FormatoNome, CadaNomeVoltaAoSeuFormatoEmQualquerCaixa) {
   for (const char *nome :
        {"retrato", "paisagem", "simplificado", "etiqueta", "tipo2", "80mm", "58mm", "a4"}) {

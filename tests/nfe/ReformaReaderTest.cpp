@@ -157,6 +157,7 @@ TEST_F(ReformaReaderTest, ValuesOf2027) {
   const TgTribSN &total = *n.Total.IBSCBSTot->gTribSN;
   ExpectFields({
       {"Emit.tpRegimeIBSCBS", n.Emit.tpRegimeIBSCBS, "1"},
+      {"Ide.tpImpLido", n.Ide.tpImpLido.value_or("(nenhum)"), "1"},
       {"Emit.CRT", Txt(n.Emit.CRT), Txt(TdfeCRT::crtSimplesNacional)},
       {"item gTribSN.vIBSSN", Txt(item.vIBSSN), "0.04"},
       {"item gTribSN.vCBSSN", Txt(item.vCBSSN), "0.36"},
