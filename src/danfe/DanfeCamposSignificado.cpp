@@ -42,6 +42,9 @@ void Cabecalho(report::FieldMeaningTable &t) {
       "Identificacao", "Identificação do documento (grupo ide e a chave de acesso); uma linha.",
       {
           {"Id", "Chave de acesso: os 44 dígitos de infNFe/@Id"},
+          {"ChaveComLetras",
+           "\"S\" quando a chave de acesso tem letras (CNPJ alfanumérico): o código de barras "
+           "vai numa faixa larga; senão vazio"},
           {"Chave", "Chave de acesso em grupos de quatro dígitos separados por espaço"},
           {"cUF", "Código IBGE da UF do emitente (ide/cUF)"},
           {"cNF", "Código numérico que compõe a chave de acesso (ide/cNF)"},

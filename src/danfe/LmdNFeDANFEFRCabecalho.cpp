@@ -164,6 +164,7 @@ void TLmdNFeFRClass::CarregaIdentificacao() {
   tabela.Append();
   Texto(tabela, "Id", SomenteChaveAcesso(nfe.infNFe.ID));
   Texto(tabela, "Chave", FormatarChaveAcesso(nfe.infNFe.ID));
+  Texto(tabela, "ChaveComLetras", ChaveComLetras(nfe.infNFe.ID).empty() ? "" : "S");
   Texto(tabela, "cUF", Decimal(ide.cUF));
   Texto(tabela, "cNF", Decimal(ide.cNF));
   Texto(tabela, "NatOp", ide.natOp);

@@ -18,6 +18,7 @@ void TLmdNFeFRClass::DefinirCampos() {
   cdsIdentificacao.AddFields({
       {"Id", Text, 44},
       {"Chave", Text, 60},
+      {"ChaveComLetras", Text, 1},
       {"cUF", Text, 2},
       {"cNF", Text, 9},
       {"NatOp", Text, 60},

@@ -221,6 +221,51 @@ TEST_F(RunTest, FormTheModelCannotHaveLeavesOneNote) {
   EXPECT_EQ(danfe.AvisosDeFormato().size(), 1u);
 }
 
+// A key with letters needs a longer bar code: at least 115 mm on the A4 sheets, in a row of
+// its own under the header; as wide as the sheet on the Simplificado and the label. A numeric
+// key keeps the header's box.
+TEST_F(RunTest, KeyBarCodeWidthOfEachForm) {
+  struct Caso {
+    const char *fixture;
+    danfe::Formato formato;
+    const char *objeto;
+    double larguraMinima;
+    const char *ausente;
+  };
+  const std::string alfanumerica = "../../nfe/fixtures/nfe400_reforma_alfanumerico.xml";
+  const Caso casos[] = {
+      {"run-nfe.xml", danfe::Formato::Retrato, "CodigoBarrasChave", 78, "CodigoBarrasChaveLongo"},
+      {alfanumerica.c_str(), danfe::Formato::Retrato, "CodigoBarrasChaveLongo", 115,
+       "CodigoBarrasChave"},
+      {alfanumerica.c_str(), danfe::Formato::Paisagem, "CodigoBarrasChaveLongo", 115,
+       "CodigoBarrasChave"},
+      {alfanumerica.c_str(), danfe::Formato::Simplificado, "CodigoBarrasChaveLongo", 180,
+       "CodigoBarrasChave"},
+      {alfanumerica.c_str(), danfe::Formato::Etiqueta, "CodigoBarrasChave", 90, ""},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.fixture) + " " + std::string(danfe::NomeDoFormato(c.formato)));
+    nfe.NotasFiscais().Clear();
+    Carregar(c.fixture);
+    danfe.FastFile = std::string(DANFE_TEMPLATES) + "/DANFeRetrato.fr3";
+    danfe.FormatoModelo55 = c.formato;
+    danfe.ModeloDoFormato = [](danfe::Formato formato) {
+      return std::string(DANFE_TEMPLATES) + "/" + std::string(danfe::ArquivoDoFormato(formato));
+    };
+    ASSERT_TRUE(danfe.PrepareReport());
+    double largura = 0;
+    bool ausenteImpresso = false;
+    for (const report::PageItem &item : Relatorio().preparedReport().pages[0].items) {
+      const auto *codigo = std::get_if<report::BarcodeItem>(&item);
+      if (codigo == nullptr) continue;
+      if (codigo->objectName == QLatin1String(c.objeto)) largura = codigo->rect.width;
+      if (codigo->objectName == QLatin1String(c.ausente)) ausenteImpresso = true;
+    }
+    EXPECT_GE(largura, c.larguraMinima);
+    EXPECT_FALSE(ausenteImpresso);
+  }
+}
+
 // The simplified print type hides the logo's band when there is no logo; the DANFE box and the
 // access key of the project's template stay.
 TEST_F(RunTest, SimplifiedNFeWithoutLogoKeepsTheHeaderOfTheTemplate) {

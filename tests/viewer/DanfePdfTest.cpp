@@ -254,6 +254,8 @@ struct CasoFormato {
 const char *const kNFe = "formatos/nfe-formatos.xml";
 const char *const kNFCe = "../../danfe/fixtures/run-nfce.xml";
 const char *const kNFe2027 = "../../nfe/fixtures/nfe400_reforma_2027.xml";
+const char *const kAlfanumerica = "../../nfe/fixtures/nfe400_reforma_alfanumerico.xml";
+const char *const kChaveComLetras = "35260712ABC34501DE35550010000001231123456787";
 const std::pair<const char *, const char *> kTipo2 = {"<tpImp>1</tpImp>", "<tpImp>6</tpImp>"};
 const std::pair<const char *, const char *> kSimplificado = {"<tpImp>1</tpImp>",
                                                              "<tpImp>3</tpImp>"};
@@ -503,6 +505,51 @@ const CasoFormato kFormatos[] = {
      {},
      "",
      ""},
+    // A key with letters: its longer bar code decodes at 203 dpi on every form that prints it.
+    {"chave_com_letras_retrato",
+     kAlfanumerica,
+     {},
+     {},
+     "",
+     1,
+     "595.276 x 841.89",
+     {"CÓDIGO DE BARRAS DA CHAVE DE ACESSO ABAIXO"},
+     {},
+     "",
+     kChaveComLetras},
+    {"chave_com_letras_paisagem",
+     kAlfanumerica,
+     {},
+     {QStringLiteral("--formato"), QStringLiteral("paisagem")},
+     "",
+     2,  // the landscape sheet is shorter: the second item goes to a second sheet
+     "841.89 x 595.276",
+     {"CÓDIGO DE BARRAS DA CHAVE DE ACESSO ABAIXO"},
+     {},
+     "",
+     kChaveComLetras},
+    {"chave_com_letras_simplificado",
+     kAlfanumerica,
+     {},
+     {QStringLiteral("--formato"), QStringLiteral("simplificado")},
+     "",
+     1,
+     "595.276 x 419.528",
+     {"DANFE Simplificado"},
+     {},
+     "",
+     kChaveComLetras},
+    {"chave_com_letras_etiqueta",
+     kAlfanumerica,
+     {},
+     {QStringLiteral("--formato"), QStringLiteral("etiqueta")},
+     "",
+     1,
+     "283.465 x 425.197",
+     {"DANFE Simplificado – Etiqueta"},
+     {},
+     "",
+     kChaveComLetras},
 };
 
 class DanfeFormato : public ::testing::TestWithParam<CasoFormato> {};
