@@ -14,7 +14,7 @@ packages=(
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl libssl-dev xmlsec1 libmicrohttpd-dev libqpdf-dev
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fontconfig libfontconfig-dev poppler-utils zbar-tools
+  fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei fontconfig libfontconfig-dev poppler-utils zbar-tools shared-mime-info libglib2.0-bin
   python3 xvfb xauth locales
 )
 

@@ -14,7 +14,8 @@ echo "$listing"
 required=(./usr/bin/lumidoc ./usr/lib/lumidoc/lumidoc ./usr/lib/lumidoc/lumidoc-janela
           ./usr/lib/lumidoc/DANFeRetrato.fr3 ./usr/lib/lumidoc/DACTE_RETRATO.fr3
           ./usr/include/quorvel.h ./usr/include/quorvel.hpp ./usr/bin/quorvel-boleto
-          ./usr/share/applications/lumidoc.desktop ./usr/share/doc/lumidoc/README.md)
+          ./usr/share/applications/lumidoc.desktop ./usr/share/doc/lumidoc/README.md
+          ./usr/share/mime/packages/lumidoc.xml ./usr/share/icons/hicolor/scalable/apps/lumidoc.svg)
 missing=0
 for path in "${required[@]}"; do
   if ! grep -q -- "^$path\( \|$\)" <<<"$listing"; then echo "falta no pacote: $path" >&2; missing=1; fi

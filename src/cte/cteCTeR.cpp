@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "DocumentReading.h"
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "cteCTe.h"
@@ -17,18 +18,6 @@ namespace {
 
 using enum TdfeTipoCampo;
 using namespace reforma;  // the tax-reform groups are shared with the NF-e
-
-template <typename Conversion>
-auto Code(Conversion conversion, std::string_view code) {
-  bool ok = false;
-  return conversion(ok, code);
-}
-
-bool HasDigit(std::string_view s) {
-  for (char c : s)
-    if (c >= '0' && c <= '9') return true;
-  return false;
-}
 
 int Digits(std::string_view s, size_t at, size_t count) {
   int value = 0;
@@ -57,19 +46,14 @@ TDateTime TimeOfDay(const std::string &text) {
   throw EConvertError("'" + text + "' não é uma hora válida");
 }
 
-void RemoveFirst(std::string &s, std::string_view what) {
-  const size_t at = s.find(what);
-  if (at != std::string::npos) s.erase(at, what.size());
-}
-
 // One LerXml call: the document, its reader and the version-dependent steps.
 //
 // Sub-groups are cut only when their parent was found: the tag reader keeps the last group
 // cut at each level, so cutting below a missing parent would read a group of an earlier item.
 // The fields of a group are read before its sub-groups are cut, which change the current group.
-class CTeReading {
+class CTeReading : DocumentReading {
  public:
-  CTeReading(TLeitor &leitor, TCTe &cte) : L(&leitor), C(cte) {}
+  CTeReading(TLeitor &leitor, TCTe &cte) : DocumentReading(leitor), C(cte) {}
 
   // A CT-e may carry thousands of documents in infCTeNorm/infDoc, and every group of the
   // layout is searched for in the text that holds it, most of them absent. So the documents
@@ -77,14 +61,15 @@ class CTeReading {
   // first infDoc of infCTeNorm is its own (before the modal groups, which may hold another).
   // On return Arquivo holds the whole text again.
   void Run() {
-    std::string whole = L->Arquivo();
+    std::string whole = Leitor().Arquivo();
     const auto [from, to] = OwnDocuments(whole);
     documentsApart_ = from != std::string::npos;
     if (documentsApart_) {
       documents_.SetArquivo(whole.substr(from, to - from));
-      L->SetArquivo(whole.substr(0, from) + whole.substr(to));
+      Leitor().SetArquivo(whole.substr(0, from) + whole.substr(to));
     }
-    L->SetGrupoArquivo();
+    IndexArquivo(index_);
+    SetGrupoArquivo();
     ReadIdentity();
     ReadIde();
     ReadToma03();
@@ -107,12 +92,12 @@ class CTeReading {
     ReadInfPAA();
     ReadSignature();
     ReadProtCTe();
-    if (documentsApart_) L->SetArquivo(std::move(whole));
+    if (documentsApart_) Leitor().SetArquivo(std::move(whole));
   }
 
  private:
-  TLeitor *L;  // the document's reader, or documents_ while the documents are read
   TCTe &C;
+  TagIndex index_;  // of the text without its documents
   double versao_ = 0;
   // The documents (infCTeNorm/infDoc) cut out of the text, when they could be; see Run.
   TLeitor documents_;
@@ -147,13 +132,10 @@ class CTeReading {
     return {open, close + 9};
   }
 
-  bool Group(int nivel, std::string_view tag, int item = 1) {
-    return !L->rExtrai(nivel, tag, {}, item).empty();
-  }
   // Makes the current group the text of level nivel (cut before) without the first group of
   // tag inside it, so that the level's own elements are not taken from that sub-group.
   void GrupoWithout(int nivel, std::string_view tag) {
-    const std::string_view text = L->Nivel(nivel);
+    const std::string_view text = Nivel(nivel);
     const std::string open = "<" + std::string(tag), close = "</" + std::string(tag) + ">";
     size_t from = FindText(text, open);
     // "<infDoc" is not "<infDocRef".
@@ -162,40 +144,20 @@ class CTeReading {
       from = FindText(text, open, from + 1);
     const size_t to = from == std::string_view::npos ? from : FindText(text, close, from);
     if (to == std::string_view::npos) {
-      L->SetGrupo(std::string(text));
+      SetGrupo(std::string(text));
       return;
     }
-    L->SetGrupo(std::string(text.substr(0, from)) + std::string(text.substr(to + close.size())));
+    SetGrupo(std::string(text.substr(0, from)) + std::string(text.substr(to + close.size())));
   }
 
-  std::string Str(std::string_view tag, std::string_view stop = {}) {
-    return L->rCampo(tcStr, tag, stop).AsString();
-  }
-  std::string Esp(std::string_view tag) { return L->rCampo(tcEsp, tag).AsString(); }
-  int32_t Int(std::string_view tag) { return L->rCampo(tcInt, tag).AsInteger(); }
   // The platform's strict conversion: empty or not a whole number raises.
-  int32_t StrInt(std::string_view tag) { return StrToInt(Str(tag)); }
-  Currency Cur(std::string_view tag, TdfeTipoCampo tipo = tcDe2) {
-    return L->rCampo(tipo, tag).AsCurrency();
-  }
-  double Dbl(std::string_view tag, TdfeTipoCampo tipo = tcDe2) {
-    return L->rCampo(tipo, tag).AsDouble();
-  }
-  TDateTime Dat(std::string_view tag) { return L->rCampo(tcDat, tag).AsDateTime(); }
-  TDateTime DatHor(std::string_view tag) { return L->rCampo(tcDatHor, tag).AsDateTime(); }
-  std::string CNPJCPF(std::string_view stop = {}) { return L->rCampoCNPJCPF(stop); }
+  int32_t StrInt(const TagName &tag) { return StrToInt(Str(tag)); }
+  TDateTime DatHor(const TagName &tag) { return Dat(tag, tcDatHor); }
 
   void ReadIdentity() {
-    C.infCTe.Id = L->rAtributo("Id=", "infCte").AsString();
-    if (!HasDigit(C.infCTe.Id)) throw std::runtime_error("Não encontrei o atributo: Id");
-    // The key names the PDF and is printed and encoded in the bar code: nothing else passes.
-    if (ChaveDoId(C.infCTe.Id, "CTe").empty())
-      throw std::runtime_error(
-          "O atributo Id de infCte não contém uma chave de acesso válida (\"CTe\" e 44 "
-          "caracteres): \"" +
-          std::string(Utf8Copy(C.infCTe.Id, 1, 60)) + "\".");
-    const double versao = StringToFloatDef(L->rAtributo("versao=", "infCte").AsString(), -1);
-    if (versao == -1) throw std::runtime_error("Não encontrei o atributo: versao");
+    C.infCTe.Id = Atributo("Id=", "infCte").AsString();
+    const double versao =
+        CheckIdAndVersion(C.infCTe.Id, Atributo("versao=", "infCte").AsString(), "infCte", "CTe");
     C.infCTe.versao = versao;
     versao_ = versao;
   }
@@ -220,11 +182,11 @@ class CTeReading {
                  std::string_view stop = {}) {
     p.CNPJCPF = CNPJCPF(stop);
     p.IE = Str("IE");
-    p.xNome = Str("xNome", stop);
+    p.xNome = StrAte("xNome", stop);
     if constexpr (requires { p.xFant; }) p.xFant = Str("xFant");
     p.fone = Str("fone");
     p.email = Str("email");
-    if (Group(nivel, enderTag)) ReadEndereco(ender);
+    if (Group(nivel, TagName(enderTag))) ReadEndereco(ender);
   }
 
   // The pick-up place (TLocColeta) and the delivery place (TLocEnt) have the same elements.
@@ -327,12 +289,12 @@ class CTeReading {
     if (Group(2, "Entrega")) ReadEntrega(c.Entrega);
     for (int i = 1; Group(2, "ObsCont", i); ++i) {
       TObsContCollectionItem &obs = c.ObsCont.Add();
-      obs.xCampo = L->rAtributo("xCampo=", "ObsCont").AsString();
+      obs.xCampo = Atributo("xCampo=", "ObsCont").AsString();
       obs.xTexto = Str("xTexto");
     }
     for (int i = 1; Group(2, "ObsFisco", i); ++i) {
       TObsFiscoCollectionItem &obs = c.ObsFisco.Add();
-      obs.xCampo = L->rAtributo("xCampo=", "ObsFisco").AsString();
+      obs.xCampo = Atributo("xCampo=", "ObsFisco").AsString();
       obs.xTexto = Str("xTexto");
     }
   }
@@ -582,65 +544,11 @@ class CTeReading {
     if (Group(2, "IBSCBS")) ReadIBSCBS();
   }
 
-  // gDif, gDevTrib and gRed of the rate group cut at level 4.
-  template <typename Rate>
-  void ReadRateDetails(Rate &rate) {
-    if (Group(5, "gDif")) {
-      reforma::TgDif &d = rate.gDif.emplace();
-      d.pDif = Cur("pDif", tcDe4);
-      d.vDif = Cur("vDif");
-    }
-    if (Group(5, "gDevTrib")) rate.gDevTrib.emplace().vDevTrib = Cur("vDevTrib");
-    if (Group(5, "gRed")) {
-      reforma::TgRed &r = rate.gRed.emplace();
-      r.pRedAliq = Cur("pRedAliq", tcDe4);
-      r.pAliqEfet = Cur("pAliqEfet", tcDe4);
-    }
-  }
-
   void ReadIBSCBS() {
     reforma::TIBSCBS &t = C.imp.IBSCBS.emplace();
     t.CST = Str("CST");
     t.cClassTrib = Str("cClassTrib");
-    if (!Group(3, "gIBSCBS")) return;
-    reforma::TgIBSCBS &g = t.gIBSCBS.emplace();
-    g.vBC = Cur("vBC");
-    g.vIBS = Cur("vIBS");
-    if (Group(4, "gIBSUF")) {
-      g.gIBSUF.pIBSUF = Cur("pIBSUF", tcDe4);
-      g.gIBSUF.vIBSUF = Cur("vIBSUF");
-      ReadRateDetails(g.gIBSUF);
-    }
-    if (Group(4, "gIBSMun")) {
-      g.gIBSMun.pIBSMun = Cur("pIBSMun", tcDe4);
-      g.gIBSMun.vIBSMun = Cur("vIBSMun");
-      ReadRateDetails(g.gIBSMun);
-    }
-    if (Group(4, "gCBS")) {
-      g.gCBS.pCBS = Cur("pCBS", tcDe4);
-      g.gCBS.vCBS = Cur("vCBS");
-      ReadRateDetails(g.gCBS);
-    }
-    if (Group(4, "gTribRegular")) {
-      reforma::TgTribRegular &r = g.gTribRegular.emplace();
-      r.CSTReg = Str("CSTReg");
-      r.cClassTribReg = Str("cClassTribReg");
-      r.pAliqEfetRegIBSUF = Cur("pAliqEfetRegIBSUF", tcDe4);
-      r.vTribRegIBSUF = Cur("vTribRegIBSUF");
-      r.pAliqEfetRegIBSMun = Cur("pAliqEfetRegIBSMun", tcDe4);
-      r.vTribRegIBSMun = Cur("vTribRegIBSMun");
-      r.pAliqEfetRegCBS = Cur("pAliqEfetRegCBS", tcDe4);
-      r.vTribRegCBS = Cur("vTribRegCBS");
-    }
-    if (Group(4, "gTribCompraGov")) {
-      reforma::TgTribCompraGov &r = g.gTribCompraGov.emplace();
-      r.pAliqIBSUF = Cur("pAliqIBSUF", tcDe4);
-      r.vTribIBSUF = Cur("vTribIBSUF");
-      r.pAliqIBSMun = Cur("pAliqIBSMun", tcDe4);
-      r.vTribIBSMun = Cur("vTribIBSMun");
-      r.pAliqCBS = Cur("pAliqCBS", tcDe4);
-      r.vTribCBS = Cur("vTribCBS");
-    }
+    if (Group(3, "gIBSCBS")) ReadgIBSCBS(3, t.gIBSCBS.emplace());
   }
 
   // ---- infCTeNorm ------------------------------------------------------------------------
@@ -667,10 +575,8 @@ class CTeReading {
     if (documentsApart_) {
       // infDoc is the whole text of documents_: cut at levels 1 and 2, it stands where the
       // document's own reading has it.
-      TLeitor *const reader = L;
-      L = &documents_;
+      const auto documents = ReadingWith(documents_);
       if (Group(1, "infDoc") && Group(2, "infDoc")) ReadInfDoc();
-      L = reader;
     } else if (Group(2, "infDoc")) {
       ReadInfDoc();
     }
@@ -791,7 +697,7 @@ class CTeReading {
       TinfUnidTranspCollectionItem &u = transp.Add();
       u.tpUnidTransp = Code(StrToUnidTransp, Str("tpUnidTransp"));
       u.idUnidTransp = Str("idUnidTransp");
-      u.qtdRat = OwnQtdRat(L->Nivel(4));
+      u.qtdRat = OwnQtdRat(Nivel(4));
       for (int j = 1; Group(5, "lacUnidTransp", j); ++j)
         u.lacUnidTransp.Add().nLacre = Str("nLacre");
       for (int j = 1; Group(5, "infUnidCarga", j); ++j) ReadUnidCarga(u.infUnidCarga.Add(), 6);
@@ -1065,7 +971,7 @@ class CTeReading {
 
   // One item of infCteComps per occurrence (layout 4.00 allows ten); infCteComp is the first.
   void ReadInfCteComp() {
-    const std::string_view key = versao_ >= 3 ? "chCTe" : "chave";
+    const TagName key = versao_ >= 3 ? TagName("chCTe") : TagName("chave");
     for (int i = 1; Group(1, "infCteComp", i); ++i) C.infCteComps.Add().chave = Str(key);
     if (C.infCteComps.Count() > 0) C.infCteComp = C.infCteComps[0];
   }
@@ -1114,16 +1020,16 @@ class CTeReading {
   // From the Signature group, so that the signing provider's signature value inside infCte
   // is not taken for the document's; from the whole text when there is no such group.
   void ReadSignature() {
-    if (!Group(1, "Signature")) L->SetGrupoArquivo();
+    if (!Group(1, "Signature")) SetGrupoArquivo();
     TSignature &sig = C.signature;
-    sig.URI = L->rAtributo("URI=", "Reference").AsString();
+    sig.URI = Atributo("URI=", "Reference").AsString();
     sig.DigestValue = Str("DigestValue");
     sig.SignatureValue = Str("SignatureValue");
     sig.X509Certificate = Str("X509Certificate");
   }
 
   void ReadProtCTe() {
-    L->SetGrupoArquivo();
+    SetGrupoArquivo();
     if (!Group(1, "protCTe")) return;
     TProcCTe &p = C.procCTe;
     p.tpAmb = Code(StrToTpAmb, Str("tpAmb"));

@@ -460,17 +460,6 @@ std::string TLmdCTeDACTEFR::NomeTomador() const {
 
 namespace {
 
-// A registered cancellation event prints as the cancellation status 101 does: the event's
-// protocol and registration time take the place of the authorisation's.
-TProcCTe ProtocoloEfetivo(const TCTe &cte) {
-  TProcCTe proc = cte.procCTe;
-  if (!cte.Cancelamento.Registrado()) return proc;
-  proc.cStat = 101;
-  proc.nProt = cte.Cancelamento.nProt;
-  proc.dhRecbto = cte.Cancelamento.dhRegEvento;
-  return proc;
-}
-
 std::string MarcaDagua(const TCTe &cte, const TProcCTe &proc, const TLmdCTeDACTEClass &dacte) {
   const std::string documento = EhOS(cte) ? "CT-e OS" : "CT-e";
   if (cte.ide.tpAmb == TdfeTipoAmbiente::taHomologacao)
@@ -545,7 +534,7 @@ void TLmdCTeDACTEFR::CarregaParametros() {
                     FormatFloatBr(cte.vPrest.vRec.ToDouble(), "###,###,###,##0.00"));
   else
     linha.Texto("ResumoCanhoto", "");
-  const TProcCTe proc = ProtocoloEfetivo(cte);
+  const TProcCTe proc = ProtocoloEfetivo(cte.procCTe, cte.Cancelamento);
   linha.Texto("Mensagem0", MarcaDagua(cte, proc, *this))
       .Texto("Versao", cte.infCTe.versao == 2 ? "2.00" : "3.00")
       .Texto("Sistema", Sistema.empty() ? kSistemaPadrao : Sistema)

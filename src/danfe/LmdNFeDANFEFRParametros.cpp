@@ -35,17 +35,6 @@ bool EhDenegacao(int32_t cStat) {
 
 using enum TdfeTipoEmissao;
 
-// A registered cancellation event prints as the cancellation status 101 does: the event's
-// protocol and registration time take the place of the authorisation's.
-TProcNFe ProtocoloEfetivo(const TNFe &nfe) {
-  TProcNFe proc = nfe.procNFe;
-  if (!nfe.Cancelamento.Registrado()) return proc;
-  proc.cStat = 101;
-  proc.nProt = nfe.Cancelamento.nProt;
-  proc.dhRecbto = nfe.Cancelamento.dhRegEvento;
-  return proc;
-}
-
 bool Cancelada(const TNFe &nfe, const TProcNFe &proc, const TLmdNFeDANFEFR &danfe) {
   return danfe.NFeCancelada || nfe.Cancelamento.Registrado() ||
          (!proc.nProt.empty() && EhCancelamento(proc.cStat));
@@ -230,7 +219,7 @@ QByteArray BytesDoLogo(const std::string &logo) {
 
 void DadosDoDocumento(report::DataSet &tabela, const TNFe &nfe, const TLmdNFeDANFEFR &danfe) {
   if (danfe.ExibirResumoCanhoto) Texto(tabela, "ResumoCanhoto", ResumoCanhoto(nfe, danfe));
-  const TProcNFe proc = ProtocoloEfetivo(nfe);
+  const TProcNFe proc = ProtocoloEfetivo(nfe.procNFe, nfe.Cancelamento);
   Texto(tabela, "Mensagem0", MensagemStatus(nfe, proc, danfe));
   LinhaProtocoloOuContingencia(tabela, nfe, proc, danfe);
   Inteiro(tabela, "QtdeItens", nfe.Det.Count());

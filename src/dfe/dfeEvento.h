@@ -19,4 +19,16 @@ struct TEventoRegistrado {
   bool Registrado() const { return cStat != 0; }
 };
 
+// The document's protocol as it prints: a registered cancellation event prints as the
+// cancellation status 101 does, the event's protocol and registration time taking the place of
+// the authorisation's. Protocolo is the kind's protocol group (TProcNFe, TProcCTe).
+template <typename Protocolo>
+Protocolo ProtocoloEfetivo(Protocolo proc, const TEventoRegistrado &cancelamento) {
+  if (!cancelamento.Registrado()) return proc;
+  proc.cStat = 101;
+  proc.nProt = cancelamento.nProt;
+  proc.dhRecbto = cancelamento.dhRegEvento;
+  return proc;
+}
+
 }  // namespace lumidoc

@@ -10,10 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "DocumentReading.h"
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "dfeConversao.h"
@@ -28,14 +25,6 @@ using namespace reforma;  // the tax reform groups
 
 using enum TdfeTipoCampo;
 
-// Reads a code with one of the StrTo... conversions; a code outside the table gives the
-// table's first member, as the layouts' readers always take it.
-template <typename Conversion>
-auto Code(Conversion conversion, std::string_view code) {
-  bool ok = false;
-  return conversion(ok, code);
-}
-
 std::string RemoveCRLF(std::string_view s) {
   std::string out;
   out.reserve(s.size());
@@ -49,286 +38,21 @@ std::string RemoveCRLF(std::string_view s) {
   return out;
 }
 
-// Removes the first occurrence of what, if any.
-void RemoveFirst(std::string &s, std::string_view what) {
-  const size_t at = s.find(what);
-  if (at != std::string::npos) s.erase(at, what.size());
-}
-
-// Tag names compared without regard to case. A name's key: its first 16 bytes with bit 0x20
-// cleared (which gives the two cases of a letter one value and every other name character a
-// value of its own), its length and a hash of both. Longer names compare their other bytes as
-// well.
-struct NameKey {
-  uint64_t low = 0, high = 0;
-  size_t length = 0;
-  uint32_t hash = 0;
-  constexpr bool operator==(const NameKey &) const = default;
-};
-
-constexpr bool IsNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-' || c == '.';
-}
-
-constexpr uint32_t KeyHash(uint64_t low, uint64_t high, size_t length) {
-  uint64_t h = (low * 0x9E3779B97F4A7C15ull) ^ (high * 0xC2B2AE3D27D4EB4Full) ^ length;
-  h ^= h >> 29;
-  return static_cast<uint32_t>(h * 0xBF58476D1CE4E5B9ull >> 32);
-}
-
-constexpr NameKey KeyOfBytes(std::string_view name) {
-  NameKey key;
-  key.length = name.size();
-  for (size_t i = 0; i < name.size() && i < 16; ++i) {
-    const uint64_t byte = static_cast<unsigned char>(name[i]) & 0xDF;
-    (i < 8 ? key.low : key.high) |= byte << (8 * (i % 8));
-  }
-  key.hash = KeyHash(key.low, key.high, key.length);
-  return key;
-}
-
-// A tag name of the layout with its key, worked out by the compiler for the names written in
-// the reader.
-class TagName {
- public:
-  template <size_t N>
-  consteval TagName(const char (&text)[N]) : TagName(std::string_view(text, N - 1)) {}
-  constexpr explicit TagName(std::string_view text)
-      : text_(text), key_(KeyOfBytes(text)), valid_(AllNameChars(text)) {}
-
-  constexpr operator std::string_view() const { return text_; }
-  constexpr std::string_view Text() const { return text_; }
-  constexpr const NameKey &Key() const { return key_; }
-  // False when the name holds a character that no tag name has.
-  constexpr bool Valid() const { return valid_; }
-
- private:
-  static constexpr bool AllNameChars(std::string_view text) {
-    for (char c : text)
-      if (!IsNameChar(c)) return false;
-    return true;
-  }
-  std::string_view text_;
-  NameKey key_;
-  bool valid_;
-};
-
-// The tags of the text the tag reader holds as Arquivo, built in one pass: every "<" or "</"
-// followed by a name, where it stands, and whether ">" follows the name; and for every name
-// (compared without regard to case) its opening tags, bare ("<name>") or not, and its bare
-// closing tags, each in text order.
-//
-// The reader looks for every tag of the layout in every group, and most are absent. With the
-// index it skips the cuts that would find nothing and reads a tag's content from the positions
-// of its tags in the group, not from the group's text. A group that is not a part of the
-// indexed text (a level left over from an earlier Arquivo) gets no index, and the tag reader's
-// own search.
-class TagIndex {
- public:
-  // A part of the text and the tags whose "<" stands in it.
-  struct Part {
-    std::string_view text;
-    size_t first = 0, last = 0;  // tokens first to last - 1
-    bool indexed = false;
-  };
-
-  void Build(std::string_view text) {
-    text_ = text;
-    tokens_.clear();
-    names_.clear();
-    slots_.assign(kFirstSlots, kEmpty);
-    const char *const t = text.data();
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<');
-    for (; i + 16 <= text.size(); i += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(t + i));
-      for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lt)));
-           mask != 0; mask &= mask - 1)
-        AddToken(i + static_cast<size_t>(__builtin_ctz(mask)));
-    }
-#endif
-    for (; i < text.size(); ++i)
-      if (t[i] == '<') AddToken(i);
-    SortByKey();
-  }
-  // Points the index at another copy of the same text.
-  void Rebind(std::string_view sameText) { text_ = sameText; }
-
-  Part PartOf(std::string_view part) const {
-    const auto begin = reinterpret_cast<uintptr_t>(text_.data());
-    const auto at = reinterpret_cast<uintptr_t>(part.data());
-    if (at < begin || at - begin > text_.size() || part.size() > text_.size() - (at - begin))
-      return Part{part};
-    const size_t from = at - begin, to = from + part.size();
-    const auto byPosition = [](const Token &token, size_t position) { return token.at < position; };
-    const auto first = std::lower_bound(tokens_.begin(), tokens_.end(), from, byPosition);
-    const auto last = std::lower_bound(first, tokens_.end(), to, byPosition);
-    return Part{part, static_cast<size_t>(first - tokens_.begin()),
-                static_cast<size_t>(last - tokens_.begin()), true};
-  }
-  Part Whole() const { return Part{text_, 0, tokens_.size(), true}; }
-
-  // False when no "<name>", "<name " or "<name:" occurs in the part (compared without regard to
-  // case, so it may say true for a tag that the case-sensitive cut does not find).
-  static bool MayOpen(const TagIndex *index, const Part &part, const TagName &name) {
-    if (!index || !part.indexed || !name.Valid()) return true;
-    const uint32_t id = index->NameId(name);
-    if (id == kEmpty) return false;
-    return index->FirstOfKind(id, kOpenBare, part) != nullptr ||
-           index->FirstOfKind(id, kOpenOther, part) != nullptr;
-  }
-  // The text between the part's first "<name>" and its first "</name>" (compared without
-  // regard to case), as the tag reader finds it: empty when either is absent or the closing
-  // tag comes first. name must be made of name characters.
-  static std::string_view Content(const TagIndex &index, const Part &part, const TagName &name) {
-    const uint32_t id = index.NameId(name);
-    if (id == kEmpty) return {};
-    const Token *open = index.FirstOfKind(id, kOpenBare, part);
-    const Token *close = index.FirstOfKind(id, kCloseBare, part);
-    if (!open || !close || close->at < open->at) return {};
-    const size_t end =
-        part.text.size() + static_cast<size_t>(part.text.data() - index.text_.data());
-    // A tag that runs past the end of the part is not in it; nor is any later one.
-    const size_t length = name.Text().size();
-    if (open->at + length + 2 > end || close->at + length + 3 > end) return {};
-    const size_t first = open->at + length + 2;
-    return index.text_.substr(first, close->at - first);
-  }
-
- private:
-  enum Kind : uint32_t { kOpenBare, kOpenOther, kCloseBare, kKinds };
-  struct Token {
-    size_t at;     // the "<"
-    uint32_t key;  // name id * kKinds + kind; kEmpty for a closing tag without ">"
-  };
-  struct Name {
-    NameKey key;
-    size_t at;  // in the text
-  };
-  static constexpr uint64_t kFold = ~0x2020202020202020ull;
-  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
-  static constexpr size_t kFirstSlots = 128;  // a power of two
-
-  static constexpr std::array<bool, 256> kNameChars = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = IsNameChar(static_cast<char>(c));
-    return table;
-  }();
-  static bool NameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
-  static uint64_t Word(const char *bytes) {
-    uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-  }
-  // The first count (up to 8) bytes of a word read from the text.
-  static uint64_t Low(uint64_t word, size_t count) {
-    return count >= 8 ? word : word & ((uint64_t{1} << (8 * count)) - 1);
-  }
-  // The key of a name in the text, from 16 bytes read at once when the text has them.
-  NameKey TextKey(size_t at, size_t length) const {
-    if (at + 16 > text_.size()) return KeyOfBytes(text_.substr(at, length));
-    NameKey key;
-    key.length = length;
-    key.low = Low(Word(text_.data() + at), length) & kFold;
-    key.high = (length > 8 ? Low(Word(text_.data() + at + 8), length - 8) : 0) & kFold;
-    key.hash = KeyHash(key.low, key.high, length);
-    return key;
-  }
-
-  void AddToken(size_t at) {
-    const std::string_view t = text_;
-    const bool closing = at + 1 < t.size() && t[at + 1] == '/';
-    const size_t start = at + 1 + (closing ? 1 : 0);
-    size_t end = start;
-    while (end < t.size() && NameChar(t[end])) ++end;
-    if (end == start) return;
-    const bool bare = end < t.size() && t[end] == '>';
-    if (closing && !bare) return;
-    const uint32_t id = FindOrAddName(TextKey(start, end - start), start);
-    const Kind kind = closing ? kCloseBare : bare ? kOpenBare : kOpenOther;
-    tokens_.push_back(Token{at, id * kKinds + kind});
-  }
-
-  // Whether the name at `at` in the text, whose key is key, is the one of the entry.
-  bool Same(const Name &entry, const NameKey &key, std::string_view text) const {
-    if (!(entry.key == key)) return false;
-    for (size_t i = 16; i < key.length; ++i)
-      if ((text_[entry.at + i] & 0xDF) != (text[i] & 0xDF)) return false;
-    return true;
-  }
-  uint32_t NameId(const TagName &name) const {
-    if (!name.Valid()) return kEmpty;  // no tag has such a name
-    const NameKey &key = name.Key();
-    for (size_t slot = key.hash & (slots_.size() - 1);; slot = (slot + 1) & (slots_.size() - 1)) {
-      if (slots_[slot] == kEmpty) return kEmpty;
-      if (Same(names_[slots_[slot]], key, name.Text())) return slots_[slot];
-    }
-  }
-  uint32_t FindOrAddName(const NameKey &key, size_t at) {
-    const std::string_view text = text_.substr(at, key.length);
-    size_t slot = key.hash & (slots_.size() - 1);
-    for (; slots_[slot] != kEmpty; slot = (slot + 1) & (slots_.size() - 1))
-      if (Same(names_[slots_[slot]], key, text)) return slots_[slot];
-    const auto id = static_cast<uint32_t>(names_.size());
-    slots_[slot] = id;
-    names_.push_back(Name{key, at});
-    if (names_.size() * 2 > slots_.size()) Grow();
-    return id;
-  }
-  // Keeps the table at most half full, so that probing stays short whatever the text holds.
-  void Grow() {
-    slots_.assign(slots_.size() * 2, kEmpty);
-    for (size_t i = 0; i < names_.size(); ++i) {
-      size_t slot = names_[i].key.hash & (slots_.size() - 1);
-      while (slots_[slot] != kEmpty) slot = (slot + 1) & (slots_.size() - 1);
-      slots_[slot] = static_cast<uint32_t>(i);
-    }
-  }
-
-  // byKey_: the token numbers grouped by key, in text order within a key (a counting sort);
-  // keyStart_[key] is where the key's tokens begin.
-  void SortByKey() {
-    keyStart_.assign(names_.size() * kKinds + 1, 0);
-    for (const Token &token : tokens_) ++keyStart_[token.key + 1];
-    for (size_t k = 1; k < keyStart_.size(); ++k) keyStart_[k] += keyStart_[k - 1];
-    byKey_.resize(tokens_.size());
-    fill_.assign(keyStart_.begin(), keyStart_.end() - 1);
-    for (size_t i = 0; i < tokens_.size(); ++i) byKey_[fill_[tokens_[i].key]++] = i;
-  }
-  // The first token of the name and kind among the tokens of the part, if any.
-  const Token *FirstOfKind(uint32_t id, Kind kind, const Part &part) const {
-    const size_t key = size_t{id} * kKinds + kind;
-    const auto begin = byKey_.begin() + static_cast<std::ptrdiff_t>(keyStart_[key]);
-    const auto end = byKey_.begin() + static_cast<std::ptrdiff_t>(keyStart_[key + 1]);
-    const auto hit = std::lower_bound(begin, end, part.first);
-    if (hit == end || *hit >= part.last) return nullptr;
-    return &tokens_[*hit];
-  }
-
-  std::string_view text_;
-  std::vector<Token> tokens_;
-  std::vector<Name> names_;
-  std::vector<uint32_t> slots_ = std::vector<uint32_t>(kFirstSlots, kEmpty);
-  std::vector<size_t> keyStart_, fill_, byKey_;
-};
-
 // One LerXml call: the document, its reader and the working state of the read.
 //
 // Sub-groups are cut only when their parent group was found: the tag reader keeps the last
 // group cut at each level, so cutting below a missing parent would read a group of an earlier
 // item or group into this one.
-class NFeReading {
+class NFeReading : DocumentReading {
  public:
-  NFeReading(TLeitor &leitor, TNFe &nfe) : L(leitor), N(nfe) {}
+  NFeReading(TLeitor &leitor, TNFe &nfe) : DocumentReading(leitor), N(nfe) {}
 
   // The document-level groups are searched in the text without its items (from the first
   // "<det nItem=" up to the first "<total"), which the item groups are read from; none of
   // these groups belongs inside an item, and leaving the items out keeps the many searches
   // for them from running through every item.
   void Run() {
-    std::string whole = L.Arquivo();
+    std::string whole = Leitor().Arquivo();
     quote_ = FindText(whole, "versao=\"") != std::string::npos ? '"' : '\'';
     const size_t first = FindText(whole, "<det nItem=");
     const size_t total = FindText(whole, "<total");
@@ -338,9 +62,8 @@ class NFeReading {
         hasItems ? std::string_view(whole).substr(first, total - first) : std::string_view();
     const bool itemsHaveCRLF = FindText(items, "\r\n") != std::string_view::npos;
     const std::string itemsWithoutCRLF = itemsHaveCRLF ? RemoveCRLF(items) : std::string();
-    L.SetArquivo(header);
-    header_.Build(L.Arquivo());
-    UseIndex(header_);
+    Leitor().SetArquivo(header);
+    IndexArquivo(header_);
     SetGrupoArquivo();
     ReadIdentity();
     ReadIde();
@@ -351,9 +74,8 @@ class NFeReading {
     ReadEntrega();
     ReadAutXML();
     ReadItems(itemsHaveCRLF ? std::string_view(itemsWithoutCRLF) : items);
-    L.SetArquivo(std::move(header));
-    header_.Rebind(L.Arquivo());
-    UseIndex(header_);
+    Leitor().SetArquivo(std::move(header));
+    RebindArquivo(header_);
     ReadTotal();
     ReadTransp();
     ReadCobr();
@@ -365,90 +87,21 @@ class NFeReading {
     ReadSignature();
     ReadInfNFeSupl();
     ReadProtNFe();
-    L.SetArquivo(std::move(whole));
+    Leitor().SetArquivo(std::move(whole));
   }
 
  private:
-  TLeitor &L;
   TNFe &N;
   double versao_ = 2.0;
   char quote_ = '"';
 
-  // The indexes of the header (the text without its items) and of the current item, and the
-  // one of the tag reader's Arquivo.
+  // The indexes of the header (the text without its items) and of the current item.
   TagIndex header_, item_;
-  const TagIndex *index_ = nullptr;
-  // The level texts that the reader cut (0 is the current Arquivo) and the current Grupo
-  // (hasGrupo_ false: Grupo is empty).
-  std::array<TagIndex::Part, 11> levels_{};
-  TagIndex::Part grupo_;
-  bool hasGrupo_ = false;
-
-  // After a new Arquivo: level texts cut before it are not parts of it, so they lose their index.
-  void UseIndex(const TagIndex &index) {
-    index_ = &index;
-    for (TagIndex::Part &level : levels_) level.indexed = false;
-    levels_[0] = index.Whole();
-    hasGrupo_ = false;
-  }
-  void SetGrupoArquivo() {
-    L.SetGrupoArquivo();
-    grupo_ = levels_[0];
-    hasGrupo_ = true;
-  }
-  // Cuts a group at nivel from the text of nivel - 1, which the reader cut itself.
-  bool Group(int nivel, const TagName &tag, int item = 1) {
-    const bool absent = !TagIndex::MayOpen(index_, levels_[static_cast<size_t>(nivel - 1)], tag);
-    return Cut(nivel, tag, {}, item, absent);
-  }
-  bool Cut(int nivel, std::string_view tagInicio, std::string_view tagFim, int item, bool absent) {
-    const std::string_view group =
-        absent ? std::string_view() : L.rExtrai(nivel, tagInicio, tagFim, item);
-    hasGrupo_ = !group.empty();
-    if (!hasGrupo_) return false;
-    levels_[static_cast<size_t>(nivel)] = index_->PartOf(group);
-    grupo_ = levels_[static_cast<size_t>(nivel)];
-    return true;
-  }
-  // rCampo of the current Grupo.
-  ValueReader Campo(TdfeTipoCampo tipo, const TagName &tag) {
-    if (hasGrupo_ && (!grupo_.indexed || !tag.Valid())) return L.rCampo(tipo, tag);
-    const std::string_view content =
-        hasGrupo_ ? TagIndex::Content(*index_, grupo_, tag) : std::string_view();
-    return TLeitor::ValorCampo(tipo, tag, content);
-  }
-  ValueReader Atributo(std::string_view atributo, std::string_view tag) {
-    return L.rAtributo(atributo, tag);
-  }
-  // The group's CNPJ, else its CPF.
-  std::string CNPJCPF() {
-    std::string cnpj = Str("CNPJ");
-    return TrimView(cnpj).empty() ? Str("CPF") : cnpj;
-  }
-  std::string Str(const TagName &tag) { return Campo(tcStr, tag).AsString(); }
-  std::string Esp(const TagName &tag) { return Campo(tcEsp, tag).AsString(); }
-  int32_t Int(const TagName &tag) { return Campo(tcInt, tag).AsInteger(); }
-  // An integer kind written back as decimal text, for the tables keyed by such text.
-  std::string IntText(const TagName &tag) { return Campo(tcInt, tag).AsString(); }
-  Currency Cur(const TagName &tag, TdfeTipoCampo tipo = tcDe2) {
-    return Campo(tipo, tag).AsCurrency();
-  }
-  double Dbl(const TagName &tag, TdfeTipoCampo tipo) { return Campo(tipo, tag).AsDouble(); }
-  TDateTime Dat(const TagName &tag, TdfeTipoCampo tipo = tcDat) {
-    return Campo(tipo, tag).AsDateTime();
-  }
 
   void ReadIdentity() {
     N.infNFe.ID = Atributo("Id=", "infNFe").AsString();
-    if (TrimView(N.infNFe.ID).empty()) throw std::runtime_error("Não encontrei o atributo: Id");
-    // The key names the PDF and is printed and encoded in the bar code: nothing else passes.
-    if (ChaveDoId(N.infNFe.ID, "NFe").empty())
-      throw std::runtime_error(
-          "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" e 44 "
-          "caracteres): \"" +
-          std::string(Utf8Copy(N.infNFe.ID, 1, 60)) + "\".");
-    const double versao = StringToFloatDef(Atributo("versao=", "infNFe").AsString(), -1);
-    if (versao == -1) throw std::runtime_error("Não encontrei o atributo: versao");
+    const double versao =
+        CheckIdAndVersion(N.infNFe.ID, Atributo("versao=", "infNFe").AsString(), "infNFe", "NFe");
     N.infNFe.SetVersao(versao);
     versao_ = N.infNFe.Versao();
   }
@@ -652,12 +305,11 @@ class NFeReading {
   void ReadItem(std::string_view item) {
     std::string arquivo = "Item ";
     arquivo.append(item);
-    L.SetArquivo(std::move(arquivo));
-    item_.Build(L.Arquivo());
-    UseIndex(item_);
+    Leitor().SetArquivo(std::move(arquivo));
+    IndexArquivo(item_);
     const std::string number = std::to_string(ItemNumber(item));
     const std::string q(1, quote_);
-    const bool found = Cut(1, "det nItem=" + q + number + q, "det", 1, false);
+    const bool found = Cut(1, "det nItem=" + q + number + q, "det", 1);
     TDetCollectionItem &det = N.Det.Add();
     det.Prod.nItem = N.Det.Count();
     // An item whose opening tag does not write the number as read (nItem="01") is not found
@@ -1130,62 +782,6 @@ class NFeReading {
     is.vIS = Cur("vIS");
   }
 
-  // gDif, gDevTrib and gRed of gIBSUF, gIBSMun or gCBS, cut at nivel.
-  template <typename Tributo>
-  void ReadAjustes(int nivel, Tributo &tributo) {
-    if (Group(nivel, "gDif")) {
-      TgDif &dif = tributo.gDif.emplace();
-      dif.pDif = Cur("pDif", tcDe4);
-      dif.vDif = Cur("vDif");
-    }
-    if (Group(nivel, "gDevTrib")) tributo.gDevTrib.emplace().vDevTrib = Cur("vDevTrib");
-    if (Group(nivel, "gRed")) {
-      TgRed &red = tributo.gRed.emplace();
-      red.pRedAliq = Cur("pRedAliq", tcDe4);
-      red.pAliqEfet = Cur("pAliqEfet", tcDe4);
-    }
-  }
-
-  void ReadgIBSCBS(TgIBSCBS &g) {
-    g.vBC = Cur("vBC");
-    g.vIBS = Cur("vIBS");
-    if (Group(5, "gIBSUF")) {
-      g.gIBSUF.pIBSUF = Cur("pIBSUF", tcDe4);
-      g.gIBSUF.vIBSUF = Cur("vIBSUF");
-      ReadAjustes(6, g.gIBSUF);
-    }
-    if (Group(5, "gIBSMun")) {
-      g.gIBSMun.pIBSMun = Cur("pIBSMun", tcDe4);
-      g.gIBSMun.vIBSMun = Cur("vIBSMun");
-      ReadAjustes(6, g.gIBSMun);
-    }
-    if (Group(5, "gCBS")) {
-      g.gCBS.pCBS = Cur("pCBS", tcDe4);
-      g.gCBS.vCBS = Cur("vCBS");
-      ReadAjustes(6, g.gCBS);
-    }
-    if (Group(5, "gTribRegular")) {
-      TgTribRegular &reg = g.gTribRegular.emplace();
-      reg.CSTReg = Str("CSTReg");
-      reg.cClassTribReg = Str("cClassTribReg");
-      reg.pAliqEfetRegIBSUF = Cur("pAliqEfetRegIBSUF", tcDe4);
-      reg.vTribRegIBSUF = Cur("vTribRegIBSUF");
-      reg.pAliqEfetRegIBSMun = Cur("pAliqEfetRegIBSMun", tcDe4);
-      reg.vTribRegIBSMun = Cur("vTribRegIBSMun");
-      reg.pAliqEfetRegCBS = Cur("pAliqEfetRegCBS", tcDe4);
-      reg.vTribRegCBS = Cur("vTribRegCBS");
-    }
-    if (Group(5, "gTribCompraGov")) {
-      TgTribCompraGov &gov = g.gTribCompraGov.emplace();
-      gov.pAliqIBSUF = Cur("pAliqIBSUF", tcDe4);
-      gov.vTribIBSUF = Cur("vTribIBSUF");
-      gov.pAliqIBSMun = Cur("pAliqIBSMun", tcDe4);
-      gov.vTribIBSMun = Cur("vTribIBSMun");
-      gov.pAliqCBS = Cur("pAliqCBS", tcDe4);
-      gov.vTribCBS = Cur("vTribCBS");
-    }
-  }
-
   void ReadgIBSCBSMono(TgIBSCBSMono &mono) {
     mono.vTotIBSMonoItem = Cur("vTotIBSMonoItem");
     mono.vTotCBSMonoItem = Cur("vTotCBSMonoItem");
@@ -1246,7 +842,7 @@ class NFeReading {
     t.CST = Str("CST");
     t.cClassTrib = Str("cClassTrib");
     t.indDoacao = Str("indDoacao");
-    if (Group(4, "gIBSCBS")) ReadgIBSCBS(t.gIBSCBS.emplace());
+    if (Group(4, "gIBSCBS")) ReadgIBSCBS(4, t.gIBSCBS.emplace());
     if (Group(4, "gIBSCBSMono")) ReadgIBSCBSMono(t.gIBSCBSMono.emplace());
     if (Group(4, "gTransfCred")) {
       TgTransfCred &transf = t.gTransfCred.emplace();

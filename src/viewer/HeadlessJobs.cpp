@@ -183,6 +183,7 @@ class Componentes {
     if (cte_) cte_->cte.Conhecimentos().Clear();
     const LadoEscolhido escolha = EscolherLado(caminho);
     if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
+    ultimo_ = escolha.lado;
     if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromFile(caminho, false);
     } else {
@@ -191,17 +192,18 @@ class Componentes {
     }
     return escolha.lado;
   }
-  // The warnings of the last load.
+  // The warnings of the last load, from its own side only: the other side's list still holds
+  // those of the file it read last.
   std::string AvisosDaCarga() const {
-    if (nfe_ &&
-        (nfe_->nfe.NotasFiscais().Count() > 0 || !nfe_->nfe.NotasFiscais().Avisos().empty()))
-      return Avisos(nfe_->nfe.NotasFiscais());
-    return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    if (ultimo_ == LadoDocumento::CTe)
+      return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    return nfe_ ? Avisos(nfe_->nfe.NotasFiscais()) : std::string();
   }
 
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
+  LadoDocumento ultimo_ = LadoDocumento::NFe;
 };
 
 // The components of this process, made on first use and kept until it ends, never torn down:
@@ -479,6 +481,10 @@ int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminho
     for (std::string &pdf : resultado.saidas) {
       const std::string final = nomes.Reservar(destino + NomeDoArquivo(pdf));
       std::error_code erro;
+      // A rename over an existing file makes ext4 write the new one out at once (its guard for
+      // programs that replace files without fsync), which serialises a re-run's batch on the
+      // disk: the old PDF goes first. A reader sees the old file, none, or the new one whole.
+      unlink(final.c_str());
       std::filesystem::rename(pdf, final, erro);
       if (erro) {
         resultado = {

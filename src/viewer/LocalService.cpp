@@ -35,7 +35,6 @@ namespace {
 // A document's XML is never larger than a file the reader accepts.
 constexpr size_t kMaximoCorpo = kTamanhoMaximoArquivo;
 constexpr unsigned kConexoesPorProcesso = 64;
-constexpr unsigned kConexoesPorEndereco = 16;
 constexpr unsigned kSegundosOcioso = 15;  // a slow client is dropped after this long idle
 
 struct Endereco {
@@ -302,9 +301,8 @@ int Trabalhar(const OpcoesServico &opcoes, int escuta) {
   Servico servico(opcoes);
   MHD_Daemon *daemon = MHD_start_daemon(
       MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &AoPedir, &servico, MHD_OPTION_LISTEN_SOCKET, escuta,
-      MHD_OPTION_CONNECTION_LIMIT, kConexoesPorProcesso, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-      kConexoesPorEndereco, MHD_OPTION_CONNECTION_TIMEOUT, kSegundosOcioso,
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(64 * 1024),
+      MHD_OPTION_CONNECTION_LIMIT, kConexoesPorProcesso, MHD_OPTION_CONNECTION_TIMEOUT,
+      kSegundosOcioso, MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(64 * 1024),
       MHD_OPTION_NOTIFY_COMPLETED, &OnFinished, nullptr, MHD_OPTION_END);
   if (!daemon) {
     std::fprintf(stderr, "lumidoc: não foi possível iniciar o serviço.\n");

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -88,6 +90,36 @@ int ExportMergedPdf(const std::string &destino, const std::vector<std::string> &
     return 1;
   }
   std::fprintf(out, "%s\n", destino.c_str());
+  return status;
+}
+
+int ExportPdfToStream(const std::vector<std::string> &caminhos, const BatchOptions &opcoes,
+                      std::FILE *out, std::FILE *err) {
+  const char *tmp = std::getenv("TMPDIR");
+  std::unique_ptr<ScratchFolder> pasta;
+  try {
+    pasta = std::make_unique<ScratchFolder>(tmp && *tmp ? tmp : "/tmp", "lumidoc-saida-");
+  } catch (const std::exception &e) {
+    std::fprintf(err, "lumidoc: %s\n", e.what());
+    return 1;
+  }
+  const std::string pdf = pasta->caminho() + "/saida.pdf";
+  std::FILE *caminhos_escritos = std::fopen("/dev/null", "w");
+  const int status =
+      ExportMergedPdf(pdf, caminhos, opcoes, caminhos_escritos ? caminhos_escritos : err, err);
+  if (caminhos_escritos) std::fclose(caminhos_escritos);
+  std::FILE *entrada = std::fopen(pdf.c_str(), "rb");
+  if (!entrada) return status == 0 ? 1 : status;
+  char bloco[1 << 16];
+  bool escrito = true;
+  for (size_t n; (n = std::fread(bloco, 1, sizeof bloco, entrada)) > 0;)
+    if (std::fwrite(bloco, 1, n, out) != n) escrito = false;
+  std::fclose(entrada);
+  if (std::fflush(out) != 0 || !escrito) {
+    std::fprintf(err, "lumidoc: não foi possível gravar o PDF na saída padrão: %s.\n",
+                 DescricaoDoErro(errno ? errno : EIO).c_str());
+    return 1;
+  }
   return status;
 }
 

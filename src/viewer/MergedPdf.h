@@ -23,4 +23,9 @@ void UnirPdfs(const std::vector<std::string> &pdfs, const std::string &destino);
 int ExportMergedPdf(const std::string &destino, const std::vector<std::string> &caminhos,
                     BatchOptions opcoes, std::FILE *out, std::FILE *err);
 
+// `--pdf -`: the PDF of the files (one file's, or all of them joined as ExportMergedPdf joins
+// them) written to `out`, nothing else; messages on `err`. The same exit status as --pdf.
+int ExportPdfToStream(const std::vector<std::string> &caminhos, const BatchOptions &opcoes,
+                      std::FILE *out, std::FILE *err);
+
 }  // namespace lumidoc::viewer

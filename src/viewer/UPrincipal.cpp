@@ -1,9 +1,12 @@
 #include "UPrincipal.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
@@ -50,11 +53,19 @@ bool MainForm::FormCreate(const std::string &caminho) {
       Avisar(std::string(kMensagemSemArquivo), true);
       return true;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString(),
-                    QString::fromUtf8(kMensagemSemArquivo.data(), kMensagemSemArquivo.size()),
-                    QMessageBox::Ok);
+    // Started from the menu, not on a file: the message, and a way to choose one.
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
+                    QString::fromUtf8(kMensagemSemArquivo.data(), kMensagemSemArquivo.size()));
+    QPushButton *abrir = box.addButton(QStringLiteral("Abrir arquivo…"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Fechar"), QMessageBox::RejectRole);
+    box.setDefaultButton(abrir);
     box.exec();
-    return true;
+    if (box.clickedButton() != abrir) return true;
+    const QString escolhido = QFileDialog::getOpenFileName(
+        nullptr, QStringLiteral("Abrir documento fiscal"), QDir::homePath(),
+        QStringLiteral("Documentos fiscais (*.xml *.XML);;Todos os arquivos (*)"));
+    if (escolhido.isEmpty()) return true;
+    return FormCreate(escolhido.toStdString());
   }
   try {
     CarregarEImprimir(caminho);

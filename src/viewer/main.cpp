@@ -43,6 +43,7 @@ constexpr const char *kUso =
     "  --pdf PASTA          não abre janela: grava PASTA/<chave>-nfe.pdf com todos os\n"
     "                       documentos de cada arquivo e mostra os caminhos gravados;\n"
     "                       aceita vários arquivos e pastas (procura os .xml dentro delas)\n"
+    "                       (--pdf -: o PDF na saída padrão, de um ou de vários arquivos)\n"
     "  --pdf-por-documento  com --pdf, um PDF por documento em vez de um por arquivo\n"
     "  --pdf-unico ARQ.pdf  não abre janela: grava num só PDF as páginas de todos os\n"
     "                       arquivos e pastas, na ordem dada\n"
@@ -250,6 +251,13 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
                  op.pastaPdf.c_str(), kDica);
     return 2;
   }
+  if (op.tarefa == Tarefa::Pdf && op.pastaPdf == "-" && isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr,
+                 "lumidoc: --pdf - escreve o PDF na saída padrão, que é um terminal: redirecione-a "
+                 "(> nota.pdf) ou passe-a a outro programa\n%s",
+                 kDica);
+    return 2;
+  }
   if (!op.lote.relatorio.empty()) {
     // Found out before the batch has done its work, not after.
     const std::filesystem::path pasta = std::filesystem::absolute(op.lote.relatorio).parent_path();
@@ -287,6 +295,15 @@ int TerminarSaida(int status) {
   return status;
 }
 
+int Exportar(const Opcoes &op) {
+  using namespace lumidoc::viewer;
+  if (op.tarefa == Tarefa::PdfUnico)
+    return ExportMergedPdf(op.pdfUnico, op.caminhos, op.lote, stdout, stderr);
+  if (op.tarefa != Tarefa::Pdf) return DumpDataOfMany(op.caminhos, op.lote, stdout, stderr);
+  if (op.pastaPdf == "-") return ExportPdfToStream(op.caminhos, op.lote, stdout, stderr);
+  return ExportPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr);
+}
+
 // PDF export lays out text with real fonts, which needs a GUI application object (each worker
 // of the batch makes its own) but no screen: the offscreen platform serves servers without a
 // display.
@@ -302,12 +319,7 @@ int SemJanela(Opcoes &op, char **argv) {
                          stat(op.caminhos[0].c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                          qgetenv("QT_QPA_PLATFORM") == "offscreen";
   const bool fontesDoCache = umArquivo && lumidoc::viewer::UsarFontesDoCache(argv);
-  const int status = TerminarSaida(
-      op.tarefa == Tarefa::Pdf
-          ? lumidoc::viewer::ExportPdfs(op.pastaPdf, op.caminhos, op.lote, stdout, stderr)
-      : op.tarefa == Tarefa::PdfUnico
-          ? lumidoc::viewer::ExportMergedPdf(op.pdfUnico, op.caminhos, op.lote, stdout, stderr)
-          : lumidoc::viewer::DumpDataOfMany(op.caminhos, op.lote, stdout, stderr));
+  const int status = TerminarSaida(Exportar(op));
   if (umArquivo && !fontesDoCache && status == 0) lumidoc::viewer::GuardarFontesNoCache();
   // Everything is written: the components and fonts the job kept need no tearing down.
   std::fflush(stderr);

@@ -891,8 +891,10 @@ TEST(CTeReaderTest, FailsAtThePointsOfTheLayoutAndKeepsWhatWasRead) {
     std::string message;  // empty: a conversion error
   } cases[] = {
       {"no Id", R"(<CTe><infCte versao="3.00"></infCte></CTe>)", "Não encontrei o atributo: Id"},
+      // The attribute is there: what it holds is said, as on the NF-e side.
       {"Id without a digit", R"(<CTe><infCte Id="CTe" versao="3.00"></infCte></CTe>)",
-       "Não encontrei o atributo: Id"},
+       "O atributo Id de infCte não contém uma chave de acesso válida (\"CTe\" e 44 caracteres): "
+       "\"CTe\"."},
       {"Id that holds no key", R"(<CTe><infCte Id="XYZ123" versao="3.00"></infCte></CTe>)",
        "O atributo Id de infCte não contém uma chave de acesso válida (\"CTe\" e 44 caracteres): "
        "\"XYZ123\"."},
@@ -901,7 +903,7 @@ TEST(CTeReaderTest, FailsAtThePointsOfTheLayoutAndKeepsWhatWasRead) {
        "Não encontrei o atributo: versao"},
       {"versao not a number",
        R"(<CTe><infCte Id="CTe35240112345678000195570010000000011000000015" versao="string"></infCte></CTe>)",
-       "Não encontrei o atributo: versao"},
+       "O atributo versao de infCte não é um número: \"string\"."},
       {"cCT absent", BareCTe("3.00", "<ide><cUF>35</cUF><CFOP>1</CFOP><mod>57</mod></ide>"), ""},
       {"CFOP not a number",
        BareCTe("3.00", "<ide><cCT>1</cCT><CFOP>5.353</CFOP><mod>57</mod></ide>"), ""},

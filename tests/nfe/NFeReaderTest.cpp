@@ -764,7 +764,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderErrorCase{
             "UnreadableVersion",
             Document(R"(Id="NFe35240112345678000195550010000012341000012345" versao="4.0a")", ""),
-            "Não encontrei o atributo: versao"},
+            "O atributo versao de infNFe não é um número: \"4.0a\"."},
         ReaderErrorCase{"DateThatDoesNotExist",
                         Document(kIdentity310, "<ide><dhEmi>2016-02-30T10:00:00</dhEmi></ide>"),
                         "Data inexistente"},

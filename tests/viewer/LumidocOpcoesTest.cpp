@@ -115,4 +115,50 @@ TEST(LumidocOpcoes, UsageErrorsAreOneLineAndAHint) {
   EXPECT_FALSE(fs::exists(tmp.caminho / (std::string(kChaveNFe) + "-nfe.pdf")));
 }
 
+// `--pdf -` writes the PDF, and nothing else, to standard output; an error leaves it empty.
+TEST(LumidocOpcoes, PdfToStandardOutput) {
+  Pasta tmp;
+  const std::string erros = (tmp.caminho / "err.txt").string();
+  const auto um =
+      Executar(Aspas(kExe) + " --pdf - " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"), erros);
+  ASSERT_EQ(um.status, 0) << um.err;
+  EXPECT_EQ(um.out.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(um.out.find("%%EOF"), std::string::npos);
+  std::ofstream(tmp.caminho / "saida.pdf", std::ios::binary) << um.out;
+  EXPECT_EQ(Paginas(tmp.caminho / "saida.pdf", tmp.caminho), 1);
+
+  const auto dois = Executar(Aspas(kExe) + " --pdf - " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml") +
+                                 " " + Aspas(kExemplos + "/cte/cte-rodoviario.xml"),
+                             erros);
+  ASSERT_EQ(dois.status, 0) << dois.err;
+  std::ofstream(tmp.caminho / "dois.pdf", std::ios::binary) << dois.out;
+  EXPECT_EQ(Paginas(tmp.caminho / "dois.pdf", tmp.caminho), 2);
+
+  const auto falha =
+      Executar(Aspas(kExe) + " --pdf - " + Aspas((tmp.caminho / "nao.xml").string()), erros);
+  EXPECT_EQ(falha.status, 1);
+  EXPECT_TRUE(falha.out.empty());
+  EXPECT_NE(falha.err.find("nao.xml"), std::string::npos) << falha.err;
+}
+
+// One file's warning is its own: the next file on the same worker, of the other side, does not
+// repeat it.
+TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
+  Pasta tmp;
+  const std::string nfe = lumidoc::testing::Ler(kExemplos + "/nfe/nfe-exemplo.xml");
+  const fs::path cortado = tmp.caminho / "cortado.xml";
+  std::ofstream(cortado) << nfe << nfe.substr(0, 400);  // the second document cut short
+  const auto r =
+      Executar(Aspas(kExe) + " --pdf " + Aspas((tmp.caminho / "pdf").string()) + " -j 1 " +
+                   Aspas(cortado.string()) + " " + Aspas(kExemplos + "/cte/cte-rodoviario.xml"),
+               (tmp.caminho / "err.txt").string());
+  EXPECT_EQ(r.status, 1);
+  size_t vezes = 0;
+  for (size_t p = r.err.find("termina no meio"); p != std::string::npos;
+       p = r.err.find("termina no meio", p + 1))
+    ++vezes;
+  EXPECT_EQ(vezes, 1u) << r.err;
+  EXPECT_TRUE(fs::exists(tmp.caminho / "pdf" / (std::string(kChaveCTe) + "-cte.pdf")));
+}
+
 }  // namespace
