@@ -12,13 +12,13 @@
 
 namespace lumidoc::viewer {
 
+// Each NF-e form prints with its own template beside the program (DANFePaisagem.fr3, ...)
+// unless the user chose one template (`--modelo`, key Modelo), which then serves every form.
+// The key DANFE/ValorTotalComIBSCBS=true prints the total with the taxes charged on top.
+//
 // Links the NF-e and DANFE components both ways and gives them the form's stored values.
 // The issuing software's credit line (`Sistema`) comes from the user's settings file,
 // ~/.config/lumidoc/lumidoc.conf, key DANFE/Sistema; when absent the report prints its own.
-//
-// Each form prints with its own template beside the program (DANFePaisagem.fr3, ...) unless
-// the user chose one template (`--modelo`, key Modelo), which then serves every form. The key
-// DANFE/ValorTotalComIBSCBS=true prints the total with the taxes charged on top (vNFTot).
 void ConfigurarComponentes(TLmdNFe &nfe, TLmdNFeDANFEFR &danfe);
 
 // The user's settings file, ~/.config/lumidoc/lumidoc.conf.
