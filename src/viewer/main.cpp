@@ -134,12 +134,11 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       std::printf("lumidoc %s\n", LUMIDOC_VERSION);
       return 0;
     }
-    const bool comValor = Igual(arg, "--pdf") || Igual(arg, "--impressora") ||
-                          Igual(arg, "--trabalhos", "-j") || Igual(arg, "--relatorio") ||
-                          Igual(arg, "--modelo") || Igual(arg, "--certificados") ||
-                          Igual(arg, "--vigiar") || Igual(arg, "--servir") ||
-                          Igual(arg, "--token") || Igual(arg, "--copias") ||
-                          Igual(arg, "--formato");
+    const bool comValor =
+        Igual(arg, "--pdf") || Igual(arg, "--impressora") || Igual(arg, "--trabalhos", "-j") ||
+        Igual(arg, "--relatorio") || Igual(arg, "--modelo") || Igual(arg, "--certificados") ||
+        Igual(arg, "--vigiar") || Igual(arg, "--servir") || Igual(arg, "--token") ||
+        Igual(arg, "--copias") || Igual(arg, "--formato");
     if (comValor && i + 1 >= argc) {
       std::fprintf(stderr, "lumidoc: a opção %s precisa de um valor\n%s", arg, kDica);
       return 2;
