@@ -1,6 +1,9 @@
 /*
- * quorvel: boleto codes (bar code, digitable line and check digits) for the banks 001, 003,
- * 033, 104, 237, 341 and 422, with a plain C interface usable from any language with a C FFI.
+ * quorvel: boleto codes (bar code, digitable line and check digits) and printed boletos (PDF,
+ * one per A4 page or as a carnê, with the Pix QR code of a "boleto híbrido"), with a plain C
+ * interface usable from any language with a C FFI. GerarBoleto takes the banks 001, 003, 033,
+ * 104, 237, 341 and 422 in its positional form; quorvel_boleto takes those and 004, 041, 070,
+ * 077, 084, 085, 133, 136, 336, 748 and 756 by named fields.
  *
  * Contract of every function below:
  *   - texts are NUL-terminated UTF-8; a NULL text argument reads as the empty text;
@@ -17,6 +20,7 @@
 #ifndef QUORVEL_H
 #define QUORVEL_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 /* Compile-time version; quorvel_version() gives the version of the library actually loaded. */
@@ -67,6 +71,81 @@
 typedef struct TResultArray {
   char item[6][64];
 } TResultArray;
+
+/*
+ * One boleto by named fields. Set every member you do not use to zero (NULL texts, 0 numbers):
+ * `QuorvelBoleto b = {0};` in C. Texts are NUL-terminated UTF-8; NULL reads as "" (not given).
+ *
+ * What each bank reads ("-" between a number and its digit is optional; a nosso número given
+ * with its digit has that digit checked):
+ *   001, 003, 033, 104, 237, 341, 422  as GerarBoleto (Conta = ContaCedente, CodigoBeneficiario
+ *        = Convenio); 104 takes its 7-digit beneficiary code from CodigoBeneficiario, and reads
+ *        it from the database only when that is empty. 341 carteiras 126, 131, 145, 146, 150
+ *        and 168 check the DAC over carteira and nosso número only.
+ *   756 Sicoob: Agencia = cooperativa (4), Carteira (1, default "1"), Modalidade (2, default
+ *        "01"), CodigoBeneficiario = código do cliente (up to 7), NossoNumero (up to 7),
+ *        Parcela (up to 3, default "001").
+ *   748 Sicredi: Agencia = cooperativa (4), Posto (2), CodigoBeneficiario (5), Modalidade =
+ *        tipo de cobrança ("1"; "3", sem registro, is refused), Carteira ("1"), NossoNumero =
+ *        ano (2) + byte (1, "1" to "9") + sequência (5), with or without its digit.
+ *   041 Banrisul: Agencia (4), CodigoBeneficiario (7), NossoNumero (8, or 10 with its NC),
+ *        Modalidade = produto ("2" cobrança direta, default, or "1").
+ *   136 Unicred: Agencia (4), Conta with its digit (up to 10), NossoNumero (up to 10).
+ *   085 Ailos: CodigoBeneficiario = convênio (up to 6), Conta with its digit (up to 8),
+ *        NossoNumero = sequência (up to 9) or the 17 digits, Carteira (2, default "01").
+ *   004 Banco do Nordeste: Agencia (4), Conta with its digit (up to 8), NossoNumero (up to 7),
+ *        Carteira (2).
+ *   070 BRB: Agencia (3), Conta with its digit (up to 7), Carteira (1), NossoNumero (up to 6).
+ *   077 Inter: Agencia (4, default "0001"), Carteira (3), CodigoBeneficiario = operação (up to
+ *        7), NossoNumero (11, as the bank returned it, digit included).
+ *   084 Uniprime, 133 Cresol: as 237 (Agencia, Conta, Carteira "09", NossoNumero of 11).
+ *   336 C6: CodigoBeneficiario = código do cliente (12), NossoNumero (up to 10), Carteira (2;
+ *        10, 30 and 60 are refused).
+ * The printing fields only fill the printed boleto (quorvel_boleto_pdf).
+ */
+typedef struct QuorvelBoleto {
+  /* The codes. */
+  const char *Banco;
+  const char *Agencia;
+  const char *Conta;
+  const char *Carteira;
+  const char *Modalidade;
+  const char *CodigoBeneficiario;
+  const char *Posto;
+  const char *NossoNumero;
+  const char *Parcela;
+  double Vencimento; /* day count since 1899-12-30; 0: no due date */
+  int64_t Valor;     /* the amount times 10,000 */
+  /* The printed boleto. */
+  const char *NumeroDocumento;
+  const char *EspecieDocumento; /* "DM", "DS", ... */
+  const char *Aceite;           /* "N" or "S" */
+  double DataDocumento;         /* 0: blank */
+  double DataProcessamento;     /* 0: blank */
+  const char *LocalPagamento;   /* NULL: "Pagável em qualquer banco" */
+  const char *Instrucoes;       /* line breaks as "\n" */
+  const char *BeneficiarioNome;
+  const char *BeneficiarioDocumento; /* CNPJ or CPF */
+  const char *BeneficiarioEndereco;
+  const char *PagadorNome;
+  const char *PagadorDocumento;
+  const char *PagadorEndereco;
+  const char *PagadorCepCidadeUF;
+  const char *SacadorAvalista; /* name and CPF/CNPJ */
+  const char *UsoBanco;
+  const char *Quantidade;
+  int64_t Desconto, Deducoes, Multa, Acrescimos; /* times 10,000; 0: blank */
+  /* The "Pix copia e cola" text the bank returned at registration (NULL: no Pix): its EMV
+   * structure and CRC (field 63) are checked, and its QR code is printed beside the bar code. */
+  const char *Pix;
+} QuorvelBoleto;
+
+/* The result of quorvel_boleto: GerarBoleto's six results and the nosso número as the boleto
+ * prints it, with its digit ("09/00000012345-8", "126/12345678-5"). */
+typedef struct QuorvelBoletoGerado {
+  TResultArray Resultado;
+  char NossoNumero[64];
+} QuorvelBoletoGerado;
 
 #ifdef __cplusplus
 extern "C" {
@@ -119,6 +198,37 @@ QUORVEL_API int Vendedor(void);
 QUORVEL_API int GerarBoleto(const char *BcoCedente, const char *AgCedente, const char *ContaCedente,
                             const char *Carteira, const char *NossoNum, const char *Convenio,
                             double DataVenc, int64_t ValorDoc, TResultArray *Resultado);
+
+/*
+ * The codes of one boleto by named fields (QuorvelBoleto above) into *Gerado, which is left
+ * unchanged on failure. Both pointers must not be NULL. Status codes and threads as GerarBoleto
+ * (only bank 104 with an empty CodigoBeneficiario needs the database). A Pix text is checked
+ * too (QUORVEL_ERRO_BOLETO with the reason when its structure or CRC is wrong).
+ */
+QUORVEL_API int quorvel_boleto(const QuorvelBoleto *Boleto, QuorvelBoletoGerado *Gerado);
+
+/*
+ * Checks a "Pix copia e cola" text: its EMV fields (id, two-digit length, value), the payload
+ * format "01", the Pix merchant account (field 26 with "br.gov.bcb.pix"), currency 986, country
+ * "BR", and field 63 last with the CRC-16/CCITT-FALSE of everything before its value written as
+ * four upper-case hex digits. QUORVEL_OK, or QUORVEL_ERRO_BOLETO with the reason.
+ */
+QUORVEL_API int quorvel_pix_verificar(const char *Pix);
+
+/*
+ * Writes the printed boletos (recibo do pagador and ficha de compensação in the FEBRABAN
+ * layout, with the Interleaved 2 of 5 bar code and, for a boleto with Pix, its QR code) of
+ * `Quantidade` boletos into the PDF file `Arquivo`: one per A4 page, or three per page with
+ * `Carne` non-zero. Every boleto is checked first; nothing is written when one fails (the
+ * message names it by its position, from 1). The template is Boleto.fr3 from the folder
+ * QUORVEL_MODELOS names, else beside the library (a build tree), else
+ * <prefix>/share/quorvel. Needs a Qt GUI application object: the library makes one (on the
+ * offscreen platform when there is no display) when the host has none; call it from the thread
+ * of the host's Qt application, if it has one. QUORVEL_ERRO_INDISPONIVEL when the template
+ * cannot be found or the PDF cannot be written.
+ */
+QUORVEL_API int quorvel_boleto_pdf(const QuorvelBoleto *Boletos, size_t Quantidade,
+                                   const char *Arquivo, int Carne);
 
 /*
  * The Portuguese message (UTF-8) of the last failed call on the calling thread, "" when none

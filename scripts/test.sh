@@ -44,7 +44,8 @@ fuzz_seconds=${FUZZ_SECONDS:-30}
 if [ "$fuzz_seconds" != 0 ]; then
   fuzz_dir=${FUZZ_BUILD_DIR:-$root/build-fuzz}
   targets=(dfe_fuzz_leitor nfe_fuzz_load cte_fuzz_load danfe_fuzz_dados report_fuzz_template
-           report_fuzz_fonttables verify_fuzz_file fuzz_boleto fuzz_brivent_ini)
+           report_fuzz_fonttables verify_fuzz_file fuzz_boleto fuzz_brivent_ini
+           fuzz_campos_boleto)
   cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DLUMIDOC_FUZZ=ON -DLUMIDOC_SANITIZE=ON -DLUMIDOC_BENCH=OFF \
     -DLUMIDOC_TESTS=OFF >/dev/null

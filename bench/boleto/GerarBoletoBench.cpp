@@ -68,6 +68,76 @@ void BM_GerarBoletoRecusado(benchmark::State &state) {
 }
 BENCHMARK(BM_GerarBoletoRecusado);
 
+// The same boletos by named fields (quorvel_boleto), then banks that only it takes: to be at most
+// 1.2 times GerarBoleto's time for the same bank.
+QuorvelBoleto PorNome(const Caso &c) {
+  QuorvelBoleto b{};
+  b.Banco = c.bco;
+  b.Agencia = c.ag;
+  b.Conta = c.conta;
+  b.Carteira = c.cart;
+  b.NossoNumero = c.nn;
+  b.CodigoBeneficiario = c.conv;
+  b.Vencimento = 43966.0;
+  b.Valor = 1507500;
+  return b;
+}
+
+const Caso kOutros[] = {
+    {"756", "4321", "", "", "89", "1234567"},
+    {"041", "1102", "", "", "22832563", "9000150"},
+    {"004", "0016", "0001193-2", "21", "0000053", ""},
+};
+
+void Nomeados(benchmark::State &state, const QuorvelBoleto &b) {
+  QuorvelBoletoGerado g;
+  const long antes = g_alocacoes.load();
+  for (auto _ : state) {
+    if (quorvel_boleto(&b, &g) != QUORVEL_OK) {
+      state.SkipWithError(quorvel_last_error());
+      break;
+    }
+    benchmark::DoNotOptimize(g);
+    benchmark::ClobberMemory();
+  }
+  state.counters["alocacoes_por_chamada"] = benchmark::Counter(
+      double(g_alocacoes.load() - antes) / double(state.iterations() ? state.iterations() : 1));
+  state.SetLabel(std::string("banco ") + b.Banco);
+}
+
+void BM_QuorvelBoleto(benchmark::State &state) { Nomeados(state, PorNome(kCasos[state.range(0)])); }
+BENCHMARK(BM_QuorvelBoleto)->DenseRange(0, 6);
+
+void BM_QuorvelBoletoOutrosBancos(benchmark::State &state) {
+  Nomeados(state, PorNome(kOutros[state.range(0)]));
+}
+BENCHMARK(BM_QuorvelBoletoOutrosBancos)->DenseRange(0, 2);
+
+// One printed boleto (with its Pix) to a PDF file in a running process: the template is parsed
+// by the first call, which stays out of the measure. Goal: at most 2 ms.
+void BM_BoletoPdf(benchmark::State &state) {
+  QuorvelBoleto b = PorNome(kCasos[4]);
+  b.PagadorNome = "Fulano de Tal";
+  b.BeneficiarioNome = "Empresa Exemplo Ltda";
+  b.Instrucoes = "Não receber após o vencimento.";
+  b.Pix =
+      state.range(0) ? "00020101021226180014br.gov.bcb.pix5204000053039865802BR63040F09" : nullptr;
+  const std::string arquivo = "/tmp/quorvel-bench-boleto.pdf";
+  if (quorvel_boleto_pdf(&b, 1, arquivo.c_str(), 0) != QUORVEL_OK) {
+    state.SkipWithError(quorvel_last_error());
+    return;
+  }
+  for (auto _ : state) {
+    if (quorvel_boleto_pdf(&b, 1, arquivo.c_str(), 0) != QUORVEL_OK) {
+      state.SkipWithError(quorvel_last_error());
+      break;
+    }
+  }
+  std::remove(arquivo.c_str());
+  state.SetLabel(state.range(0) ? "com Pix" : "sem Pix");
+}
+BENCHMARK(BM_BoletoPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

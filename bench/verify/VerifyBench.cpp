@@ -11,11 +11,11 @@
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "NFeDocumentGenerator.h"
+#include "ParsedFile.h"
 #include "SignatureVerifier.h"
 #include "TestSigning.h"
 #include "ViewerConfig.h"
 #include "ViewerVerify.h"
-#include "XmlTree.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string SignedDocument(int items) {
 void Verify(benchmark::State &state, const verify::SignatureVerifier &verifier) {
   const std::string xml = SignedDocument(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const std::vector<verify::Verification> results = verifier.VerifyFile(xml, verify::kNFe);
+    const std::vector<verify::Verification> results = verifier.VerifyFile(xml);
     if (results.size() != 1 || !results[0].Verified()) {
       state.SkipWithError(results.empty() ? "nenhum documento" : results[0].reason.c_str());
       break;
@@ -50,14 +50,13 @@ void BM_VerifyDocumentWithChain(benchmark::State &state) {
 }
 BENCHMARK(BM_VerifyDocumentWithChain)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// libxml2's safe parse of the same documents alone: the share of the check that is parsing.
+// The one parse of the same documents alone (libxml2, locating, canonical forms): the share of
+// the check that is parsing.
 void BM_ParseFile(benchmark::State &state) {
   const std::string xml = SignedDocument(static_cast<int>(state.range(0)));
-  verify::EnsureXmlSecurity();
   for (auto _ : state) {
-    std::string error;
-    verify::XmlDocPtr doc = verify::ParseFile(xml, verify::SignatureVerifier::kMaxBytes, error);
-    benchmark::DoNotOptimize(doc);
+    ParsedFilePtr file = ParsedFile::FromBytes(xml, {});
+    benchmark::DoNotOptimize(file);
   }
 }
 BENCHMARK(BM_ParseFile)->Arg(1)->Arg(41)->Arg(990)->Unit(benchmark::kMicrosecond);
@@ -77,7 +76,7 @@ void PdfOfFile(benchmark::State &state, bool check) {
   for (auto _ : state) {
     nfe.NotasFiscais().Clear();
     nfe.NotasFiscais().LoadFromFile(path);
-    if (check) viewer::ConferirNFe(path, nfe, danfe, config);
+    if (check) viewer::ConferirNFe(nfe, danfe, config);
     try {
       danfe.ImprimirDANFEPDF(nullptr);
     } catch (const std::exception &e) {

@@ -1,6 +1,6 @@
 // Brivent.ini and the stored passwords on any input (seeds: fuzz/corpus/fuzz_brivent_ini): reading
 // must never crash, every value read must be valid UTF-8, and Decrypt either gives a text or
-// refuses with ESenhaInvalida.
+// refuses with PasswordFormatError.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,12 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       try {
         const std::string senha = quorvel::Decrypt(v, quorvel::ChaveSenha());
         if (!quorvel::texto::Utf8Valido(senha)) std::abort();
-      } catch (const quorvel::ESenhaInvalida &) {
+      } catch (const quorvel::PasswordFormatError &) {
       }
     }
   try {
     (void)quorvel::Decrypt(bytes, quorvel::ChaveSenha());
-  } catch (const quorvel::ESenhaInvalida &) {
+  } catch (const quorvel::PasswordFormatError &) {
   }
   return 0;
 }

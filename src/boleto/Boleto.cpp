@@ -6,151 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "FreeField.h"
 #include "TextoUtf8.h"
 
 namespace quorvel {
 
-namespace {
+namespace detail {
 
 using texto::Caracteres;
-
-// Copies the few bytes of a boleto's pieces without a call: fixed-size moves that overlap
-// (reading and writing only inside [s, s + n) and [d, d + n)).
-inline void CopiaCurta(char *d, const char *s, size_t n) {
-  if (n >= 8) {
-    if (n > 16) {
-      std::memcpy(d, s, n);
-      return;
-    }
-    std::memcpy(d, s, 8);
-    std::memcpy(d + n - 8, s + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(d, s, 4);
-    std::memcpy(d + n - 4, s + n - 4, 4);
-  } else if (n > 0) {
-    d[0] = s[0];
-    d[n / 2] = s[n / 2];
-    d[n - 1] = s[n - 1];
-  }
-}
-
-// A text of fixed capacity on the stack: the routine allocates nothing on success.
-template <size_t N>
-class FixedText {
- public:
-  void Add(std::string_view s) {
-    if (s.size() > N - size_) {
-      excedeu_ = true;
-      return;
-    }
-    CopiaCurta(buf_ + size_, s.data(), s.size());
-    size_ += s.size();
-  }
-  void Add(char c) { Add(std::string_view(&c, 1)); }
-  void AddZeros(size_t n) {
-    for (size_t i = 0; i < n; ++i) Add('0');
-  }
-  std::string_view View() const { return {buf_, size_}; }
-  size_t Size() const { return size_; }
-  bool Excedeu() const { return excedeu_; }
-
- private:
-  char buf_[N];
-  size_t size_ = 0;
-  bool excedeu_ = false;
-};
-
-// ---- messages -------------------------------------------------------------------------------
-
-std::string Citar(std::string_view s) {
-  std::string r(1, '\'');
-  r += texto::ParaMensagem(s);
-  r += '\'';
-  return r;
-}
-
-std::string QuantosCaracteres(size_t n) {
-  return std::to_string(n) + (n == 1 ? " caractere" : " caracteres");
-}
-
-// "Banco 237: a carteira deve ter 2 dígitos, mas '9' tem 1 caractere."
-[[noreturn]] void FalhaLargura(std::string_view banco, std::string_view campo,
-                               std::string_view esperado, std::string_view valor) {
-  throw EBoleto("Banco " + std::string(banco) + ": " + std::string(campo) + " deve ter " +
-                std::string(esperado) + ", mas " + Citar(valor) + " tem " +
-                QuantosCaracteres(Caracteres(valor)) + ".");
-}
-
-void ExigirExato(std::string_view banco, std::string_view campo, std::string_view valor, size_t n) {
-  if (Caracteres(valor) != n) FalhaLargura(banco, campo, std::to_string(n) + " dígitos", valor);
-}
-
-// Every conversion error names its field: each text that enters a digit routine is checked
-// here first, so the host reads which field holds the character (and in Portuguese).
-std::string Sujeito(std::string_view banco, std::string_view campo) {
-  if (!banco.empty()) return "Banco " + std::string(banco) + ": " + std::string(campo);
-  std::string s(campo);
-  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = char(s[0] - 'a' + 'A');
-  return s;
-}
-
-[[noreturn]] void FalhaDigitos(std::string_view banco, std::string_view campo,
-                               std::string_view valor, std::string_view ruim) {
-  throw EConvertError(ruim, Sujeito(banco, campo) + " " + Citar(valor) +
-                                " deve ter só dígitos, mas tem " + Citar(ruim) + ".");
-}
-
-// Whether every byte is "0" to "9", eight bytes at a time: per byte, adding 0x50 sets the top
-// bit from "0" up and adding 0x46 from ":" up (no carry leaves a byte below 0x80, and a byte
-// from 0x80 up fails on its own top bit).
-inline bool SoDigitos(std::string_view s) {
-  constexpr uint64_t kAlto = 0x8080808080808080u;
-  const auto oito = [](const char *p) {
-    uint64_t x;
-    std::memcpy(&x, p, 8);
-    return ((x | ~(x + 0x5050505050505050u) | (x + 0x4646464646464646u)) & kAlto) == 0;
-  };
-  const size_t n = s.size();
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 <= n; i += 8)
-      if (!oito(s.data() + i)) return false;
-    return oito(s.data() + n - 8);  // the last eight, overlapping
-  }
-  unsigned fora = 0;
-  for (char c : s) fora |= unsigned(static_cast<unsigned char>(c) - '0') > 9;
-  return fora == 0;
-}
-
-// Every character of `valor` a decimal digit ("-" skipped when `semHifen`).
-void ExigirDigitos(std::string_view banco, std::string_view campo, std::string_view valor,
-                   bool semHifen = false) {
-  if (SoDigitos(valor)) return;
-  for (size_t i = 0; i < valor.size(); ++i) {
-    const char c = valor[i];
-    if ((c >= '0' && c <= '9') || (semHifen && c == '-')) continue;
-    FalhaDigitos(banco, campo, valor, valor.substr(i, texto::TamanhoSequencia(valor, i)));
-  }
-}
-
-// Exactly n characters, all digits.
-[[gnu::noinline]] void ExigirExatoDigitosLento(std::string_view banco, std::string_view campo,
-                                               std::string_view valor, size_t n) {
-  ExigirExato(banco, campo, valor, n);
-  ExigirDigitos(banco, campo, valor);
-}
-
-inline void ExigirExatoDigitos(std::string_view banco, std::string_view campo,
-                               std::string_view valor, size_t n) {
-  if (valor.size() == n && SoDigitos(valor)) [[likely]]
-    return;
-  ExigirExatoDigitosLento(banco, campo, valor, n);
-}
-
-void ExigirMaximo(std::string_view banco, std::string_view campo, std::string_view valor,
-                  size_t n) {
-  if (Caracteres(valor) > n)
-    FalhaLargura(banco, campo, "no máximo " + std::to_string(n) + " dígitos", valor);
-}
 
 // ---- dates and amounts ----------------------------------------------------------------------
 
@@ -215,9 +78,9 @@ void CalcularFator(double DataVenc, char out[4]) {
     return;
   }
   if (!std::isfinite(DataVenc) || DataVenc >= kDepoisDaUltimaData || DataVenc <= -693594.0)
-    throw EBoleto("Data de vencimento inválida: " + NumeroDouble(DataVenc) +
-                  " não é uma data (dias desde 30/12/1899, até 31/12/9999); use 0 para um "
-                  "boleto sem vencimento.");
+    throw InputError("Data de vencimento inválida: " + NumeroDouble(DataVenc) +
+                     " não é uma data (dias desde 30/12/1899, até 31/12/9999); use 0 para um "
+                     "boleto sem vencimento.");
   // Whole days from 7 October 1997, from the difference in milliseconds (a date without a
   // time of day, the usual case, is already a whole day count).
   const int64_t inteiro = static_cast<int64_t>(DataVenc);
@@ -226,21 +89,21 @@ void CalcularFator(double DataVenc, char out[4]) {
           ? inteiro - kDataBaseFator
           : (std::llround(DataVenc * double(kMsPorDia)) - kDataBaseFator * kMsPorDia) / kMsPorDia;
   if (DataVenc < 0 || dias < 1000)
-    throw EBoleto("Data de vencimento " + FormatarData(DataVenc) +
-                  " anterior a 03/07/2000, a primeira data com fator de vencimento (1000); "
-                  "use 0 para um boleto sem vencimento.");
+    throw InputError("Data de vencimento " + FormatarData(DataVenc) +
+                     " anterior a 03/07/2000, a primeira data com fator de vencimento (1000); "
+                     "use 0 para um boleto sem vencimento.");
   int64_t fator = 1000 + (dias - 1000) % 9000;
   for (int i = 3; i >= 0; --i, fator /= 10) out[i] = char('0' + fator % 10);
 }
 
 void CalcularValor(int64_t ValorDoc, char out[10]) {
   if (ValorDoc < 0)
-    throw EBoleto("Valor do documento negativo (" + FormatarValor(ValorDoc) +
-                  "): o valor deve estar entre 0,00 e 99.999.999,99.");
+    throw InputError("Valor do documento negativo (" + FormatarValor(ValorDoc) +
+                     "): o valor deve estar entre 0,00 e 99.999.999,99.");
   // Rounded to cents, half away from zero: 99.999.999,995 already needs 11 digits.
   if (ValorDoc > 999'999'999'949)
-    throw EBoleto("Valor do documento acima do máximo (" + FormatarValor(ValorDoc) +
-                  "): o campo de valor do código de barras tem 10 dígitos, até 99.999.999,99.");
+    throw InputError("Valor do documento acima do máximo (" + FormatarValor(ValorDoc) +
+                     "): o campo de valor do código de barras tem 10 dígitos, até 99.999.999,99.");
   const int64_t centavos = (ValorDoc + 50) / 100;
   // Two halves of five digits in 32-bit arithmetic.
   uint32_t alto = uint32_t(centavos / 100000), baixo = uint32_t(centavos % 100000);
@@ -251,12 +114,6 @@ void CalcularValor(int64_t ValorDoc, char out[10]) {
 }
 
 // ---- pieces of the free field ---------------------------------------------------------------
-
-// Step 1: the agency without "-", its first 4 characters and its digit.
-struct AgencyParts {
-  FixedText<16> Agencia;  // at most 4 characters
-  FixedText<8> Digito;    // one character
-};
 
 void LerAgencia(std::string_view AgCedente, AgencyParts &ag) {
   // The usual forms, "1234-5", "12345" and "1234", all digits.
@@ -278,7 +135,7 @@ void LerAgencia(std::string_view AgCedente, AgencyParts &ag) {
   if (size_t semHifen =
           Caracteres(AgCedente) - size_t(std::count(AgCedente.begin(), AgCedente.end(), '-'));
       semHifen > 5)
-    throw EBoleto(
+    throw InputError(
         "A agência deve ter 4 dígitos e, se houver, o dígito da agência (no máximo 5 "
         "caracteres sem \"-\"), mas " +
         Citar(AgCedente) + " tem " + QuantosCaracteres(semHifen) + " sem \"-\".");
@@ -328,11 +185,11 @@ void ContaFormatada(std::string_view banco, std::string_view descricao, std::str
                                    " não tem número" +
                                    (semHifen ? std::string() : " antes do dígito da conta") + ".");
   if (significativos > largura)
-    throw EBoleto("Banco " + std::string(banco) + ": a conta " + Citar(conta) + " tem " +
-                  std::to_string(significativos) + " dígitos" +
-                  (descricao.empty() ? std::string() : " " + std::string(descricao)) +
-                  "; o banco aceita no máximo " + std::to_string(largura) + ".");
-  char buf[16];
+    throw InputError("Banco " + std::string(banco) + ": a conta " + Citar(conta) + " tem " +
+                     std::to_string(significativos) + " dígitos" +
+                     (descricao.empty() ? std::string() : " " + std::string(descricao)) +
+                     "; o banco aceita no máximo " + std::to_string(largura) + ".");
+  char buf[32];  // largura is at most 9
   std::memset(buf, '0', largura - n);
   std::memcpy(buf + largura - n, digitos, n);
   out.Add(std::string_view(buf, largura));
@@ -342,19 +199,6 @@ void ContaFormatada(std::string_view banco, std::string_view descricao, std::str
 void ExigirAgencia(std::string_view banco, const AgencyParts &ag) {
   ExigirExatoDigitos(banco, "a agência", ag.Agencia.View(), 4);
 }
-
-// DigNossoNum from a Modulo11 remainder r: 11 - r, where 10 gives `dez` and 11 gives "0".
-char DigitoResto(int r, char dez) {
-  const int d = 11 - r;
-  if (d == 10) return dez;
-  if (d == 11) return '0';
-  return char('0' + d);
-}
-
-struct FreeField {
-  FixedText<128> Campo;
-  FixedText<8> DigNossoNum;
-};
 
 // ---- the free fields of the seven banks --------------------------------------------------
 
@@ -375,6 +219,13 @@ void Banco001(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
     cl.Campo.Add(e.Carteira);
     return;
   }
+  // Convênio of 6 with a free nosso número of 17 (modalidade 21) was the bank's layout for
+  // cobrança sem registro only, which is no longer issued.
+  if (convenio == 6 && Caracteres(e.NossoNum) == 17)
+    throw InputError(
+        "Banco 001: convênio de 6 posições com nosso número de 17 dígitos (modalidade 21) é "
+        "cobrança sem registro, que não é mais emitida; use o nosso número de 11 dígitos do "
+        "convênio de 6 posições ou um convênio de 7 posições.");
   // Nosso número (11) + agency (4) + account (8) + carteira (2).
   ExigirExatoDigitos(b, "o nosso número", e.NossoNum, 11);
   ExigirAgencia(b, ag);
@@ -422,7 +273,11 @@ void Banco033(const BoletoInput &e, FreeField &cl) {
 }
 
 void Banco237(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
-  const auto b = std::string_view("237");
+  CampoLivreBradesco("237", e, ag, cl);
+}
+
+void CampoLivreBradesco(std::string_view b, const BoletoInput &e, const AgencyParts &ag,
+                        FreeField &cl) {
   // Agency (4) + carteira (2) + nosso número (11) + account (7) + "0".
   FixedText<16> contaFmt;
   ContaFormatada(b, "sem o dígito", e.ContaCedente, texto::SemUltimos(e.ContaCedente, 2), false, 7,
@@ -443,6 +298,12 @@ void Banco237(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   cl.DigNossoNum.Add(DigitoResto(Modulo11Resto(base.View(), 7), 'P'));
 }
 
+bool CarteiraItauSemConta(std::string_view carteira) {
+  for (std::string_view c : {"126", "131", "145", "146", "150", "168"})
+    if (carteira == c) return true;
+  return false;
+}
+
 void Banco341(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   const auto b = std::string_view("341");
   // Carteira (3) + nosso número and its digit without "-" (9) + agency (4) + account and its
@@ -460,7 +321,7 @@ void Banco341(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   } else {
     const size_t semHifen = Caracteres(nn) - size_t(std::count(nn.begin(), nn.end(), '-'));
     if (semHifen != 9)
-      throw EBoleto(
+      throw InputError(
           "Banco 341: o nosso número com o seu dígito (sem \"-\") deve ter 9 dígitos, "
           "mas " +
           Citar(nn) + " tem " + QuantosCaracteres(semHifen) + ".");
@@ -475,9 +336,14 @@ void Banco341(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   cl.Campo.Add(ag.Agencia.View());
   cl.Campo.Add(contaFmt.View());
   cl.Campo.Add("000");
+  // The bank's manual (Anexo 4): the escritural carteiras and 126 take the DAC over carteira
+  // and nosso número only; every other carteira over agência, conta, carteira and nosso número.
+  const bool soCarteira = CarteiraItauSemConta(e.Carteira);
   FixedText<32> base;
-  base.Add(ag.Agencia.View());
-  base.Add(contaFmt.View().substr(0, 5));
+  if (!soCarteira) {
+    base.Add(ag.Agencia.View());
+    base.Add(contaFmt.View().substr(0, 5));
+  }
   base.Add(e.Carteira);
   base.Add(nossoSemHifen.View().substr(0, 8));
   const char dig = char('0' + Modulo10Digito(base.View()));
@@ -485,10 +351,12 @@ void Banco341(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   // The digit the nosso número carries must be the one computed, or the bank refuses
   // the bar code.
   if (dado != dig)
-    throw EBoleto("Banco 341: o dígito do nosso número " + Citar(e.NossoNum) +
-                  " não confere: "
-                  "o dígito calculado sobre agência, conta, carteira e nosso número é " +
-                  std::string(1, dig) + ", não '" + std::string(1, dado) + "'.");
+    throw InputError("Banco 341: o dígito do nosso número " + Citar(e.NossoNum) +
+                     " não confere: o dígito calculado sobre " +
+                     (soCarteira
+                          ? "carteira e nosso número (carteira " + std::string(e.Carteira) + ")"
+                          : std::string("agência, conta, carteira e nosso número")) +
+                     " é " + std::string(1, dig) + ", não '" + std::string(1, dado) + "'.");
 }
 
 void Banco422(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
@@ -508,24 +376,30 @@ void Banco422(const BoletoInput &e, const AgencyParts &ag, FreeField &cl) {
   cl.DigNossoNum.Add(e.NossoNum[8]);
 }
 
-void Banco104(const BoletoInput &e, DataModuleBase *dm, FreeField &cl) {
+// `codigoDado`: the beneficiary code given by the caller; empty: the account's, from the
+// data module.
+void Banco104(const BoletoInput &e, DataModuleBase *dm, std::string_view codigoDado,
+              FreeField &cl) {
   const auto b = std::string_view("104");
   // Beneficiary code (7) + nosso número characters 3-5, 1, 6-8, 2, 9-17 + DigCampoLivre.
   ExigirExatoDigitos(b, "o nosso número", e.NossoNum, 17);
-  if (dm == nullptr)
-    throw EBancoDeDados(
-        "Banco de dados não conectado: chame Conectar_quorvel antes de gerar boletos do banco "
-        "104.");
-  const std::string codigo = ConsultarContaFinIdentCob(*dm, e.BcoCedente, e.ContaCedente);
-  if (codigo.empty())
-    throw EBoleto("Banco 104: a conta " + Citar(e.ContaCedente) +
-                  " não tem código do beneficiário (ContaFinIdentCob em CONTA_FIN); o código "
-                  "deve ter 7 dígitos.");
-  const std::string campo =
-      "o código do beneficiário da conta " + Citar(e.ContaCedente) + " (ContaFinIdentCob)";
+  std::string codigo(codigoDado);
+  std::string campo = "o código do beneficiário";
+  if (codigo.empty()) {
+    if (dm == nullptr)
+      throw DatabaseError(
+          "Banco de dados não conectado: chame Conectar_quorvel antes de gerar boletos do banco "
+          "104.");
+    codigo = ConsultarContaFinIdentCob(*dm, e.BcoCedente, e.ContaCedente);
+    if (codigo.empty())
+      throw InputError("Banco 104: a conta " + Citar(e.ContaCedente) +
+                       " não tem código do beneficiário (ContaFinIdentCob em CONTA_FIN); o código "
+                       "deve ter 7 dígitos.");
+    campo = "o código do beneficiário da conta " + Citar(e.ContaCedente) + " (ContaFinIdentCob)";
+  }
   if (Caracteres(codigo) != 7)
-    throw EBoleto("Banco 104: " + campo + " deve ter 7 dígitos, mas " + Citar(codigo) + " tem " +
-                  QuantosCaracteres(Caracteres(codigo)) + ".");
+    throw InputError("Banco 104: " + campo + " deve ter 7 dígitos, mas " + Citar(codigo) + " tem " +
+                     QuantosCaracteres(Caracteres(codigo)) + ".");
   for (size_t i = 0; i < codigo.size(); ++i)
     if (codigo[i] < '0' || codigo[i] > '9') {
       const std::string ruim = codigo.substr(i, texto::TamanhoSequencia(codigo, i));
@@ -561,7 +435,7 @@ bool BancoConhecido(std::string_view banco) {
 // Step 6: the free field of the bank and its nosso-número digit; false for a bank the
 // library does not know.
 bool CampoLivreDoBanco(const BoletoInput &e, const AgencyParts &ag, DataModuleBase *dm,
-                       FreeField &cl) {
+                       std::string_view codigo104, FreeField &cl) {
   const std::string_view banco = e.BcoCedente;
   if (banco == "001")
     Banco001(e, ag, cl);
@@ -576,20 +450,11 @@ bool CampoLivreDoBanco(const BoletoInput &e, const AgencyParts &ag, DataModuleBa
   else if (banco == "422")
     Banco422(e, ag, cl);
   else if (banco == "104")
-    Banco104(e, dm, cl);
+    Banco104(e, dm, codigo104, cl);
   else
     return false;
   return true;
 }
-
-struct BoletoCodes {
-  std::string_view Banco;
-  char FatorVenc[4];
-  char Valor[10];
-  char DigCodBarras = '1';
-  char CodigoBarras[45];    // 44 digits and a NUL
-  char LinhaDigitavel[55];  // 54 characters and a NUL
-};
 
 // One field of the digitable line: its first 5 characters, ".", the rest and its Modulo10
 // digit (then the caller's blank).
@@ -607,8 +472,9 @@ char *CampoDaLinha(const char (&campo)[N], char *l) {
 // piece has its fixed width by now, so both are written in place.
 void MontarCodigos(const FixedText<128> &campoLivre, BoletoCodes &c) {
   if (campoLivre.Excedeu() || campoLivre.Size() != 25)
-    throw EBoleto("Banco " + std::string(c.Banco) + ": o campo livre deve ter 25 dígitos, mas " +
-                  Citar(campoLivre.View()) + " tem " + QuantosCaracteres(campoLivre.Size()) + ".");
+    throw InputError("Banco " + std::string(c.Banco) + ": o campo livre deve ter 25 dígitos, mas " +
+                     Citar(campoLivre.View()) + " tem " + QuantosCaracteres(campoLivre.Size()) +
+                     ".");
   const char *cl = campoLivre.View().data();
   // CompCodBarras: bank (3), currency "9", factor (4), value (10), free field (25).
   char comp[43];
@@ -641,7 +507,14 @@ void MontarCodigos(const FixedText<128> &campoLivre, BoletoCodes &c) {
   l[16] = '\0';
 }
 
-}  // namespace
+char DigitoBanco(std::string_view banco) {
+  const int r = 11 - Modulo11Resto(banco, 9);
+  return char('0' + (r > 9 ? 0 : r));
+}
+
+}  // namespace detail
+
+using namespace detail;
 
 std::string CalcularDigCodBarras(std::string_view CompCodBarras) {
   const int digito = 11 - Modulo11Resto(CompCodBarras, 9);
@@ -660,39 +533,56 @@ std::string ValorDocStr(int64_t ValorDoc) {
   return std::string(v, 10);
 }
 
-void GerarBoleto(const BoletoInput &e, TResultArray &Resultado, DataModuleBase *dm) {
+namespace detail {
+
+void ExigirCodigoBanco(std::string_view banco) {
+  ExigirDigitos("", "o código do banco", banco);
+  if (banco.size() != 3)
+    throw InputError("Código do banco inválido: " + Citar(banco) + " tem " +
+                     QuantosCaracteres(Caracteres(banco)) +
+                     "; o código do banco deve ter 3 dígitos.");
+}
+
+void GerarSeteBancos(const BoletoInput &e, DataModuleBase *dm, std::string_view codigo104,
+                     AgencyParts &ag, FreeField &cl, BoletoCodes &c) {
   // 1. Agency.
-  AgencyParts ag;
   LerAgencia(e.AgCedente, ag);
   // 2. Bank digit; the bank code must have 3 digits and be one of the seven.
-  ExigirDigitos("", "o código do banco", e.BcoCedente);
-  if (e.BcoCedente.size() != 3)
-    throw EBoleto("Código do banco inválido: " + Citar(e.BcoCedente) + " tem " +
-                  QuantosCaracteres(Caracteres(e.BcoCedente)) +
-                  "; o código do banco deve ter 3 dígitos.");
+  ExigirCodigoBanco(e.BcoCedente);
   if (!BancoConhecido(e.BcoCedente))
-    throw EBoleto("Banco " + std::string(e.BcoCedente) +
-                  " desconhecido: a biblioteca gera boletos dos bancos 001, 003, 033, 104, 237, "
-                  "341 e 422.");
-  const int rBanco = 11 - Modulo11Resto(e.BcoCedente, 9);
-  const char DigBanco = char('0' + (rBanco > 9 ? 0 : rBanco));
+    throw InputError("Banco " + std::string(e.BcoCedente) +
+                     " desconhecido: a biblioteca gera boletos dos bancos 001, 003, 033, 104, 237, "
+                     "341 e 422.");
   // 3. Due-date factor (four digits, restarting at 1000). 4. Currency. 5. Value.
-  BoletoCodes c;
   c.Banco = e.BcoCedente;
   CalcularFator(e.DataVenc, c.FatorVenc);
   CalcularValor(e.ValorDoc, c.Valor);
   // 6. Free field.
-  FreeField cl;
-  CampoLivreDoBanco(e, ag, dm, cl);
+  CampoLivreDoBanco(e, ag, dm, codigo104, cl);
   // 7. Bar code. 8. Digitable line.
   MontarCodigos(cl.Campo, c);
-  // 9. Result, written only now that nothing can fail.
+}
+
+void EscreverResultado(const BoletoCodes &c, const FreeField &cl, std::string_view digAgencia,
+                       TResultArray &Resultado) {
+  const char DigBanco = DigitoBanco(c.Banco);
   std::memcpy(Resultado.item[indice::CodigoBarras], c.CodigoBarras, sizeof c.CodigoBarras);
   std::memcpy(Resultado.item[indice::LinhaDigitavel], c.LinhaDigitavel, sizeof c.LinhaDigitavel);
   Copiar(Resultado.item[indice::DigNossoNum], cl.DigNossoNum.View());
   Copiar(Resultado.item[indice::DigBanco], std::string_view(&DigBanco, 1));
-  Copiar(Resultado.item[indice::DigAgencia], ag.Digito.View());
+  Copiar(Resultado.item[indice::DigAgencia], digAgencia);
   Copiar(Resultado.item[indice::DigCodBarras], std::string_view(&c.DigCodBarras, 1));
+}
+
+}  // namespace detail
+
+void GerarBoleto(const BoletoInput &e, TResultArray &Resultado, DataModuleBase *dm) {
+  AgencyParts ag;
+  FreeField cl;
+  BoletoCodes c;
+  GerarSeteBancos(e, dm, {}, ag, cl, c);
+  // 9. Result, written only now that nothing can fail.
+  EscreverResultado(c, cl, ag.Digito.View(), Resultado);
 }
 
 void GerarBoleto(const BoletoInput &Entrada, TResultArray &Resultado) {

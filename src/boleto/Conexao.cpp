@@ -60,11 +60,11 @@ void Conectar(std::string_view Conexao) {
 void MostrarVendedor() {
   const auto dm = std::dynamic_pointer_cast<TDM>(DMAtual());
   if (!dm)
-    throw EBancoDeDados("Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
+    throw DatabaseError("Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
   dm->ExigirThread("Vendedor");
   QApplication &app = AplicacaoComJanelas();
   if (QThread::currentThread() != app.thread())
-    throw EBancoDeDados("Vendedor: a janela só pode ser mostrada no thread do QApplication.");
+    throw DatabaseError("Vendedor: a janela só pode ser mostrada no thread do QApplication.");
   std::optional<std::string> erro;
   {
     TForm1 Form1(*dm, QApplication::activeWindow());
@@ -72,7 +72,7 @@ void MostrarVendedor() {
     erro = Form1.ErroAoMostrar();
   }
   AtualizarTela();
-  if (erro) throw EBancoDeDados(*erro);
+  if (erro) throw DatabaseError(*erro);
 }
 
 }  // namespace quorvel

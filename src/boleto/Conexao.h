@@ -10,7 +10,7 @@
 // setting up the SQL drivers, and the last one that connects is current. Vendedor and bank
 // "104" of GerarBoleto run on the thread that made the current connection (Vendedor also needs
 // it to be the thread of the Qt application); from any other thread they fail with
-// EBancoDeDados. The other banks need no database and may run on any thread at once.
+// DatabaseError. The other banks need no database and may run on any thread at once.
 #pragma once
 
 #include <stdexcept>
@@ -19,14 +19,14 @@
 namespace quorvel {
 
 // A function that cannot run here (no display for the window).
-class EIndisponivel : public std::runtime_error {
+class UnavailableError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // Connects to the database under the alias `Conexao` and makes the new data module current.
 // Shows every problem to the user (Mensagem.h) and asks the host to end; then throws
-// EConfiguracao or EBancoDeDados with the messages.
+// ConfigurationError or DatabaseError with the messages.
 void Conectar(std::string_view Conexao);
 
 // Shows the salesperson window modally; returns when the user has closed it.

@@ -77,8 +77,8 @@ static std::string CausaDoErro(int erro) {
 
 IniFile::IniFile(std::string caminho) : caminho_(std::move(caminho)) {
   const auto falha = [this](const std::string &causa) {
-    return EConfiguracao("Não foi possível ler o arquivo de configuração " + caminho_ + ": " +
-                         causa + ".");
+    return ConfigurationError("Não foi possível ler o arquivo de configuração " + caminho_ + ": " +
+                              causa + ".");
   };
   // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
   const int fd = ::open(caminho_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

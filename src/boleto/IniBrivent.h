@@ -14,7 +14,7 @@ namespace quorvel {
 
 // A configuration that cannot be used (unreadable file, a password that does not decode).
 // The C interface reports it as QUORVEL_ERRO_CONFIGURACAO.
-class EConfiguracao : public std::runtime_error {
+class ConfigurationError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -25,7 +25,7 @@ inline constexpr size_t kTamanhoMaximoIni = 1024 * 1024;
 class IniFile {
  public:
   // Reads the whole file. A missing file is no error: every key then reads as empty and
-  // Existe() is false. EConfiguracao (the message names the file) when the path exists but is
+  // Existe() is false. ConfigurationError (the message names the file) when the path exists but is
   // not a regular file (a folder, a FIFO, a device), holds more than kTamanhoMaximoIni bytes
   // or cannot be read.
   explicit IniFile(std::string caminho);

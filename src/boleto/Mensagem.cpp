@@ -77,10 +77,16 @@ void GarantirAplicacao() {
   static int argc = 1;
   static char nome[] = "quorvel";
   static char *argv[] = {nome, nullptr};
-  if (Definida("QT_QPA_PLATFORM") || Definida("DISPLAY") || Definida("WAYLAND_DISPLAY"))
+  if (Definida("QT_QPA_PLATFORM") || Definida("DISPLAY") || Definida("WAYLAND_DISPLAY")) {
     g_aplicacao_propria = new QApplication(argc, argv);
-  else
-    g_aplicacao_propria = new QCoreApplication(argc, argv);
+  } else {
+    // No display: a GUI application on the offscreen platform, which the printed boletos need
+    // for their fonts (a window still refuses to open: it needs a QApplication).
+    static int argcTela = 3;
+    static char opcao[] = "-platform", plataforma[] = "offscreen";
+    static char *argvTela[] = {nome, opcao, plataforma, nullptr};
+    g_aplicacao_propria = new QGuiApplication(argcTela, argvTela);
+  }
 }
 
 void AtualizarTela() {
@@ -95,7 +101,7 @@ QApplication &AplicacaoComJanelas() {
   GarantirAplicacao();
   auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
   if (app == nullptr)
-    throw EIndisponivel(
+    throw UnavailableError(
         "Sem tela gráfica: a janela de vendedores precisa de uma tela (DISPLAY ou "
         "WAYLAND_DISPLAY), ou de QT_QPA_PLATFORM=offscreen, e de um QApplication no programa.");
   return *app;

@@ -31,7 +31,8 @@ void SolicitarFim();
 
 // A Qt application object for the library when the host created none: a QApplication when a
 // display can be used (DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM set), else a
-// QCoreApplication. Never deleted: Qt must outlive every window and connection.
+// QGuiApplication on the offscreen platform (fonts for the printed boletos, no windows). Never
+// deleted: Qt must outlive every window and connection.
 void GarantirAplicacao();
 
 // With the library's own application object no event loop runs between the host's calls, so
@@ -40,7 +41,7 @@ void GarantirAplicacao();
 void AtualizarTela();
 
 // The QApplication that windows need (made by GarantirAplicacao when the host has none);
-// EIndisponivel with the reason when there is no display to show a window on.
+// UnavailableError with the reason when there is no display to show a window on.
 QApplication &AplicacaoComJanelas();
 
 // Whether messages appear in a box (a QApplication on a real display) rather than on

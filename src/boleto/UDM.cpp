@@ -96,7 +96,7 @@ const char *CampoQueFreeTdsNaoRecebe(const ConnectionParameters &p) {
 std::string StringConexaoOdbc(const ConnectionParameters &p) {
   const bool freeTds = DriverFreeTds(p);
   if (const char *campo = CampoQueFreeTdsNaoRecebe(p))
-    throw EConfiguracao(std::string("O driver FreeTDS não recebe \"}\" em ") + campo + ".");
+    throw ConfigurationError(std::string("O driver FreeTDS não recebe \"}\" em ") + campo + ".");
   // SQL Server's drivers take every value in braces; some others (SQLite3's) keep the braces
   // as part of the value, so there only a value that needs them gets them.
   const bool sempre = freeTds || QString::fromStdString(p.Driver).contains(
@@ -145,7 +145,7 @@ bool Query::Ativa() const { return query_ && query_->isActive(); }
 void Query::Fechar() { query_.reset(); }
 
 QSqlQuery &Query::Resultado() {
-  if (!query_) throw EBancoDeDados(std::string("A consulta ") + desenho_.Nome + " está fechada.");
+  if (!query_) throw DatabaseError(std::string("A consulta ") + desenho_.Nome + " está fechada.");
   return *query_;
 }
 
@@ -159,11 +159,11 @@ void Query::Abrir(const std::vector<std::pair<QString, QVariant>> &parametros) {
   auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(conexao_, false));
   query->setForwardOnly(true);
   if (!query->prepare(sql))
-    throw EBancoDeDados(std::string("Erro do banco de dados ao preparar ") + desenho_.Nome + ": " +
+    throw DatabaseError(std::string("Erro do banco de dados ao preparar ") + desenho_.Nome + ": " +
                         Diagnostico(query->lastError()));
   for (const auto &[nome, valor] : parametros) query->bindValue(QLatin1Char(':') + nome, valor);
   if (!query->exec())
-    throw EBancoDeDados(std::string("Erro do banco de dados em ") + desenho_.Nome + ": " +
+    throw DatabaseError(std::string("Erro do banco de dados em ") + desenho_.Nome + ": " +
                         Diagnostico(query->lastError()));
   query->first();
   query_ = std::move(query);
@@ -209,7 +209,7 @@ Query *TDM::Consulta(std::string_view Nome) {
 
 void TDM::ExigirThread(std::string_view uso) const {
   if (QThread::currentThread() != thread_)
-    throw EBancoDeDados(std::string(uso) +
+    throw DatabaseError(std::string(uso) +
                         ": a conexão com o banco de dados só pode ser usada no thread que chamou "
                         "Conectar_quorvel; chame-a nesse thread.");
 }
@@ -218,7 +218,7 @@ void TDM::ConectarADO(std::string_view Conexao) {
   std::optional<IniFile> ini;
   try {
     ini.emplace(CaminhoBriventIni());
-  } catch (const EConfiguracao &e) {
+  } catch (const ConfigurationError &e) {
     mensagem(e.what());
     SolicitarFim();
     throw;
@@ -237,7 +237,7 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
                           "Brivent.";
     mensagem(m);
     SolicitarFim();
-    throw EConfiguracao(Juntar({m}));
+    throw ConfigurationError(Juntar({m}));
   }
   std::vector<std::string> mostradas;
   // Every box first, then one request to end: a quit posted before a later box would end
@@ -255,7 +255,7 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   bool podeConectar = true;
   try {
     p.Senha = Decrypt(ini.ReadString(alias, "Senha"), ChaveSenha());
-  } catch (const ESenhaInvalida &e) {
+  } catch (const PasswordFormatError &e) {
     // Connecting with a wrong password would only bring a refused login (or lock the account).
     podeConectar = false;
     falha("A senha do alias " + alias + " em " + ini.Caminho() + " não pode ser lida: " + e.what() +
@@ -334,13 +334,13 @@ void TDM::ConectarADO(std::string_view Conexao, const IniFile &ini) {
   std::string texto = Juntar(mostradas);
   detalhe = SemSenha(detalhe, p.Senha);
   if (!detalhe.empty()) texto += "\nDetalhe: " + detalhe + ".";
-  if (!conectado && podeConectar) throw EBancoDeDados(texto);
-  throw EConfiguracao(texto);
+  if (!conectado && podeConectar) throw DatabaseError(texto);
+  throw ConfigurationError(texto);
 }
 
 QDateTime TDM::DataHoraServer() {
   ExigirThread("DataHoraServer");
-  if (!Master().isOpen()) throw EBancoDeDados("Banco de dados não conectado.");
+  if (!Master().isOpen()) throw DatabaseError("Banco de dados não conectado.");
   const QString dbms = Master().driverName();
   const bool sqliteNativo = dbms == QLatin1String("QSQLITE");
   const auto tipo = Master().driver()->dbmsType();
@@ -356,7 +356,7 @@ QDateTime TDM::DataHoraServer() {
   QDateTime d = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
   if (!d.isValid()) d = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
   if (!d.isValid())
-    throw EBancoDeDados("DataHoraServer: o servidor respondeu '" + v.toString().toStdString() +
+    throw DatabaseError("DataHoraServer: o servidor respondeu '" + v.toString().toStdString() +
                         "', que não é uma data e hora.");
   return d;
 }
@@ -364,7 +364,7 @@ QDateTime TDM::DataHoraServer() {
 std::string TDM::ContaFinIdentCob(std::string_view BcoNum, std::string_view ContaFinCCorNum) {
   ExigirThread("GerarBoleto do banco 104");
   if (!Master().isOpen())
-    throw EBancoDeDados(
+    throw DatabaseError(
         "Banco de dados não conectado: chame Conectar_quorvel antes de gerar boletos do banco "
         "104.");
   Query &q = adqr();
@@ -415,13 +415,13 @@ TabelaVendedor &TDM::dtsrcVendedor() {
 void TDM::AbrirVendedor() {
   ExigirThread("Vendedor");
   if (!Master().isOpen())
-    throw EBancoDeDados("Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
+    throw DatabaseError("Banco de dados não conectado: chame Conectar_quorvel antes de Vendedor.");
   TabelaVendedor &m = dtsrcVendedor();
   m.Desmarcar();
   m.setTable(QStringLiteral("VENDEDOR"));
   if (!m.select() || m.fieldIndex(QStringLiteral("VendCod")) < 0 ||
       m.fieldIndex(QStringLiteral("VendNome")) < 0)
-    throw EBancoDeDados(
+    throw DatabaseError(
         "Não foi possível ler os vendedores (tabela VENDEDOR, colunas VendCod e "
         "VendNome): " +
         Diagnostico(m.lastError()));

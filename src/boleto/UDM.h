@@ -4,7 +4,7 @@
 // other component of the stored design (UDMDesenho.h), created unopened.
 //
 // A TDM and everything it opens belong to the thread that created it: Qt SQL connections may
-// not be used from another thread, and the calls below refuse to (EBancoDeDados).
+// not be used from another thread, and the calls below refuse to (DatabaseError).
 #pragma once
 
 #include <QDateTime>
@@ -40,7 +40,7 @@ struct ConnectionParameters {
 // The ODBC connection string of the parameters, for FreeTDS or any other ODBC driver. No value
 // can add attributes: for SQL Server's drivers every value is in braces ("}" doubled); for
 // the others every value holding ";", "{", "}", "=" or outer blanks is. FreeTDS does not undo
-// a doubled "}": EConfiguracao for a value holding one (see CampoQueFreeTdsNaoRecebe).
+// a doubled "}": ConfigurationError for a value holding one (see CampoQueFreeTdsNaoRecebe).
 std::string StringConexaoOdbc(const ConnectionParameters &p);
 
 // Whether the driver is FreeTDS (the default when none is named).
@@ -79,7 +79,7 @@ class Query {
   bool Ativa() const;
   void Fechar();
   // Prepares the statement, binds `parametros` by name (":Nome"), runs it and moves to the
-  // first row. EBancoDeDados with the driver's diagnostics on failure.
+  // first row. DatabaseError with the driver's diagnostics on failure.
   void Abrir(const std::vector<std::pair<QString, QVariant>> &parametros = {});
   QSqlQuery &Resultado();
 
@@ -125,7 +125,7 @@ class TDM : public DataModuleBase {
 
   // Reads the alias's configuration, checks it, connects. Every failed check shows its message
   // and asks the host to end, and the routine goes on; afterwards a failure throws
-  // EConfiguracao (configuration) or EBancoDeDados (connection) whose text holds every message
+  // ConfigurationError (configuration) or DatabaseError (connection) whose text holds every message
   // shown (never the password).
   void ConectarADO(std::string_view Conexao);
   // The same with a configuration already read (tests, tools).
@@ -148,7 +148,7 @@ class TDM : public DataModuleBase {
   Query *Consulta(std::string_view Nome);
   const std::vector<std::unique_ptr<Query>> &Componentes() const { return componentes_; }
 
-  // EBancoDeDados unless called on the thread that created the module.
+  // DatabaseError unless called on the thread that created the module.
   void ExigirThread(std::string_view uso) const;
 
  private:

@@ -12,7 +12,7 @@ namespace quorvel {
 
 // A database failure (or no database). Database errors of the data module derive from it, so
 // that the C interface reports them as QUORVEL_ERRO_BANCO_DE_DADOS.
-class EBancoDeDados : public std::runtime_error {
+class DatabaseError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -23,7 +23,7 @@ class DataModuleBase {
 
   // "select ContaFinIdentCob from CONTA_FIN with(nolock) where BcoNum = :BcoNum and
   // ContaFinCCorNum = :ContaFinCCorNum", both parameters as text: the column of the first row,
-  // the empty text when there is no row. Throws (EBancoDeDados or derived) on a database error.
+  // the empty text when there is no row. Throws (DatabaseError or derived) on a database error.
   virtual std::string ContaFinIdentCob(std::string_view BcoNum,
                                        std::string_view ContaFinCCorNum) = 0;
 };

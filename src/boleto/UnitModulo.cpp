@@ -226,7 +226,7 @@ size_t TamanhoSufixoSenha(size_t caracteres) {
 std::string Decrypt(std::string_view Texto, std::string_view Chave) {
   std::string bytes;
   if (!DecodificarBase64(Texto, bytes))
-    throw ESenhaInvalida(
+    throw PasswordFormatError(
         "a senha gravada não está em Base64 válido (letras, dígitos, \"+\", \"/\" e \"=\" no "
         "final)");
   const std::string invertido = InverterCaracteres(texto::DeWindows1252(bytes));
@@ -239,7 +239,7 @@ std::string Encrypt(std::string_view Senha, std::string_view Sufixo) {
   std::string bytes;
   const std::string texto = InverterCaracteres(std::string(Senha) + std::string(Sufixo));
   if (!texto::ParaWindows1252(texto, bytes))
-    throw ESenhaInvalida("a senha tem um caractere que não existe em Windows-1252");
+    throw PasswordFormatError("a senha tem um caractere que não existe em Windows-1252");
   return CodificarBase64(bytes);
 }
 

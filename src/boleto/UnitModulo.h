@@ -39,7 +39,7 @@ int Modulo10Digito(std::string_view Conteudo);            // 0..9
 int Modulo11Resto(std::string_view Valor, int32_t Base);  // 0..10
 
 // A stored password ("Senha" of Brivent.ini) that is not valid Base64.
-class ESenhaInvalida : public std::runtime_error {
+class PasswordFormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -47,7 +47,7 @@ class ESenhaInvalida : public std::runtime_error {
 // Decodes a stored password: Base64 -> bytes -> text in Windows-1252 -> characters reversed
 // -> without its last k characters, k = the length of Chave plus the number of decimal digits
 // of its factorial (13 for an 8-character key). Empty when the text has k characters or
-// fewer. ESenhaInvalida (naming no part of the value) when Texto is not Base64.
+// fewer. PasswordFormatError (naming no part of the value) when Texto is not Base64.
 std::string Decrypt(std::string_view Texto, std::string_view Chave);
 
 // The inverse, for the configuration of the demo and of tests: the stored form of `Senha`

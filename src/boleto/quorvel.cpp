@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "Boleto.h"
+#include "BoletoPdf.h"
 #include "Conexao.h"
 #include "IniBrivent.h"
+#include "Pix.h"
 #include "TextoUtf8.h"
 
 namespace {
@@ -43,16 +45,16 @@ int Proteger(F &&f) noexcept {
   } catch (const quorvel::EConvertError &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_CONVERSAO;
-  } catch (const quorvel::EBoleto &e) {
+  } catch (const quorvel::InputError &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_BOLETO;
-  } catch (const quorvel::EBancoDeDados &e) {
+  } catch (const quorvel::DatabaseError &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_BANCO_DE_DADOS;
-  } catch (const quorvel::EConfiguracao &e) {
+  } catch (const quorvel::ConfigurationError &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_CONFIGURACAO;
-  } catch (const quorvel::EIndisponivel &e) {
+  } catch (const quorvel::UnavailableError &e) {
     GuardarErro(e.what());
     return QUORVEL_ERRO_INDISPONIVEL;
   } catch (const std::bad_alloc &) {
@@ -100,6 +102,37 @@ QUORVEL_API int GerarBoleto(const char *BcoCedente, const char *AgCedente, const
     e.ValorDoc = ValorDoc;
     quorvel::GerarBoleto(e, *Resultado);  // writes *Resultado only on success
   });
+}
+
+QUORVEL_API int quorvel_boleto(const QuorvelBoleto *Boleto, QuorvelBoletoGerado *Gerado) {
+  if (Boleto == nullptr || Gerado == nullptr) {
+    GuardarErro("quorvel_boleto: Boleto e Gerado não podem ser NULL.");
+    return QUORVEL_ERRO_ARGUMENTO;
+  }
+  return Proteger([&] {
+    const quorvel::BoletoFields f = quorvel::CamposDoBoleto(*Boleto);
+    if (Boleto->Pix != nullptr && *Boleto->Pix != '\0') quorvel::VerificarPix(Boleto->Pix);
+    // Written only on success (GerarBoleto's promise).
+    if (f.Banco == "104" && f.CodigoBeneficiario.empty()) {
+      const std::shared_ptr<quorvel::DataModuleBase> dm = quorvel::DMAtual();
+      quorvel::GerarBoleto(f, *Gerado, dm.get());
+    } else {
+      quorvel::GerarBoleto(f, *Gerado, nullptr);
+    }
+  });
+}
+
+QUORVEL_API int quorvel_pix_verificar(const char *Pix) {
+  return Proteger([&] { quorvel::VerificarPix(Texto(Pix)); });
+}
+
+QUORVEL_API int quorvel_boleto_pdf(const QuorvelBoleto *Boletos, size_t Quantidade,
+                                   const char *Arquivo, int Carne) {
+  if ((Boletos == nullptr && Quantidade > 0) || Arquivo == nullptr || *Arquivo == '\0') {
+    GuardarErro("quorvel_boleto_pdf: Boletos e Arquivo não podem ser NULL nem vazios.");
+    return QUORVEL_ERRO_ARGUMENTO;
+  }
+  return Proteger([&] { quorvel::BoletosPdf(Boletos, Quantidade, Arquivo, Carne != 0); });
 }
 
 QUORVEL_API const char *quorvel_last_error(void) { return g_ultimo_erro; }

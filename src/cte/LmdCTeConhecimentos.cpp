@@ -15,15 +15,9 @@ namespace lumidoc {
 
 namespace {
 
-constexpr EnvelopeTags kEnvelopesCTeOS[] = {{"<cteOSProc", "</cteOSProc>"},
-                                            {"<procCTeOS", "</procCTeOS>"}};
-constexpr EnvelopeTags kEnvelopesCTe[] = {{"<cteProc", "</cteProc>"}, {"<procCTe", "</procCTe>"}};
-// The kind of the whole text is the first whose closing tag it holds. The layouts set no limit
-// to the documents a CT-e lists.
-constexpr DocumentKind kTiposCTe[] = {
-    {"CT-e OS", "<CTeOS", "</CTeOS>", kEnvelopesCTeOS, {}, 0},
-    {"CT-e", "<CTe", "</CTe>", kEnvelopesCTe, {}, 0},
-};
+constexpr DocumentFamily kFamiliasCTe[] = {DocumentFamily::CTe, DocumentFamily::CTeOS};
+// The layouts set no limit to the documents a CT-e lists.
+constexpr ItemLimit kSemLimiteDeItens{"CT-e", {}, 0};
 
 [[noreturn]] void SemDACTE() { throw ELmdCTeException("Componente DACTE não associado."); }
 
@@ -130,16 +124,23 @@ bool TConhecimentos::LoadFromString(std::string_view AXMLString, bool /*AGerarCT
   return Carregar(AXMLString, {});
 }
 
+bool TConhecimentos::LoadFromParsed(const ParsedFilePtr &arquivo) { return Carregar(arquivo); }
+
 bool TConhecimentos::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();
+  return Carregar(ParsedFile::FromBytes(bytes, arquivo));
+}
+
+bool TConhecimentos::Carregar(const ParsedFilePtr &arquivo) {
   FAvisos = CarregarNaLista(
-      *this, bytes, kTiposCTe, arquivo,
-      [this](std::string_view documento) {
+      *this, *arquivo, kFamiliasCTe, kSemLimiteDeItens,
+      [this, &arquivo](const LocatedDocument &documento) {
         Conhecimento &conhecimento = Add();
-        conhecimento.SetXMLOriginal(documento);
-        conhecimento.LerNormalizado(documento);
+        conhecimento.FArquivoLido = arquivo;
+        conhecimento.FLocalizado = &documento;
+        conhecimento.SetXMLOriginal(documento.ReaderText());
+        conhecimento.LerNormalizado(documento.ReaderText());
       },
-      "<retEventoCTe",
       [](std::string_view texto, Conhecimento &c) { LerEventosDoCTe(texto, c.CTe()); });
   return Count() > 0;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ParsedFile.h"
 #include "cteCTe.h"
 #include "cteCTeR.h"
 
@@ -66,8 +67,15 @@ class Conhecimento {
   std::string ErroRegrasdeNegocios;
   std::string NomeArq;  // the file the document came from; empty for text and streams
 
+  // The document of the parsed file this item was read from (nullptr for an item read from a
+  // text of its own): what its signature check works on. The item keeps the file alive.
+  const LocatedDocument *Localizado() const { return FLocalizado; }
+  const ParsedFilePtr &ArquivoLido() const { return FArquivoLido; }
+
  private:
   friend class TConhecimentos;
+  ParsedFilePtr FArquivoLido;
+  const LocatedDocument *FLocalizado = nullptr;
   bool LerNormalizado(std::string_view documento);
 
   TConhecimentos &FOwner;
@@ -106,6 +114,8 @@ class TConhecimentos {
   bool LoadFromStream(std::istream &AStream, bool AGerarCTe = false);
   // AXMLString holds the file's bytes: UTF-8 or Windows-1252 text.
   bool LoadFromString(std::string_view AXMLString, bool AGerarCTe = false);
+  // The documents of a file parsed already (the viewer parses a file once for all its steps).
+  bool LoadFromParsed(const ParsedFilePtr &arquivo);
 
   // What the last load found wrong without stopping: a last document cut short.
   const std::vector<std::string> &Avisos() const { return FAvisos; }
@@ -116,6 +126,7 @@ class TConhecimentos {
 
  private:
   bool Carregar(std::string_view bytes, const std::string &arquivo);
+  bool Carregar(const ParsedFilePtr &arquivo);
 
   TLmdCTe *FLmdCTe;
   std::vector<std::unique_ptr<Conhecimento>> FItems;

@@ -842,6 +842,8 @@ std::string DescricaoDoErro(int erro) {
       return "erro de entrada e saída";
     case EPIPE:
       return "a saída foi fechada";
+    case EINTR:
+      return "a espera foi interrompida (o programa foi parado)";
     case EBADF:
       return "a saída não está aberta";
     case ENAMETOOLONG:

@@ -34,8 +34,8 @@ NameKey TagIndex::TextKey(size_t at, size_t length) const {
   if (at + 16 > text_.size()) return KeyOfBytes(text_.substr(at, length));
   NameKey key;
   key.length = length;
-  key.low = Low(Word(text_.data() + at), length) & kFold;
-  key.high = (length > 8 ? Low(Word(text_.data() + at + 8), length - 8) : 0) & kFold;
+  key.low = Low(Word(text_.data() + at), length);
+  key.high = length > 8 ? Low(Word(text_.data() + at + 8), length - 8) : 0;
   key.hash = KeyHash(key.low, key.high, length);
   return key;
 }

@@ -5,8 +5,9 @@
 // tag reader (TLeitor) would search the group's text for each one. The index answers the same
 // questions from the positions of the tags: whether a group may hold an opening tag of a name,
 // and the text between the first opening and closing tags of a name in a part of the text. Its
-// answers are the tag reader's (names compared without regard to case, as the tag reader's
-// cuts find them or more), so a reader that uses it reads what the tag reader alone would.
+// answers are the tag reader's (names compared exactly, letter case included, as the tag
+// reader's cuts find them or more), so a reader that uses it reads what the tag reader alone
+// would.
 //
 // The index keeps a view of the text: the text must outlive it (or be handed again to Rebind).
 #pragma once
@@ -21,10 +22,8 @@
 
 namespace lumidoc {
 
-// Tag names compared without regard to case. A name's key: its first 16 bytes with bit 0x20
-// cleared (which gives the two cases of a letter one value and every other name character a
-// value of its own), its length and a hash of both. Longer names compare their other bytes as
-// well.
+// Tag names compared exactly, letter case included. A name's key: its first 16 bytes, its length
+// and a hash of both. Longer names compare their other bytes as well.
 struct NameKey {
   uint64_t low = 0, high = 0;
   size_t length = 0;
@@ -47,7 +46,7 @@ constexpr NameKey KeyOfBytes(std::string_view name) {
   NameKey key;
   key.length = name.size();
   for (size_t i = 0; i < name.size() && i < 16; ++i) {
-    const uint64_t byte = static_cast<unsigned char>(name[i]) & 0xDF;
+    const uint64_t byte = static_cast<unsigned char>(name[i]);
     (i < 8 ? key.low : key.high) |= byte << (8 * (i % 8));
   }
   key.hash = KeyHash(key.low, key.high, key.length);
@@ -81,8 +80,8 @@ class TagName {
 };
 
 // Every "<" or "</" of the text followed by a name, where it stands, and whether ">" follows the
-// name; and for every name (compared without regard to case) its opening tags, bare ("<name>")
-// or not, and its bare closing tags, each in text order.
+// name; and for every name its opening tags, bare ("<name>") or not, and its bare closing tags,
+// each in text order.
 //
 // A group that is not a part of the indexed text (a level left over from an earlier text) gets
 // no index: Part.indexed is false, and the reader searches it with the tag reader.
@@ -103,9 +102,7 @@ class TagIndex {
   Part PartOf(std::string_view part) const;
   Part Whole() const { return Part{text_, 0, tokens_.size(), true}; }
 
-  // False when no "<name>", "<name " or "<name:" occurs in the part (compared without regard to
-  // case, so it may say true for a tag that the case-sensitive cut does not find). True without
-  // an index.
+  // False when no "<name>", "<name " or "<name:" occurs in the part. True without an index.
   static bool MayOpen(const TagIndex *index, const Part &part, const TagName &name) {
     if (!index || !part.indexed || !name.Valid()) return true;
     const uint32_t id = index->NameId(name);
@@ -113,9 +110,9 @@ class TagIndex {
     return index->FirstOfKind(id, kOpenBare, part) != nullptr ||
            index->FirstOfKind(id, kOpenOther, part) != nullptr;
   }
-  // The text between the part's first "<name>" and its first "</name>" (compared without
-  // regard to case), as the tag reader finds it: empty when either is absent or the closing
-  // tag comes first. name must be made of name characters.
+  // The text between the part's first "<name>" and its first "</name>", as the tag reader
+  // finds it: empty when either is absent or the closing tag comes first. name must be made of name
+  // characters.
   static std::string_view Content(const TagIndex &index, const Part &part, const TagName &name) {
     const uint32_t id = index.NameId(name);
     if (id == kEmpty) return {};
@@ -141,7 +138,6 @@ class TagIndex {
     NameKey key;
     size_t at;  // in the text
   };
-  static constexpr uint64_t kFold = ~0x2020202020202020ull;
   static constexpr uint32_t kEmpty = 0xFFFFFFFF;
   static constexpr size_t kFirstSlots = 128;  // a power of two
 
@@ -167,7 +163,7 @@ class TagIndex {
   bool Same(const Name &entry, const NameKey &key, std::string_view text) const {
     if (!(entry.key == key)) return false;
     for (size_t i = 16; i < key.length; ++i)
-      if ((text_[entry.at + i] & 0xDF) != (text[i] & 0xDF)) return false;
+      if (text_[entry.at + i] != text[i]) return false;
     return true;
   }
   uint32_t NameId(const TagName &name) const {

@@ -1,18 +1,13 @@
 // Loading of files of fiscal documents, shared by the document lists of every side.
 //
-// How a side (NF-e, CT-e) uses it: it describes its kinds of document in DocumentKind values
-// (the document's opening and closing tags, the processing envelopes that wrap it, the tag and
-// the limit of its items), and its list's LoadFromFile / LoadFromStream / LoadFromString read
-// the bytes with LerBytesArquivo / LerBytesStream and hand them to CarregarDocumentos with a
-// function that adds one item to the list and then reads the document text into it. The item
-// is added before its text is read, so when reading raises, the documents read so far and the
-// failing one stay in the list and the error (naming the file and the document) reaches the
-// caller. The side keeps the Avisos of the result (a document cut short at the end of the
-// file) for its caller to report, and sets NomeArq on the items a file load added.
-//
-// The NF-e side passes one kind: NFe, inside nfeProc or procNFe. The CT-e side passes two, the
-// first whose closing tag occurs in the text being the kind of the whole text: CTeOS (inside
-// cteOSProc or procCTeOS), then CTe (inside cteProc or procCTe).
+// How a side (NF-e, CT-e) uses it: its list's LoadFromFile / LoadFromStream / LoadFromString read
+// the bytes with LerBytesArquivo / LerBytesStream, parse them once (ParsedFile.h) and hand the
+// documents of the side's families to CarregarNaLista with a function that adds one item to the
+// list and then reads the document's reader text into it. The item is added before its text is
+// read, so when reading raises, the documents read so far and the failing one stay in the list
+// and the error (naming the file and the document) reaches the caller. The side keeps the Avisos
+// of the result (content outside the documents) for its caller to report, and sets NomeArq on
+// the items a file load added.
 #pragma once
 
 #include <cstddef>
@@ -24,21 +19,15 @@
 #include <vector>
 
 #include "LmdUtil.h"
+#include "ParsedFile.h"
 
 namespace lumidoc {
 
-struct EnvelopeTags {
-  std::string_view abertura;    // "<nfeProc"
-  std::string_view fechamento;  // "</nfeProc>"
-};
-
-struct DocumentKind {
-  std::string_view nome;                    // "NF-e": for the messages
-  std::string_view abertura;                // "<NFe"
-  std::string_view fechamento;              // "</NFe>"
-  std::span<const EnvelopeTags> envelopes;  // the first one written before the document counts
-  std::string_view abreItem;                // "<det ": the opening of an item; empty for none
-  size_t maximoItens = 0;                   // the layout's limit of items per document
+// The layout's limit of items of a kind (the NF-e's "<det ", 990).
+struct ItemLimit {
+  std::string_view nome;      // "NF-e"
+  std::string_view abreItem;  // "<det "; empty for none
+  size_t maximo = 0;
 };
 
 // Limits far beyond any real document, so that a hostile file is refused before it takes
@@ -59,52 +48,37 @@ std::string LerBytesStream(std::istream &stream);
 // What a load gives besides the documents it handed over.
 struct LoadResult {
   int documentos = 0;
-  // A document that the text ends inside: "Arquivo "x": o documento 3 está incompleto ...".
+  // Content outside the documents: "O arquivo "x" traz conteúdo fora dos documentos ...".
   std::vector<std::string> avisos;
 };
 
-using ReadDocument = std::function<void(std::string_view documento)>;
+using ReadDocument = std::function<void(const LocatedDocument &documento)>;
 
-// The bytes decoded (DecodeXmlBytes: UTF-8 unless a declaration says otherwise), their markup
-// normalised (NormalizarMarcacao), cut into one text per document in text order, and each handed to
-// `ler`. A document inside an envelope opened before it ends at the envelope's closing tag, a bare
-// one at its own; the character just after a closing tag goes with the document and also starts the
-// rest.
-//
-// `arquivo` names the file in the messages (empty for a text or a stream). Raises
-// ELmdDFeException for markup that no XML allows (with line and column) in a text that holds a
-// document, and for a document beyond the limits (more items than the kind allows, a text
-// longer than kTamanhoMaximoTexto, one more than kMaximoDocumentos, one whose items take the
-// file beyond kMaximoItensPorArquivo), which is not handed over; what
-// `ler` raises comes out with the file and the document number in front of its message, of the same
-// class for the toolkit's errors (EConvertError, EListError, ELmdDFeException). A text without any
-// document hands nothing over and is no error.
-//
-// `depois`, when given, is called once the documents are read with the whole normalised text,
-// for what a side reads beside its documents (the events of an NF-e or a CT-e).
-LoadResult CarregarDocumentos(std::string_view bytes, std::span<const DocumentKind> tipos,
-                              const std::string &arquivo, const ReadDocument &ler,
-                              const ReadDocument &depois = {});
+// Hands each located document of `familias` to `ler`, in file order. Raises ELmdDFeException
+// for a document beyond the limits (more items than the kind allows, one whose items take the
+// file beyond kMaximoItensPorArquivo), which is not handed over; what `ler` raises comes out
+// with the file and the document number in front of its message, of the same class for the
+// toolkit's errors (EConvertError, EListError, ELmdDFeException). A file without any document
+// of the families hands nothing over and is no error.
+LoadResult CarregarDocumentos(const ParsedFile &arquivo, std::span<const DocumentFamily> familias,
+                              const ItemLimit &limite, const ReadDocument &ler);
 
 // What a side's document list (TNotasFiscais, TConhecimentos) does with a load, written once:
 // `lista` has Count() and Items(i) with NomeArq; `ler` adds an item and reads a document into it;
-// `lerEventos(texto, item)` reads, from the whole text, the events of an item added by this load,
-// and runs only when the text holds `marcaEvento`. Returns the load's warnings.
+// `lerEventos(texto, item)` reads, from the registrations of the file's events, the events of an
+// item added by this load. Returns the load's warnings.
 template <typename Lista, typename LerItem, typename LerEventos>
-std::vector<std::string> CarregarNaLista(Lista &lista, std::string_view bytes,
-                                         std::span<const DocumentKind> tipos,
-                                         const std::string &arquivo, const LerItem &ler,
-                                         std::string_view marcaEvento,
+std::vector<std::string> CarregarNaLista(Lista &lista, const ParsedFile &arquivo,
+                                         std::span<const DocumentFamily> familias,
+                                         const ItemLimit &limite, const LerItem &ler,
                                          const LerEventos &lerEventos) {
   const int primeiro = lista.Count();
-  LoadResult resultado =
-      CarregarDocumentos(bytes, tipos, arquivo, ler, [&](std::string_view texto) {
-        // Events may sit inside the document's envelope or beside it: the whole text is searched.
-        if (FindText(texto, marcaEvento) == std::string_view::npos) return;
-        for (int i = primeiro; i < lista.Count(); ++i) lerEventos(texto, lista.Items(i));
-      });
-  if (!arquivo.empty())
-    for (int i = primeiro; i < lista.Count(); ++i) lista.Items(i).NomeArq = arquivo;
+  LoadResult resultado = CarregarDocumentos(arquivo, familias, limite, ler);
+  if (!arquivo.RegistrationsText().empty())
+    for (int i = primeiro; i < lista.Count(); ++i)
+      lerEventos(arquivo.RegistrationsText(), lista.Items(i));
+  if (!arquivo.Nome().empty())
+    for (int i = primeiro; i < lista.Count(); ++i) lista.Items(i).NomeArq = arquivo.Nome();
   return std::move(resultado.avisos);
 }
 

@@ -261,21 +261,21 @@ std::string_view TLeitor::rExtrai(int nivel, std::string_view tagInicio, std::st
   return result;
 }
 
-// The content between "<TAG>" and the first "</TAG>" of the group, both found without regard
-// to letter case; empty when the tag is absent or when the stop tag stands before it.
+// The content between "<TAG>" and the first "</TAG>" of the group, names matched exactly
+// (letter case counts); empty when the tag is absent or when the stop tag stands before it.
 std::string_view TLeitor::ConteudoTag(std::string_view tag, std::string_view tagParada) const {
   const std::string_view g = grupo_.text;
-  const size_t inicio = FindIgnoringCase(g, TagText("<", tag, ">"));
+  const size_t inicio = FindText(g, TagText("<", tag, ">"));
   if (inicio == npos) return {};
   size_t parada = inicio;
   const std::string_view stop = TrimView(tagParada);
   if (!stop.empty()) {
-    parada = FindIgnoringCase(g, TagText("<", stop, ">"));
+    parada = FindText(g, TagText("<", stop, ">"));
     if (parada == npos) parada = inicio;
   }
   if (parada < inicio) return {};
   const size_t first = inicio + tag.size() + 2;
-  const size_t close = FindIgnoringCase(g, TagText("</", tag, ">"));
+  const size_t close = FindText(g, TagText("</", tag, ">"));
   if (close == npos || close <= first) return {};
   return g.substr(first, close - first);
 }

@@ -15,11 +15,9 @@ namespace lumidoc {
 
 namespace {
 
-constexpr EnvelopeTags kEnvelopesNFe[] = {{"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}};
+constexpr DocumentFamily kFamiliasNFe[] = {DocumentFamily::NFe};
 // The layout numbers items from 1 to 990.
-constexpr DocumentKind kTiposNFe[] = {
-    {"NF-e", "<NFe", "</NFe>", kEnvelopesNFe, "<det ", 990},
-};
+constexpr ItemLimit kItensNFe{"NF-e", "<det ", 990};
 
 }  // namespace
 
@@ -131,16 +129,23 @@ bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe
   return Carregar(AXMLString, {});
 }
 
+bool TNotasFiscais::LoadFromParsed(const ParsedFilePtr &arquivo) { return Carregar(arquivo); }
+
 bool TNotasFiscais::Carregar(std::string_view bytes, const std::string &arquivo) {
   FAvisos.clear();
+  return Carregar(ParsedFile::FromBytes(bytes, arquivo));
+}
+
+bool TNotasFiscais::Carregar(const ParsedFilePtr &arquivo) {
   FAvisos = CarregarNaLista(
-      *this, bytes, kTiposNFe, arquivo,
-      [this](std::string_view documento) {
+      *this, *arquivo, kFamiliasNFe, kItensNFe,
+      [this, &arquivo](const LocatedDocument &documento) {
         NotaFiscal &nota = Add();
-        nota.SetXMLOriginal(documento);
-        nota.LerNormalizado(documento);
+        nota.FArquivoLido = arquivo;
+        nota.FLocalizado = &documento;
+        nota.SetXMLOriginal(documento.ReaderText());
+        nota.LerNormalizado(documento.ReaderText());
       },
-      "<retEvento",
       [](std::string_view texto, NotaFiscal &nota) { LerEventosDaNFe(texto, nota.NFe()); });
   return Count() > 0;
 }

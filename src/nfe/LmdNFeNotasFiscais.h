@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ParsedFile.h"
 #include "dfeNFe.h"
 #include "dfeNFeR.h"
 
@@ -59,8 +60,15 @@ class NotaFiscal {
   std::string ErroRegrasdeNegocios;
   std::string NomeArq;  // the file the document came from; empty for text and streams
 
+  // The document of the parsed file this item was read from (nullptr for an item read from a
+  // text of its own): what its signature check works on. The item keeps the file alive.
+  const LocatedDocument *Localizado() const { return FLocalizado; }
+  const ParsedFilePtr &ArquivoLido() const { return FArquivoLido; }
+
  private:
   friend class TNotasFiscais;
+  ParsedFilePtr FArquivoLido;
+  const LocatedDocument *FLocalizado = nullptr;
   bool LerNormalizado(std::string_view documento);
 
   std::unique_ptr<TNFe> FNFe;
@@ -98,12 +106,15 @@ class TNotasFiscais {
   bool LoadFromStream(std::istream &AStream, bool AGerarNFe = false);
   // AXMLString holds the file's bytes: UTF-8 or Windows-1252 text.
   bool LoadFromString(std::string_view AXMLString, bool AGerarNFe = false);
+  // The documents of a file parsed already (the viewer parses a file once for all its steps).
+  bool LoadFromParsed(const ParsedFilePtr &arquivo);
 
   // What the last load found wrong without stopping: a last document cut short.
   const std::vector<std::string> &Avisos() const { return FAvisos; }
 
  private:
   bool Carregar(std::string_view bytes, const std::string &arquivo);
+  bool Carregar(const ParsedFilePtr &arquivo);
 
   TLmdNFe *FLmdNFe;
   std::vector<std::unique_ptr<NotaFiscal>> FItems;

@@ -39,6 +39,17 @@ bool ZintModule(const zint_symbol &symbol, int row, int column) {
   return (symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1;
 }
 
+// The one row of a linear symbol.
+ModuleMatrix LinearMatrix(const zint_symbol &symbol) {
+  ModuleMatrix matrix;
+  matrix.columns = symbol.width;
+  matrix.rows = 1;
+  matrix.dark.resize(size_t(matrix.columns));
+  for (int column = 0; column < matrix.columns; ++column)
+    matrix.dark[size_t(column)] = ZintModule(symbol, 0, column);
+  return matrix;
+}
+
 }  // namespace
 
 ModuleMatrix EncodeCode128(const QString &data) {
@@ -60,13 +71,33 @@ ModuleMatrix EncodeCode128(const QString &data) {
             .arg(data, ZintReason(status))
             .toStdString());
   }
-  ModuleMatrix matrix;
-  matrix.columns = symbol->width;
-  matrix.rows = 1;
-  matrix.dark.resize(size_t(matrix.columns));
-  for (int column = 0; column < matrix.columns; ++column)
-    matrix.dark[size_t(column)] = ZintModule(*symbol, 0, column);
-  return matrix;
+  return LinearMatrix(*symbol);
+}
+
+ModuleMatrix EncodeInterleaved2of5(const QString &data) {
+  if (data.isEmpty()) return {};
+  bool digits = data.size() % 2 == 0;
+  for (QChar c : data) digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+  if (!digits)
+    throw ReportError(QStringLiteral("Não foi possível gerar o código de barras Interleaved 2 of "
+                                     "5 de \"%1\": ele precisa de um número par de dígitos.")
+                          .arg(data)
+                          .toStdString());
+  std::unique_ptr<zint_symbol, ZintDeleter> symbol(ZBarcode_Create());
+  if (!symbol)
+    throw ReportError("Não foi possível gerar o código de barras: memória insuficiente.");
+  symbol->symbology = BARCODE_C25INTER;
+  symbol->show_hrt = 0;
+  const QByteArray ascii = data.toLatin1();
+  const int status = ZBarcode_Encode(
+      symbol.get(), reinterpret_cast<const unsigned char *>(ascii.constData()), int(ascii.size()));
+  if (status >= ZINT_ERROR)
+    throw ReportError(
+        QStringLiteral(
+            "Não foi possível gerar o código de barras Interleaved 2 of 5 de \"%1\": %2.")
+            .arg(data, ZintReason(status))
+            .toStdString());
+  return LinearMatrix(*symbol);
 }
 
 ModuleMatrix EncodeQrCode(const QByteArray &data) {

@@ -25,6 +25,11 @@ struct ModuleMatrix {
 // ReportError with a Portuguese message on text that Code 128 cannot hold.
 ModuleMatrix EncodeCode128(const QString &data);
 
+// Interleaved 2 of 5 (ISO/IEC 16390) through libzint, with start and stop, wide bars three
+// modules wide and no check digit (a boleto's 44 digits: 405 modules). The text must be an
+// even number of digits; an empty text gives an empty matrix. Throws ReportError otherwise.
+ModuleMatrix EncodeInterleaved2of5(const QString &data);
+
 // QR Code (ISO/IEC 18004) through libqrencode: one byte-mode segment holding `data` as given,
 // error-correction level M, the smallest version that fits. An empty array gives an empty
 // matrix. Throws ReportError when the data is too long for any version.

@@ -710,8 +710,12 @@ class Layouter {
     }
     ModuleMatrix modules;
     try {
-      modules =
-          b.kind() == ObjectKind::QrCode ? EncodeQrCode(value.toUtf8()) : EncodeCode128(value);
+      if (b.kind() == ObjectKind::QrCode)
+        modules = EncodeQrCode(value.toUtf8());
+      else if (b.symbology == BarcodeSymbology::Interleaved2of5)
+        modules = EncodeInterleaved2of5(value);
+      else
+        modules = EncodeCode128(value);
     } catch (const ReportError &e) {
       throw ReportError(QStringLiteral("Objeto \"%1\": %2")
                             .arg(b.name, QString::fromStdString(e.what()))

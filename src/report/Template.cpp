@@ -114,7 +114,7 @@ const std::vector<ElementRule> &Rules() {
       {"line", Join(kObjectAttributes, {"lineWidth", "color", "stretch"})},
       {"rect", Join(kObjectAttributes, {"fill", "lineWidth", "color", "stretch"})},
       {"picture", Join(kObjectAttributes, {"source", "file", "keepAspect", "stretch"})},
-      {"barcode", Join(kObjectAttributes, {"value", "color"})},
+      {"barcode", Join(kObjectAttributes, {"value", "color", "type"})},
       {"qrcode", Join(kObjectAttributes, {"value", "color"})},
   };
   return rules;
@@ -775,6 +775,14 @@ class TemplateReader : public NameResolver {
         Fail(node, QStringLiteral("<%1> sem o atributo value").arg(Name(node)));
       code->value = CompileText(Text(Attr(node, "value")), AttributeOffset(node, "value"));
       code->color = Color(node, "color", code->color);
+      if (!qr && Attr(node, "type")) {
+        const QString type = Text(Attr(node, "type"));
+        if (type == QLatin1String("i2of5"))
+          code->symbology = BarcodeSymbology::Interleaved2of5;
+        else if (type != QLatin1String("code128"))
+          Fail(node, QStringLiteral("type \"%1\" desconhecido em <barcode> (use code128 ou i2of5)")
+                         .arg(type));
+      }
       CheckEmpty(node);
       return code;
     }

@@ -121,10 +121,14 @@ class PictureObject : public PlacedObject {
   bool keepAspect = true;
 };
 
+// The symbology of a linear bar code.
+enum class BarcodeSymbology { Code128, Interleaved2of5 };
+
 class BarcodeObject : public PlacedObject {
  public:
   explicit BarcodeObject(ObjectKind kind) : PlacedObject(kind) {}
   TextExpression value;
+  BarcodeSymbology symbology = BarcodeSymbology::Code128;
   QColor color = Qt::black;
 };
 

@@ -1,6 +1,5 @@
-// The digest of an element's canonical form: libxml2 writes the canonical XML 1.0 (without
-// comments) of the element's subtree, less an excluded subtree (the enveloped signature), and
-// OpenSSL hashes it as it is written. Internal to the verifier.
+// The digest of an element's canonical form (XmlTree.h's writer), hashed by OpenSSL as it is
+// written. Internal to the verifier.
 //
 // libxmlsec1 computes the same through its general node sets, whose membership test costs a
 // search per ancestor of every node; the fiscal layouts only ever sign one element by its Id,
@@ -12,6 +11,7 @@
 #include <openssl/evp.h>
 
 #include <string>
+#include <string_view>
 
 namespace lumidoc::verify {
 
@@ -20,7 +20,7 @@ namespace lumidoc::verify {
 bool CanonicalDigest(xmlDoc *doc, const xmlNode *top, const xmlNode *excluded, const EVP_MD *md,
                      std::string &digest);
 
-// The canonical form itself (for small elements: SignedInfo). False when libxml2 cannot write it.
-bool CanonicalText(xmlDoc *doc, const xmlNode *top, std::string &text);
+// The hash of bytes written already (a located document's canonical form).
+bool Digest(std::string_view bytes, const EVP_MD *md, std::string &digest);
 
 }  // namespace lumidoc::verify

@@ -13,9 +13,14 @@
 
 #include "CanonicalDigest.h"
 #include "SignerCertificate.h"
+#include "XmlSecurity.h"
 #include "XmlTree.h"
 
 namespace lumidoc::verify {
+
+constexpr DocumentFamily kVerifiedFamilies[] = {DocumentFamily::NFe,   DocumentFamily::CTe,
+                                                DocumentFamily::CTeOS, DocumentFamily::CTeSimp,
+                                                DocumentFamily::MDFe,  DocumentFamily::Evento};
 
 struct SignatureVerifier::TrustStore {
   X509StorePtr store;
@@ -23,12 +28,7 @@ struct SignatureVerifier::TrustStore {
 
 namespace {
 
-constexpr std::string_view kDsigNamespace = "http://www.w3.org/2000/09/xmldsig#";
-
-bool InDsigNamespace(const xmlNode *node) {
-  return node->ns && node->ns->href &&
-         kDsigNamespace == reinterpret_cast<const char *>(node->ns->href);
-}
+using namespace xml;
 
 std::string Trimmed(std::string text) {
   const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -115,31 +115,6 @@ void Fail(Verification &v, Outcome outcome, std::string reason) {
   v.reason = std::move(reason);
 }
 
-struct SignedElement {
-  xmlNode *node;
-  const DocumentKind *kind;
-};
-
-void CollectSignedElements(xmlNode *node, const std::vector<DocumentKind> &kinds,
-                           std::vector<SignedElement> &found) {
-  for (xmlNode *child = node->children; child; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE) continue;
-    const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const DocumentKind &k) {
-      return IsElement(child, k.signedElement);
-    });
-    if (kind != kinds.end())
-      found.push_back({child, &*kind});
-    else
-      CollectSignedElements(child, kinds, found);
-  }
-}
-
-xmlNode *SignatureOf(const xmlNode *document) {
-  for (xmlNode *child = document->children; child; child = child->next)
-    if (IsElement(child, "Signature") && InDsigNamespace(child)) return child;
-  return nullptr;
-}
-
 struct XmlSecKeyFree {
   void operator()(xmlSecKey *key) const { xmlSecKeyDestroy(key); }
 };
@@ -218,7 +193,7 @@ bool TransformsAccepted(const xmlNode *reference) {
 int SignedInfoHolds(xmlNode *signedInfo, xmlSecTransformId method, const KnownCertificate &signer,
                     const std::string &signatureValue) {
   std::string canonical;
-  if (!CanonicalText(signedInfo->doc, signedInfo, canonical)) return -1;
+  if (!CanonicalText(signedInfo, canonical)) return -1;
   XmlSecKeyPtr key = KeyOf(signer);
   if (!key) return -1;
   xmlSecTransformCtxPtr context = xmlSecTransformCtxCreate();
@@ -239,11 +214,22 @@ int SignedInfoHolds(xmlNode *signedInfo, xmlSecTransformId method, const KnownCe
   return result;
 }
 
-// The reference digest (libxml2's canonical form, OpenSSL's hash) and the signature value
-// (libxmlsec1) with the certificate's public key. Nothing is fetched: the only reference
-// accepted is the signed element itself.
-void CheckSignatureValue(xmlNode *element, xmlNode *signature, const KnownCertificate &signer,
+// The digest of the element once the blanks between its elements are taken out, and the check of
+// a SignedInfo reformatted the same way: a file re-indented after signing.
+bool DigestWithoutBlanks(const xmlNode *element, const EVP_MD *md, std::string &digest) {
+  XmlDocPtr copy = StandaloneCopy(element);
+  if (!copy) return false;
+  RemoveBlankText(xmlDocGetRootElement(copy.get()));
+  std::string text;
+  return CanonicalText(xmlDocGetRootElement(copy.get()), text) && Digest(text, md, digest);
+}
+
+// The reference digest (OpenSSL's hash of the canonical bytes the reader is fed) and the
+// signature value (libxmlsec1) with the certificate's public key. Nothing is fetched: the only
+// reference accepted is the signed element itself.
+void CheckSignatureValue(const LocatedDocument &document, const KnownCertificate &signer,
                          Verification &v) {
+  xmlNode *signature = document.signature;
   xmlNode *signedInfo = Child(signature, "SignedInfo");
   const xmlNode *reference = Child(signedInfo, "Reference");
   const EVP_MD *md = DigestOf(v.digestMethod);
@@ -261,18 +247,30 @@ void CheckSignatureValue(xmlNode *element, xmlNode *signature, const KnownCertif
     Fail(v, Outcome::InvalidSignature, "o resumo ou o valor da assinatura não é base64");
     return;
   }
-  if (!CanonicalDigest(element->doc, element, signature, md, computed)) {
+  if (!Digest(document.canonical, md, computed)) {
     Fail(v, Outcome::InvalidSignature, "a forma canônica do documento não pôde ser gerada");
     return;
   }
   v.digestChecked = true;
   v.digestMatches = computed == claimed;
+  bool reformatted = false;
   if (!v.digestMatches) {
-    Fail(v, Outcome::Altered, "o XML foi alterado depois de assinado");
-    return;
+    std::string compact;
+    reformatted = DigestWithoutBlanks(document.signedElement, md, compact) && compact == claimed;
+    if (!reformatted) {
+      Fail(v, Outcome::Altered, "o XML foi alterado depois de assinado");
+      return;
+    }
   }
   ClearXmlSecError();
-  const int holds = SignedInfoHolds(signedInfo, method, signer, signatureValue);
+  int holds = SignedInfoHolds(signedInfo, method, signer, signatureValue);
+  if (holds == 0 && reformatted) {
+    XmlDocPtr copy = StandaloneCopy(signedInfo);
+    if (copy) {
+      RemoveBlankText(xmlDocGetRootElement(copy.get()));
+      holds = SignedInfoHolds(xmlDocGetRootElement(copy.get()), method, signer, signatureValue);
+    }
+  }
   if (holds < 0) {
     const std::string detail = LastXmlSecError();
     Fail(v, Outcome::InvalidSignature,
@@ -281,10 +279,16 @@ void CheckSignatureValue(xmlNode *element, xmlNode *signature, const KnownCertif
   }
   v.signatureChecked = true;
   v.signatureMatches = holds == 1;
-  if (!v.signatureMatches)
+  if (!v.signatureMatches) {
     Fail(v, Outcome::SignatureMismatch,
          "a assinatura não confere com o certificado (dados da assinatura alterados ou "
          "certificado trocado)");
+    return;
+  }
+  if (reformatted) {
+    v.digestMatches = true;
+    Fail(v, Outcome::Reformatted, "reformatado depois de assinado: os valores são os assinados");
+  }
 }
 
 void CheckSigner(const std::vector<KnownCertificatePtr> &carried, const KnownCertificate &known,
@@ -311,7 +315,14 @@ void CheckSigner(const std::vector<KnownCertificatePtr> &carried, const KnownCer
   }
   if (!ValidAt(signer, emitted))
     Fail(v, Outcome::CertificateExpired, "o certificado não estava válido na data de emissão");
-  if (!trusted) return;
+  if (const std::string refused = NotASigner(signer); !refused.empty())
+    Fail(v, Outcome::SignerMismatch, refused);
+  if (!trusted) {
+    Fail(v, Outcome::ChainNotChecked,
+         "a assinatura confere com o certificado que o arquivo traz, mas a cadeia até uma raiz "
+         "confiável não foi conferida");
+    return;
+  }
   const std::string chain = CheckChain(trusted, signer, carried, emitted);
   v.chain = chain.empty() ? ChainStatus::Trusted : ChainStatus::NotTrusted;
   v.chainMessage = chain;
@@ -320,78 +331,140 @@ void CheckSigner(const std::vector<KnownCertificatePtr> &carried, const KnownCer
          "a cadeia do certificado não chega a uma raiz confiável (" + chain + ")");
 }
 
-// The protocol beside the document: in its envelope, or, in a file that holds several, the one
-// whose key is the document's.
-xmlNode *ProtocolOf(const xmlNode *document, const DocumentKind &kind, const std::string &key,
-                    bool inEnvelope) {
-  xmlNode *any = nullptr;
-  int count = 0;
-  for (xmlNode *sibling = document->parent ? document->parent->children : nullptr; sibling;
-       sibling = sibling->next) {
-    if (!IsElement(sibling, kind.protocol)) continue;
-    ++count;
-    any = sibling;
-    const std::string protocolKey =
-        Trimmed(Text(Descendant(sibling, std::string("infProt/") + kind.protocolKey)));
-    if (!key.empty() && protocolKey == key) return sibling;
-  }
-  return inEnvelope && count == 1 ? any : nullptr;
+// What the protocol's cStat and the file's registered cancellation say of the document.
+FiscalStatus StatusOf(const std::string &cStat) {
+  if (cStat == "100" || cStat == "150") return FiscalStatus::Authorised;
+  if (cStat == "110" || cStat == "205" || cStat == "301" || cStat == "302" || cStat == "303")
+    return FiscalStatus::Denied;
+  if (cStat == "101" || cStat == "151" || cStat == "155") return FiscalStatus::Cancelled;
+  return cStat.empty() ? FiscalStatus::Unknown : FiscalStatus::Rejected;
 }
 
-void CheckProtocol(const xmlNode *document, const DocumentKind &kind, bool inEnvelope,
-                   Verification &v) {
-  const xmlNode *protocol = ProtocolOf(document, kind, v.key, inEnvelope);
-  if (!protocol) {
-    Fail(v, Outcome::NoProtocol, "sem protocolo de autorização");
-    return;
+// A registered cancellation (110111) of the key among the file's event registrations.
+std::string CancellationOf(const ParsedFile &file, const LocatedDocument &document) {
+  for (const xmlNode *registration : file.Registrations()) {
+    const xmlNode *info = Child(registration, "infEvento");
+    const std::string key = Trimmed(Text(Child(info, document.layout->protocolKey)));
+    const std::string type = Trimmed(Text(Child(info, "tpEvento")));
+    const std::string status = Trimmed(Text(Child(info, "cStat")));
+    if (key == document.key && type == "110111" &&
+        (status == "135" || status == "136" || status == "155")) {
+      const std::string number = Trimmed(Text(Child(info, "nProt")));
+      return number.empty() ? std::string("(sem número)") : number;
+    }
   }
+  return {};
+}
+
+void ReadProtocol(const ParsedFile &file, const LocatedDocument &document, Verification &v) {
+  const xmlNode *protocol = document.protocol;
+  if (!protocol) return;
   v.hasProtocol = true;
-  const xmlNode *info = Child(protocol, "infProt");
-  v.protocolKey = Trimmed(Text(Child(info, kind.protocolKey)));
+  const DocumentLayout &layout = *document.layout;
+  const xmlNode *info = Child(protocol, layout.protocolInfo);
+  v.protocolKey = Trimmed(Text(Child(info, layout.protocolKey)));
   v.protocolDigest = Trimmed(Text(Child(info, "digVal")));
   v.protocolNumber = Trimmed(Text(Child(info, "nProt")));
   v.protocolStatus = Trimmed(Text(Child(info, "cStat")));
+  v.protocolReason = Trimmed(Text(Child(info, "xMotivo")));
+  if (layout.family != DocumentFamily::Evento) {
+    v.fiscal = StatusOf(v.protocolStatus);
+    v.cancellation = CancellationOf(file, document);
+    if (!v.cancellation.empty()) v.fiscal = FiscalStatus::Cancelled;
+  } else {
+    const std::string &status = v.protocolStatus;
+    v.fiscal = status == "135" || status == "136" || status == "155" ? FiscalStatus::Authorised
+                                                                     : FiscalStatus::Rejected;
+  }
+}
+
+void CheckProtocol(const LocatedDocument &document, Verification &v) {
+  if (!v.hasProtocol) {
+    Fail(v, Outcome::NoProtocol, "sem protocolo de autorização");
+    return;
+  }
   if (v.protocolKey != v.key) {
     Fail(v, Outcome::ProtocolMismatch,
          "o protocolo de autorização é de outro documento (chave " + v.protocolKey + ")");
     return;
   }
+  // An event's registration carries no digest of it.
+  if (document.layout->family == DocumentFamily::Evento) return;
   std::string signedDigest, authorisedDigest;
   if (v.protocolDigest.empty() || !DecodeBase64(v.protocolDigest, authorisedDigest) ||
       !DecodeBase64(v.digestValue, signedDigest) || signedDigest != authorisedDigest)
     Fail(v, Outcome::ProtocolMismatch,
-         "o resumo autorizado (digVal do protocolo) não é o da assinatura: o documento foi "
-         "assinado de novo depois da autorização");
+         v.fiscal == FiscalStatus::Authorised
+             ? "o resumo autorizado (digVal do protocolo) não é o da assinatura: o documento foi "
+               "assinado de novo depois da autorização"
+             : "o resumo do protocolo (digVal) não é o da assinatura");
 }
 
-Verification VerifySignedElement(xmlNode *element, const DocumentKind &kind, X509_STORE *trusted) {
-  Verification v;
-  v.kind = kind;
-  v.outcome = Outcome::Valid;
-  xmlNode *document = element->parent;  // NFe, CTe, CTeOS
-  const std::string id = Attribute(element, "Id");
-  v.key = id.size() >= 44 ? id.substr(id.size() - 44) : std::string();
-  v.issuerDocument = Trimmed(Text(Child(Child(element, "emit"), "CNPJ")));
-  if (v.issuerDocument.empty())
-    v.issuerDocument = Trimmed(Text(Child(Child(element, "emit"), "CPF")));
-  v.emission = Trimmed(Text(Child(Child(element, "ide"), "dhEmi")));
-  if (v.emission.empty()) v.emission = Trimmed(Text(Child(Child(element, "ide"), "dEmi")));
-  const bool inEnvelope = document->parent && document->parent->parent &&
-                          document->parent->parent->type == XML_ELEMENT_NODE;
+// Without a signature, the protocol's digVal still tells whether the element is the one the
+// authority received: its digest as the signature would have made it (enveloped, canonical XML
+// 1.0, SHA-1).
+void CheckUnsigned(const LocatedDocument &document, Verification &v) {
+  if (!v.hasProtocol || v.protocolDigest.empty() || v.protocolKey != v.key) {
+    v.outcome = Outcome::NoSignature;
+    v.reason = "sem assinatura";
+    return;
+  }
+  std::string computed, authorised;
+  v.digestChecked = Digest(document.canonical, EVP_sha1(), computed) &&
+                    DecodeBase64(v.protocolDigest, authorised);
+  v.digestMatches = v.digestChecked && computed == authorised;
+  if (v.digestMatches) {
+    v.outcome = Outcome::AuthorisedUnsigned;
+    v.reason =
+        "sem assinatura, mas o conteúdo é o autorizado (o resumo do elemento é o digVal do "
+        "protocolo)";
+  } else {
+    v.outcome = Outcome::AuthorisationMismatch;
+    v.reason =
+        "sem assinatura, e o resumo do elemento não é o digVal do protocolo: o XML foi "
+        "alterado depois da autorização";
+  }
+}
 
-  xmlNode *signature = SignatureOf(document);
-  if (!signature) {
-    Fail(v, Outcome::NoSignature, "sem assinatura");
-    CheckProtocol(document, kind, inEnvelope, v);
+// Where a kind writes its issuer and its date.
+const xmlNode *IssuerGroup(const LocatedDocument &document) {
+  if (document.layout->family == DocumentFamily::Evento) return document.signedElement;
+  return Child(document.signedElement, "emit");
+}
+
+Verification VerifyDocument(const ParsedFile &file, const LocatedDocument &document,
+                            X509_STORE *trusted) {
+  Verification v;
+  v.layout = document.layout;
+  v.outcome = Outcome::Valid;
+  v.key = document.key;
+  if (!document.signedElement) {
+    v.outcome = Outcome::Unreadable;
+    v.reason = document.problem;
     return v;
   }
-  int signedElements = 0;
-  for (const xmlNode *child = document->children; child; child = child->next)
-    signedElements += IsElement(child, kind.signedElement);
-  if (signedElements != 1)
+  const xmlNode *element = document.signedElement;
+  const xmlNode *issuer = IssuerGroup(document);
+  v.issuerDocument = Trimmed(Text(Child(issuer, "CNPJ")));
+  if (v.issuerDocument.empty()) v.issuerDocument = Trimmed(Text(Child(issuer, "CPF")));
+  if (document.layout->family == DocumentFamily::Evento) {
+    v.emission = Trimmed(Text(Child(element, "dhEvento")));
+  } else {
+    v.emission = Trimmed(Text(Child(Child(element, "ide"), "dhEmi")));
+    if (v.emission.empty()) v.emission = Trimmed(Text(Child(Child(element, "ide"), "dEmi")));
+  }
+  ReadProtocol(file, document, v);
+
+  xmlNode *signature = document.signature;
+  if (!signature) {
+    CheckUnsigned(document, v);
+    return v;
+  }
+  if (!document.problem.empty()) Fail(v, Outcome::InvalidSignature, document.problem);
+  if (v.key.empty())
     Fail(v, Outcome::InvalidSignature,
-         std::string("o documento tem mais de um elemento ") + kind.signedElement);
-  ReadSignedInfo(signature, id, v);
+         "o atributo Id não traz uma chave válida (\"" + document.id + "\")");
+  ReadSignedInfo(signature, document.id, v);
 
   std::vector<KnownCertificatePtr> carried;
   for (const xmlNode *data = Child(Child(signature, "KeyInfo"), "X509Data"); data;
@@ -405,15 +478,13 @@ Verification VerifySignedElement(xmlNode *element, const DocumentKind &kind, X50
   const KnownCertificate *signer = SignerOf(carried);
   if (!signer) {
     Fail(v, Outcome::InvalidSignature, "a assinatura não traz um certificado legível (X509Data)");
-    CheckProtocol(document, kind, inEnvelope, v);
+    CheckProtocol(document, v);
     return v;
   }
   v.hasCertificate = true;
-  if (v.outcome != Outcome::InvalidSignature) {
-    CheckSignatureValue(element, signature, *signer, v);
-  }
+  if (v.outcome != Outcome::InvalidSignature) CheckSignatureValue(document, *signer, v);
   CheckSigner(carried, *signer, trusted, v);
-  CheckProtocol(document, kind, inEnvelope, v);
+  CheckProtocol(document, v);
   return v;
 }
 
@@ -431,28 +502,27 @@ SignatureVerifier::~SignatureVerifier() = default;
 
 bool SignatureVerifier::ChecksChain() const { return trust_->store != nullptr; }
 
-std::vector<Verification> SignatureVerifier::VerifyFile(std::string_view fileBytes,
-                                                        const DocumentKind &kind) const {
-  return VerifyFile(fileBytes, std::vector<DocumentKind>{kind});
+Verification SignatureVerifier::Verify(const ParsedFile &file,
+                                       const LocatedDocument &document) const {
+  EnsureXmlSecurity();
+  return VerifyDocument(file, document, trust_->store.get());
 }
 
-std::vector<Verification> SignatureVerifier::VerifyFile(
-    std::string_view fileBytes, const std::vector<DocumentKind> &kinds) const {
+std::vector<Verification> SignatureVerifier::VerifyFile(std::string_view fileBytes,
+                                                        const std::string &name) const {
   EnsureXmlSecurity();
-  std::string error;
-  XmlDocPtr doc = ParseFile(fileBytes, kMaxBytes, error);
-  if (!doc) {
+  ParsedFilePtr file;
+  try {
+    file = ParsedFile::FromBytes(fileBytes, name);
+  } catch (const std::exception &e) {
     Verification v;
     v.outcome = Outcome::Unreadable;
-    v.reason = error;
+    v.reason = e.what();
     return {v};
   }
-  std::vector<SignedElement> elements;
-  CollectSignedElements(xmlDocGetRootElement(doc.get()), kinds, elements);
   std::vector<Verification> results;
-  results.reserve(elements.size());
-  for (const SignedElement &element : elements)
-    results.push_back(VerifySignedElement(element.node, *element.kind, trust_->store.get()));
+  for (const LocatedDocument *document : file->Of(kVerifiedFamilies))
+    results.push_back(VerifyDocument(*file, *document, trust_->store.get()));
   return results;
 }
 

@@ -1,13 +1,10 @@
-// Tells whether the XML of a fiscal document is the one that was signed and authorised:
-// the enveloped XML signature over the signed element (reference digest and signature value),
-// the signer's certificate (its CNPJ against the issuer's, its validity at the emission, and
-// optionally its chain up to trusted roots), and the authorisation protocol (its digest and key
-// against the signature's and the document's). Offline; works on the file's own bytes, so that
-// the signed element keeps the namespace context it had when it was signed.
-//
-// The checks do not depend on the document kind: DocumentKind names the signed element, the
-// protocol and the key inside the protocol (NF-e / NFC-e: infNFe, protNFe, chNFe; CT-e / CT-e OS:
-// infCte, protCTe, chCTe).
+// Tells whether a located document (ParsedFile.h) is the one that was signed and authorised:
+// the enveloped XML signature over its signed element (reference digest over the very bytes its
+// reader is fed, and signature value), the signer's certificate (its CNPJ against the issuer's,
+// its key usage, its validity at the emission, and its chain up to trusted roots when a folder of
+// them is configured), the authorisation protocol (its digVal and key against the signature's
+// digest and the document's) and the fiscal status the protocol and the file's events give.
+// Offline.
 #pragma once
 
 #include <ctime>
@@ -16,35 +13,36 @@
 #include <string_view>
 #include <vector>
 
-namespace lumidoc::verify {
+#include "ParsedFile.h"
 
-struct DocumentKind {
-  const char *signedElement;
-  const char *protocol;
-  const char *protocolKey;
-};
-inline constexpr DocumentKind kNFe{"infNFe", "protNFe", "chNFe"};
-inline constexpr DocumentKind kCTe{"infCte", "protCTe", "chCTe"};
+namespace lumidoc::verify {
 
 // From the most severe to the sound one. Only Valid verifies.
 enum class Outcome {
-  Unreadable,          // the XML cannot be parsed safely (malformed, DTD, too large)
-  NoSignature,         // the document carries no signature
-  Altered,             // the reference digest differs: the signed element was changed
-  SignatureMismatch,   // the signature value does not verify with the certificate's key
-  InvalidSignature,    // the signature does not cover the document as it must, or is unusable
-  SignerMismatch,      // the certificate's CNPJ root is not the issuer's
-  CertificateExpired,  // the certificate was not valid at the emission
-  ChainNotTrusted,     // the chain does not reach the trusted roots of the folder
-  ProtocolMismatch,    // the protocol's digest or key is not the document's
-  NoProtocol,          // a sound signature, but no authorisation protocol
+  Unreadable,             // the XML cannot be parsed safely (malformed, DTD, too large)
+  Altered,                // the reference digest differs: the signed element was changed
+  AuthorisationMismatch,  // no signature, and the element's digest is not the protocol's digVal
+  SignatureMismatch,      // the signature value does not verify with the certificate's key
+  InvalidSignature,       // the signature does not cover the document as it must, or is unusable
+  SignerMismatch,         // the certificate is not the issuer's, or not one that signs
+  CertificateExpired,     // the certificate was not valid at the emission
+  ChainNotTrusted,        // the chain does not reach the trusted roots of the folder
+  ProtocolMismatch,       // the protocol's digest or key is not the document's
+  NoSignature,            // the document carries no signature (and no protocol to check it by)
+  AuthorisedUnsigned,     // no signature, but the element's digest is the protocol's digVal
+  NoProtocol,             // a sound signature, but no authorisation protocol
+  Reformatted,            // sound once the blanks between elements are taken out
+  ChainNotChecked,        // sound against the certificate in the file; no trusted root to reach
   Valid,
 };
 
 enum class ChainStatus { NotChecked, Trusted, NotTrusted };
 
+// What the authority's protocol and the file's registered events say of the document.
+enum class FiscalStatus { Unknown, Authorised, Denied, Cancelled, Rejected };
+
 struct Verification {
-  DocumentKind kind{"", "", ""};
+  const DocumentLayout *layout = nullptr;  // nullptr for a file that gave no document
   Outcome outcome = Outcome::Unreadable;
   std::string reason;  // why, in one Portuguese sentence (empty for Valid)
   std::string key;     // the 44 characters of the signed element's Id ("" when absent)
@@ -72,24 +70,33 @@ struct Verification {
 
   // The authorisation protocol.
   bool hasProtocol = false;
-  std::string protocolKey, protocolDigest, protocolNumber, protocolStatus;
+  std::string protocolKey, protocolDigest, protocolNumber, protocolStatus, protocolReason;
+  FiscalStatus fiscal = FiscalStatus::Unknown;
+  std::string cancellation;  // the registration number of a cancellation event, if any
 
-  bool Verified() const { return outcome == Outcome::Valid; }
-  // Whether the printed document must be marked as not matching its signature: everything but
-  // a sound document, one without signature and one without protocol, which keep the marks that
-  // the printing rules already give them.
-  bool MarkAsAltered() const {
-    return outcome != Outcome::Valid && outcome != Outcome::NoSignature &&
-           outcome != Outcome::NoProtocol;
+  bool Verified() const { return outcome == Outcome::Valid && !FiscallyVoid(); }
+  // Denied, cancelled or rejected: whatever the signature says, not a document to rely on.
+  bool FiscallyVoid() const {
+    return fiscal == FiscalStatus::Denied || fiscal == FiscalStatus::Cancelled ||
+           fiscal == FiscalStatus::Rejected;
   }
+  // Whether the printed document must be marked as not matching its signature or its
+  // authorisation: everything but a sound document, one without signature or protocol (which
+  // keep the marks that the printing rules give them), a reformatted one (its values are the
+  // signed ones) and one whose chain was not checked.
+  bool MarkAsAltered() const;
+  // The mark's text for such a document.
+  const char *MarkText() const;
 };
 
 // The one line that tells the user the result ("Assinatura válida — certificado de ...").
 std::string StatusLine(const Verification &v);
 // Several lines: the certificate, its validity, the digests and what was and was not checked.
 std::string DetailsText(const Verification &v);
-// A short code of the outcome for machines ("valida", "alterado", ...).
-const char *OutcomeCode(Outcome outcome);
+// The result's name for machines ("valida", "cadeia-nao-verificada", "cancelada", ...).
+const char *ResultCode(const Verification &v);
+// The exit status of --verificar for one result: 0, 3, 4, 5 or 1.
+int ExitCode(const Verification &v);
 
 class SignatureVerifier {
  public:
@@ -105,16 +112,14 @@ class SignatureVerifier {
 
   bool ChecksChain() const;
 
-  // Every document of the kind in `fileBytes` (a whole file: one document, an envelope or a
-  // wrapper with several, or several documents one after the other), in file order. A file
-  // that cannot be parsed gives one Unreadable result. Safe to call from several threads.
-  std::vector<Verification> VerifyFile(std::string_view fileBytes, const DocumentKind &kind) const;
-  // The documents of any of these kinds, in file order, from one parse of the file.
+  // One located document of a parsed file. Safe to call from several threads on documents
+  // of different files.
+  Verification Verify(const ParsedFile &file, const LocatedDocument &document) const;
+  // Every document the verifier checks (NF-e, NFC-e, CT-e, CT-e OS, CT-e Simplificado, MDF-e,
+  // events) in a file's bytes, in file order. A file that cannot be parsed gives one Unreadable
+  // result.
   std::vector<Verification> VerifyFile(std::string_view fileBytes,
-                                       const std::vector<DocumentKind> &kinds) const;
-
-  // Files larger than this are not parsed.
-  static constexpr size_t kMaxBytes = 256u << 20;
+                                       const std::string &name = {}) const;
 
  private:
   struct TrustStore;

@@ -223,6 +223,52 @@ X509StorePtr LoadTrustedFolder(const std::string &folder) {
   return store;
 }
 
+std::string NotASigner(X509 *cert) {
+  const uint32_t flags = X509_get_extension_flags(cert);
+  if (flags & EXFLAG_CA)
+    return "o certificado do signatário é de uma autoridade certificadora, que não assina "
+           "documentos";
+  if ((flags & EXFLAG_KUSAGE) &&
+      !(X509_get_key_usage(cert) & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)))
+    return "o certificado do signatário não tem o uso de assinatura digital (digitalSignature "
+           "nem nonRepudiation)";
+  return {};
+}
+
+namespace {
+
+// OpenSSL's reasons, in the user's language; the rare others keep OpenSSL's text.
+std::string ChainError(int error) {
+  switch (error) {
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+      return "um certificado da cadeia ainda não era válido na data de emissão";
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+      return "um certificado da cadeia estava vencido na data de emissão";
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+      return "o certificado da autoridade que emitiu um certificado da cadeia não está entre os "
+             "confiáveis";
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+      return "o certificado do signatário é autoassinado";
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+      return "a cadeia termina numa raiz autoassinada que não está entre as confiáveis";
+    case X509_V_ERR_CERT_SIGNATURE_FAILURE:
+      return "a assinatura de um certificado da cadeia não confere";
+    case X509_V_ERR_CERT_REVOKED:
+      return "um certificado da cadeia foi revogado";
+    case X509_V_ERR_INVALID_CA:
+      return "um certificado intermediário da cadeia não é de autoridade certificadora";
+    case X509_V_ERR_INVALID_PURPOSE:
+      return "um certificado da cadeia não serve para esse uso";
+    case X509_V_ERR_CERT_UNTRUSTED:
+      return "a raiz da cadeia não é confiável";
+    default:
+      return std::string("erro da cadeia: ") + X509_verify_cert_error_string(error);
+  }
+}
+
+}  // namespace
+
 std::string CheckChain(X509_STORE *store, X509 *signer,
                        const std::vector<KnownCertificatePtr> &carried, std::time_t when) {
   STACK_OF(X509) *untrusted = sk_X509_new_null();
@@ -234,8 +280,7 @@ std::string CheckChain(X509_STORE *store, X509 *signer,
     reason = "não foi possível preparar a conferência da cadeia";
   } else {
     X509_STORE_CTX_set_time(context, 0, when);
-    if (X509_verify_cert(context) != 1)
-      reason = X509_verify_cert_error_string(X509_STORE_CTX_get_error(context));
+    if (X509_verify_cert(context) != 1) reason = ChainError(X509_STORE_CTX_get_error(context));
   }
   X509_STORE_CTX_free(context);
   sk_X509_free(untrusted);

@@ -62,6 +62,11 @@ const KnownCertificate *SignerOf(const std::vector<KnownCertificatePtr> &certifi
 // Whether the certificate was valid at `when`.
 bool ValidAt(X509 *cert, std::time_t when);
 
+// Why the certificate may not sign documents ("" when it may): an authority's certificate, or
+// one whose key usage has neither digitalSignature nor nonRepudiation. Extended key purposes are
+// not looked at.
+std::string NotASigner(X509 *cert);
+
 // Loads every certificate (PEM, possibly several per file, or DER) of the files in `folder`.
 // Raises std::runtime_error naming the folder when it cannot be read or holds none.
 X509StorePtr LoadTrustedFolder(const std::string &folder);

@@ -35,16 +35,63 @@ std::string AlgorithmName(const std::string &uri) {
   return slash != std::string::npos ? uri.substr(slash + 1) : uri;
 }
 
+const char *FiscalCode(FiscalStatus fiscal) {
+  switch (fiscal) {
+    case FiscalStatus::Denied:
+      return "denegada";
+    case FiscalStatus::Cancelled:
+      return "cancelada";
+    case FiscalStatus::Rejected:
+      return "rejeitada";
+    case FiscalStatus::Unknown:
+    case FiscalStatus::Authorised:
+      break;
+  }
+  return nullptr;
+}
+
+// Results that say the XML is not what was signed or authorised, or cannot be checked: these
+// outrank the fiscal status.
+bool Fails(Outcome outcome) {
+  return outcome != Outcome::Valid && outcome != Outcome::ChainNotChecked &&
+         outcome != Outcome::Reformatted;
+}
+
 }  // namespace
 
-const char *OutcomeCode(Outcome outcome) {
+bool Verification::MarkAsAltered() const {
   switch (outcome) {
+    case Outcome::Valid:
+    case Outcome::ChainNotChecked:
+    case Outcome::Reformatted:
+    case Outcome::NoSignature:
+    case Outcome::NoProtocol:
+    case Outcome::AuthorisedUnsigned:
+      return false;
+    default:
+      return true;
+  }
+}
+
+const char *Verification::MarkText() const {
+  return outcome == Outcome::AuthorisationMismatch ? "XML NÃO CONFERE COM A AUTORIZAÇÃO"
+                                                   : "XML NÃO CONFERE COM A ASSINATURA";
+}
+
+const char *ResultCode(const Verification &v) {
+  if (!Fails(v.outcome))
+    if (const char *fiscal = FiscalCode(v.fiscal)) return fiscal;
+  switch (v.outcome) {
     case Outcome::Unreadable:
       return "ilegivel";
     case Outcome::NoSignature:
       return "sem-assinatura";
     case Outcome::Altered:
-      return "alterado";
+      return "nao-confere";
+    case Outcome::AuthorisationMismatch:
+      return "nao-confere-autorizacao";
+    case Outcome::AuthorisedUnsigned:
+      return "sem-assinatura-conteudo-autorizado";
     case Outcome::SignatureMismatch:
       return "assinatura-nao-confere";
     case Outcome::InvalidSignature:
@@ -59,23 +106,74 @@ const char *OutcomeCode(Outcome outcome) {
       return "protocolo-nao-confere";
     case Outcome::NoProtocol:
       return "sem-protocolo";
+    case Outcome::Reformatted:
+      return "reformatado";
+    case Outcome::ChainNotChecked:
+      return "cadeia-nao-verificada";
     case Outcome::Valid:
       return "valida";
   }
   return "?";
 }
 
-std::string StatusLine(const Verification &v) {
+int ExitCode(const Verification &v) {
+  if (Fails(v.outcome)) return 1;
+  if (v.FiscallyVoid()) return 5;
+  if (v.outcome == Outcome::Reformatted) return 4;
+  if (v.outcome == Outcome::ChainNotChecked) return 3;
+  return 0;
+}
+
+namespace {
+
+// What the protocol says, beside the signature's result.
+std::string FiscalNote(const Verification &v) {
+  switch (v.fiscal) {
+    case FiscalStatus::Denied:
+      return "; USO DENEGADO (protocolo " + v.protocolNumber + ", situação " + v.protocolStatus +
+             ")";
+    case FiscalStatus::Cancelled:
+      return "; CANCELADA" + (v.cancellation.empty()
+                                  ? " (situação " + v.protocolStatus + ")"
+                                  : " (evento registrado, protocolo " + v.cancellation + ")");
+    case FiscalStatus::Rejected:
+      return "; REJEITADA pela autoridade (situação " + v.protocolStatus +
+             (v.protocolReason.empty() ? "" : ": " + v.protocolReason) + ")";
+    case FiscalStatus::Unknown:
+    case FiscalStatus::Authorised:
+      break;
+  }
+  return {};
+}
+
+constexpr const char *kDigValMeaning =
+    "o digVal do protocolo é o resumo da assinatura (o protocolo em si não traz assinatura "
+    "conferida)";
+
+std::string SignatureLine(const Verification &v) {
   switch (v.outcome) {
     case Outcome::Valid:
-      return "Assinatura válida — " + Signer(v) + "; autorização confere" +
-             (v.chain == ChainStatus::Trusted ? "; cadeia confere" : "");
+      return "Assinatura válida — " + Signer(v) + "; cadeia até raiz confiável confere; " +
+             kDigValMeaning;
+    case Outcome::ChainNotChecked:
+      return "Assinatura confere com o certificado do arquivo — " + Signer(v) +
+             "; a cadeia até uma raiz confiável NÃO foi conferida (configure Certificados com a "
+             "cadeia ICP-Brasil); " +
+             kDigValMeaning;
+    case Outcome::Reformatted:
+      return "Reformatado depois de assinado: os valores são os assinados — " + Signer(v) +
+             (v.chain == ChainStatus::Trusted ? "; cadeia confere" : "; cadeia não conferida");
     case Outcome::NoProtocol:
-      return "Assinatura válida — " + Signer(v) + "; sem protocolo de autorização";
+      return "Assinatura confere — " + Signer(v) + "; sem protocolo de autorização";
     case Outcome::NoSignature:
-      return "Sem assinatura: não há como saber se o XML foi alterado";
+      return "Sem assinatura e sem protocolo: não há como saber se o XML foi alterado";
+    case Outcome::AuthorisedUnsigned:
+      return "Sem assinatura: o conteúdo é o autorizado (o resumo do elemento é o digVal do "
+             "protocolo)";
+    case Outcome::AuthorisationMismatch:
+      return "XML NÃO CONFERE COM A AUTORIZAÇÃO: sem assinatura, e o resumo do elemento não é o "
+             "digVal do protocolo";
     case Outcome::Altered:
-      return "ASSINATURA NÃO CONFERE: " + v.reason;
     case Outcome::SignatureMismatch:
     case Outcome::InvalidSignature:
       return "ASSINATURA NÃO CONFERE: " + v.reason;
@@ -92,6 +190,10 @@ std::string StatusLine(const Verification &v) {
   }
   return {};
 }
+
+}  // namespace
+
+std::string StatusLine(const Verification &v) { return SignatureLine(v) + FiscalNote(v); }
 
 std::string DetailsText(const Verification &v) {
   std::string text = StatusLine(v) + "\n\n";
@@ -143,6 +245,8 @@ std::string DetailsText(const Verification &v) {
     text += "  Número: " + v.protocolNumber + ", situação " + v.protocolStatus + "\n";
     text += "  Chave: " + v.protocolKey + "\n";
     text += "  Resumo autorizado (digVal): " + v.protocolDigest + "\n";
+    if (!v.cancellation.empty())
+      text += "  Cancelamento registrado: protocolo " + v.cancellation + "\n";
   }
   return text;
 }

@@ -181,13 +181,14 @@ class Componentes {
   LadoDocumento Carregar(const std::string &caminho) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
-    const LadoEscolhido escolha = EscolherLado(caminho);
+    const ArquivoAberto aberto = AbrirArquivo(caminho);
+    const LadoEscolhido &escolha = aberto.escolha;
     if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
     ultimo_ = escolha.lado;
     if (escolha.lado == LadoDocumento::CTe) {
-      CTe().cte.Conhecimentos().LoadFromFile(caminho, false);
+      CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
     } else {
-      NFe().nfe.NotasFiscais().LoadFromFile(caminho, false);
+      NFe().nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
       NFe().danfe.Detalhado = true;
     }
     return escolha.lado;
@@ -277,7 +278,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
-    ConferirCTe(caminho, lado.cte, lado.dacte, c.assinatura);
+    ConferirCTe(lado.cte, lado.dacte, c.assinatura);
     return PdfsDosDocumentos(
         lado.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
         [&](const TCTe *cte) { lado.dacte.ImprimirDACTEPDF(cte); },
@@ -286,7 +287,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   LadoNFe &lado = c.NFe();
   const TNotasFiscais &notas = lado.nfe.NotasFiscais();
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
-  ConferirNFe(caminho, lado.nfe, lado.danfe, c.assinatura);
+  ConferirNFe(lado.nfe, lado.danfe, c.assinatura);
   for (const std::string &aviso : AvisosDeFormato(caminho, lado.nfe, lado.danfe))
     std::fprintf(stderr, "lumidoc: %s\n", aviso.c_str());
   return PdfsDosDocumentos(

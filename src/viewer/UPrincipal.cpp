@@ -96,29 +96,30 @@ void MainForm::MostrarAvisos(int documentos, const std::vector<std::string> &avi
   }
 }
 
-void MainForm::CarregarEImprimirCTe(const std::string &caminho) {
+void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   LmdCTeDACTEFR.FastFile = fastFile_;
-  LmdCTe.Conhecimentos().LoadFromFile(caminho, false);
+  LmdCTe.Conhecimentos().LoadFromParsed(arquivo);
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
                 LmdCTeDACTEFR.MostrarPreview);
-  ConferirCTe(caminho, LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
+  ConferirCTe(LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
 void MainForm::CarregarEImprimir(const std::string &caminho) {
-  const LadoEscolhido escolha = EscolherLado(caminho);
+  const ArquivoAberto aberto = AbrirArquivo(caminho);
+  const LadoEscolhido &escolha = aberto.escolha;
   if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);
   lado_ = escolha.lado;
   fastFile_ = TemplateDoLado(lado_);
   if (lado_ == LadoDocumento::CTe) {
-    CarregarEImprimirCTe(caminho);
+    CarregarEImprimirCTe(aberto.arquivo);
     return;
   }
   LmdNFeDANFEFR.FastFile = fastFile_;
-  LmdNFe.NotasFiscais().LoadFromFile(caminho, false);
+  LmdNFe.NotasFiscais().LoadFromParsed(aberto.arquivo);
   MostrarAvisos(LmdNFe.NotasFiscais().Count(), LmdNFe.NotasFiscais().Avisos(),
                 LmdNFeDANFEFR.MostrarPreview);
-  ConferirNFe(caminho, LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
+  ConferirNFe(LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
   for (const std::string &aviso : AvisosDeFormato(caminho, LmdNFe, LmdNFeDANFEFR))
     Avisar(aviso, false);
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);

@@ -45,7 +45,7 @@ class MainForm : public QWidget {
 
  private:
   void CarregarEImprimir(const std::string &caminho);
-  void CarregarEImprimirCTe(const std::string &caminho);
+  void CarregarEImprimirCTe(const ParsedFilePtr &arquivo);
   void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 
   void Avisar(const std::string &mensagem, bool erro);

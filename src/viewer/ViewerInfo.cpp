@@ -51,19 +51,20 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     return 2;
   }
   try {
-    const LadoEscolhido escolha = EscolherLado(caminho);
+    const ArquivoAberto aberto = AbrirArquivo(caminho);
+    const LadoEscolhido &escolha = aberto.escolha;
     if (!escolha.aviso.empty()) std::fprintf(err, "lumidoc: %s\n", escolha.aviso.c_str());
     const LadoDocumento lado = escolha.lado;
     std::fprintf(out, "Arquivo: %s\nTipo: %s\nModelo de impressão: %s\n", caminho.c_str(),
                  lado == LadoDocumento::CTe ? "CT-e" : "NF-e", TemplateDoLado(lado).c_str());
     if (lado == LadoDocumento::CTe) {
       TLmdCTe cte;
-      cte.Conhecimentos().LoadFromFile(caminho, false);
+      cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
       ListarConhecimentos(cte.Conhecimentos(), out);
       return 0;
     }
     TLmdNFe nfe;
-    nfe.NotasFiscais().LoadFromFile(caminho, false);
+    nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
     ListarNotas(nfe.NotasFiscais(), out);
     for (const std::string &aviso : nfe.NotasFiscais().Avisos())
       std::fprintf(err, "lumidoc: %s\n", aviso.c_str());

@@ -4,32 +4,32 @@
 
 #include "LmdUtil.h"
 #include "dfeCarga.h"
-#include "dfeMarcacao.h"
 
 namespace lumidoc::viewer {
 
 namespace {
 
-// The closing tags of each side's documents. A new side adds its own here.
-struct MarcasDoLado {
+// The families of each side's documents. A new side adds its own here.
+struct FamiliasDoLado {
   LadoDocumento lado;
   const char *nome;
-  std::initializer_list<std::string_view> fechamentos;
+  std::initializer_list<DocumentFamily> familias;
 };
-const MarcasDoLado kLados[] = {
-    {LadoDocumento::NFe, "NF-e", {"</NFe>"}},
-    {LadoDocumento::CTe, "CT-e", {"</CTe>", "</CTeOS>"}},
+const FamiliasDoLado kLados[] = {
+    {LadoDocumento::NFe, "NF-e", {DocumentFamily::NFe}},
+    {LadoDocumento::CTe, "CT-e", {DocumentFamily::CTe, DocumentFamily::CTeOS}},
 };
 
-const MarcasDoLado &Marcas(LadoDocumento lado) {
-  for (const MarcasDoLado &m : kLados)
-    if (m.lado == lado) return m;
+const FamiliasDoLado &Familias(LadoDocumento lado) {
+  for (const FamiliasDoLado &f : kLados)
+    if (f.lado == lado) return f;
   return kLados[0];
 }
 
-bool TemDocumentos(std::string_view texto, const MarcasDoLado &marcas) {
-  for (std::string_view fechamento : marcas.fechamentos)
-    if (FindText(texto, fechamento) != std::string_view::npos) return true;
+bool TemDocumentos(const ParsedFile &arquivo, const FamiliasDoLado &lado) {
+  for (const LocatedDocument &documento : arquivo.Documents())
+    for (const DocumentFamily familia : lado.familias)
+      if (documento.layout->family == familia) return true;
   return false;
 }
 
@@ -47,19 +47,12 @@ std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma) 
   return caminho;
 }
 
-LadoEscolhido EscolherLado(std::string_view caminho, std::string_view bytes) {
+LadoEscolhido EscolherLado(std::string_view caminho, const ParsedFile &arquivo) {
   const LadoDocumento peloCaminho = DecidirLado(caminho);
-  const std::string texto = DecodeXmlBytes(bytes);
-  std::string normalizado;
-  try {
-    normalizado = NormalizarMarcacao(texto).texto;
-  } catch (const EXMLMalformado &) {
-    return {peloCaminho, {}};  // the loader reports the broken markup
-  }
-  const MarcasDoLado &doCaminho = Marcas(peloCaminho);
-  if (TemDocumentos(normalizado, doCaminho)) return {peloCaminho, {}};
-  for (const MarcasDoLado &outro : kLados) {
-    if (outro.lado == peloCaminho || !TemDocumentos(normalizado, outro)) continue;
+  const FamiliasDoLado &doCaminho = Familias(peloCaminho);
+  if (TemDocumentos(arquivo, doCaminho)) return {peloCaminho, {}};
+  for (const FamiliasDoLado &outro : kLados) {
+    if (outro.lado == peloCaminho || !TemDocumentos(arquivo, outro)) continue;
     return {outro.lado, "o caminho \"" + std::string(caminho) + "\" indica " + doCaminho.nome +
                             ", mas o arquivo não contém " + doCaminho.nome + " e contém " +
                             outro.nome + ": lido como " + outro.nome + "."};
@@ -67,14 +60,19 @@ LadoEscolhido EscolherLado(std::string_view caminho, std::string_view bytes) {
   return {peloCaminho, {}};
 }
 
-LadoEscolhido EscolherLado(const std::string &caminho) {
-  std::string bytes;
+LadoEscolhido EscolherLado(std::string_view caminho, std::string_view bytes) {
   try {
-    bytes = LerBytesArquivo(caminho);
+    return EscolherLado(caminho, *ParsedFile::FromBytes(bytes, std::string(caminho)));
   } catch (const std::exception &) {
-    return {DecidirLado(caminho), {}};
+    return {DecidirLado(caminho), {}};  // the loader reports the broken markup
   }
-  return EscolherLado(caminho, bytes);
+}
+
+ArquivoAberto AbrirArquivo(const std::string &caminho) {
+  ArquivoAberto aberto;
+  aberto.arquivo = ParsedFile::FromBytes(LerBytesArquivo(caminho), caminho);
+  aberto.escolha = EscolherLado(caminho, *aberto.arquivo);
+  return aberto;
 }
 
 }  // namespace lumidoc::viewer

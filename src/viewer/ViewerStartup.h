@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "ParsedFile.h"
+
 namespace lumidoc::viewer {
 
 enum class LadoDocumento { NFe, CTe };
@@ -21,16 +23,25 @@ LadoDocumento DecidirLado(std::string_view caminho);
 
 // The side a file goes to: the path's (DecidirLado), unless the file holds no document of
 // that side but holds documents of the other; then the content's, and `aviso` says so for
-// standard error. Each side is recognised by the closing tags of its documents, as its loader
-// finds them (a comment or a CDATA section does not count). A file that cannot be read keeps
-// the path's side: its loader reports why.
+// standard error. Each side is recognised by the documents located in the parsed file (a comment
+// or a CDATA section does not count).
 struct LadoEscolhido {
   LadoDocumento lado;
   std::string aviso;  // empty when the path's side holds
 };
-LadoEscolhido EscolherLado(const std::string &caminho);
-// The same decision on the file's bytes.
+LadoEscolhido EscolherLado(std::string_view caminho, const ParsedFile &arquivo);
+// The same decision on the file's bytes; bytes that cannot be parsed keep the path's side.
 LadoEscolhido EscolherLado(std::string_view caminho, std::string_view bytes);
+
+// A file read once (its size checked first; a FIFO or /dev/stdin works) and parsed once, with
+// the side its documents go to: every later step (reading, signature check) works on it.
+// Raises EFOpenError naming the path when the file cannot be read, ELmdDFeException when it is
+// too large or its XML is malformed.
+struct ArquivoAberto {
+  ParsedFilePtr arquivo;
+  LadoEscolhido escolha;
+};
+ArquivoAberto AbrirArquivo(const std::string &caminho);
 
 // The template of the side, in the program's folder (which must end with "/" or be empty).
 std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma);

@@ -14,23 +14,11 @@
 #include "ViewerArquivos.h"
 #include "ViewerConfig.h"
 #include "WorkerPool.h"
+#include "dfeCarga.h"
 
 namespace lumidoc::viewer {
 
 namespace {
-
-const std::vector<verify::DocumentKind> kTodosOsTipos{verify::kNFe, verify::kCTe};
-
-std::string LerArquivo(const std::string &caminho) {
-  errno = 0;
-  std::ifstream arquivo(caminho, std::ios::binary);
-  if (!arquivo)
-    throw std::runtime_error("Não foi possível abrir o arquivo " + caminho + ": " +
-                             DescricaoDoErro(errno ? errno : ENOENT));
-  std::string bytes{std::istreambuf_iterator<char>(arquivo), std::istreambuf_iterator<char>()};
-  if (arquivo.bad()) throw std::runtime_error("Erro ao ler o arquivo " + caminho + ".");
-  return bytes;
-}
 
 void Json(std::string &out, std::string_view texto) {
   out += '"';
@@ -71,10 +59,6 @@ void JsonCampo(std::string &out, const char *nome, std::string_view valor, bool 
   if (!ultimo) out += ", ";
 }
 
-const char *TipoDoDocumento(const verify::DocumentKind &kind) {
-  return std::string_view(kind.signedElement) == verify::kCTe.signedElement ? "CT-e" : "NF-e";
-}
-
 const char *Cadeia(verify::ChainStatus status) {
   switch (status) {
     case verify::ChainStatus::Trusted:
@@ -90,9 +74,9 @@ const char *Cadeia(verify::ChainStatus status) {
 std::string DocumentoEmJson(const std::string &arquivo, const verify::Verification &v) {
   std::string out = "{";
   JsonCampo(out, "arquivo", arquivo);
-  JsonCampo(out, "tipo", v.kind.signedElement ? TipoDoDocumento(v.kind) : "");
+  JsonCampo(out, "tipo", v.layout ? v.layout->name : "");
   JsonCampo(out, "chave", v.key);
-  JsonCampo(out, "resultado", verify::OutcomeCode(v.outcome));
+  JsonCampo(out, "resultado", verify::ResultCode(v));
   out += std::string("\"confere\": ") + (v.Verified() ? "true" : "false") + ", ";
   JsonCampo(out, "mensagem", verify::StatusLine(v));
   JsonCampo(out, "motivo", v.reason);
@@ -102,6 +86,7 @@ std::string DocumentoEmJson(const std::string &arquivo, const verify::Verificati
   JsonCampo(out, "cadeia", Cadeia(v.chain));
   JsonCampo(out, "resumo", v.digestValue);
   JsonCampo(out, "protocolo", v.protocolNumber);
+  JsonCampo(out, "situacaoProtocolo", v.protocolStatus);
   JsonCampo(out, "digVal", v.protocolDigest, true);
   return out + "}";
 }
@@ -149,6 +134,19 @@ const verify::SignatureVerifier &Verificador(const std::string &certificados) {
   return *verificador;
 }
 
+namespace {
+
+// The order in which the exit status of several documents is chosen: the first wins.
+constexpr int kPrioridade[] = {2, 1, 5, 4, 3, 0};
+
+int MaisGrave(int a, int b) {
+  for (const int codigo : kPrioridade)
+    if (a == codigo || b == codigo) return codigo;
+  return a;
+}
+
+}  // namespace
+
 int VerificarArquivos(const std::vector<std::string> &caminhos, const std::string &certificados,
                       bool json, int trabalhos, std::FILE *out, std::FILE *err) {
   try {
@@ -162,14 +160,15 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
     std::fprintf(err, "lumidoc: nenhum arquivo XML encontrado.\n");
     return 1;
   }
-  // Each document comes back from the workers as one text: "1" or "0" (verifies or not), the
+  // Each document comes back from the workers as one text: its exit status (one digit), the
   // line, a line break and the JSON object.
   std::vector<std::vector<std::string>> documentos(entradas.size());
-  const auto registrar = [&](std::size_t i, const std::vector<verify::Verification> &lista) {
+  const auto registrar = [&](std::size_t i, const std::vector<verify::Verification> &lista,
+                             bool erroDeLeitura) {
     for (const verify::Verification &v : lista)
-      documentos[i].push_back(std::string(v.Verified() ? "1" : "0") + entradas[i].caminho + "\t" +
-                              (v.key.empty() ? "-" : v.key) + "\t" +
-                              verify::OutcomeCode(v.outcome) + "\t" + verify::StatusLine(v) + "\n" +
+      documentos[i].push_back(std::to_string(erroDeLeitura ? 2 : verify::ExitCode(v)) +
+                              entradas[i].caminho + "\t" + (v.key.empty() ? "-" : v.key) + "\t" +
+                              verify::ResultCode(v) + "\t" + verify::StatusLine(v) + "\n" +
                               DocumentoEmJson(entradas[i].caminho, v));
   };
   std::vector<std::string> legiveis;
@@ -179,7 +178,7 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
       legiveis.push_back(entradas[i].caminho);
       origem.push_back(i);
     } else {
-      registrar(i, {SemDocumento(entradas[i].erro)});
+      registrar(i, {SemDocumento(entradas[i].erro)}, true);
     }
   }
   const JobFactory criar = [&]() -> Job {
@@ -187,14 +186,24 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
     return [&verificador, &registrar, &origem, &documentos](std::size_t i,
                                                             const std::string &caminho) {
       std::vector<verify::Verification> lista;
+      bool erroDeLeitura = false;
       try {
-        lista = verificador.VerifyFile(LerArquivo(caminho), kTodosOsTipos);
+        std::string bytes;
+        try {
+          bytes = LerBytesArquivo(caminho);
+        } catch (const std::exception &) {
+          erroDeLeitura = true;
+          throw;
+        }
+        lista = verificador.VerifyFile(bytes, caminho);
         if (lista.empty())
-          lista.push_back(SemDocumento("nenhum documento fiscal (NF-e ou CT-e) no arquivo"));
+          lista.push_back(
+              SemDocumento("nenhum documento fiscal (NF-e, CT-e, MDF-e ou evento) no "
+                           "arquivo"));
       } catch (const std::exception &e) {
         lista = {SemDocumento(e.what())};
       }
-      registrar(origem[i], lista);
+      registrar(origem[i], lista, erroDeLeitura);
       InputResult resultado;
       resultado.saidas = std::move(documentos[origem[i]]);
       resultado.ok = true;
@@ -203,15 +212,18 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
   };
   RunPool(legiveis, trabalhos, criar, [&](std::size_t i, InputResult &resultado) {
     documentos[origem[i]] = resultado.ok ? std::move(resultado.saidas) : std::vector<std::string>{};
-    if (!resultado.ok) registrar(origem[i], {SemDocumento(resultado.erro)});
+    if (!resultado.ok) registrar(origem[i], {SemDocumento(resultado.erro)}, false);
   });
 
   std::size_t total = 0, conferem = 0;
+  int codigo = 0;
   std::string saida = json ? "{\"documentos\": [" : "";
   for (const std::vector<std::string> &lista : documentos) {
     for (const std::string &documento : lista) {
       const std::size_t quebra = documento.find('\n');
-      conferem += documento[0] == '1';
+      const int deste = documento[0] - '0';
+      conferem += deste == 0;
+      codigo = total ? MaisGrave(codigo, deste) : deste;
       if (json)
         saida += (total ? ", " : "") + documento.substr(quebra + 1);
       else
@@ -221,14 +233,16 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
   }
   if (json)
     saida += "], \"documentos_total\": " + std::to_string(total) +
-             ", \"documentos_conferem\": " + std::to_string(conferem) + "}\n";
+             ", \"documentos_conferem\": " + std::to_string(conferem) +
+             ", \"codigo_saida\": " + std::to_string(total ? codigo : 1) + "}\n";
   std::fputs(saida.c_str(), out);
   std::fflush(out);  // the summary after the lines, also when both go to one terminal
   if (!json)
     std::fprintf(err,
-                 "lumidoc: %zu de %zu documento(s) conferem com a assinatura e a autorização\n",
+                 "lumidoc: %zu de %zu documento(s) conferem com a assinatura, a cadeia e a "
+                 "autorização\n",
                  conferem, total);
-  return total > 0 && conferem == total ? 0 : 1;
+  return total > 0 ? codigo : 1;
 }
 
 report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado) {
@@ -236,68 +250,51 @@ report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlte
   aviso.Situacao = verify::StatusLine(v);
   aviso.Detalhes = verify::DetailsText(v);
   aviso.Alerta = !v.Verified();
-  if (marcarXmlAlterado && v.MarkAsAltered()) aviso.MarcaXml = kMarcaXmlAlterado;
+  if (marcarXmlAlterado && v.MarkAsAltered()) aviso.MarcaXml = v.MarkText();
   return aviso;
 }
 
-std::vector<report::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
-                                                    const verify::DocumentKind &tipo,
-                                                    const std::vector<DocumentoLido> &lidos,
-                                                    const ConfiguracaoAssinatura &config) {
-  std::vector<verify::Verification> resultados;
+report::DocumentNotice AvisoDoDocumento(const ParsedFilePtr &arquivo,
+                                        const LocatedDocument *documento,
+                                        const ConfiguracaoAssinatura &config) {
+  report::DocumentNotice aviso;
+  if (!arquivo || !documento) {
+    aviso.Situacao = "Assinatura não conferida: o documento não veio de um arquivo";
+    aviso.Alerta = true;
+    return aviso;
+  }
   try {
-    resultados = Verificador(config.Certificados).VerifyFile(LerArquivo(caminho), tipo);
+    aviso = AvisoDe(Verificador(config.Certificados).Verify(*arquivo, *documento),
+                    config.MarcarXmlAlterado);
   } catch (const std::exception &e) {
-    // The check could not run (settings, file): said, but no document is marked for it.
-    report::DocumentNotice aviso;
+    // The check could not run (settings): said, but the document is not marked for it.
     aviso.Situacao = std::string("Assinatura não conferida: ") + e.what();
     aviso.Alerta = true;
-    return std::vector<report::DocumentNotice>(lidos.size(), aviso);
   }
-  // The reader and the verifier find the same documents in the same order; where they do not
-  // (a document the verifier could not parse), each document takes the result of its key.
+  if (!arquivo->Outside().empty()) {
+    aviso.Situacao += " — o arquivo traz conteúdo fora dos documentos, que não foi impresso";
+    aviso.Detalhes += "\n" + arquivo->OutsideNotice() + "\n";
+    aviso.Alerta = true;
+  }
+  return aviso;
+}
+
+void ConferirNFe(const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe, const ConfiguracaoAssinatura &config) {
   std::vector<report::DocumentNotice> avisos;
-  const bool mesmaOrdem = resultados.size() == lidos.size();
-  for (size_t i = 0; i < lidos.size(); ++i) {
-    const std::string &id = lidos[i].id;
-    const std::string chave = id.size() >= 44 ? id.substr(id.size() - 44) : id;
-    const verify::Verification *achado = nullptr;
-    if (mesmaOrdem && resultados[i].key == chave) achado = &resultados[i];
-    for (size_t r = 0; !achado && r < resultados.size(); ++r)
-      if (resultados[r].key == chave) achado = &resultados[r];
-    if (!achado && resultados.size() == 1 && resultados[0].outcome == verify::Outcome::Unreadable)
-      achado = &resultados[0];
-    if (achado) {
-      // XML that cannot be parsed is no signed XML; it is marked only when it claims a signature.
-      const bool marcar = config.MarcarXmlAlterado &&
-                          (achado->outcome != verify::Outcome::Unreadable || lidos[i].assinado);
-      avisos.push_back(AvisoDe(*achado, marcar));
-    } else {
-      report::DocumentNotice aviso;
-      aviso.Situacao = "Assinatura não conferida: o documento não foi encontrado pelo verificador";
-      aviso.Alerta = true;
-      avisos.push_back(aviso);
-    }
+  for (int i = 0; i < nfe.NotasFiscais().Count(); ++i) {
+    const NotaFiscal &nota = nfe.NotasFiscais()[i];
+    avisos.push_back(AvisoDoDocumento(nota.ArquivoLido(), nota.Localizado(), config));
   }
-  return avisos;
+  danfe.AvisosDocumentos = std::move(avisos);
 }
 
-void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe,
-                 const ConfiguracaoAssinatura &config) {
-  std::vector<DocumentoLido> lidos;
-  for (int i = 0; i < nfe.NotasFiscais().Count(); ++i)
-    lidos.push_back(
-        {nfe.NotasFiscais()[i].NFe().infNFe.ID, !nfe.NotasFiscais()[i].XMLAssinado.empty()});
-  danfe.AvisosDocumentos = AvisosDoArquivo(caminho, verify::kNFe, lidos, config);
-}
-
-void ConferirCTe(const std::string &caminho, const TLmdCTe &cte, TLmdCTeDACTEFR &dacte,
-                 const ConfiguracaoAssinatura &config) {
-  std::vector<DocumentoLido> lidos;
-  for (int i = 0; i < cte.Conhecimentos().Count(); ++i)
-    lidos.push_back(
-        {cte.Conhecimentos()[i].CTe().infCTe.Id, !cte.Conhecimentos()[i].XMLAssinado.empty()});
-  dacte.AvisosDocumentos = AvisosDoArquivo(caminho, verify::kCTe, lidos, config);
+void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAssinatura &config) {
+  std::vector<report::DocumentNotice> avisos;
+  for (int i = 0; i < cte.Conhecimentos().Count(); ++i) {
+    const Conhecimento &c = cte.Conhecimentos()[i];
+    avisos.push_back(AvisoDoDocumento(c.ArquivoLido(), c.Localizado(), config));
+  }
+  dacte.AvisosDocumentos = std::move(avisos);
 }
 
 }  // namespace lumidoc::viewer

@@ -15,6 +15,7 @@
 namespace lumidoc::viewer {
 
 inline constexpr const char *kMarcaXmlAlterado = "XML NÃO CONFERE COM A ASSINATURA";
+inline constexpr const char *kMarcaXmlNaoAutorizado = "XML NÃO CONFERE COM A AUTORIZAÇÃO";
 
 struct ConfiguracaoAssinatura {
   std::string Certificados;  // folder of trusted root and intermediate certificates ("": none)
@@ -32,42 +33,32 @@ void UsarCertificados(const std::string &pasta);
 // the folder cannot be read.
 const verify::SignatureVerifier &Verificador(const std::string &certificados);
 
-// --verificar: every NF-e, NFC-e, CT-e and CT-e OS of the files and folders (their .xml files,
-// collected as the batch jobs collect them), on `trabalhos` workers; one line per document in
-// input and file order, "arquivo<TAB>chave<TAB>resultado<TAB>mensagem", or JSON. Returns 0 only
-// when every document verifies; 1 when one does not, a file holds none or cannot be read; 2
-// when the certificate folder cannot be read. Call it before any other thread starts (the
+// --verificar: every document the verifier checks (NF-e, NFC-e, CT-e, CT-e OS, MDF-e, events)
+// of the files and folders (their .xml files, collected as the batch jobs collect them), on
+// `trabalhos` workers; one line per document in input and file order,
+// "arquivo<TAB>chave<TAB>resultado<TAB>mensagem", or JSON. Each file is read once (its size
+// checked first) and parsed once. The exit status is the one of highest priority among the
+// documents, in the order 2, 1, 5, 4, 3, 0: 0 valida, 3 cadeia-nao-verificada, 4 reformatado,
+// 5 denegada / cancelada / rejeitada, 1 any other result (or a file without documents), 2 a
+// certificate folder or a file that cannot be read. Call it before any other thread starts (the
 // workers are forked).
 int VerificarArquivos(const std::vector<std::string> &caminhos, const std::string &certificados,
                       bool json, int trabalhos, std::FILE *out, std::FILE *err);
 
-// What the reader found of one document of a file: the Id of its signed element and whether
-// its XML holds a signature.
-struct DocumentoLido {
-  std::string id;
-  bool assinado = false;
-};
+// The notice of one located document of a parsed file (nullptr: a document read from a text
+// of its own, which is not checked): the status line and details for the preview, and the mark
+// when the settings ask for it and the document does not match its signature or authorisation.
+// The status line also says when the file carries content outside its documents. Never throws.
+report::DocumentNotice AvisoDoDocumento(const ParsedFilePtr &arquivo,
+                                        const LocatedDocument *documento,
+                                        const ConfiguracaoAssinatura &config);
 
-// The notice of each document the reader found in the file (in its order) from the verifier's
-// results for documents of `tipo`: the status line and details for the preview, and the mark
-// when the settings ask for it and the document does not match its signature. Never throws:
-// when the file cannot be checked, the notices say so (and mark nothing). The NF-e side below
-// and the CT-e side (verify::kCTe, the DACTE's AvisosDocumentos) use it alike.
-std::vector<report::DocumentNotice> AvisosDoArquivo(const std::string &caminho,
-                                                    const verify::DocumentKind &tipo,
-                                                    const std::vector<DocumentoLido> &lidos,
-                                                    const ConfiguracaoAssinatura &config);
-
-// The notice of each loaded NF-e of the file (already loaded into `nfe` from `caminho`), for
-// the DANFE: the status line and details for the preview, and the mark across the pages of a
-// document that does not match its signature when the settings ask for it. Never throws: when
-// the file cannot be checked, the notices say so.
-void ConferirNFe(const std::string &caminho, const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe,
-                 const ConfiguracaoAssinatura &config);
+// The notice of each loaded NF-e, for the DANFE: from the very document of the parsed file each
+// was read from.
+void ConferirNFe(const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe, const ConfiguracaoAssinatura &config);
 
 // The same for each loaded CT-e and CT-e OS, for the DACTE (for the viewer's CT-e side).
-void ConferirCTe(const std::string &caminho, const TLmdCTe &cte, TLmdCTeDACTEFR &dacte,
-                 const ConfiguracaoAssinatura &config);
+void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAssinatura &config);
 
 // The notice of one document from its verification.
 report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);

@@ -35,6 +35,7 @@ namespace {
 constexpr const char *kUso =
     "Uso: lumidoc [OPÇÃO] ARQUIVO.xml\n"
     "     lumidoc --pdf PASTA [-j N] [--relatorio ARQUIVO.json] ARQUIVO.xml|PASTA...\n"
+    "     (- no lugar de um arquivo: o XML na entrada padrão)\n"
     "Mostra o DANFE (NF-e, NFC-e) ou o DACTE (CT-e, CT-e OS) do arquivo XML numa janela\n"
     "de visualização, de onde se imprime ou se exporta PDF.\n"
     "Um caminho que contém as letras \"cte\" (em qualquer caixa) é lido como CT-e;\n"
@@ -217,12 +218,14 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       op.tarefa = Tarefa::Info;
     } else if (Igual(arg, "--imprimir", "-p")) {
       op.imprimir = true;
-    } else if (arg[0] == '-' && arg[1] != '\0') {
+    } else if (arg[0] == '-' && arg[1] != '\0') {  // "-" alone is standard input
       std::fprintf(stderr, "lumidoc: opção desconhecida: %s\n%s", arg, kDica);
       return 2;
     } else {
-      if (op.caminho.empty()) op.caminho = arg;  // the window shows the first file only
-      op.caminhos.emplace_back(arg);
+      // "-": the XML on standard input, read once as any file (a pipe or a FIFO).
+      const char *caminho = std::strcmp(arg, "-") == 0 ? "/dev/stdin" : arg;
+      if (op.caminho.empty()) op.caminho = caminho;  // the window shows the first file only
+      op.caminhos.emplace_back(caminho);
     }
   }
   if (!op.pastaVigiada.empty()) {

@@ -54,8 +54,9 @@ const std::string kErroSqlite = "Erro ao tentar conectar com o banco de dados at
 class BancoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    banco_ = demo::CriarBancoDemo(::testing::TempDir() + "quorvel-bd-" +
-                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    banco_ =
+        demo::CriarBancoDemo(::testing::TempDir() + "quorvel-bd-" + std::to_string(getpid()) + "-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     setenv("BRIVENT_INI", banco_.BriventIni.c_str(), 1);
     DefinirSaidaMensagens([this](const std::string &m) { mensagens_.push_back(m); });
   }
@@ -132,7 +133,7 @@ TEST_P(DriverTest, Banco104ComESemLinha) {
     try {
       GerarBoleto(BoletoInput{"104", "1234", conta, "", "14000000000000001", "", 43966.0, 1});
       ADD_FAILURE() << conta;
-    } catch (const EBoleto &e) {
+    } catch (const InputError &e) {
       EXPECT_EQ(std::string(e.what()), "Banco 104: a conta '" + std::string(conta) +
                                            "' não tem código do beneficiário (ContaFinIdentCob "
                                            "em CONTA_FIN); o código deve ter 7 dígitos.");

@@ -13,34 +13,11 @@
 #include <vector>
 
 #include "Boleto.h"
+#include "BoletoTestSupport.h"
 #include "ValidadorBoleto.h"
 
 namespace quorvel {
 namespace {
-
-// A day count since 1899-12-30, computed with the standard calendar (not the library's code).
-double Data(int y, unsigned m, unsigned d) {
-  using namespace std::chrono;
-  return double(sys_days(year(y) / month(m) / day(d)).time_since_epoch().count() + 25569);
-}
-
-const double k15Maio2020 = Data(2020, 5, 15);
-constexpr int64_t k150_75 = 1507500;
-
-BoletoInput Entrada(const char *bco, const char *ag, const char *conta, const char *cart,
-                    const char *nn, const char *conv, double venc = k15Maio2020,
-                    int64_t valor = k150_75) {
-  BoletoInput e;
-  e.BcoCedente = bco;
-  e.AgCedente = ag;
-  e.ContaCedente = conta;
-  e.Carteira = cart;
-  e.NossoNum = nn;
-  e.Convenio = conv;
-  e.DataVenc = venc;
-  e.ValorDoc = valor;
-  return e;
-}
 
 void ExpectValido(const BoletoTexts &r) {
   EXPECT_EQ(validador::ErroCodigoBarras(r[indice::CodigoBarras]), "");
@@ -57,7 +34,7 @@ class TDMFalso : public DataModuleBase {
 
   std::string ContaFinIdentCob(std::string_view BcoNum, std::string_view ContaFinCCorNum) override {
     chamadas.emplace_back(BcoNum, ContaFinCCorNum);
-    if (falhar) throw EBancoDeDados("Falha simulada de conexão com o servidor");
+    if (falhar) throw DatabaseError("Falha simulada de conexão com o servidor");
     auto it = contas.find({std::string(BcoNum), std::string(ContaFinCCorNum)});
     return it == contas.end() ? std::string() : it->second;
   }
@@ -361,7 +338,7 @@ TEST(Caixa, SemDMConectado) {
   try {
     GerarBoleto(Entrada("104", "1234", "0001234-5", "", "14000000000000001", ""));
     FAIL();
-  } catch (const EBancoDeDados &e) {
+  } catch (const DatabaseError &e) {
     EXPECT_STREQ(e.what(),
                  "Banco de dados não conectado: chame Conectar_quorvel antes de gerar boletos "
                  "do banco 104.");
@@ -375,7 +352,7 @@ TEST(Caixa, ErroDoBancoDeDadosChegaInalterado) {
   try {
     GerarBoleto(Entrada("104", "1234", "0001234-5", "", "14000000000000001", ""), r, &dm);
     FAIL();
-  } catch (const EBancoDeDados &e) {
+  } catch (const DatabaseError &e) {
     EXPECT_STREQ(e.what(), "Falha simulada de conexão com o servidor");
   }
 }
@@ -386,7 +363,7 @@ TEST(Caixa, ContaSemCodigoDoBeneficiario) {
   try {
     GerarBoleto(Entrada("104", "1234", "0009999-9", "", "14000000000000001", ""), r, &dm);
     FAIL();
-  } catch (const EBoleto &e) {
+  } catch (const InputError &e) {
     EXPECT_STREQ(e.what(),
                  "Banco 104: a conta '0009999-9' não tem código do beneficiário "
                  "(ContaFinIdentCob em CONTA_FIN); o código deve ter 7 dígitos.");
@@ -395,7 +372,7 @@ TEST(Caixa, ContaSemCodigoDoBeneficiario) {
   try {
     GerarBoleto(Entrada("104", "1234", "0009999-9", "", "14000000000000001", ""), r, &dm);
     FAIL();
-  } catch (const EBoleto &e) {
+  } catch (const InputError &e) {
     EXPECT_STREQ(e.what(),
                  "Banco 104: o código do beneficiário da conta '0009999-9' (ContaFinIdentCob) "
                  "deve ter 7 dígitos, mas '123456' tem 6 caracteres.");
@@ -457,7 +434,7 @@ TEST(BancoDesconhecido, RecusadoSemResultado) {
     try {
       GerarBoleto(Entrada(banco, "1234", "0012345-6", "09", "00000012345", ""), r);
       ADD_FAILURE() << banco;
-    } catch (const EBoleto &e) {
+    } catch (const InputError &e) {
       EXPECT_EQ(std::string(e.what()), "Banco " + std::string(banco) +
                                            " desconhecido: a biblioteca gera boletos dos bancos "
                                            "001, 003, 033, 104, 237, 341 e 422.");
@@ -715,7 +692,7 @@ TEST(Erro, MensagemCortaTextoLongo) {
   try {
     GerarBoleto(Entrada("003", "1234", "", "", longo.c_str(), "5678"));
     FAIL();
-  } catch (const EBoleto &e) {
+  } catch (const InputError &e) {
     EXPECT_EQ(std::string(e.what()),
               "Banco 003: o nosso número deve ter no máximo 16 dígitos, mas '" +
                   std::string(40, '7') + "…' tem 1000 caracteres.");
@@ -746,7 +723,7 @@ TEST(Validacao, MuitasEntradasDeTodosOsBancos) {
       try {
         GerarBoleto(Entrada("341", "0057", "12345-7", "110", itau.c_str(), ""), t, nullptr);
         break;
-      } catch (const EBoleto &) {
+      } catch (const InputError &) {
       }
     }
     const BoletoInput entradas[] = {

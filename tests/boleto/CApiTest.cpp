@@ -2,8 +2,10 @@
 // wrapper include/quorvel.hpp. Links the shared library only.
 #include <gtest/gtest.h>
 #include <quorvel.h>  // first: the public header stands on its own
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,6 +16,10 @@
 #include <vector>
 
 #include "ValidadorBoleto.h"
+
+// Under LeakSanitizer: fontconfig (not instrumented) loses blocks inside Qt's font database when
+// the library's own Qt application, made for a PDF, lives to the end of the process.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -127,7 +133,8 @@ TEST(CApi, SemConexao) {
                "Arquivo de configuração /nonexistent/Brivent.ini não encontrado.\nFavor "
                "configurar a conexão utilizando o aplicativo Brivent.");
   // An empty file: every check fails, then the connection.
-  const std::string vazio = ::testing::TempDir() + "quorvel-capi-vazio.ini";
+  const std::string vazio =
+      ::testing::TempDir() + "quorvel-capi-vazio-" + std::to_string(getpid()) + ".ini";
   std::ofstream{vazio};
   setenv("BRIVENT_INI", vazio.c_str(), 1);
   EXPECT_EQ(Conectar_quorvel("BRIVENT"), QUORVEL_ERRO_BANCO_DE_DADOS);
@@ -246,6 +253,119 @@ TEST(CppWrapper, ErroComCodigoEMensagem) {
   }
   EXPECT_THROW(quorvel::vendedor(), quorvel::Erro);
   EXPECT_EQ(quorvel::versao(), QUORVEL_VERSION_STRING);
+}
+
+// ---- named fields, Pix and the printed boleto
+// ----------------------------------------------------
+
+QuorvelBoleto Sicoob() {
+  QuorvelBoleto b{};
+  b.Banco = "756";
+  b.Agencia = "4321";
+  b.CodigoBeneficiario = "1234567";
+  b.NossoNumero = "89";
+  b.Vencimento = 45853.0;  // 15/07/2025
+  b.Valor = 1234500;
+  return b;
+}
+
+TEST(CApi, BoletoPorNome) {
+  const QuorvelBoleto b = Sicoob();
+  QuorvelBoletoGerado g;
+  ASSERT_EQ(quorvel_boleto(&b, &g), QUORVEL_OK) << quorvel_last_error();
+  EXPECT_STREQ(g.Resultado.item[QUORVEL_CODIGO_BARRAS],
+               "75691114300000123451432101123456700000897001");
+  EXPECT_STREQ(g.NossoNumero, "0000089-7");
+  EXPECT_EQ(validador::ErroLinhaDigitavel(g.Resultado.item[QUORVEL_LINHA_DIGITAVEL],
+                                          g.Resultado.item[QUORVEL_CODIGO_BARRAS]),
+            "");
+}
+
+TEST(CApi, BoletoPorNomeRecusadoDeixaOResultado) {
+  QuorvelBoleto b = Sicoob();
+  b.Posto = nullptr;
+  b.NossoNumero = "0000089-1";
+  QuorvelBoletoGerado g;
+  std::memset(&g, 'Z', sizeof g);
+  EXPECT_EQ(quorvel_boleto(&b, &g), QUORVEL_ERRO_BOLETO);
+  EXPECT_STREQ(quorvel_last_error(),
+               "Banco 756: o dígito do nosso número '0000089-1' não confere: o dígito calculado "
+               "é 7, não '1'.");
+  EXPECT_EQ(g.NossoNumero[0], 'Z');
+  EXPECT_EQ(quorvel_boleto(nullptr, &g), QUORVEL_ERRO_ARGUMENTO);
+  EXPECT_EQ(quorvel_boleto(&b, nullptr), QUORVEL_ERRO_ARGUMENTO);
+}
+
+TEST(CApi, PixDoBoletoConferido) {
+  QuorvelBoleto b = Sicoob();
+  b.Pix = "00020101021226180014br.gov.bcb.pix5204000053039865802BR63040F09";
+  QuorvelBoletoGerado g;
+  EXPECT_EQ(quorvel_boleto(&b, &g), QUORVEL_OK) << quorvel_last_error();
+  EXPECT_EQ(quorvel_pix_verificar(b.Pix), QUORVEL_OK);
+  b.Pix = "00020101021226180014br.gov.bcb.pix5204000053039865802BR63040F08";
+  EXPECT_EQ(quorvel_boleto(&b, &g), QUORVEL_ERRO_BOLETO);
+  EXPECT_STREQ(quorvel_last_error(),
+               "Pix copia e cola inválido: o CRC (campo 63) é 0F08, mas o calculado é 0F09.");
+  EXPECT_EQ(quorvel_pix_verificar(nullptr), QUORVEL_ERRO_BOLETO);
+}
+
+TEST(CApi, PdfRecusaOBoletoErradoPelaPosicaoENadaGrava) {
+  QuorvelBoleto b[2] = {Sicoob(), Sicoob()};
+  b[1].Agencia = "43210";
+  b[1].Carteira = "12";
+  const std::string arquivo = ::testing::TempDir() + "quorvel-recusado.pdf";
+  std::remove(arquivo.c_str());
+  EXPECT_EQ(quorvel_boleto_pdf(b, 2, arquivo.c_str(), 0), QUORVEL_ERRO_BOLETO);
+  EXPECT_STREQ(quorvel_last_error(),
+               "Boleto 2: Banco 756: a carteira deve ter 1 dígito, mas '12' tem 2 caracteres.");
+  EXPECT_EQ(std::fopen(arquivo.c_str(), "rb"), nullptr);
+  EXPECT_EQ(quorvel_boleto_pdf(nullptr, 1, arquivo.c_str(), 0), QUORVEL_ERRO_ARGUMENTO);
+  EXPECT_EQ(quorvel_boleto_pdf(b, 1, "", 0), QUORVEL_ERRO_ARGUMENTO);
+  EXPECT_EQ(quorvel_boleto_pdf(b, 0, arquivo.c_str(), 0), QUORVEL_ERRO_BOLETO);
+}
+
+TEST(CApi, PdfDeUmBoletoEmPastaQueNaoExiste) {
+  const QuorvelBoleto b = Sicoob();
+  EXPECT_EQ(quorvel_boleto_pdf(&b, 1, "/nonexistent/pasta/boleto.pdf", 0),
+            QUORVEL_ERRO_INDISPONIVEL);
+  EXPECT_NE(std::string(quorvel_last_error()).find("/nonexistent/pasta/boleto.pdf"),
+            std::string::npos)
+      << quorvel_last_error();
+}
+
+// A host without a display that connects first: the library's Qt application must still serve
+// the PDF's fonts.
+TEST(CApi, PdfDepoisDeConectarSemTela) {
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_NE(Conectar_quorvel("BRIVENT"), QUORVEL_OK);
+  const QuorvelBoleto b = Sicoob();
+  const std::string arquivo = ::testing::TempDir() + "quorvel-depois-de-conectar.pdf";
+  EXPECT_EQ(quorvel_boleto_pdf(&b, 1, arquivo.c_str(), 1), QUORVEL_OK) << quorvel_last_error();
+  std::remove(arquivo.c_str());
+}
+
+TEST(CApi, PdfDeUmBoleto) {
+  quorvel::CamposBoleto c;
+  c.Banco = "341";
+  c.Agencia = "0057";
+  c.Conta = "12345-7";
+  c.Carteira = "126";
+  c.NossoNumero = "12345678-5";
+  c.Vencimento = 45853.0;
+  c.Valor = 1234500;
+  c.PagadorNome = "Fulano de Tal";
+  const std::string arquivo = ::testing::TempDir() + "quorvel-um.pdf";
+  quorvel::boletos_pdf({c}, arquivo);
+  FILE *f = std::fopen(arquivo.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char cabeca[5] = {};
+  EXPECT_EQ(std::fread(cabeca, 1, 4, f), 4u);
+  std::fclose(f);
+  EXPECT_STREQ(cabeca, "%PDF");
+  EXPECT_EQ(quorvel::gerar_boleto(c).NossoNumero, "126/12345678-5");
+  std::remove(arquivo.c_str());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -122,6 +123,36 @@ TEST_P(CliErroTest, MensagemEStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, CliErroTest,
     ::testing::Values(
+        CasoErroCli{
+            "PorNomeNossoNumeroErrado",
+            {"--banco=756", "--agencia=4321", "--codigo-beneficiario=1234567",
+             "--nosso-numero=0000089-6", "--vencimento=15/07/2025", "--valor=1"},
+            1,
+            "quorvel-boleto: Banco 756: o dígito do nosso número '0000089-6' não confere: o "
+            "dígito calculado é 7, não '6'.\n"},
+        CasoErroCli{"PixComCrcErrado",
+                    {"--banco=756", "--agencia=4321", "--codigo-beneficiario=1234567",
+                     "--nosso-numero=89", "--vencimento=15/07/2025", "--valor=1", "--pix",
+                     "00020101021226180014br.gov.bcb.pix5204000053039865802BR6304FFFF"},
+                    1,
+                    "quorvel-boleto: Pix copia e cola inválido: o CRC (campo 63) é FFFF, mas o "
+                    "calculado é 0F09.\n"},
+        CasoErroCli{"PorNomeComPosicionais",
+                    {"--banco=756", "237"},
+                    2,
+                    "quorvel-boleto: os campos por nome não se misturam com argumentos posicionais "
+                    "nem com --lote\nUse 'quorvel-boleto --help' para ver o uso.\n"},
+        CasoErroCli{"PorNomeDataInvalida",
+                    {"--banco=756", "--vencimento=31/02/2025"},
+                    2,
+                    "quorvel-boleto: vencimento inválido(a) '31/02/2025': use dd/mm/aaaa ou "
+                    "aaaa-mm-dd (por exemplo 15/05/2020), ou 0\nUse 'quorvel-boleto --help' para "
+                    "ver o uso.\n"},
+        CasoErroCli{"CarneSemPdf",
+                    {"--carne", "--banco=756"},
+                    2,
+                    "quorvel-boleto: --carne vale só com --pdf PASTA\nUse 'quorvel-boleto --help' "
+                    "para ver o uso.\n"},
         CasoErroCli{"CarteiraCurta",
                     {"237", "1234-5", "0012345-6", "9", "00000012345", "", "15/05/2020", "1"},
                     1,
@@ -309,5 +340,129 @@ TEST(Cli, LoteGrandeValidado) {
   }
   EXPECT_EQ(linhas, 500);
 }
+
+const std::vector<std::string> kSicoob = {"--banco=756",
+                                          "--agencia",
+                                          "4321",
+                                          "--codigo-beneficiario=1234567",
+                                          "--nosso-numero=89",
+                                          "--vencimento=15/07/2025",
+                                          "--valor=123,45"};
+
+TEST(Cli, PorNome) {
+  const auto e = Executar(kSicoob);
+  EXPECT_EQ(e.status, 0) << e.erros;
+  EXPECT_EQ(e.saida,
+            "Código de barras:     75691114300000123451432101123456700000897001\n"
+            "Linha digitável:      75691.43212 01123.456707 00008.970014 1 11430000012345\n"
+            "Dígito nosso número:  7\n"
+            "Dígito do banco:      0\n"
+            "Dígito da agência:    4\n"
+            "Dígito cód. barras:   1\n"
+            "Nosso número:         0000089-7\n");
+}
+
+TEST(Cli, LoteComLinhasJson) {
+  const std::string entrada =
+      "{\"banco\":\"756\", \"agencia\":\"4321\", \"codigo-beneficiario\":\"1234567\", "
+      "\"nosso-numero\":89, \"vencimento\":\"15/07/2025\", \"valor\":\"123.45\", "
+      "\"pagador\":\"Jo\\u00e3o\"}\n"
+      "237,1234-5,0012345-6,09,00000012345,,15/05/2020,150.75\n"
+      "{\"banco\":\"756\",\"desconhecido\":\"1\"}\n"
+      "{\"banco\":\"756\"\n";
+  const auto e = Executar({"--json", "--lote"}, &entrada);
+  EXPECT_EQ(e.status, 1);
+  EXPECT_EQ(
+      e.saida,
+      "{\"linha\":1,\"CodigoBarras\":\"75691114300000123451432101123456700000897001\","
+      "\"LinhaDigitavel\":\"75691.43212 01123.456707 00008.970014 1 11430000012345\","
+      "\"DigNossoNum\":\"7\",\"DigBanco\":\"0\",\"DigAgencia\":\"4\",\"DigCodBarras\":\"1\","
+      "\"NossoNumero\":\"0000089-7\"}\n"
+      "{\"linha\":2,\"CodigoBarras\":\"23791825600000150751234090000001234500123450\","
+      "\"LinhaDigitavel\":\"23791.23405 90000.001231 45001.234504 1 82560000015075\","
+      "\"DigNossoNum\":\"8\",\"DigBanco\":\"2\",\"DigAgencia\":\"5\",\"DigCodBarras\":\"1\"}\n"
+      "{\"linha\":3,\"erro\":\"campo desconhecido no objeto JSON: \\\"desconhecido\\\"\"}\n"
+      "{\"linha\":4,\"erro\":\"objeto JSON inválido perto da coluna 15\"}\n");
+}
+
+// Runs a program, its output in `saida`; its exit status.
+int Rodar(const std::string &cmd, std::string &saida) {
+  saida.clear();
+  FILE *p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) saida.append(buf, n);
+  const int w = pclose(p);
+  return WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+}
+
+// What a reader finds on the pages of a PDF rendered at 300 dpi: one line per symbol.
+std::vector<std::string> Simbolos(const std::string &pdf, const std::string &dir) {
+  std::string saida;
+  EXPECT_EQ(Rodar("pdftoppm -r 300 -png " + Citar(pdf) + " " + Citar(dir + "/pagina"), saida), 0);
+  EXPECT_EQ(Rodar("zbarimg -q -Sdisable -Si25.enable -Sqrcode.enable " + Citar(dir) +
+                      "/pagina-*.png 2>/dev/null",
+                  saida),
+            0);
+  std::vector<std::string> linhas;
+  std::istringstream in(saida);
+  for (std::string l; std::getline(in, l);) linhas.push_back(l);
+  std::sort(linhas.begin(), linhas.end());
+  return linhas;
+}
+
+struct CasoPdf {
+  const char *nome;
+  bool carne;
+  int paginas;
+};
+void PrintTo(const CasoPdf &c, std::ostream *os) { *os << c.nome; }
+class CliPdfTest : public ::testing::TestWithParam<CasoPdf> {};
+
+// The printed boletos: the bar codes and the Pix QR read back from the pages as the codes say.
+TEST_P(CliPdfTest, CodigosLidosDasPaginas) {
+  std::string saida;
+  if (Rodar("command -v pdftoppm && command -v zbarimg", saida) != 0)
+    GTEST_SKIP() << "pdftoppm e zbarimg (poppler-utils, zbar-tools) não instalados";
+  char modelo[] = "/tmp/quorvel-pdf-XXXXXX";
+  const std::string dir = mkdtemp(modelo);
+  const std::string pix =
+      "00020101021226840014br.gov.bcb.pix2562pix.exemplo.com.br/qr/v2/cobv/"
+      "9d36b84fc70b478fb95c12729b90ca255204000053039865802BR5915EMPRESA EXEMPLO6012PORTO "
+      "ALEGRE62070503***6304CA41";
+  std::string entrada =
+      "{\"banco\":\"041\",\"agencia\":\"1102\",\"codigo-beneficiario\":\"9000150\","
+      "\"nosso-numero\":\"22832563\",\"vencimento\":\"04/07/2000\",\"valor\":\"550\","
+      "\"pagador\":\"Fulano de Tal\",\"pix\":\"" +
+      pix +
+      "\"}\n"
+      "237,1234-5,0012345-6,09,00000012345,,15/05/2020,150.75\n"
+      "{\"banco\":\"756\",\"agencia\":\"4321\",\"codigo-beneficiario\":\"1234567\","
+      "\"nosso-numero\":\"89\",\"vencimento\":\"15/07/2025\",\"valor\":\"123,45\"}\n"
+      "341,0057,12345-7,126,12345678-5,,15/07/2025,123.45\n";
+  std::vector<std::string> args = {"--lote", "--pdf", dir + "/saida"};
+  if (GetParam().carne) args.push_back("--carne");
+  const auto e = Executar(args, &entrada);
+  ASSERT_EQ(e.status, 0) << e.erros;
+  EXPECT_NE(e.erros.find("PDF gravado: " + dir + "/saida/boletos.pdf (4 boletos)"),
+            std::string::npos)
+      << e.erros;
+  EXPECT_EQ(
+      Rodar("pdfinfo " + Citar(dir + "/saida/boletos.pdf") + " | sed -n 's/^Pages: *//p'", saida),
+      0);
+  EXPECT_EQ(saida, std::to_string(GetParam().paginas) + "\n");
+  EXPECT_EQ(Simbolos(dir + "/saida/boletos.pdf", dir),
+            (std::vector<std::string>{"I2/5:04198100100000550002111029000150228325634059",
+                                      "I2/5:23791825600000150751234090000001234500123450",
+                                      "I2/5:34194114300000123451261234567850057123457000",
+                                      "I2/5:75691114300000123451432101123456700000897001",
+                                      "QR-Code:" + pix}));
+  EXPECT_EQ(std::system(("rm -rf " + Citar(dir)).c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliPdfTest,
+                         ::testing::Values(CasoPdf{"UmPorPagina", false, 4},
+                                           CasoPdf{"Carne", true, 2}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 }  // namespace

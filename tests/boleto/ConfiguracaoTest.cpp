@@ -58,7 +58,8 @@ TEST(Ini, ArquivoAusenteLeVazio) {
 // What is not an alias file is refused before it is read, with a message naming it; a file
 // of exactly the limit is still read.
 TEST(Ini, SoArquivoComumDeTamanhoSensato) {
-  const std::string pasta = ::testing::TempDir() + "quorvel-ini-limites";
+  const std::string pasta =
+      ::testing::TempDir() + "quorvel-ini-limites-" + std::to_string(getpid());
   mkdir(pasta.c_str(), 0700);
   const std::string fifo = pasta + "/fifo.ini", grande = pasta + "/grande.ini",
                     limite = pasta + "/limite.ini";
@@ -84,7 +85,7 @@ TEST(Ini, SoArquivoComumDeTamanhoSensato) {
     try {
       IniFile ini(c.caminho);
       ADD_FAILURE() << "lido";
-    } catch (const EConfiguracao &e) {
+    } catch (const ConfigurationError &e) {
       EXPECT_EQ(std::string(e.what()), prefixo + c.caminho + ": " + c.causa + ".");
     }
   }
@@ -161,7 +162,7 @@ TEST(Decrypt, Base64InvalidoNaoMostraOValor) {
     try {
       Decrypt(gravada, ChaveSenha());
       ADD_FAILURE() << gravada;
-    } catch (const ESenhaInvalida &e) {
+    } catch (const PasswordFormatError &e) {
       EXPECT_STREQ(e.what(),
                    "a senha gravada não está em Base64 válido (letras, dígitos, \"+\", \"/\" e "
                    "\"=\" no final)");

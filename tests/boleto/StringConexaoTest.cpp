@@ -77,7 +77,7 @@ TEST(StringConexao, FreeTdsRecusaFechaChave) {
     const char *campo = CampoQueFreeTdsNaoRecebe(c.p);
     EXPECT_EQ(campo ? std::string(campo) : "", c.campo ? c.campo : "");
     if (c.campo)
-      EXPECT_THROW(StringConexaoOdbc(c.p), EConfiguracao);
+      EXPECT_THROW(StringConexaoOdbc(c.p), ConfigurationError);
     else
       EXPECT_EQ(Atributos(StringConexaoOdbc(c.p)).at("PWD"), c.p.Senha);
   }

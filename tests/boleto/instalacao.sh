@@ -10,7 +10,7 @@ mkdir -p "$work"
 prefix=$work/prefixo
 cmake --install "$build" --component quorvel --prefix "$prefix" >/dev/null
 
-for f in include/quorvel.h include/quorvel.hpp bin/quorvel-boleto; do
+for f in include/quorvel.h include/quorvel.hpp bin/quorvel-boleto share/quorvel/Boleto.fr3; do
   [ -e "$prefix/$f" ] || { echo "faltou instalar $f"; exit 1; }
 done
 pc=$(find "$prefix" -name quorvel.pc)
@@ -35,4 +35,8 @@ cmake --build "$work/consumidor" >/dev/null
 "$prefix/bin/quorvel-boleto" --version | grep -q "biblioteca quorvel"
 "$prefix/bin/quorvel-boleto" 237 1234-5 0012345-6 09 00000012345 "" 15/05/2020 150,75 \
   | grep -q 23791825600000150751234090000001234500123450
+# ... and its template in <prefix>/share/quorvel, for a printed boleto.
+env -u QUORVEL_MODELOS "$prefix/bin/quorvel-boleto" --pdf "$work/pdf" \
+  237 1234-5 0012345-6 09 00000012345 "" 15/05/2020 150,75 >/dev/null 2>"$work/pdf.log"
+head -c 4 "$work/pdf/boletos.pdf" | grep -q "%PDF"
 echo "instalação conferida em $prefix"

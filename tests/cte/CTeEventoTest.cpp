@@ -89,7 +89,9 @@ const CasoEvento kCasos[] = {
      "<lote>" + Proc() + Proc("", kOutraChave) + ProcEventoCTe("110111", "135", kOutraChave) +
          "</lote>",
      {0, 135}},
-    {"evento_truncado", Proc() + "<retEventoCTe><infEvento><cStat>135</cStat>", {0}},
+    {"evento_sem_chave_nem_tipo",
+     Proc() + "<retEventoCTe><infEvento><cStat>135</cStat></infEvento></retEventoCTe>",
+     {0}},
 };
 
 class CTeEventoTest : public ::testing::TestWithParam<CasoEvento> {};

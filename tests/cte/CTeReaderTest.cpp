@@ -526,7 +526,7 @@ TEST(CTeReaderTest, WaterwayGroupWithContainersAndTheirDocuments) {
     <nViag>V7</nViag><direc>s</direc><prtEmb>Santos</prtEmb><prtTrans>Rio</prtTrans>
     <prtDest>Manaus</prtDest><tpNav>1</tpNav><irin>IR1</irin>
     <detCont><nCont>CONT1</nCont><lacre><nLacre>S1</nLacre></lacre><Lacre><nLacre>S2</nLacre></Lacre>
-      <infDoc><infNF><Serie>3</Serie><nDoc>44</nDoc><unidRat>1.25</unidRat></infNF>
+      <infDoc><infNF><serie>3</serie><nDoc>44</nDoc><unidRat>1.25</unidRat></infNF>
       <infNFe><chave>35240111222333000181550010000001231000001234</chave><unidRat>2</unidRat></infNFe></infDoc>
     </detCont></aquav></infModal></infCTeNorm>)"));
   const TAquav &a = c->infCTeNorm.aquav;

@@ -77,10 +77,12 @@ TEST(ConhecimentosTest, CutsAFileIntoItsDocuments) {
            "<retEventoCTe><infEvento><cStat>135</cStat></infEvento></retEventoCTe></cteProc>",
        {5}},
       {"an NF-e", "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></NFe>", {}},
-      {"a prefixed end tag",
-       "<cte:CTe><cte:infCte Id=\"CTe1\" versao=\"4.00\"></cte:infCte></cte:CTe>",
+      {"a prefix bound to another namespace",
+       "<cte:CTe xmlns:cte=\"urn:outro\"><cte:infCte Id=\"CTe1\" versao=\"4.00\"></cte:infCte>"
+       "</cte:CTe>",
        {}},
-      {"no document", "not xml at all", {}},
+      {"upper-case names are other names", "<CTE><INFCTE Id=\"CTe1\"/></CTE>", {}},
+      {"no document", "<outro/>", {}},
   };
   for (const Case &c : cases) {
     TLmdCTe component;
@@ -88,6 +90,9 @@ TEST(ConhecimentosTest, CutsAFileIntoItsDocuments) {
     EXPECT_EQ(loaded, !c.numbers.empty()) << c.name;
     EXPECT_EQ(Numbers(component.Conhecimentos()), c.numbers) << c.name;
   }
+  // Text that is no XML is refused with the parser's reason, not taken for an empty file.
+  TLmdCTe component;
+  EXPECT_THROW(component.Conhecimentos().LoadFromString("not xml at all"), ELmdDFeException);
 }
 
 TEST(ConhecimentosTest, ProcessedFileCarriesItsProtocolAndPath) {
@@ -103,7 +108,11 @@ TEST(ConhecimentosTest, ProcessedFileCarriesItsProtocolAndPath) {
   EXPECT_EQ(c.CTe().procCTe.nProt, "135240000001234");
   EXPECT_EQ(c.CTe().ide.natOp, "Prestação de serviço de transporte & frete");
   EXPECT_EQ(c.CTe().infCTeNorm.infDoc.infNFe.Count(), 2);
-  EXPECT_NE(c.XMLOriginal.find("<cteProc"), std::string::npos);
+  // What the reader was fed: the signed element's canonical form, its signature and protocol.
+  EXPECT_EQ(c.XMLOriginal.find("<cteProc"), std::string::npos);
+  EXPECT_NE(c.XMLOriginal.find("<infCte xmlns=\"http://www.portalfiscal.inf.br/cte\""),
+            std::string::npos);
+  EXPECT_NE(c.XMLOriginal.find("<protCTe"), std::string::npos);
   EXPECT_FALSE(c.XMLAssinado.empty());  // the document holds a signature
 }
 

@@ -1,5 +1,5 @@
 // A straightforward transcription of the tag reader's cutting rule: copies, a re-scan from
-// the start for every item and an upper-cased group. The tests and the fuzz target run the
+// the start for every item, and names matched exactly. The tests and the fuzz target run the
 // real reader beside it and require the same results.
 #pragma once
 
@@ -55,12 +55,12 @@ class ReferenceReader {
   }
 
   std::string Conteudo(const std::string &tag, const std::string &parada) const {
-    const std::string TAG = UpperCase(Trim(tag));
-    const std::string G = UpperCase(grupo);
+    const std::string TAG = Trim(tag);
+    const std::string &G = grupo;
     const long long inicio = static_cast<long long>(Pos("<" + TAG + ">", G));
     long long stop = inicio;
     if (!Trim(parada).empty()) {
-      stop = static_cast<long long>(Pos("<" + UpperCase(Trim(parada)) + ">", G));
+      stop = static_cast<long long>(Pos("<" + Trim(parada) + ">", G));
       if (stop == 0) stop = inicio;
     }
     if (inicio == 0 || stop < inicio) return "";

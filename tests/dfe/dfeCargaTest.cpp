@@ -1,102 +1,152 @@
-// The shared loading with the kinds of another side than the NF-e (the transport documents'
-// markers), so that the cutting, the envelope rules and the messages hold for every side.
+// The one parse of a file and the documents located in it, with the transport documents' kinds
+// and the NF-e's, so that the structure rules, the pairing of protocols and the messages hold for
+// every side.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "LmdTypes.h"
+#include "ParsedFile.h"
 #include "dfeCarga.h"
 
 namespace lumidoc {
 namespace {
 
-constexpr EnvelopeTags kEnvelopesOS[] = {{"<cteOSProc", "</cteOSProc>"},
-                                         {"<procCTeOS", "</procCTeOS>"}};
-constexpr EnvelopeTags kEnvelopes[] = {{"<cteProc", "</cteProc>"}, {"<procCTe", "</procCTe>"}};
-constexpr DocumentKind kTipos[] = {
-    {"CT-e OS", "<CTeOS", "</CTeOS>", kEnvelopesOS, {}, 0},
-    {"CT-e", "<CTe", "</CTe>", kEnvelopes, {}, 0},
-};
+const std::string kChave1 = "35240112345678000195570010000000011000000011";
+const std::string kChave2 = "35240112345678000195570010000000021000000022";
+constexpr const char *kCTeNs = "http://www.portalfiscal.inf.br/cte";
 
-std::vector<std::string> Cortar(const std::string &texto, LoadResult *resultado = nullptr) {
-  std::vector<std::string> documentos;
-  const LoadResult r = CarregarDocumentos(texto, kTipos, {},
-                                          [&](std::string_view d) { documentos.emplace_back(d); });
-  if (resultado) *resultado = r;
-  return documentos;
+std::string InfCte(const std::string &chave, const std::string &valor = "1") {
+  return "<infCte Id=\"CTe" + chave + "\" versao=\"4.00\"><v>" + valor + "</v></infCte>";
+}
+std::string CTe(const std::string &chave, const std::string &root = "CTe") {
+  return "<" + root + " xmlns=\"" + kCTeNs + "\">" + InfCte(chave) + "</" + root + ">";
+}
+std::string Prot(const std::string &chave) {
+  return std::string("<protCTe xmlns=\"") + kCTeNs + "\"><infProt><chCTe>" + chave +
+         "</chCTe><nProt>1</nProt></infProt></protCTe>";
 }
 
-TEST(Carga, CutsEachKindAtItsOwnMarkers) {
+// "family:key" of each located document, and the key of its protocol ("-" for none).
+std::vector<std::string> Located(const std::string &texto) {
+  std::vector<std::string> out;
+  const ParsedFilePtr file = ParsedFile::FromBytes(texto, {});
+  for (const LocatedDocument &d : file->Documents()) {
+    std::string protocolKey = "-";
+    if (d.protocol)
+      protocolKey = xml::Text(xml::Descendant(d.protocol, "infProt/chCTe")).substr(40);
+    out.push_back(std::string(d.layout->name) + ":" + d.key.substr(40) + ":" + protocolKey);
+  }
+  return out;
+}
+
+TEST(Carga, LocatesEachKindByStructureAndNamespace) {
   struct Case {
     const char *name;
     std::string texto;
     std::vector<std::string> expected;
   } const cases[] = {
-      {"two bare", "<CTe>1</CTe>\n<CTe>2</CTe>", {"<CTe>1</CTe>\n", "<CTe>2</CTe>"}},
-      {"enveloped",
-       "<cteProc><CTe>1</CTe><protCTe/></cteProc>",
-       {"<cteProc><CTe>1</CTe><protCTe/></cteProc>"}},
-      {"bare then enveloped",
-       "<CTe>1</CTe><cteProc><CTe>2</CTe></cteProc>",
-       {"<CTe>1</CTe><", "<cteProc><CTe>2</CTe></cteProc>"}},
-      {"CT-e OS",
-       "<cteOSProc><CTeOS>1</CTeOS></cteOSProc> <CTeOS>2</CTeOS>",
-       {"<cteOSProc><CTeOS>1</CTeOS></cteOSProc> ", "<CTeOS>2</CTeOS>"}},
-      {"comment does not cut", "<CTe>1<!-- </CTe> --></CTe>", {"<CTe>1</CTe>"}},
-      {"prefixed closing tag", "<ns:CTe>1</ns:CTe>", {}},
+      {"two bare in a wrapper",
+       "<lote>" + CTe(kChave1) + CTe(kChave2) + "</lote>",
+       {"CT-e:0011:-", "CT-e:0022:-"}},
+      {"enveloped with its protocol",
+       "<cteProc xmlns=\"" + std::string(kCTeNs) + "\">" + CTe(kChave1) + Prot(kChave1) +
+           "</cteProc>",
+       {"CT-e:0011:0011"}},
+      {"the protocol of another document placed first is paired by key",
+       "<lote>" + Prot(kChave2) + "<cteProc>" + CTe(kChave1) + Prot(kChave1) + "</cteProc>" +
+           CTe(kChave2) + "</lote>",
+       {"CT-e:0011:0011", "CT-e:0022:0022"}},
+      {"CT-e OS", "<cteOSProc>" + CTe(kChave1, "CTeOS") + "</cteOSProc>", {"CT-e OS:0011:-"}},
+      {"a root inside a comment is none",
+       "<lote><!-- " + CTe(kChave2) + " -->" + CTe(kChave1) + "</lote>",
+       {"CT-e:0011:-"}},
+      {"a prefix bound to the layout's namespace",
+       "<c:CTe xmlns:c=\"" + std::string(kCTeNs) + "\"><c:infCte Id=\"CTe" + kChave1 +
+           "\" versao=\"4.00\"/></c:CTe>",
+       {"CT-e:0011:-"}},
+      {"another namespace is another kind",
+       "<lote><CTe xmlns=\"urn:outro\">" + InfCte(kChave2) + "</CTe>" + CTe(kChave1) + "</lote>",
+       {"CT-e:0011:-"}},
+      {"names keep their case", "<lote><cte>" + InfCte(kChave2) + "</cte></lote>", {}},
   };
-  for (const auto &c : cases) EXPECT_EQ(Cortar(c.texto), c.expected) << c.name;
+  for (const auto &c : cases) EXPECT_EQ(Located(c.texto), c.expected) << c.name;
 }
 
-TEST(Carga, ReportsTheDocumentThatTheTextEndsInside) {
-  LoadResult r;
-  EXPECT_EQ(Cortar("<CTe>1</CTe><CTe>2</CTe><cteProc><CTe>3</C", &r).size(), 2u);
-  ASSERT_EQ(r.avisos.size(), 1u);
-  EXPECT_EQ(r.avisos[0],
-            "O texto termina no meio do documento 3: esse documento está incompleto e não foi "
-            "lido; os 2 anteriores foram lidos.");
-  EXPECT_EQ(Cortar("<CTe>1</CTe>  ", &r).size(), 1u);
-  EXPECT_TRUE(r.avisos.empty());
+TEST(Carga, SeveralDocumentsOneAfterTheOtherEachWithItsDeclaration) {
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  EXPECT_EQ(
+      Located(declaracao + CTe(kChave1) + "\n" + declaracao + CTe(kChave2) + "\n<!-- fim -->"),
+      (std::vector<std::string>{"CT-e:0011:-", "CT-e:0022:-"}));
+  // A declaration inside a comment or a CDATA section is text: nothing is cut there.
+  const std::string escondida = "<lote><!-- " + declaracao + CTe(kChave2) + " --><x><![CDATA[" +
+                                declaracao + "]]></x>" + CTe(kChave1) + "</lote>";
+  EXPECT_EQ(Located(escondida), std::vector<std::string>{"CT-e:0011:-"});
+}
+
+TEST(Carga, ContentOutsideTheDocumentsIsListedAndNotRead) {
+  const ParsedFilePtr file = ParsedFile::FromBytes(
+      "<cteProc>\n<vPrest><vTPrest>1.50</vTPrest></vPrest>\n" + CTe(kChave1) + "</cteProc>",
+      "conhecimento.xml");
+  ASSERT_EQ(file->Documents().size(), 1u);
+  EXPECT_EQ(file->Documents()[0].ReaderText().find("vPrest"), std::string::npos);
+  EXPECT_EQ(file->OutsideNotice(),
+            "O arquivo \"conhecimento.xml\" traz conteúdo fora dos documentos, que não foi lido "
+            "nem impresso: <vPrest> (linha 2).");
+}
+
+TEST(Carga, TheReaderGetsTheCanonicalFormWithoutPrefixesOrForeignElements) {
+  const ParsedFilePtr file = ParsedFile::FromBytes(
+      "<c:CTe xmlns:c=\"" + std::string(kCTeNs) + "\"><c:infCte Id=\"CTe" + kChave1 +
+          "\" versao='4.00'><x:v xmlns:x=\"urn:outro\">9</x:v><c:v>1</c:v><c:w/></c:infCte>"
+          "</c:CTe>",
+      {});
+  ASSERT_EQ(file->Documents().size(), 1u);
+  const LocatedDocument &d = file->Documents()[0];
+  EXPECT_NE(d.canonical.find("<x:v xmlns:x=\"urn:outro\">9</x:v>"), std::string::npos);
+  EXPECT_NE(d.ReaderText().find("<v>1</v><w></w></infCte>"), std::string::npos) << d.ReaderText();
+  EXPECT_EQ(d.ReaderText().find("urn:outro"), std::string::npos);
+  EXPECT_EQ(file->Outside().size(), 1u);
 }
 
 TEST(Carga, ErrorsOfAFileNameItAndTheDocumentAndKeepTheirClass) {
   int lidos = 0;
-  const auto ler = [&](std::string_view) {
+  const auto ler = [&](const LocatedDocument &) {
     if (++lidos == 2) throw EConvertError("'x' não é um número inteiro válido");
   };
+  constexpr DocumentFamily kCTe[] = {DocumentFamily::CTe};
   try {
-    CarregarDocumentos("<CTe>1</CTe><CTe>2</CTe>", kTipos, "nota.xml", ler);
+    CarregarDocumentos(
+        *ParsedFile::FromBytes("<a>" + CTe(kChave1) + CTe(kChave2) + "</a>", "nota.xml"), kCTe, {},
+        ler);
     ADD_FAILURE() << "no error";
   } catch (const EConvertError &e) {
     EXPECT_STREQ(e.what(), "Arquivo \"nota.xml\", documento 2: 'x' não é um número inteiro válido");
   }
   EXPECT_EQ(lidos, 2);
-  try {
-    CarregarDocumentos("<CTe>\n  &#x-1;</CTe>", kTipos, "nota.xml", ler);
-    ADD_FAILURE() << "no error";
-  } catch (const ELmdDFeException &e) {
-    EXPECT_STREQ(e.what(),
-                 "Arquivo \"nota.xml\": XML malformado, referência de caractere malformada "
-                 "(linha 2, coluna 3).");
+  EXPECT_TRUE(ParsedFile::FromBytes(" \n", "vazio.xml")->Documents().empty());
+  for (const char *malformado : {"<CTe>\n  &#x-1;</CTe>", "<CTe>1</CTe><CTe>2</C", "não é XML"}) {
+    try {
+      ParsedFile::FromBytes(malformado, "nota.xml");
+      ADD_FAILURE() << "no error: " << malformado;
+    } catch (const ELmdDFeException &e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Arquivo \"nota.xml\": XML malformado, ", 0), 0u)
+          << e.what();
+    }
   }
-  // Broken markup in a text that holds no document is no error: there is nothing to read.
-  EXPECT_TRUE(Cortar("<a b>").empty());
 }
 
 TEST(Carga, AFileOfMoreDocumentsThanTheLimitIsRefused) {
-  std::string texto;
-  for (int i = 0; i <= kMaximoDocumentos; ++i) texto += "<CTe>1</CTe>";
-  int lidos = 0;
+  std::string texto = "<lote>";
+  for (int i = 0; i <= kMaximoDocumentos; ++i) texto += CTe(kChave1);
   try {
-    CarregarDocumentos(texto, kTipos, "muitos.xml", [&](std::string_view) { ++lidos; });
+    ParsedFile::FromBytes(texto + "</lote>", "muitos.xml");
     ADD_FAILURE() << "no error";
   } catch (const ELmdDFeException &e) {
     EXPECT_STREQ(e.what(),
-                 "O arquivo \"muitos.xml\" tem mais de 1000 documentos; os primeiros "
-                 "foram lidos e o resto foi recusado.");
+                 "O arquivo \"muitos.xml\" tem mais de 1000 documentos; o arquivo foi recusado.");
   }
-  EXPECT_EQ(lidos, kMaximoDocumentos);
 }
 
 TEST(Carga, FilesThatCannotBeReadAreNamed) {

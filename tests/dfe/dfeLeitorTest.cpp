@@ -39,13 +39,14 @@ TEST(rCampo, ReadsEachKind) {
       // The loaders no longer decode the whole text, so every value decodes its own entities.
       {"tcEsp decodes entities too", "<xNome> A &amp; B </xNome>", TdfeTipoCampo::tcEsp, "xNome",
        std::string("A & B")},
-      {"capital tag found", "<XNOME>Ana</XNOME>", TdfeTipoCampo::tcStr, "xNome",
-       std::string("Ana")},
+      // Names keep their case: an upper-case twin placed first is another element.
+      {"capital tag is another name", "<XNOME>Ana</XNOME>", TdfeTipoCampo::tcStr, "xNome",
+       std::string()},
       {"tag with attribute not found", "<xNome a=\"1\">Ana</xNome>", TdfeTipoCampo::tcStr, "xNome",
        std::string()},
       {"self-closing not found", "<xNome/>", TdfeTipoCampo::tcStr, "xNome", std::string()},
       {"missing closing tag", "<xNome>Ana", TdfeTipoCampo::tcStr, "xNome", std::string()},
-      {"case kept in content", "<XNOME>aNa</xnome>", TdfeTipoCampo::tcStr, "xNome",
+      {"case kept in content", "<XNOME>x</XNOME><xNome>aNa</xNome>", TdfeTipoCampo::tcStr, "xNome",
        std::string("aNa")},
       {"nested found", "<a><b><c>7</c></b></a>", TdfeTipoCampo::tcInt, "c", int32_t{7}},
       {"date", "<dEmi>2018-03-05</dEmi>", TdfeTipoCampo::tcDat, "dEmi",

@@ -49,14 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"comentario-total.xml", [](const TNFe &n) { return Money(n.Total.ICMSTot.vNF); },
                   "538.32"},
         ValueCase{"cdata.xml", [](const TNFe &n) { return n.Det[0].Prod.xProd; }, "MICRO & ZEN"},
-        ValueCase{"doctype-instrucao.xml", [](const TNFe &n) { return Money(n.Total.ICMSTot.vNF); },
-                  "538.32"},
         ValueCase{"brancos-nas-marcas.xml",
                   [](const TNFe &n) { return Money(n.Total.ICMSTot.vNF); }, "538.32"},
         ValueCase{"brancos-nas-marcas.xml", [](const TNFe &n) { return n.infNFe.ID; },
                   "NFe35261212345678000195550010000000111123456785"},
-        ValueCase{"referencia-invalida.xml", [](const TNFe &n) { return n.Emit.xNome; },
-                  "A\uFFFDB\uFFFDC\uFFFDD"},
         ValueCase{"utf8-byte-solto.xml", [](const TNFe &n) { return n.Det[0].Prod.xProd; },
                   "SÉRIE AÇÃO"}),
     [](const ::testing::TestParamInfo<ValueCase> &param) {
@@ -87,9 +83,14 @@ TEST_P(HostileErrorTest, RefusedWithTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, HostileErrorTest,
     ::testing::Values(
+        // The XML parser's rules: a reference to no character, a reference to a character that
+        // XML does not allow, and a DTD, which could change what the document says, are refused.
         ErrorCase{"referencia-malformada.xml",
-                  "XML malformado, referência de caractere malformada (linha 2, coluna 251).",
-                  false},
+                  "XML malformado, caractere que o XML não permite (linha 2, coluna 254).", false},
+        ErrorCase{"referencia-invalida.xml",
+                  "XML malformado, caractere que o XML não permite (linha 2, coluna 275).", false},
+        ErrorCase{"doctype-instrucao.xml",
+                  "o XML traz uma declaração DOCTYPE, que os documentos fiscais não usam.", false},
         ErrorCase{"id-caminho.xml",
                   "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" e 44 "
                   "caracteres): \"../../tmp/x\".",
@@ -102,31 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
       return "Case" + std::to_string(param.index);
     });
 
-TEST(HostileFileTest, ALastDocumentCutShortIsReportedAndTheOthersRead) {
+// Broken markup is refused as a whole, with the line and column where the parser stopped: a file
+// cut short cannot show part of its content as if it were the whole of it.
+TEST(HostileFileTest, AFileCutShortIsRefusedWithWhereItEnds) {
   TLmdNFe component;
   const std::string path = FixturePath("hostis/ultimo-cortado.xml");
-  ASSERT_TRUE(component.NotasFiscais().LoadFromFile(path));
-  ASSERT_EQ(component.NotasFiscais().Count(), 1);
-  EXPECT_EQ(component.NotasFiscais()[0].NFe().Ide.nNF, 11);
-  ASSERT_EQ(component.NotasFiscais().Avisos().size(), 1u);
-  EXPECT_EQ(component.NotasFiscais().Avisos()[0],
-            "O arquivo \"" + path +
-                "\" termina no meio do documento 2: esse documento está incompleto e não foi "
-                "lido; o anterior foi lido.");
+  try {
+    component.NotasFiscais().LoadFromFile(path);
+    ADD_FAILURE() << "no error";
+  } catch (const ELmdDFeException &e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Arquivo \"" + path + "\": XML malformado, ", 0), 0u)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("(linha "), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(component.NotasFiscais().Count(), 0);
+  std::string xml = lumidoc::testing::ReadFixture("hostis/cdata.xml");
+  xml.erase(xml.find("</nfeProc>"));
+  EXPECT_THROW(component.NotasFiscais().LoadFromString(xml), ELmdDFeException);
   // The next load starts with no warning of its own.
   ASSERT_TRUE(component.NotasFiscais().LoadFromFile(FixturePath("hostis/cdata.xml")));
   EXPECT_TRUE(component.NotasFiscais().Avisos().empty());
-}
-
-TEST(HostileFileTest, AnEnvelopeWithoutItsEndIsIncomplete) {
-  TLmdNFe component;
-  std::string xml = lumidoc::testing::ReadFixture("hostis/cdata.xml");
-  xml.erase(xml.find("</nfeProc>"));
-  ASSERT_FALSE(component.NotasFiscais().LoadFromString(xml));
-  ASSERT_EQ(component.NotasFiscais().Avisos().size(), 1u);
-  EXPECT_EQ(component.NotasFiscais().Avisos()[0],
-            "O texto termina no meio do documento 1: esse documento está incompleto e não foi "
-            "lido.");
 }
 
 std::string WithItems(int count, size_t textLength = 8) {

@@ -60,7 +60,7 @@ const CasoEvento kCasos[] = {
      Proc(RetEvento("110111", "135", "35240112345678000195550010000000021000000027")), 0, 0},
     {"carta_de_correcao_nao_cancela", Proc(RetEvento("110110", "135")), 0, 0},
     {"epec_registrado", "<lote>" + NFe() + ProcEvento("110140", "136") + "</lote>", 0, 136},
-    {"evento_truncado", Proc() + "<retEvento><cStat>135</cStat>", 0, 0},
+    {"evento_sem_chave_nem_tipo", Proc() + "<retEvento><cStat>135</cStat></retEvento>", 0, 0},
 };
 
 class EventoTest : public ::testing::TestWithParam<CasoEvento> {};

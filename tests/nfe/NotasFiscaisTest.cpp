@@ -87,7 +87,10 @@ TEST(NotasFiscaisTest, FileWithOneEnvelopedDocument) {
       {"procNFe.nProt", nota.NFe().procNFe.nProt, "135240000012345"},
   });
   EXPECT_EQ(nota.XMLOriginal.rfind("<?xml", 0), 0u);
-  EXPECT_NE(nota.XMLOriginal.find("</nfeProc>"), std::string::npos);
+  // What the reader was fed: the signed element's canonical form, its signature and protocol.
+  EXPECT_NE(nota.XMLOriginal.find("<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\""),
+            std::string::npos);
+  EXPECT_NE(nota.XMLOriginal.find("</protNFe>"), std::string::npos);
   EXPECT_EQ(nota.XMLAssinado, nota.XMLOriginal);
   EXPECT_EQ(nota.XML(), nota.XMLOriginal);
   EXPECT_TRUE(nota.Alertas.empty() && nota.ErroValidacao.empty() &&
@@ -99,7 +102,7 @@ TEST(NotasFiscaisTest, UnsignedDocumentHasNoSignedXML) {
   ASSERT_TRUE(component.NotasFiscais().LoadFromString(Body("nfce400.xml")));
   const NotaFiscal &nota = component.NotasFiscais()[0];
   EXPECT_EQ(nota.XMLAssinado, "");
-  EXPECT_EQ(nota.XMLOriginal.rfind(R"(<?xml version="1.0" encoding="UTF-8"?><NFe)", 0), 0u);
+  EXPECT_EQ(nota.XMLOriginal.rfind(R"(<?xml version="1.0" encoding="UTF-8"?><infNFe)", 0), 0u);
   EXPECT_EQ(nota.NomeArq, "");
   EXPECT_FALSE(nota.Confirmada());
 }
@@ -179,9 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoDocumentCase{"Empty", ""},
                       NoDocumentCase{"TransportDocument",
                                      "<cteProc><CTe><infCte Id=\"CTe1\"/></CTe></cteProc>"},
-                      NoDocumentCase{"PrefixedClosingTag",
-                                     R"(<ns:NFe><ns:infNFe Id="NFe1" versao="4.00"/></ns:NFe>)"},
-                      NoDocumentCase{"Binary", std::string("\x00\xff\xfe<NF\x00", 8)}),
+                      NoDocumentCase{"PrefixOfAnotherNamespace",
+                                     R"(<ns:NFe xmlns:ns="urn:outro"><ns:infNFe Id="NFe1" )"
+                                     R"(versao="4.00"/></ns:NFe>)"},
+                      NoDocumentCase{"UpperCaseNames", R"(<NFE><INFNFE Id="NFe1"/></NFE>)"}),
     [](const ::testing::TestParamInfo<NoDocumentCase> &param) { return param.param.name; });
 
 struct EncodingCase {
@@ -214,8 +218,18 @@ INSTANTIATE_TEST_SUITE_P(
             WithName("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>", "Jo\xC3\xA3o"),
             "João"},
         EncodingCase{"Windows1252Undeclared", WithName("", "Jo\xE3o"), "João"},
-        EncodingCase{"Entities", WithName("", "Jo&atilde;o &amp; Cia &Ccedil;"), "João & Cia Ç"}),
+        EncodingCase{"Entities", WithName("", "Jo&#xE3;o &amp; Cia &#199;"), "João & Cia Ç"}),
     [](const ::testing::TestParamInfo<EncodingCase> &param) { return param.param.name; });
+
+// Bytes that are no XML, and named entities that XML does not declare, are refused by the parser.
+TEST(NotasFiscaisTest, WhatIsNoXmlIsRefused) {
+  for (const std::string &text :
+       {std::string("\x00\xff\xfe<NF\x00", 8), WithName("", "Jo&atilde;o")}) {
+    TLmdNFe component;
+    EXPECT_THROW(component.NotasFiscais().LoadFromString(text), ELmdDFeException);
+    EXPECT_EQ(component.NotasFiscais().Count(), 0);
+  }
+}
 
 TEST(NotasFiscaisTest, AReadingErrorKeepsTheDocumentsSoFar) {
   TLmdNFe component;

@@ -40,7 +40,7 @@ Verification Only(const std::vector<Verification> &results) {
 
 Verification VerifyNFe(const std::string &xml) {
   const SignatureVerifier verifier;
-  return Only(verifier.VerifyFile(xml, kNFe));
+  return Only(verifier.VerifyFile(xml));
 }
 
 // A folder of trusted certificates for one test, removed afterwards.
@@ -62,9 +62,14 @@ class TrustFolder {
   fs::path path_;
 };
 
-TEST(SignatureVerifier, SoundDocumentVerifiesWithoutChainFolder) {
+// Without trusted roots the signature matches the certificate the file carries, which anyone can
+// make: never "válida", and a result and exit status of its own.
+TEST(SignatureVerifier, SoundDocumentWithoutChainFolderIsNotValid) {
   const Verification v = VerifyNFe(SignedNFe());
-  EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
+  EXPECT_EQ(v.outcome, Outcome::ChainNotChecked) << v.reason;
+  EXPECT_FALSE(v.Verified());
+  EXPECT_STREQ(ResultCode(v), "cadeia-nao-verificada");
+  EXPECT_EQ(ExitCode(v), 3);
   EXPECT_EQ(v.key, "35240112345678000195550010000012341000012345");
   EXPECT_EQ(v.certificateName, "EMPRESA DE TESTE LTDA");
   EXPECT_EQ(v.certificateCnpj, "12345678000195");
@@ -73,8 +78,11 @@ TEST(SignatureVerifier, SoundDocumentVerifiesWithoutChainFolder) {
   EXPECT_TRUE(v.digestMatches && v.signatureMatches);
   EXPECT_EQ(v.protocolNumber, "135240000012345");
   EXPECT_EQ(StatusLine(v),
-            "Assinatura válida — certificado de EMPRESA DE TESTE LTDA, CNPJ 12345678000195; "
-            "autorização confere");
+            "Assinatura confere com o certificado do arquivo — certificado de EMPRESA DE TESTE "
+            "LTDA, CNPJ 12345678000195; a cadeia até uma raiz confiável NÃO foi conferida "
+            "(configure Certificados com a cadeia ICP-Brasil); o digVal do protocolo é o resumo "
+            "da assinatura (o protocolo em si não traz assinatura conferida)");
+  EXPECT_EQ(StatusLine(v).find("válida"), std::string::npos);
   EXPECT_NE(DetailsText(v).find("Cadeia: não conferida"), std::string::npos);
   EXPECT_FALSE(v.MarkAsAltered());
 }
@@ -83,10 +91,12 @@ TEST(SignatureVerifier, SoundDocumentVerifiesWithChainFolder) {
   const TestPki &pki = TestPki::Get();
   const TrustFolder trusted({pki.ca.get()});
   const SignatureVerifier verifier(trusted.path());
-  const Verification v = Only(verifier.VerifyFile(SignedNFe(), kNFe));
+  const Verification v = Only(verifier.VerifyFile(SignedNFe()));
   EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
   EXPECT_EQ(v.chain, ChainStatus::Trusted);
-  EXPECT_NE(StatusLine(v).find("cadeia confere"), std::string::npos);
+  EXPECT_TRUE(v.Verified());
+  EXPECT_EQ(ExitCode(v), 0);
+  EXPECT_NE(StatusLine(v).find("raiz confiável confere"), std::string::npos);
 }
 
 TEST(SignatureVerifier, SignerOutsideTheTrustedRootsFailsTheChain) {
@@ -97,7 +107,7 @@ TEST(SignatureVerifier, SignerOutsideTheTrustedRootsFailsTheChain) {
                      otherKey.get(), nullptr, nullptr);
   const TrustFolder trusted({otherRoot.get()});
   const SignatureVerifier verifier(trusted.path());
-  const Verification v = Only(verifier.VerifyFile(SignedNFe(), kNFe));
+  const Verification v = Only(verifier.VerifyFile(SignedNFe()));
   EXPECT_EQ(v.outcome, Outcome::ChainNotTrusted);
   EXPECT_EQ(v.chain, ChainStatus::NotTrusted);
   EXPECT_TRUE(v.MarkAsAltered());
@@ -187,10 +197,34 @@ const Change kChanges[] = {
        return Replaced(x, "<protNFe" + Between(x, "<protNFe", "</protNFe>") + "</protNFe>", "");
      },
      Outcome::NoProtocol, "sem protocolo"},
-    {"sem_assinatura", [](const std::string &) { return ReadText(kFixtures + "/nfe-proc.xml"); },
+    {"sem_assinatura_com_protocolo_de_outro_resumo",
+     [](const std::string &) { return ReadText(kFixtures + "/nfe-proc.xml"); },
+     Outcome::AuthorisationMismatch, "alterado depois da autorização"},
+    {"assinatura_removida",
+     [](const std::string &x) {
+       return Replaced(x, "<Signature" + Between(x, "<Signature", "</Signature>") + "</Signature>",
+                       "");
+     },
+     Outcome::AuthorisedUnsigned, "o conteúdo é o autorizado"},
+    {"assinatura_removida_e_valor_trocado",
+     [](const std::string &x) {
+       return Replaced(
+           Replaced(x, "<Signature" + Between(x, "<Signature", "</Signature>") + "</Signature>",
+                    ""),
+           "<xProd>", "<xProd>X");
+     },
+     Outcome::AuthorisationMismatch, "alterado depois da autorização"},
+    {"sem_assinatura_nem_protocolo",
+     [](const std::string &x) {
+       const std::string semAssinatura = Replaced(
+           x, "<Signature" + Between(x, "<Signature", "</Signature>") + "</Signature>", "");
+       return Replaced(semAssinatura,
+                       "<protNFe" + Between(semAssinatura, "<protNFe", "</protNFe>") + "</protNFe>",
+                       "");
+     },
      Outcome::NoSignature, "sem assinatura"},
     {"mal_formado", [](const std::string &x) { return Replaced(x, "</emit>", "</emitente>"); },
-     Outcome::Unreadable, "mal formado"},
+     Outcome::Unreadable, "malformado"},
     {"dtd_com_entidade_externa",
      [](const std::string &x) {
        return Replaced(x, "<nfeProc",
@@ -208,7 +242,7 @@ TEST(SignatureVerifier, CommentOutsideTheCanonicalFormKeepsTheSignature) {
   for (const char *comment : {"<!-- conferido -->", "<!-- <vNF>1.00</vNF> -->"}) {
     const Verification v = VerifyNFe(
         Replaced(SignedNFe(), "<vNF>10.00</vNF>", std::string(comment) + "<vNF>10.00</vNF>"));
-    EXPECT_EQ(v.outcome, Outcome::Valid) << comment << ": " << v.reason;
+    EXPECT_EQ(v.outcome, Outcome::ChainNotChecked) << comment << ": " << v.reason;
   }
 }
 
@@ -216,7 +250,7 @@ TEST(SignatureVerifier, Sha256SignatureVerifies) {
   SignOptions options;
   options.sha256 = true;
   const Verification v = VerifyNFe(SignedNFe(options));
-  EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
+  EXPECT_EQ(v.outcome, Outcome::ChainNotChecked) << v.reason;
   EXPECT_NE(v.signatureMethod.find("rsa-sha256"), std::string::npos);
 }
 
@@ -229,7 +263,7 @@ TEST(SignatureVerifier, CnpjInTheAlternativeNameAndAlphanumericRoot) {
   xml = Replaced(xml, "<CNPJ>12345678000195</CNPJ><xNome>Empresa",
                  "<CNPJ>12ABC345000177</CNPJ><xNome>Empresa");
   const Verification v = VerifyNFe(SignXml(xml, "infNFe", pki.signerKey.get(), cert.get()));
-  EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
+  EXPECT_EQ(v.outcome, Outcome::ChainNotChecked) << v.reason;
   EXPECT_EQ(v.certificateCnpj, "12ABC34500019X");
   EXPECT_EQ(v.certificateName, "EMPRESA ALFA LTDA");
 }
@@ -249,9 +283,9 @@ TEST(SignatureVerifier, EachDocumentOfAFileHasItsOwnResult) {
   for (const std::string &file :
        {first + "\n" + second, "<lote>" + first.substr(first.find("?>") + 2) +
                                    second.substr(second.find("?>") + 2) + "</lote>"}) {
-    const std::vector<Verification> results = verifier.VerifyFile(file, kNFe);
+    const std::vector<Verification> results = verifier.VerifyFile(file);
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[0].outcome, Outcome::Valid) << results[0].reason;
+    EXPECT_EQ(results[0].outcome, Outcome::ChainNotChecked) << results[0].reason;
     EXPECT_EQ(results[1].outcome, Outcome::Altered);
     EXPECT_EQ(results[1].key, "35240112345678000195550010000012342000012346");
   }
@@ -262,13 +296,13 @@ TEST(SignatureVerifier, CTeVerifiesWithItsOwnNames) {
   const std::string xml = SignXml(ReadText(kFixtures + "/cte-proc.xml"), "infCte",
                                   pki.signerKey.get(), pki.signer.get());
   const SignatureVerifier verifier;
-  const Verification v = Only(verifier.VerifyFile(xml, kCTe));
-  EXPECT_EQ(v.outcome, Outcome::Valid) << v.reason;
+  const Verification v = Only(verifier.VerifyFile(xml));
+  EXPECT_EQ(v.outcome, Outcome::ChainNotChecked) << v.reason;
   EXPECT_EQ(v.key, "35240112345678000195570010000000011000000017");
   const Verification altered =
-      Only(verifier.VerifyFile(Replaced(xml, "<vTPrest>150.00", "<vTPrest>15.00"), kCTe));
+      Only(verifier.VerifyFile(Replaced(xml, "<vTPrest>150.00", "<vTPrest>15.00")));
   EXPECT_EQ(altered.outcome, Outcome::Altered);
-  EXPECT_TRUE(verifier.VerifyFile(xml, kNFe).empty());
+  EXPECT_EQ(v.layout->family, DocumentFamily::CTe);
 }
 
 TEST(SignatureVerifier, IsoLatinFileVerifiesOnItsCharacters) {
@@ -285,7 +319,7 @@ TEST(SignatureVerifier, IsoLatinFileVerifiesOnItsCharacters) {
     }
   }
   latin = Replaced(latin, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
-  EXPECT_EQ(VerifyNFe(latin).outcome, Outcome::Valid);
+  EXPECT_EQ(VerifyNFe(latin).outcome, Outcome::ChainNotChecked);
   (void)pki;
 }
 

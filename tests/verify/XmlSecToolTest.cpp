@@ -85,11 +85,11 @@ TEST_F(XmlSecTool, WhatTheToolSignsVerifiesHere) {
   signedByTool = Replaced(signedByTool, "<digVal>AAAA</digVal>", "<digVal>" + digest + "</digVal>");
 
   const SignatureVerifier verifier;
-  const std::vector<Verification> results = verifier.VerifyFile(signedByTool, kNFe);
+  const std::vector<Verification> results = verifier.VerifyFile(signedByTool);
   ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(results[0].outcome, Outcome::Valid) << results[0].reason;
+  EXPECT_EQ(results[0].outcome, Outcome::ChainNotChecked) << results[0].reason;
   const std::vector<Verification> altered = verifier.VerifyFile(
-      Replaced(signedByTool, "<xProd>Caneta azul</xProd>", "<xProd>Caneta</xProd>"), kNFe);
+      Replaced(signedByTool, "<xProd>Caneta azul</xProd>", "<xProd>Caneta</xProd>"));
   ASSERT_EQ(altered.size(), 1u);
   EXPECT_EQ(altered[0].outcome, Outcome::Altered);
 }

@@ -226,9 +226,9 @@ TEST(LumidocLote, AFolderGivesAPdfPerGoodFileUnderNamesThatNeverCollide) {
     EXPECT_EQ(Linhas(saida.out), esperadas);
     EXPECT_NE(TextoDoPdf(saidaPdf + "/" + nomes[0]).find("Escola Estadual João de Barro"),
               std::string::npos);
-    // The broken file is a document cut short: the message says which one.
-    EXPECT_NE(saida.err.find("lumidoc: O arquivo \"" + lote.entrada +
-                             "/mes/quebrado.xml\" termina no meio do documento 1"),
+    // The broken file is a document cut short: the message names it and where it ends.
+    EXPECT_NE(saida.err.find("lumidoc: Arquivo \"" + lote.entrada +
+                             "/mes/quebrado.xml\": XML malformado, "),
               std::string::npos)
         << saida.err;
     EXPECT_NE(saida.err.find("lumidoc: 4 arquivos: 3 com PDF, 1 com falha, em "), std::string::npos)

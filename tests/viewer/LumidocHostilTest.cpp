@@ -77,11 +77,10 @@ TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
   };
   const Caso casos[] = {
       {"dump-data of a document cut short", "--dump-data " + Aspas(cortado), "", "", 1,
-       "lumidoc: O arquivo \"" + cortado + "\" termina no meio do documento 2"},
+       "lumidoc: Arquivo \"" + cortado + "\": XML malformado, "},
       {"pdf of a document cut short", "--pdf " + Aspas(dir) + " " + Aspas(cortado), "", "", 1,
-       "termina no meio do documento 2"},
-      {"info of a document cut short", "--info " + Aspas(cortado), "", "", 1,
-       "termina no meio do documento 2"},
+       "XML malformado, "},
+      {"info of a document cut short", "--info " + Aspas(cortado), "", "", 1, "XML malformado, "},
       {"dump-data of a file without documents", "--dump-data " + Aspas(dir + "/stderr.txt"), "", "",
        1, "Nenhuma NF-e encontrada no arquivo"},
       {"dump-data to a full disk", "--dump-data " + Aspas(bom), "", ">/dev/full", 1,
@@ -109,7 +108,7 @@ TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
       {"preview on the offscreen platform", Aspas(bom), "QT_QPA_PLATFORM=offscreen", "", 1,
        "não há tela para mostrar"},
       {"malformed reference", "--dump-data " + Aspas(Hostis() + "/referencia-malformada.xml"), "",
-       "", 1, "XML malformado, referência de caractere malformada (linha 2, coluna 251)."},
+       "", 1, "XML malformado, caractere que o XML não permite (linha 2, coluna 254)."},
       {"Id that is a path", "--pdf " + Aspas(dir) + " " + Aspas(Hostis() + "/id-caminho.xml"), "",
        "", 1, "não contém uma chave de acesso válida"},
       {"missing file", "--dump-data " + Aspas(dir + "/nada.xml"), "", "", 1,
@@ -127,16 +126,16 @@ TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
   }
 }
 
-// The complete documents still print: the PDF of a file whose last document is cut short holds
-// the first one.
-TEST(LumidocHostil, TheCompleteDocumentsOfAFileCutShortPrint) {
+// Broken markup is refused as a whole: a file cut short prints nothing, not the part before the
+// cut as if it were the whole file.
+TEST(LumidocHostil, AFileCutShortPrintsNothing) {
   QTemporaryDir pasta;
   const std::string dir = pasta.path().toStdString();
   const Saida saida =
       Rodar("--pdf " + Aspas(dir) + " " + Aspas(Hostis() + "/ultimo-cortado.xml"), dir);
   EXPECT_EQ(saida.status, 1);
-  EXPECT_EQ(saida.out, dir + "/" + kChave + "-nfe.pdf\n");
-  EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/" + kChave + "-nfe.pdf"));
+  EXPECT_EQ(saida.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/" + kChave + "-nfe.pdf"));
 }
 
 // A link planted at the PDF's name is replaced by the PDF; the file it points to is untouched.

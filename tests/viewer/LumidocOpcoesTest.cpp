@@ -2,6 +2,7 @@
 // given, and usage errors that say what is wrong in one line.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -141,6 +142,41 @@ TEST(LumidocOpcoes, PdfToStandardOutput) {
   EXPECT_NE(falha.err.find("nao.xml"), std::string::npos) << falha.err;
 }
 
+// "-" reads the XML from standard input (once, as a pipe allows), with the errors of a file.
+TEST(LumidocOpcoes, StandardInputAndPipes) {
+  Pasta tmp;
+  const std::string erros = (tmp.caminho / "err.txt").string();
+  const std::string nfe = Aspas(kExemplos + "/nfe/nfe-exemplo.xml");
+  const auto tubo = Executar("cat " + nfe + " | " + Aspas(kExe) + " --pdf - -", erros);
+  ASSERT_EQ(tubo.status, 0) << tubo.err;
+  EXPECT_EQ(tubo.out.rfind("%PDF-", 0), 0u);
+
+  const fs::path pasta = tmp.caminho / "pdf";
+  const auto pasta_ = Executar(Aspas(kExe) + " --pdf " + Aspas(pasta.string()) + " - < " +
+                                   Aspas(kExemplos + "/cte/cte-rodoviario.xml"),
+                               erros);
+  ASSERT_EQ(pasta_.status, 0) << pasta_.err;
+  EXPECT_TRUE(fs::exists(pasta / (std::string(kChaveCTe) + "-cte.pdf")));
+
+  const auto quebrado = Executar("echo '<NFe><infNFe>' | " + Aspas(kExe) + " --pdf - -", erros);
+  EXPECT_EQ(quebrado.status, 1);
+  EXPECT_TRUE(quebrado.out.empty());
+  EXPECT_NE(quebrado.err.find("/dev/stdin"), std::string::npos) << quebrado.err;
+}
+
+// A FIFO that nobody writes to: SIGTERM ends the wait with a message and a failure status.
+TEST(LumidocOpcoes, SigtermEndsTheWaitOnAFifo) {
+  Pasta tmp;
+  const fs::path fifo = tmp.caminho / "fila.xml";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto r = Executar("(" + Aspas(kExe) + " --pdf " + Aspas((tmp.caminho / "pdf").string()) +
+                              " " + Aspas(fifo.string()) +
+                              " & pid=$!; sleep 0.5; kill -TERM $pid; wait $pid; echo status=$?)",
+                          (tmp.caminho / "err.txt").string());
+  EXPECT_EQ(r.out, "status=1\n") << r.err;
+  EXPECT_NE(r.err.find("a espera foi interrompida"), std::string::npos) << r.err;
+}
+
 // One file's warning is its own: the next file on the same worker, of the other side, does not
 // repeat it.
 TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
@@ -153,9 +189,11 @@ TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
                    Aspas(cortado.string()) + " " + Aspas(kExemplos + "/cte/cte-rodoviario.xml"),
                (tmp.caminho / "err.txt").string());
   EXPECT_EQ(r.status, 1);
+  // What is said of the first file (its warning, or its error) is said once, not again with the
+  // next file's result.
   size_t vezes = 0;
-  for (size_t p = r.err.find("termina no meio"); p != std::string::npos;
-       p = r.err.find("termina no meio", p + 1))
+  for (size_t p = r.err.find("cortado.xml"); p != std::string::npos;
+       p = r.err.find("cortado.xml", p + 1))
     ++vezes;
   EXPECT_EQ(vezes, 1u) << r.err;
   EXPECT_TRUE(fs::exists(tmp.caminho / "pdf" / (std::string(kChaveCTe) + "-cte.pdf")));

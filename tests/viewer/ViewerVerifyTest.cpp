@@ -37,6 +37,13 @@ std::string Signed() {
                  pki.signer.get());
 }
 std::string Altered() { return Replaced(Signed(), "<vNF>10.00</vNF>", "<vNF>1.00</vNF>"); }
+// Signed with no blanks between its elements, as issuers sign.
+std::string SignedCompact() {
+  std::string xml = ReadText(kFixtures + "/nfe-proc.xml");
+  std::erase(xml, '\n');
+  const TestPki &pki = TestPki::Get();
+  return SignXml(xml, "infNFe", pki.signerKey.get(), pki.signer.get());
+}
 
 // A second, distinct document, signed.
 std::string SignedOther() {
@@ -97,13 +104,26 @@ class VerificarTest : public ::testing::Test {
  protected:
   QTemporaryDir dir;
   std::string Path(const std::string &name) { return dir.path().toStdString() + "/" + name; }
+  // A folder that trusts the test authority, as Certificados would point at the real chain.
+  std::string Trusted() {
+    Write(Path("confiaveis/ac.pem"), ToPem(TestPki::Get().ca.get()));
+    return Path("confiaveis");
+  }
 };
+
+std::string WithStatus(const std::string &xml, const std::string &cStat) {
+  return Replaced(xml, "<cStat>100</cStat>", "<cStat>" + cStat + "</cStat>");
+}
+// Blanks between the elements of the signed element, as an editor that re-indents leaves them.
+std::string Reindented(const std::string &xml) {
+  return Replaced(Replaced(xml, "<emit>", "\n  <emit>"), "<det ", "\n    <det ");
+}
 
 TEST_F(VerificarTest, OneLinePerDocumentOverAFolderAndItsSubfolders) {
   Write(Path("lote/a.xml"), Signed());
   Write(Path("lote/sub/b.XML"), Altered() + "\n" + SignedOther());
   Write(Path("lote/notas.txt"), "não é XML");
-  const Outcome run = Verify({Path("lote")}, false, "", 2);
+  const Outcome run = Verify({Path("lote")}, false, Trusted(), 2);
   EXPECT_EQ(run.status, 1);
   const auto lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 3u) << run.out;
@@ -111,7 +131,7 @@ TEST_F(VerificarTest, OneLinePerDocumentOverAFolderAndItsSubfolders) {
   EXPECT_EQ(lines[0][1], "35240112345678000195550010000012341000012345");
   EXPECT_EQ(lines[0][2], "valida");
   EXPECT_EQ(lines[1][0], Path("lote/sub/b.XML"));
-  EXPECT_EQ(lines[1][2], "alterado");
+  EXPECT_EQ(lines[1][2], "nao-confere");
   EXPECT_EQ(lines[1][3], "ASSINATURA NÃO CONFERE: o XML foi alterado depois de assinado");
   EXPECT_EQ(lines[2][1], "35240112345678000195550010000012342000012346");
   EXPECT_EQ(lines[2][2], "valida");
@@ -123,24 +143,51 @@ TEST_F(VerificarTest, ExitsZeroOnlyWhenEveryDocumentVerifies) {
   Write(Path("b.xml"), SignedOther());
   Write(Path("sem-assinatura.xml"), ReadText(kFixtures + "/nfe-proc.xml"));
   Write(Path("vazio.xml"), "<?xml version=\"1.0\"?><outro/>");
+  Write(Path("reformatado.xml"), Reindented(SignedCompact()));
+  Write(Path("cancelada.xml"), WithStatus(Signed(), "101"));
+  Write(Path("denegada.xml"), WithStatus(Signed(), "302"));
+  Write(Path("rejeitada.xml"), WithStatus(Signed(), "539"));
+  Write(Path("alterada-e-cancelada.xml"), WithStatus(Altered(), "101"));
+  const std::string confiaveis = Trusted();
   const struct {
     const char *name;
     std::vector<std::string> paths;
+    std::string certificados;
     int status;
     const char *inOutput;
   } cases[] = {
-      {"todos conferem", {Path("a.xml"), Path("b.xml")}, 0, "valida"},
-      {"sem assinatura", {Path("a.xml"), Path("sem-assinatura.xml")}, 1, "sem-assinatura"},
-      {"sem documento", {Path("vazio.xml")}, 1, "nenhum documento fiscal"},
-      {"caminho que não existe", {Path("a.xml"), Path("nao-existe")}, 1, "valida"},
+      {"todos conferem", {Path("a.xml"), Path("b.xml")}, confiaveis, 0, "\tvalida\t"},
+      {"sem raiz confiável", {Path("a.xml")}, "", 3, "\tcadeia-nao-verificada\t"},
+      {"reformatado", {Path("reformatado.xml")}, confiaveis, 4, "\treformatado\t"},
+      {"reformatado sem raiz", {Path("reformatado.xml"), Path("a.xml")}, "", 4, "reformatado"},
+      {"cancelada", {Path("cancelada.xml")}, confiaveis, 5, "\tcancelada\t"},
+      {"denegada", {Path("denegada.xml")}, confiaveis, 5, "\tdenegada\t"},
+      {"rejeitada", {Path("rejeitada.xml")}, confiaveis, 5, "\trejeitada\t"},
+      {"cancelada antes de reformatada",
+       {Path("reformatado.xml"), Path("cancelada.xml")},
+       confiaveis,
+       5,
+       "cancelada"},
+      {"alterada vence a situação",
+       {Path("alterada-e-cancelada.xml")},
+       confiaveis,
+       1,
+       "\tnao-confere\t"},
+      {"sem assinatura, protocolo de outro resumo",
+       {Path("a.xml"), Path("sem-assinatura.xml")},
+       confiaveis,
+       1,
+       "nao-confere-autorizacao"},
+      {"sem documento", {Path("vazio.xml")}, confiaveis, 1, "nenhum documento fiscal"},
+      {"caminho que não existe", {Path("a.xml"), Path("nao-existe")}, confiaveis, 2, "valida"},
   };
   for (const auto &c : cases) {
-    const Outcome run = Verify(c.paths);
-    EXPECT_EQ(run.status, c.status) << c.name;
+    const Outcome run = Verify(c.paths, false, c.certificados);
+    EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out;
     EXPECT_NE(run.out.find(c.inOutput), std::string::npos) << c.name << "\n" << run.out;
   }
   EXPECT_NE(Verify({Path("nao-existe")})
-                .out.find("Não foi possível abrir o arquivo " + Path("nao-existe")),
+                .out.find("Não foi possível abrir o arquivo \"" + Path("nao-existe")),
             std::string::npos);
   EXPECT_EQ(Verify({Path("a.xml")}, false, Path("nao-existe")).status, 2);
 }
@@ -153,7 +200,7 @@ TEST_F(VerificarTest, JsonForMachines) {
   const QJsonArray documents = root.value("documentos").toArray();
   ASSERT_EQ(documents.size(), 1) << run.out;
   const QJsonObject doc = documents[0].toObject();
-  EXPECT_EQ(doc.value("resultado").toString(), "alterado");
+  EXPECT_EQ(doc.value("resultado").toString(), "nao-confere");
   EXPECT_FALSE(doc.value("confere").toBool());
   EXPECT_EQ(doc.value("tipo").toString(), "NF-e");
   EXPECT_EQ(doc.value("cnpjCertificado").toString(), "12345678000195");
@@ -175,19 +222,22 @@ class DanfeMarkTest : public VerificarTest {
   void Prepare(const std::string &xml, bool mark = true) {
     ConfigurarComponentes(nfe, danfe);
     Write(Path("nota.xml"), xml);
+    nfe.NotasFiscais().Clear();
     nfe.NotasFiscais().LoadFromFile(Path("nota.xml"));
     ConfiguracaoAssinatura config;
+    config.Certificados = Trusted();
     config.MarcarXmlAlterado = mark;
-    ConferirNFe(Path("nota.xml"), nfe, danfe, config);
+    ConferirNFe(nfe, danfe, config);
     danfe.FastFile = kTemplate;
     ASSERT_TRUE(danfe.PrepareReport());
   }
   const report::Report &Report() { return danfe.dmDanfe().FfrxReport; }
-  // Whether the mark is printed on the page.
-  bool Marked(int page) {
+  // Whether the mark (either mark, when none is named) is printed on the page.
+  bool Marked(int page, const char *mark = nullptr) {
     for (const report::PageItem &item : Report().preparedReport().pages[page].items)
       if (const auto *run = std::get_if<report::TextRun>(&item))
-        if (run->text == QString::fromUtf8(kMarcaXmlAlterado)) return true;
+        for (const char *text : {kMarcaXmlAlterado, kMarcaXmlNaoAutorizado})
+          if ((!mark || mark == text) && run->text == QString::fromUtf8(text)) return true;
     return false;
   }
 };
@@ -228,11 +278,98 @@ TEST_F(DanfeMarkTest, TheSettingTurnsTheMarkOff) {
   EXPECT_TRUE(Report().previewNotes[0].alert);
 }
 
-TEST_F(DanfeMarkTest, UnsignedDocumentKeepsItsOwnMarksOnly) {
-  Prepare(ReadText(kFixtures + "/nfe-proc.xml"));
-  EXPECT_FALSE(Marked(0));
+std::string WithoutSignature(const std::string &xml) {
+  const size_t from = xml.find("<Signature"), to = xml.find("</Signature>");
+  if (from == std::string::npos || to == std::string::npos)
+    throw std::runtime_error("sem assinatura para tirar");
+  return xml.substr(0, from) + xml.substr(to + std::string("</Signature>").size());
+}
+
+// Without a signature the protocol's digVal still tells whether the note is the one authorised.
+TEST_F(DanfeMarkTest, AnUnsignedNoteIsCheckedAgainstItsProtocol) {
+  Prepare(WithoutSignature(Signed()));
   ASSERT_EQ(Report().previewNotes.size(), 1u);
-  EXPECT_TRUE(Report().previewNotes[0].status.startsWith(QStringLiteral("Sem assinatura")));
+  EXPECT_FALSE(Marked(0, kMarcaXmlNaoAutorizado));
+  EXPECT_TRUE(Report().previewNotes[0].status.startsWith(
+      QStringLiteral("Sem assinatura: o conteúdo é o autorizado")));
+
+  Prepare(WithoutSignature(Altered()));
+  EXPECT_TRUE(Marked(0, kMarcaXmlNaoAutorizado));
+  EXPECT_TRUE(Report().previewNotes[0].status.startsWith(
+      QStringLiteral("XML NÃO CONFERE COM A AUTORIZAÇÃO")));
+}
+
+// What a forger would try: content placed where a text search would take it for the signed
+// note's. The page shows what was signed, or the note is marked or refused; never the forged
+// value as a sound note.
+TEST_F(DanfeMarkTest, ThePageShowsWhatWasSigned) {
+  const std::string sound = Signed();
+  const std::string other = SignedOther();
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const struct {
+    const char *name;
+    std::string xml;
+    bool marked;           // the note is marked as not matching
+    int64_t vNF = 100000;  // what the page's total says (four decimals)
+  } cases[] = {
+      {"dest antes de infNFe",
+       Replaced(sound, "<infNFe ",
+                "<dest><CNPJ>99888777000166</CNPJ><xNome>Falso</xNome></dest><infNFe "),
+       false},
+      {"total antes de infNFe",
+       Replaced(sound, "<infNFe ", "<total><ICMSTot><vNF>5.00</vNF></ICMSTot></total><infNFe "),
+       false},
+      {"valores no nfeProc antes da NFe",
+       Replaced(sound, "<NFe ", "<dest><xNome>Falso</xNome></dest><vNF>5.00</vNF><NFe "), false},
+      {"segundo infNFe em outro lugar do arquivo",
+       "<lote>" + Replaced(sound, declaracao, "") +
+           "<extra><infNFe Id=\"NFe35240112345678000195550010000012341000012345\" "
+           "versao=\"4.00\"><total><ICMSTot><vNF>5.00</vNF></ICMSTot></total></infNFe></extra>"
+           "</lote>",
+       false},
+      {"assinatura movida para dentro de infNFe",
+       [&] {
+         const std::string semAssinatura = WithoutSignature(sound);
+         const size_t from = sound.find("<Signature"), to = sound.find("</Signature>");
+         return Replaced(semAssinatura, "</infNFe>",
+                         sound.substr(from, to + 12 - from) + "</infNFe>");
+       }(),
+       true},
+      {"protocolo de outro documento primeiro",
+       Replaced(sound, "<protNFe ",
+                other.substr(other.find("<protNFe "),
+                             other.find("</protNFe>") + 10 - other.find("<protNFe ")) +
+                    "<protNFe "),
+       false},
+      {"declaração escondida num comentário",
+       Replaced(Altered(), "</nfeProc>", "<!-- " + declaracao + " --></nfeProc>"), true, 10000},
+      {"namespace redundante no valor",
+       Replaced(sound, "<vNF>", "<vNF xmlns=\"http://www.portalfiscal.inf.br/nfe\">"), false},
+      {"maiúsculas antes do nome certo", Replaced(sound, "<vNF>", "<VNF>5.00</VNF><vNF>"), true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c.xml);
+    ASSERT_EQ(nfe.NotasFiscais().Count(), 1);
+    const TNFe &nota = nfe.NotasFiscais()[0].NFe();
+    EXPECT_EQ(nota.Dest.xNome, "Cliente de Teste S/A");
+    EXPECT_EQ(nota.Dest.CNPJCPF, "11222333000181");
+    EXPECT_EQ(nota.Total.ICMSTot.vNF.Raw(), c.vNF);
+    EXPECT_EQ(nota.Det.Count(), 1);
+    EXPECT_EQ(Marked(0), c.marked) << Report().previewNotes[0].status.toStdString();
+  }
+  // Content outside the signed element is named in the status line.
+  Prepare(cases[0].xml);
+  EXPECT_TRUE(Report().previewNotes[0].status.contains(
+      QStringLiteral("conteúdo fora dos documentos, que não foi impresso")));
+}
+
+// A blank after the key in Id: the checker takes the Id exactly as written, so the note carries
+// the mark whatever the reader makes of the key.
+TEST_F(DanfeMarkTest, ABlankInTheIdDoesNotLoseTheMark) {
+  Prepare(Replaced(Altered(), "1000012345\" versao", "1000012345 \" versao"));
+  ASSERT_EQ(Report().previewNotes.size(), 1u);
+  EXPECT_TRUE(Marked(0));
 }
 
 // The CT-e side: the same notices and mark for the DACTE.
@@ -257,7 +394,9 @@ TEST_F(DacteMarkTest, EachCTeGetsItsNoteAndOnlyTheAlteredOneTheMark) {
   cte.SetDACTE(&dacte);
   cte.Conhecimentos().LoadFromFile(Path("conhecimentos.xml"));
   ASSERT_EQ(cte.Conhecimentos().Count(), 2);
-  ConferirCTe(Path("conhecimentos.xml"), cte, dacte, ConfiguracaoAssinatura{});
+  ConfiguracaoAssinatura config;
+  config.Certificados = Trusted();
+  ConferirCTe(cte, dacte, config);
   dacte.FastFile = std::string(LUMIDOC_TEMPLATES) + "/DACTE_RETRATO.fr3";
   ASSERT_TRUE(dacte.PrepareReport());
   const auto &notes = dacte.Relatorio().previewNotes;

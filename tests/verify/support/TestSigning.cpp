@@ -18,11 +18,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "XmlSecurity.h"
 #include "XmlTree.h"
 
 namespace lumidoc::verify::testing {
 
 namespace {
+
+using namespace xml;
 
 [[noreturn]] void Fail(const std::string &what) {
   throw std::runtime_error("assinatura de teste: " + what + " " + LastXmlSecError());
@@ -170,17 +173,23 @@ std::string SignXml(const std::string &xml, const char *signedElement, EVP_PKEY 
                     const SignOptions &options) {
   EnsureXmlSecurity();
   std::string error;
-  XmlDocPtr doc = ParseFile(xml, 1u << 30, error);
-  if (!doc) throw std::runtime_error("XML de teste ilegível: " + error);
-  std::vector<xmlNode *> elements;
-  FindElements(xmlDocGetRootElement(doc.get()), signedElement, elements);
-  if (elements.empty()) throw std::runtime_error("XML de teste sem o elemento a assinar");
-  for (xmlNode *element : elements) SignOne(doc.get(), element, key, cert, options);
-  // The file as written: the children of the synthetic root, after one declaration.
+  std::vector<XmlDocPtr> docs = ParseDocuments(xml, error);
+  if (docs.empty()) throw std::runtime_error("XML de teste ilegível: " + error);
+  bool any = false;
+  for (const XmlDocPtr &doc : docs) {
+    std::vector<xmlNode *> elements;
+    FindElements(xmlDocGetRootElement(doc.get()), signedElement, elements);
+    for (xmlNode *element : elements) SignOne(doc.get(), element, key, cert, options);
+    any = any || !elements.empty();
+  }
+  if (!any) throw std::runtime_error("XML de teste sem o elemento a assinar");
+  // The file as written: the documents one after the other, after one declaration.
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   xmlBuffer *buffer = xmlBufferCreate();
-  for (xmlNode *child = xmlDocGetRootElement(doc.get())->children; child; child = child->next)
-    xmlNodeDump(buffer, doc.get(), child, 0, 0);
+  for (const XmlDocPtr &doc : docs) {
+    xmlNodeDump(buffer, doc.get(), xmlDocGetRootElement(doc.get()), 0, 0);
+    xmlBufferCCat(buffer, "\n");
+  }
   text.append(reinterpret_cast<const char *>(xmlBufferContent(buffer)),
               static_cast<size_t>(xmlBufferLength(buffer)));
   xmlBufferFree(buffer);
