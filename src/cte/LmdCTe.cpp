@@ -41,6 +41,10 @@ bool TLmdCTe::cStatProcessado(int32_t AValue) {
   }
 }
 
+bool TLmdCTe::cStatDenegado(int32_t AValue) {
+  return AValue == 110 || AValue == 301 || AValue == 302;
+}
+
 bool TLmdCTe::cStatCancelado(int32_t AValue) {
   return AValue == 101 || AValue == 151 || AValue == 155;
 }
@@ -54,33 +58,33 @@ struct Tomador {
   int32_t cMun = 0;
 };
 
-Tomador TomadorDoCTe(const TCTe &c) {
+// The party whose state and number the FS-DA data carry: the destinatário or, without one, the
+// remetente; the CT-e OS has neither and takes its taker.
+Tomador ParteDosDados(const TCTe &c) {
   const auto from = [](const auto &party, const TEndereco &e) {
     return Tomador{party.CNPJCPF, e.UF, e.cMun};
   };
   if (c.ide.modelo == 67) return from(c.toma, c.toma.enderToma);
-  if (!c.ide.toma4.CNPJCPF.empty()) return from(c.ide.toma4, c.ide.toma4.enderToma);
-  switch (c.ide.toma03.Toma) {
-    case TcteTomador::tmRemetente:
-      return from(c.rem, c.rem.enderReme);
-    case TcteTomador::tmExpedidor:
-      return from(c.exped, c.exped.enderExped);
-    case TcteTomador::tmRecebedor:
-      return from(c.receb, c.receb.enderReceb);
-    case TcteTomador::tmDestinatario:
-      return from(c.dest, c.dest.enderDest);
-    default:
-      return {};
-  }
+  if (!c.dest.CNPJCPF.empty() || !c.dest.enderDest.UF.empty())
+    return from(c.dest, c.dest.enderDest);
+  return from(c.rem, c.rem.enderReme);
+}
+
+// ICMSp: the group states an own ICMS value (vICMS of ICMS00, ICMS20, ICMS90); ICMSs: the
+// ICMS retained by substitution (ICMS60).
+bool TemICMSProprio(const TICMS &icms) {
+  return icms.SituTrib == TdfeCSTIcms::cst00 || icms.SituTrib == TdfeCSTIcms::cst20 ||
+         icms.SituTrib == TdfeCSTIcms::cst90;
 }
 
 }  // namespace
 
 std::string TLmdCTe::GerarChaveContingencia(const TCTe &CTe) {
-  const Tomador tomador = TomadorDoCTe(CTe);
+  const Tomador tomador = ParteDosDados(CTe);
   const bool exterior = tomador.UF == "EX";
   if (!exterior && !CNPJComLetras(tomador.CNPJCPF).empty()) return {};
-  std::string chave = exterior ? "99" : std::to_string(tomador.cMun).substr(0, 2);
+  // The state's code is the first two digits of the municipality's seven.
+  std::string chave = exterior ? "99" : Poem_Zeros(tomador.cMun / 100000, 2);
   switch (CTe.ide.tpEmis) {
     case TdfeTipoEmissao::teContingencia:
     case TdfeTipoEmissao::teDPEC:
@@ -94,8 +98,8 @@ std::string TLmdCTe::GerarChaveContingencia(const TCTe &CTe) {
   }
   chave += exterior ? std::string(14, '0') : Poem_Zeros(tomador.CNPJCPF, 14);
   chave += Poem_Zeros(OnlyNumber(FormatFloatBr(CTe.vPrest.vTPrest.ToDouble(), "0.00")), 14);
-  chave += CTe.imp.ICMS.ICMS00.vICMS.IsZero() ? "2" : "1";
-  chave += CTe.imp.ICMS.ICMSOutraUF.vICMSOutraUF.IsZero() ? "2" : "1";
+  chave += TemICMSProprio(CTe.imp.ICMS) ? "1" : "2";
+  chave += CTe.imp.ICMS.SituTrib == TdfeCSTIcms::cst60 ? "1" : "2";
   chave += Poem_Zeros(DecodeDateTime(CTe.ide.dhEmi).day, 2);
   // The check digit weighs the digits of the text; fewer than 35 of them give 0.
   const std::string digitos = OnlyNumber(chave);

@@ -61,11 +61,14 @@ class TLmdCTe {
   static bool cStatConfirmado(int32_t AValue);
   static bool cStatProcessado(int32_t AValue);
   static bool cStatCancelado(int32_t AValue);
+  // The denials of use: 110 and the fiscal irregularities 301 and 302.
+  static bool cStatDenegado(int32_t AValue);
 
-  // The 36-digit key that the DACTE of a document issued in contingency prints: the taker's
-  // state and tax number, the emission type, the service value, the ICMS indicators, the day of
-  // issue and a check digit. The layouts do not say how an alphanumeric CNPJ fits in it: for
-  // such a taker there is no key (""), rather than one that no rule defines, as on the NF-e.
+  // The 36-digit key that the DACTE of a document issued in contingency prints: the state and
+  // tax number of the destinatário (else the remetente; the taker on the CT-e OS), the emission
+  // type, the service value, the ICMS indicators, the day of issue and a check digit. The layouts
+  // do not say how an alphanumeric CNPJ fits in it: for such a party there is no key (""), rather
+  // than one that no rule defines, as on the NF-e.
   static std::string GerarChaveContingencia(const TCTe &CTe);
 
   // The prefix of the configured model's documents ("CTe" or "CTeOS") and the national CT-e

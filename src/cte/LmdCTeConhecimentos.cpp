@@ -131,17 +131,26 @@ bool TConhecimentos::Carregar(std::string_view bytes, const std::string &arquivo
   return Carregar(ParsedFile::FromBytes(bytes, arquivo));
 }
 
+// A reading note names the file and the document it came from.
 bool TConhecimentos::Carregar(const ParsedFilePtr &arquivo) {
+  std::vector<std::string> notas;
+  int numero = 0;
   FAvisos = CarregarNaLista(
       *this, *arquivo, kFamiliasCTe, kSemLimiteDeItens,
-      [this, &arquivo](const LocatedDocument &documento) {
+      [&](const LocatedDocument &documento) {
         Conhecimento &conhecimento = Add();
         conhecimento.FArquivoLido = arquivo;
         conhecimento.FLocalizado = &documento;
         conhecimento.SetXMLOriginal(documento.ReaderText());
         conhecimento.LerNormalizado(documento.ReaderText());
+        ++numero;
+        const std::string &nome = arquivo->Nome();
+        for (const std::string &nota : conhecimento.FCTeR->Notas())
+          notas.push_back((nome.empty() ? std::string() : "Arquivo \"" + nome + "\": ") +
+                          "documento " + std::to_string(numero) + ": " + nota);
       },
       [](std::string_view texto, Conhecimento &c) { LerEventosDoCTe(texto, c.CTe()); });
+  FAvisos.insert(FAvisos.end(), notas.begin(), notas.end());
   return Count() > 0;
 }
 

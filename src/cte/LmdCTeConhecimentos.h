@@ -117,7 +117,9 @@ class TConhecimentos {
   // The documents of a file parsed already (the viewer parses a file once for all its steps).
   bool LoadFromParsed(const ParsedFilePtr &arquivo);
 
-  // What the last load found wrong without stopping: a last document cut short.
+  // What the last load found wrong without stopping: a last document cut short, and the
+  // reading notes of its documents (a modal group's integer that the model cannot hold), each
+  // naming the file and the document.
   const std::vector<std::string> &Avisos() const { return FAvisos; }
 
   // Hands every document to the linked DACTE; ELmdCTeException "Componente DACTE não

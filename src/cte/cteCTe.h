@@ -117,6 +117,7 @@ struct TIde {
   std::string UFEnv;
   TcteModal modal = TcteModal::mdRodoviario;
   TcteTipoServico tpServ = TcteTipoServico::tsNormal;
+  std::string tpServCodigo;  // the code as written, when the table does not know it
   int32_t cMunIni = 0;
   std::string xMunIni;
   std::string UFIni;
@@ -782,6 +783,7 @@ struct TAquav {
 
 // Rail: infCTeNorm.ferrov.
 struct TTrafMut {
+  bool presente = false;  // the group is in the document
   TcteTrafegoMutuo respFat = TcteTrafegoMutuo::tmOrigem;
   TcteTrafegoMutuo ferrEmi = TcteTrafegoMutuo::tmOrigem;
 };
@@ -823,9 +825,9 @@ struct TFerrov {
   TDetVagCollection detVag;
 };
 
-// Pipeline: infCTeNorm.duto. The layout gives vTar six decimals; four are kept.
+// Pipeline: infCTeNorm.duto. The layout gives vTar six decimals; all are kept.
 struct TDuto {
-  Currency vTar;
+  double vTar = 0;
   TDateTime dIni = 0;  // a date
   TDateTime dFim = 0;  // a date
 };
@@ -1076,6 +1078,8 @@ class TCTe {
   TProcCTe procCTe;
   // The registered cancellation, when the file holds it inside the cteProc or beside it.
   TEventoRegistrado Cancelamento;
+  // The registered EPEC (110113): its protocol is the DACTE's registration number.
+  TEventoRegistrado EPEC;
   TSignature signature;
 };
 

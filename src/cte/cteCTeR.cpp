@@ -1,5 +1,6 @@
 #include "cteCTeR.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,7 +54,8 @@ TDateTime TimeOfDay(const std::string &text) {
 // The fields of a group are read before its sub-groups are cut, which change the current group.
 class CTeReading : DocumentReading {
  public:
-  CTeReading(TLeitor &leitor, TCTe &cte) : DocumentReading(leitor), C(cte) {}
+  CTeReading(TLeitor &leitor, TCTe &cte, std::vector<std::string> &notas)
+      : DocumentReading(leitor), C(cte), notas_(notas) {}
 
   // A CT-e may carry thousands of documents in infCTeNorm/infDoc, and every group of the
   // layout is searched for in the text that holds it, most of them absent. So the documents
@@ -97,6 +99,7 @@ class CTeReading : DocumentReading {
 
  private:
   TCTe &C;
+  std::vector<std::string> &notas_;
   TagIndex index_;  // of the text without its documents
   double versao_ = 0;
   // The documents (infCTeNorm/infDoc) cut out of the text, when they could be; see Run.
@@ -148,6 +151,19 @@ class CTeReading : DocumentReading {
       return;
     }
     SetGrupo(std::string(text.substr(0, from)) + std::string(text.substr(to + close.size())));
+  }
+
+  // An optional integer of a modal group: a text that is not a whole number fitting the model
+  // is a note, not a refused document, and the field stays zero.
+  int32_t IntOuNota(std::string_view grupo, const TagName &tag) {
+    const std::string texto = Trim(Str(tag));
+    if (texto.empty()) return 0;
+    if (AllDigits(texto) && texto.size() <= 10 && std::stoll(texto) <= INT32_MAX)
+      return static_cast<int32_t>(std::stoll(texto));
+    notas_.push_back(std::string(grupo) + "/" + std::string(tag.Text()) + ": \"" +
+                     std::string(Utf8Copy(texto, 1, 40)) +
+                     "\" não é um número inteiro que o campo comporte; não impresso.");
+    return 0;
   }
 
   // The platform's strict conversion: empty or not a whole number raises.
@@ -229,7 +245,10 @@ class CTeReading : DocumentReading {
     ide.xMunEnv = Str("xMunEnv");
     ide.UFEnv = Str("UFEnv");
     ide.modal = Code(StrToTpModal, Str("modal"));
-    ide.tpServ = Code(StrToTpServ, Str("tpServ"));
+    const std::string tpServ = Str("tpServ");
+    bool servicoConhecido = false;
+    ide.tpServ = StrToTpServ(servicoConhecido, tpServ);
+    if (!servicoConhecido) ide.tpServCodigo = tpServ;
     ide.cMunIni = Int("cMunIni");
     ide.xMunIni = Str("xMunIni");
     ide.UFIni = Str("UFIni");
@@ -595,7 +614,7 @@ class CTeReading : DocumentReading {
     if (Group(2, "aquav")) ReadAquav();
     if (Group(2, "ferrov")) ReadFerrov();
     if (Group(2, "duto")) {
-      n.duto.vTar = Cur("vTar", tcDe6);
+      n.duto.vTar = Dbl("vTar", tcDe6);
       n.duto.dIni = Dat("dIni");
       n.duto.dFim = Dat("dFim");
     }
@@ -849,7 +868,7 @@ class CTeReading : DocumentReading {
 
   void ReadAereo() {
     TAereo &a = C.infCTeNorm.aereo;
-    a.nMinu = Int("nMinu");
+    a.nMinu = IntOuNota("aereo", "nMinu");
     a.nOCA = Str("nOCA");
     a.dPrevAereo = Dat("dPrevAereo");
     a.xLAgEmi = Str("xLAgEmi");
@@ -913,6 +932,7 @@ class CTeReading : DocumentReading {
     f.idTrem = Str("idTrem");
     f.vFrete = Cur("vFrete");
     if (Group(3, "trafMut")) {
+      f.trafMut.presente = true;
       f.trafMut.respFat = Code(StrToTrafegoMutuo, Str("respFat"));
       f.trafMut.ferrEmi = Code(StrToTrafegoMutuo, Str("ferrEmi"));
     }
@@ -936,7 +956,7 @@ class CTeReading : DocumentReading {
     }
     for (int i = 1; Group(3, "detVag", i); ++i) {
       TDetVagCollectionItem &v = f.detVag.Add();
-      v.nVag = Int("nVag");
+      v.nVag = IntOuNota("ferrov/detVag", "nVag");
       v.cap = Cur("cap");
       v.tpVag = Str("tpVag");
       v.pesoR = Cur("pesoR");
@@ -1048,7 +1068,8 @@ class CTeReading : DocumentReading {
 TCTeR::TCTeR(TCTe &AOwner) : FCTe(AOwner) {}
 
 bool TCTeR::LerXml() {
-  CTeReading(FLeitor, FCTe).Run();
+  FNotas.clear();
+  CTeReading(FLeitor, FCTe, FNotas).Run();
   return true;
 }
 

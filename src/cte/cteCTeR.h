@@ -13,6 +13,9 @@
 // except aereo.natCarga.cinfManu.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "dfeLeitor.h"
 
 namespace lumidoc {
@@ -32,9 +35,15 @@ class TCTeR {
   // Reads Leitor().Arquivo() into CTe(); true when the read completes.
   bool LerXml();
 
+  // The notes of the last read: an integer field of a modal group whose text is not a whole
+  // number that fits the model ("aereo/nMinu: ..."); the field is left at zero, the document
+  // is read on.
+  const std::vector<std::string> &Notas() const { return FNotas; }
+
  private:
   TLeitor FLeitor;
   TCTe &FCTe;
+  std::vector<std::string> FNotas;
 };
 
 }  // namespace lumidoc

@@ -88,7 +88,7 @@ void Cabecalho(report::FieldMeaningTable &t) {
            "dutoviário, 06 multimodal"},
           {"tpServ",
            "Tipo do serviço (ide/tpServ) por extenso: \"Normal\", \"Subcontratação\", "
-           "\"Redespacho\"..."},
+           "\"Redespacho\"...; um código que a tabela não conhece, como escrito"},
           {"indGlobalizado", "CT-e globalizado (ide/indGlobalizado): \"Sim\" ou \"Não\""},
           {"ObsGlobalizado", "Observação do CT-e globalizado (infCTeNorm/infGlobalizado/xObs)"},
           {"cMunIni", "Código IBGE do município de início da prestação (ide/cMunIni)"},
@@ -107,6 +107,9 @@ void Cabecalho(report::FieldMeaningTable &t) {
           {"qrCodCTe",
            "Conteúdo do QR Code (infCTeSupl/qrCodCTe, leiaute 4.00); vazio nos leiautes "
            "anteriores"},
+          {"ChaveComLetras",
+           "\"S\" quando a chave de acesso tem letras (CNPJ alfanumérico): o código de barras "
+           "largo vai numa faixa abaixo do cabeçalho; senão vazio"},
       });
   DescreverParte(t, {"Emitente", "Emitente do CT-e (grupo emit); uma linha por documento.", "emit",
                      "enderEmit", "Nome fantasia (emit/xFant)", "não preenchido",
@@ -165,14 +168,17 @@ void Cabecalho(report::FieldMeaningTable &t) {
       "Documentos transportados (infCTeNorm/infDoc: infNF, infNFe, infOutros); uma linha por "
       "documento, nessa ordem.",
       {
-          {"tpDoc", "Tipo do documento: \"NF\", \"NFe\" ou \"Outros\""},
-          {"CNPJCPF",
-           "CNPJ ou CPF do remetente (rem/CNPJ ou rem/CPF); formatado só nas linhas de NF"},
+          {"tpDoc",
+           "Tipo do documento: \"NF\", \"NFe\" ou o tipo de infOutros/tpDoc (\"Declaração\", "
+           "\"Dutoviário\", \"CF-e SAT\", \"NFC-e\", \"Outros\")"},
+          {"CNPJCPF", "CNPJ ou CPF do remetente (rem/CNPJ ou rem/CPF), formatado"},
           {"Serie", "Série da nota (infNF/serie, ou da chave da NF-e)"},
           {"ChaveAcesso", "Chave de acesso da NF-e (infNFe/chave); vazio nos outros"},
-          {"NotaFiscal", "Número da nota (infNF/nDoc, ou da chave da NF-e)"},
+          {"NotaFiscal", "Número do documento (infNF/nDoc, da chave da NF-e ou infOutros/nDoc)"},
           {"TextoImpressao",
            "Linha pronta para imprimir: tipo, documento do remetente, série e número, ou a chave"},
+          {"Descricao", "Descrição do outro documento (infOutros/descOutros)"},
+          {"DataEmissao", "Data de emissão do outro documento (infOutros/dEmi), dd/mm/aaaa"},
       });
   t.Describe(
       "Parametros",
@@ -218,7 +224,8 @@ void Carga(report::FieldMeaningTable &t) {
       "Observações (grupos compl e imp/infAdFisco); uma linha por documento.",
       {
           {"OBS", "Observações (compl/xObs) e o aviso de contingência, uma informação por linha"},
-          {"infAdFisco", "Informações de interesse do fisco (imp/infAdFisco), uma por linha"},
+          {"infAdFisco",
+           "Reservado ao fisco: imp/infAdFisco e compl/ObsFisco (xCampo: xTexto), um por linha"},
           {"ObsCont",
            "Observações do contribuinte (compl/ObsCont: xCampo : xTexto), uma por linha"},
           {"Fluxo_xOrig", "Sigla ou código do aeroporto ou terminal de origem (compl/fluxo/xOrig)"},
@@ -291,13 +298,12 @@ void Modais(report::FieldMeaningTable &t) {
       {
           {"tpVeic", "Tipo do veículo (veic/tpVeic): \"Tração\" ou \"Reboque\""},
           {"placa", "Placa (veic/placa)"},
-          {"UF", "UF de licenciamento (veic/UF, ou veic/prop/UF)"},
+          {"UF", "UF de licenciamento do veículo (veic/UF)"},
           {"RNTRC", "RNTRC do proprietário (veic/prop/RNTRC quando de terceiro, senão rodo/RNTRC)"},
           {"RENAVAM", "RENAVAM (veic/RENAVAM), no CT-e OS"},
-          {"TAF", "Termo de Autorização de Fretamento (veic/prop/TAF ou rodoOS/TAF), no CT-e OS"},
+          {"TAF", "Termo de Autorização de Fretamento do emitente (rodoOS/TAF), no CT-e OS"},
           {"NroRegEstadual",
-           "Número do registro estadual (veic/prop/NroRegEstadual ou rodoOS/NroRegEstadual), no "
-           "CT-e OS"},
+           "Número do registro estadual do emitente (rodoOS/NroRegEstadual), no CT-e OS"},
           {"CPF/CNPJ",
            "CPF ou CNPJ do proprietário (veic/prop, ou do emitente), formatado, no CT-e OS"},
       });
@@ -320,7 +326,7 @@ void Modais(report::FieldMeaningTable &t) {
                  {"nBooking", "Número do booking (aquav/nBooking)"},
                  {"nCtrl", "Número de controle (aquav/nCtrl)"},
                  {"xNavio", "Nome do navio (aquav/xNavio)"},
-                 {"nViag", "Número da viagem (aquav/nViag)"},
+                 {"nViag", "Número da viagem (aquav/nViag), como escrito"},
                  {"direc", "Direção (aquav/direc): \"NORTE\", \"LESTE\", \"SUL\" ou \"OESTE\""},
                  {"prtEmb", "Porto de embarque (aquav/prtEmb)"},
                  {"prtTrans", "Porto de transbordo (aquav/prtTrans)"},
@@ -345,6 +351,7 @@ void Modais(report::FieldMeaningTable &t) {
            "Informações de manuseio (aereo/natCarga/cInfManu), códigos separados por \", \" e "
            "terminados em \".\""},
           {"cIMP", "Carga especial (aereo/natCarga/cIMP)"},
+          {"xCaracSer", "Característica adicional do serviço (compl/xCaracSer)"},
           {"xOrig", "Aeroporto de origem (compl/fluxo/xOrig)"},
           {"xDest", "Aeroporto de destino (compl/fluxo/xDest)"},
           {"xRota", "Rota (compl/fluxo/xRota)"},
@@ -421,13 +428,13 @@ void Outros(report::FieldMeaningTable &t) {
           {"dEmi", "Emissão (idDocAntPap/dEmi) dd/mm/aaaa, ou mês/ano da chave (MM/AA)"},
           {"Chave", "Chave do CT-e anterior (idDocAntEle/chCTe)"},
       });
-  t.Describe(
-      "AnuladoComple", "CT-e complementado ou anulado; uma linha por documento.",
-      {
-          {"Chave",
-           "Chave do CT-e complementado (infCteComp/chCTe) ou anulado (infCteAnu/chCTe); vazio "
-           "nos outros tipos"},
-      });
+  t.Describe("AnuladoComple",
+             "CT-e complementado, anulado ou substituído; uma linha por documento.",
+             {
+                 {"Chave",
+                  "Chave do CT-e complementado (infCteComp/chCTe), anulado (infCteAnu/chCTe) ou "
+                  "substituído (infCteSub/chCte); vazio nos outros tipos"},
+             });
   t.Describe(
       "Eventos", "Reservado à impressão de eventos, que este programa não faz; sem linhas.",
       {
@@ -462,9 +469,15 @@ void Outros(report::FieldMeaningTable &t) {
                  {"xNomeAE", "Nome apropriado para embarque (peri/xNomeAE)"},
                  {"xClaRisco", "Classe e riscos (peri/xClaRisco)"},
                  {"grEmb", "Grupo de embalagem (peri/grEmb)"},
-                 {"qTotProd", "Quantidade total do produto (peri/qTotProd)"},
+                 {"qTotProd",
+                  "Quantidade total do produto (peri/qTotProd); no modal aéreo com os "
+                  "separadores brasileiros (1.234,5)"},
                  {"qVolTipo", "Quantidade e tipo de volumes (peri/qVolTipo)"},
                  {"pontoFulgor", "Ponto de fulgor (peri/pontoFulgor)"},
+                 {"qTotEmb",
+                  "Quantidade total de volumes contendo artigos perigosos (peri/qTotEmb), só no "
+                  "modal aéreo"},
+                 {"uniAP", "Unidade da quantidade total (peri/infTotAP/uniAP), só no modal aéreo"},
              });
   t.Describe("VeiculosNovos",
              "Veículos novos transportados (infCTeNorm/veicNovos); uma linha por veículo.",
@@ -510,6 +523,16 @@ void Outros(report::FieldMeaningTable &t) {
                  {"vIR", "Valor do imposto de renda (infTribFed/vIR)"},
                  {"vINSS", "Valor do INSS (infTribFed/vINSS)"},
                  {"vCSLL", "Valor da CSLL (infTribFed/vCSLL)"},
+             });
+  t.Describe("DocReferenciados",
+             "Documentos referenciados pelo CT-e OS (infCTeNorm/infDocRef); uma linha por "
+             "documento.",
+             {
+                 {"nDoc", "Número do documento (infDocRef/nDoc)"},
+                 {"serie", "Série (infDocRef/serie)"},
+                 {"subserie", "Subsérie (infDocRef/subserie)"},
+                 {"dEmi", "Data de emissão (infDocRef/dEmi), dd/mm/aaaa"},
+                 {"vDoc", "Valor do documento (infDocRef/vDoc)"},
              });
   t.Describe("Percurso", "Percurso (ide/infPercurso); uma linha quando há UF de percurso.",
              {

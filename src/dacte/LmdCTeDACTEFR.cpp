@@ -61,7 +61,8 @@ void TLmdCTeDACTEFR::SetDataSetsToFrxReport() {
                &cdsModalDutoviario,
                &cdsFerroviasEnvolvidas,
                &cdsVagoes,
-               &cdsConteineres};
+               &cdsConteineres,
+               &cdsDocReferenciados};
   FfrxReport.ClearDataSets();
   for (report::DataSet *tabela : FDataSets) FfrxReport.AddDataSet(tabela);
 }
@@ -110,6 +111,7 @@ void TLmdCTeDACTEFR::CarregarDados(const TCTe &cte) {
   CarregaDadosFerroviario();
   CarregaDadosDutoviario();
   CarregaConteineres();
+  CarregaDocumentosReferenciados();
   for (report::DataSet *tabela : FDataSets) tabela->First();
 }
 

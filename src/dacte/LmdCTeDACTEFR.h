@@ -79,6 +79,7 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   void CarregaVeiculosNovos();
   void CarregaInfServico();
   void CarregaInfTribFed();
+  void CarregaDocumentosReferenciados();
   void CarregaPercurso();
   void CarregaDadosFerroviario();
   void CarregaDadosDutoviario();
@@ -137,12 +138,14 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   report::DataSet cdsInfServico{"InfServico"};
   report::DataSet cdsInfTribFed{"InfTribFed"};
   report::DataSet cdsPercurso{"Percurso"};
-  // Beyond the thirty: the rail, pipeline and container blocks of the printed layout.
+  // Beyond the thirty: the rail, pipeline and container blocks of the printed layout, and the
+  // documents a CT-e OS refers to.
   report::DataSet cdsModalFerroviario{"ModalFerroviario"};
   report::DataSet cdsModalDutoviario{"ModalDutoviario"};
   report::DataSet cdsFerroviasEnvolvidas{"FerroviasEnvolvidas"};
   report::DataSet cdsVagoes{"Vagoes"};
   report::DataSet cdsConteineres{"Conteineres"};
+  report::DataSet cdsDocReferenciados{"DocReferenciados"};
 
   report::TfrxPDFExport FfrxPDFExport;
   // One per loaded document, in list order (the viewer's signature check): its mark across the

@@ -19,6 +19,22 @@ constexpr const char *kSistemaPadrao = "DACTE gerado por lumidoc";
 
 std::string Decimal(int64_t valor) { return std::to_string(valor); }
 
+// A phone as the party wrote it: with its country code (12 or 13 digits) as
+// "+55 (11) 3333-4444", else the usual masks.
+std::string Fone(const std::string &fone) {
+  const std::string digitos = OnlyNumber(fone);
+  if (digitos.size() < 12 || digitos.size() > 13 || digitos[0] == '0') return FormatarFone(fone);
+  const size_t assinante = digitos.size() - 4;
+  return "+" + digitos.substr(0, 2) + " (" + digitos.substr(2, 2) + ") " +
+         digitos.substr(4, assinante - 4) + "-" + digitos.substr(assinante);
+}
+
+// A document number padded with zeros when it is a number; any other text as written.
+std::string NumeroComZeros(const std::string &numero, int tamanho) {
+  if (numero.empty() || OnlyNumber(numero) != numero) return numero;
+  return Poem_Zeros(numero, tamanho);
+}
+
 // Copy(texto, posicao, quantidade) with positions from 1: what lies inside the text.
 std::string Trecho(const std::string &texto, size_t posicao, size_t quantidade) {
   if (posicao == 0 || posicao > texto.size()) return {};
@@ -303,7 +319,7 @@ void TLmdCTeDACTEFR::CarregaIdentificacao() {
       .Texto("xMunEmi", ide.xMunEnv)
       .Texto("UFEmi", ide.UFEnv)
       .Texto("modal", TpModalToStr(ide.modal))
-      .Texto("tpServ", TextoDoServico(ide.tpServ))
+      .Texto("tpServ", ide.tpServCodigo.empty() ? TextoDoServico(ide.tpServ) : ide.tpServCodigo)
       .Texto("indGlobalizado", ide.indGlobalizado == TIndicador::tiSim ? "Sim" : "Não")
       .Texto("cMunIni", Decimal(ide.cMunIni))
       .Texto("xMunIni", ide.xMunIni)
@@ -314,6 +330,9 @@ void TLmdCTeDACTEFR::CarregaIdentificacao() {
       .Texto("toma", TextoDoTomador(cte))
       .Texto("refCTE", ide.refCTe)
       .Texto("qrCodCTe", cte.infCTeSupl.qrCodCTe);
+  // A key with letters needs the wide hybrid bar code, in its own row under the header.
+  const std::string chave = ChaveDoId(cte.infCTe.Id);
+  linha.Texto("ChaveComLetras", OnlyNumber(chave) == chave ? "" : "S");
   // The CT-e OS has no pick-up indicator.
   if (ide.modelo != 67)
     linha.Texto("retira", TpRetiraPagToStr(ide.retira)).Texto("xDetRetira", ide.xDetRetira);
@@ -330,7 +349,7 @@ void TLmdCTeDACTEFR::CarregaTomador() {
       .Texto("IE", tomador.IE)
       .Texto("XNome", tomador.xNome)
       .Texto("XFant", tomador.xFant)
-      .Texto("Fone", FormatarFone(tomador.fone));
+      .Texto("Fone", Fone(tomador.fone));
   if (tomador.ender != nullptr) {
     const TEndereco &e = *tomador.ender;
     // The taker's municipality is printed as written.
@@ -363,7 +382,7 @@ void TLmdCTeDACTEFR::CarregaEmitente() {
       .Texto("XMun", CollateBr(e.xMun))
       .Texto("UF", e.UF)
       .Texto("CEP", ManterCep(e.CEP))
-      .Texto("Fone", FormatarFone(e.fone))
+      .Texto("Fone", Fone(e.fone))
       .Texto("IE", emit.IE)
       .Texto("IEST", emit.IEST)
       .Texto("CRT", FCTe->infCTe.versao >= 4 ? CRTToStr(emit.CRT) : std::string());
@@ -375,7 +394,7 @@ void TLmdCTeDACTEFR::CarregaRemetente() {
   linha.Texto("CNPJ", FormatarCNPJouCPF(rem.CNPJCPF))
       .Texto("XNome", rem.xNome)
       .Texto("XFant", rem.xFant)
-      .Texto("Fone", FormatarFone(rem.fone))
+      .Texto("Fone", Fone(rem.fone))
       .Texto("IE", rem.IE);
   Endereco(linha, rem.enderReme, ManterCep(rem.enderReme.CEP), true);
 }
@@ -385,7 +404,7 @@ void TLmdCTeDACTEFR::CarregaDestinatario() {
   Linha linha(cdsDestinatario);
   linha.Texto("CNPJCPF", FormatarCNPJouCPF(dest.CNPJCPF))
       .Texto("XNome", dest.xNome)
-      .Texto("Fone", FormatarFone(dest.fone))
+      .Texto("Fone", Fone(dest.fone))
       .Texto("IE", dest.IE)
       .Texto("ISUF", dest.ISUF);
   Endereco(linha, dest.enderDest, ManterCep(dest.enderDest.CEP), true);
@@ -396,7 +415,7 @@ void TLmdCTeDACTEFR::CarregaExpedidor() {
   Linha linha(cdsExpedidor);
   linha.Texto("CNPJ", FormatarCNPJouCPF(exped.CNPJCPF))
       .Texto("XNome", exped.xNome)
-      .Texto("Fone", FormatarFone(exped.fone))
+      .Texto("Fone", Fone(exped.fone))
       .Texto("IE", exped.IE);
   Endereco(linha, exped.enderExped, ManterCep(exped.enderExped.CEP), true);
 }
@@ -406,18 +425,19 @@ void TLmdCTeDACTEFR::CarregaRecebedor() {
   Linha linha(cdsRecebedor);
   linha.Texto("CNPJ", FormatarCNPJouCPF(receb.CNPJCPF))
       .Texto("XNome", receb.xNome)
-      .Texto("Fone", FormatarFone(receb.fone))
+      .Texto("Fone", Fone(receb.fone))
       .Texto("IE", receb.IE);
   Endereco(linha, receb.enderReceb, ManterCep(receb.enderReceb.CEP), true);
 }
 
-// Paper notes, then NF-e keys, then other documents, each list in its order.
+// Paper notes, then NF-e keys, then other documents, each list in its order; every row names
+// the sender with the same mask.
 void TLmdCTeDACTEFR::CarregaDadosNotasFiscais() {
   const TCTe &cte = *FCTe;
   const TInfDoc &docs = cte.infCTeNorm.infDoc;
   const std::string remetente = NumeroNoPadrao(cte.rem.CNPJCPF);
   for (const auto &nf : docs.infNF) {
-    const std::string numero = Poem_Zeros(StrToInt64(nf.nDoc), 20);
+    const std::string numero = NumeroComZeros(nf.nDoc, 20);
     Linha linha(cdsDadosNotasFiscais);
     linha.Texto("tpDoc", "NF")
         .Texto("CNPJCPF", remetente)
@@ -429,22 +449,26 @@ void TLmdCTeDACTEFR::CarregaDadosNotasFiscais() {
   }
   for (const auto &nfe : docs.infNFe) {
     const std::string numero = Trecho(nfe.chave, 26, 9);
-    const std::string numeroImpresso = Poem_Zeros(StrToInt(numero), 9);
     Linha linha(cdsDadosNotasFiscais);
     linha.Texto("tpDoc", "NFe")
-        .Texto("CNPJCPF", cte.rem.CNPJCPF)
+        .Texto("CNPJCPF", remetente)
         .Texto("Serie", Trecho(nfe.chave, 23, 3))
         .Texto("ChaveAcesso", nfe.chave)
         .Texto("NotaFiscal", numero)
-        .Texto("TextoImpressao", "NF-e " + numeroImpresso + std::string(6, ' ') + nfe.chave);
+        .Texto("TextoImpressao",
+               "NF-e " + NumeroComZeros(numero, 9) + std::string(6, ' ') + nfe.chave);
   }
   for (const auto &outro : docs.infOutros) {
+    const std::string data =
+        outro.dEmi == 0 ? std::string() : FormatDateTimeBr(outro.dEmi, "dd/mm/yyyy");
     Linha linha(cdsDadosNotasFiscais);
-    linha.Texto("tpDoc", "Outros")
-        .Texto("CNPJCPF", cte.rem.CNPJCPF)
+    linha.Texto("tpDoc", RotuloOutros(outro.tpDoc))
+        .Texto("CNPJCPF", remetente)
         .Texto("Serie", "")
         .Texto("ChaveAcesso", "")
-        .Texto("NotaFiscal", "")
+        .Texto("NotaFiscal", outro.nDoc)
+        .Texto("Descricao", outro.descOutros)
+        .Texto("DataEmissao", data)
         .Texto("TextoImpressao",
                Rotulo20(RotuloOutros(outro.tpDoc)) + remetente + std::string(40, ' ') + outro.nDoc);
   }
@@ -460,6 +484,13 @@ std::string TLmdCTeDACTEFR::NomeTomador() const {
 
 namespace {
 
+// An EPEC counts as authorised once its event is registered, or when the caller gives its
+// registration number.
+bool EPECAutorizado(const TCTe &cte, const TLmdCTeDACTEClass &dacte) {
+  return cte.ide.tpEmis == TdfeTipoEmissao::teDPEC &&
+         (cte.EPEC.Registrado() || !dacte.ProtocoloCTE.empty());
+}
+
 std::string MarcaDagua(const TCTe &cte, const TProcCTe &proc, const TLmdCTeDACTEClass &dacte) {
   const std::string documento = EhOS(cte) ? "CT-e OS" : "CT-e";
   if (cte.ide.tpAmb == TdfeTipoAmbiente::taHomologacao)
@@ -467,10 +498,18 @@ std::string MarcaDagua(const TCTe &cte, const TProcCTe &proc, const TLmdCTeDACTE
   if (cte.ide.tpEmis == TdfeTipoEmissao::teContingencia ||
       cte.ide.tpEmis == TdfeTipoEmissao::teFSDA)
     return {};
-  if (dacte.ProtocoloCTE.empty() && proc.nProt.empty())
+  if (dacte.ProtocoloCTE.empty() && proc.nProt.empty() && !EPECAutorizado(cte, dacte))
     return documento + " sem Autorização de Uso da SEFAZ";
   if (proc.cStat == 101 || dacte.CTeCancelada) return documento + " Cancelado";
   return {};
+}
+
+// The EPEC's registration number and time, from the setting or the registered event.
+std::string RegistroEPEC(const TCTe &cte, const TLmdCTeDACTEClass &dacte) {
+  if (!dacte.ProtocoloCTE.empty()) return dacte.ProtocoloCTE;
+  if (!cte.EPEC.Registrado()) return {};
+  return cte.EPEC.nProt + " " +
+         (cte.EPEC.dhRegEvento == 0 ? std::string() : DataHoraCurta(cte.EPEC.dhRegEvento));
 }
 
 void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TProcCTe &proc,
@@ -479,7 +518,17 @@ void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TProcCTe &proc,
   const int cStat = proc.cStat;
   const bool os = EhOS(cte);
   linha.Texto("ChaveAcesso_Descricao", "CHAVE DE ACESSO");
-  const bool respondido = cStat == 100 || cStat == 101 || cStat == 110;
+  const bool respondido = cStat == 100 || cStat == 101 || TLmdCTe::cStatDenegado(cStat);
+  // The EPEC has no second bar code: its registration takes the protocol's place.
+  if (tpEmis == TdfeTipoEmissao::teDPEC && !respondido) {
+    linha.Texto("Contingencia_ID", "");
+    linha.Texto("Contingencia_Descricao", "NÚMERO DE REGISTRO DO EPEC");
+    const std::string registro = RegistroEPEC(cte, dacte);
+    linha.Texto("Contingencia_Valor", !registro.empty() ? registro
+                                      : os ? "CT-e OS sem Autorização de Uso da SEFAZ"
+                                           : "CT-e sem Autorização de Uso da SEFAZ");
+    return;
+  }
   if (tpEmis != TdfeTipoEmissao::teNormal && tpEmis != TdfeTipoEmissao::teSCAN && !respondido) {
     const std::string chave = TLmdCTe::GerarChaveContingencia(cte);
     linha.Texto("Contingencia_ID", chave);
@@ -487,12 +536,8 @@ void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TProcCTe &proc,
       case TdfeTipoEmissao::teContingencia:
       case TdfeTipoEmissao::teFSDA:
         linha.Texto("Contingencia_Descricao", os ? "DADOS DO CT-E OS" : "DADOS DO CT-E")
-            .Texto("Contingencia_Valor", chave.empty()
-                                             ? "NÃO GERADOS: TOMADOR COM CNPJ ALFANUMÉRICO"
-                                             : FormatarChaveAcesso(chave));
-        break;
-      case TdfeTipoEmissao::teDPEC:
-        linha.Texto("Contingencia_Descricao", "NÚMERO DE REGISTRO DPEC");
+            .Texto("Contingencia_Valor", chave.empty() ? "NÃO GERADOS: PARTE COM CNPJ ALFANUMÉRICO"
+                                                       : FormatarChaveAcesso(chave));
         break;
       case TdfeTipoEmissao::teSVCRS:
       case TdfeTipoEmissao::teSVCSP:
@@ -507,7 +552,7 @@ void LinhaDeProtocolo(Linha &linha, const TCTe &cte, const TProcCTe &proc,
   linha.Texto("Contingencia_ID", "");
   if (dacte.CTeCancelada || cStat == 101)
     linha.Texto("Contingencia_Descricao", "PROTOCOLO DE HOMOLOGAÇÃO DO CANCELAMENTO");
-  else if (cStat == 110)
+  else if (TLmdCTe::cStatDenegado(cStat))
     linha.Texto("Contingencia_Descricao", "PROTOCOLO DE DENEGAÇÃO DE USO");
   else
     linha.Texto("Contingencia_Descricao", "PROTOCOLO DE AUTORIZAÇÃO DE USO");

@@ -18,7 +18,8 @@ void DefinirParte(report::DataSet &tabela) {
       {"CNPJ", Text, 18},
       {"XNome", Text, 60},
       {"XFant", Text, 60},
-      {"XLgr", Text, 60},
+      // The schema's sizes: the street up to 255.
+      {"XLgr", Text, 255},
       {"Nro", Text, 60},
       {"XCpl", Text, 60},
       {"XBairro", Text, 60},
@@ -28,7 +29,8 @@ void DefinirParte(report::DataSet &tabela) {
       {"CEP", Text, 9},
       {"CPais", Text, 4},
       {"XPais", Text, 60},
-      {"Fone", Text, 15},
+      // "+55 (11) 93333-4444"
+      {"Fone", Text, 20},
       {"IE", Text, 20},
       {"IM", Text, 15},
       {"IEST", Text, 20},
@@ -78,12 +80,13 @@ void TLmdCTeDACTEFR::DefinirCampos() {
       {"refCTE", Text, 44},
       // Layout 4.00: the QR code of infCTeSupl.
       {"qrCodCTe", Text, 1000},
+      {"ChaveComLetras", Text, 1},
   });
   DefinirParte(cdsEmitente);
   cdsDestinatario.AddFields({
       {"CNPJCPF", Text, 18},
       {"XNome", Text, 60},
-      {"XLgr", Text, 60},
+      {"XLgr", Text, 255},
       {"Nro", Text, 60},
       {"XCpl", Text, 60},
       {"XBairro", Text, 60},
@@ -93,18 +96,21 @@ void TLmdCTeDACTEFR::DefinirCampos() {
       {"CEP", Text, 9},
       {"CPais", Text, 4},
       {"XPais", Text, 60},
-      {"Fone", Text, 15},
+      {"Fone", Text, 20},
       {"IE", Text, 20},
       {"ISUF", Text, 9},
   });
   cdsDadosNotasFiscais.AddFields({
-      // 6: "Outros" whole.
-      {"tpDoc", Text, 6},
+      // "NF", "NFe" or the kind of another document ("Declaração", "Dutoviário"...).
+      {"tpDoc", Text, 20},
       {"CNPJCPF", Text, 18},
       {"Serie", Text, 3},
       {"ChaveAcesso", Text, 44},
-      {"NotaFiscal", Text, 9},
+      {"NotaFiscal", Text, 20},
       {"TextoImpressao", Text, 100},
+      // Another document's description and date of issue.
+      {"Descricao", Text, 100},
+      {"DataEmissao", Text, 10},
   });
   cdsParametros.AddFields({
       {"ResumoCanhoto", Text, 200},
@@ -149,7 +155,7 @@ void TLmdCTeDACTEFR::DefinirCampos() {
       {"IE", Text, 20},
       {"XNome", Text, 60},
       {"XFant", Text, 60},
-      {"Fone", Text, 15},
+      {"Fone", Text, 20},
       {"XLgr", Text, 255},
       {"Nro", Text, 60},
       {"XCpl", Text, 60},
@@ -166,7 +172,8 @@ void TLmdCTeDACTEFR::DefinirCampos() {
   DefinirParte(cdsRecebedor);
   DefinirParte(cdsRemetente);
   cdsCalculoImposto.AddFields({
-      {"TXTSITTRIB", Text, 60},
+      // The longest is the ICMS due to another state's description.
+      {"TXTSITTRIB", Text, 150},
       {"VBC", Float},
       {"PICMS", Float},
       {"VICMS", Float},
@@ -217,7 +224,7 @@ void TLmdCTeDACTEFR::DefinirCampos() {
       {"nBooking", Text, 10},
       {"nCtrl", Text, 10},
       {"xNavio", Text, 60},
-      {"nViag", Integer},
+      {"nViag", Text, 10},
       {"direc", Text, 8},
       {"prtEmb", Text, 60},
       {"prtTrans", Text, 60},
@@ -238,6 +245,8 @@ void TLmdCTeDACTEFR::DefinirCampos() {
       {"xDime", Text, 14},
       {"cInfManu", Text, 30},
       {"cIMP", Text, 3},
+      // compl/xCaracSer, printed in the air block.
+      {"xCaracSer", Text, 30},
       {"xOrig", Text, 15},
       {"xDest", Text, 15},
       {"xRota", Text, 15},
@@ -297,6 +306,9 @@ void TLmdCTeDACTEFR::DefinirCampos() {
       {"qTotProd", Text, 20},
       {"qVolTipo", Text, 60},
       {"pontoFulgor", Text, 6},
+      // Air modal: packages holding the goods and the unit of the total quantity.
+      {"qTotEmb", Text, 20},
+      {"uniAP", Text, 10},
   });
   cdsVeiculosNovos.AddFields({
       {"Chassi", Text, 17},
@@ -357,6 +369,13 @@ void TLmdCTeDACTEFR::DefinirCampos() {
       {"nCont", Text, 20},
       {"Lacres", Text, 255},
       {"Documentos", Text, 4000},
+  });
+  cdsDocReferenciados.AddFields({
+      {"nDoc", Text, 20},
+      {"serie", Text, 3},
+      {"subserie", Text, 3},
+      {"dEmi", Text, 10},
+      {"vDoc", Float},
   });
   cdsModalDutoviario.AddFields({
       {"vTar", Float},

@@ -92,6 +92,48 @@ std::string Trecho(const std::string &texto, size_t posicao, size_t quantidade) 
   return texto.substr(posicao - 1, quantidade);
 }
 
+// A decimal number of the XML ("1234.5") with the Brazilian separators ("1.234,5"), its
+// decimals as written; any other text as it is.
+std::string NumeroDecimalBr(const std::string &numero) {
+  const size_t ponto = numero.find('.');
+  const std::string inteiro = numero.substr(0, ponto);
+  const std::string decimais =
+      ponto == std::string::npos ? std::string() : numero.substr(ponto + 1);
+  if (inteiro.empty() || OnlyNumber(inteiro) != inteiro || OnlyNumber(decimais) != decimais)
+    return numero;
+  std::string texto;
+  for (size_t i = 0; i < inteiro.size(); ++i) {
+    if (i > 0 && (inteiro.size() - i) % 3 == 0) texto += '.';
+    texto += inteiro[i];
+  }
+  return decimais.empty() ? texto : texto + "," + decimais;
+}
+
+std::string UnidadeDoArtigoPerigoso(TpUniMed unidade) {
+  switch (unidade) {
+    case TpUniMed::umKG:
+      return "KG";
+    case TpUniMed::umKGG:
+      return "KG G";
+    case TpUniMed::umLitros:
+      return "LITROS";
+    case TpUniMed::umTI:
+      return "TI";
+    case TpUniMed::umUnidades:
+      return "UNIDADES";
+  }
+  return {};
+}
+
+// "RESERVADO AO FISCO": the tax authority's notes (infAdFisco), then each ObsFisco as
+// "xCampo: xTexto", one a line.
+std::string ReservadoAoFisco(const TCTe &cte) {
+  std::string texto = LinhasDe(cte.imp.infAdFisco);
+  for (const auto &obs : cte.Compl.ObsFisco)
+    texto += (obs.xCampo.empty() ? obs.xTexto : obs.xCampo + ": " + obs.xTexto) + kCRLF;
+  return texto;
+}
+
 }  // namespace
 
 void TLmdCTeDACTEFR::CarregaCalculoImposto() {
@@ -199,9 +241,8 @@ void TLmdCTeDACTEFR::CarregaInformacoesAdicionais() {
       aviso = "DACTE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS";
       break;
     case TdfeTipoEmissao::teDPEC:
-      aviso =
-          "DACTE IMPRESSO EM CONTINGÊNCIA - DPEC REGULARMENTE RECEBIDA PELA RECEITA FEDERAL "
-          "DO BRASIL";
+      // The EPEC of the CT-e goes to the contingency authority (SVC).
+      aviso = "DACTE IMPRESSO EM CONTINGÊNCIA - EPEC REGULARMENTE RECEBIDO PELA SVC";
       break;
     default:
       break;
@@ -212,24 +253,26 @@ void TLmdCTeDACTEFR::CarregaInformacoesAdicionais() {
   for (const auto &item : compl_.ObsCont) obsCont += item.xCampo + " : " + item.xTexto + ";";
   Linha(cdsInformacoesAdicionais)
       .Texto("OBS", LinhasDe(obs))
-      .Texto("infAdFisco", LinhasDe(cte.imp.infAdFisco))
+      .Texto("infAdFisco", ReservadoAoFisco(cte))
       .Texto("ObsCont", compl_.ObsCont.Empty() ? std::string() : ComoLinhas(Split(';', obsCont)))
       .Texto("Fluxo_xOrig", compl_.fluxo.xOrig)
       .Texto("Fluxo_xDest", compl_.fluxo.xDest)
       .Texto("Fluxo_xRota", compl_.fluxo.xRota);
 }
 
+// The multimodal's own insurance (multimodal/seg) is printed in its block; the reader also finds
+// it as a seg of the document, without a responsible party, and it is not repeated here.
 void TLmdCTeDACTEFR::CarregaSeguro() {
-  const auto &seguros = FCTe->infCTeNorm.seg;
-  if (seguros.Empty()) {
-    Linha(cdsSeguro)
-        .Texto("RESPONSAVEL", "")
-        .Texto("NOMESEGURADORA", "")
-        .Texto("NUMEROAPOLICE", "")
-        .Texto("NUMEROAVERBACAO", "");
-    return;
-  }
-  for (const auto &seg : seguros) {
+  const TCTe &cte = *FCTe;
+  const TMultimodal &multimodal = cte.infCTeNorm.multimodal;
+  const auto doMultimodal = [&](const TSegCollectionItem &seg) {
+    return cte.ide.modal == TcteModal::mdMultimodal && seg.xSeg == multimodal.xSeg &&
+           seg.nApol == multimodal.nApol && seg.nAver == multimodal.nAver;
+  };
+  bool algum = false;
+  for (const auto &seg : cte.infCTeNorm.seg) {
+    if (doMultimodal(seg)) continue;
+    algum = true;
     Linha linha(cdsSeguro);
     const std::string responsavel = Responsavel(seg.respSeg);
     if (!responsavel.empty()) linha.Texto("RESPONSAVEL", responsavel);
@@ -237,26 +280,29 @@ void TLmdCTeDACTEFR::CarregaSeguro() {
         .Texto("NUMEROAPOLICE", seg.nApol)
         .Texto("NUMEROAVERBACAO", seg.nAver);
   }
+  if (!algum)
+    Linha(cdsSeguro)
+        .Texto("RESPONSAVEL", "")
+        .Texto("NOMESEGURADORA", "")
+        .Texto("NUMEROAPOLICE", "")
+        .Texto("NUMEROAVERBACAO", "");
 }
 
 void TLmdCTeDACTEFR::CarregaModalRodoviario() {
   const TCTe &cte = *FCTe;
   if (cte.ide.modal != TcteModal::mdRodoviario) return;
   if (cte.ide.modelo == 67) {
+    // The plate with the vehicle's state; the issuer's authorisation and registration; the
+    // owner's number when the vehicle is a third party's, else the issuer's.
     const TRodoOS &os = cte.infCTeNorm.rodoOS;
     const TPropOS &prop = os.veic.prop;
-    Linha linha(cdsRodoVeiculos);
-    linha.Texto("placa", os.veic.placa).Texto("RENAVAM", os.veic.RENAVAM);
-    if (!prop.TAF.empty() || !prop.NroRegEstadual.empty())
-      linha.Texto("UF", prop.UF)
-          .Texto("TAF", prop.TAF)
-          .Texto("NroRegEstadual", prop.NroRegEstadual)
-          .Texto("CPF/CNPJ", FormatarCNPJouCPF(prop.CNPJCPF));
-    else
-      linha.Texto("UF", os.veic.UF)
-          .Texto("TAF", os.TAF)
-          .Texto("NroRegEstadual", os.NroRegEstadual)
-          .Texto("CPF/CNPJ", FormatarCNPJouCPF(cte.emit.CNPJ));
+    Linha(cdsRodoVeiculos)
+        .Texto("placa", os.veic.placa)
+        .Texto("RENAVAM", os.veic.RENAVAM)
+        .Texto("UF", os.veic.UF)
+        .Texto("TAF", os.TAF)
+        .Texto("NroRegEstadual", os.NroRegEstadual)
+        .Texto("CPF/CNPJ", FormatarCNPJouCPF(prop.CNPJCPF.empty() ? cte.emit.CNPJ : prop.CNPJCPF));
     return;
   }
   const TRodo &rodo = cte.infCTeNorm.rodo;
@@ -315,6 +361,7 @@ void TLmdCTeDACTEFR::CarregaModalAereo() {
       .Texto("xDime", aereo.natCarga.xDime)
       .Texto("cInfManu", manuseio)
       .Texto("cIMP", aereo.natCarga.cIMP)
+      .Texto("xCaracSer", cte.Compl.xCaracSer)
       .Texto("xOrig", cte.Compl.fluxo.xOrig)
       .Texto("xDest", cte.Compl.fluxo.xDest)
       .Texto("xRota", cte.Compl.fluxo.xRota);
@@ -353,7 +400,8 @@ void TLmdCTeDACTEFR::CarregaModalAquaviario() {
       .Texto("tpNav", aquav.tpNav == TTipoNavegacao::tnInterior ? "INTERIOR" : "CABOTAGEM")
       .Texto("irin", aquav.irin)
       .Texto("xBalsa", balsas);
-  if (!aquav.nViag.empty()) linha.Inteiro("nViag", StrToInt(aquav.nViag));
+  // Printed as written: the schema's pattern allows numbers beyond the integer type.
+  linha.Texto("nViag", aquav.nViag);
 }
 
 void TLmdCTeDACTEFR::CarregaDocumentoAnterior() {
@@ -393,19 +441,26 @@ void TLmdCTeDACTEFR::CarregaCTeAnuladoComplementado() {
   std::string chave;
   if (cte.ide.tpCTe == TcteTipoCTe::tcComplemento) chave = cte.infCteComp.chave;
   if (cte.ide.tpCTe == TcteTipoCTe::tcAnulacao) chave = cte.infCteAnu.chCTe;
+  if (cte.ide.tpCTe == TcteTipoCTe::tcSubstituto) chave = cte.infCTeNorm.infCteSub.chCte;
   Linha(cdsAnuladoComple).Texto("Chave", chave);
 }
 
+// The air modal's dangerous goods say how many packages hold them (qTotEmb) and in which unit
+// their total quantity is (uniAP); that quantity is a number there.
 void TLmdCTeDACTEFR::CarregaProdutosPerigosos() {
-  for (const auto &peri : FCTe->infCTeNorm.peri)
-    Linha(cdsProdutosPerigosos)
-        .Texto("nONU", peri.nONU)
+  const bool aereo = FCTe->ide.modal == TcteModal::mdAereo;
+  for (const auto &peri : FCTe->infCTeNorm.peri) {
+    Linha linha(cdsProdutosPerigosos);
+    linha.Texto("nONU", peri.nONU)
         .Texto("xNomeAE", peri.xNomeAE)
         .Texto("xClaRisco", peri.xClaRisco)
         .Texto("grEmb", peri.grEmb)
-        .Texto("qTotProd", peri.qTotProd)
+        .Texto("qTotProd", aereo ? NumeroDecimalBr(peri.qTotProd) : peri.qTotProd)
         .Texto("qVolTipo", peri.qVolTipo)
         .Texto("pontoFulgor", peri.pontoFulgor);
+    if (aereo)
+      linha.Texto("qTotEmb", peri.qTotEmb).Texto("uniAP", UnidadeDoArtigoPerigoso(peri.uniAP));
+  }
 }
 
 void TLmdCTeDACTEFR::CarregaVeiculosNovos() {
@@ -422,6 +477,16 @@ void TLmdCTeDACTEFR::CarregaVeiculosNovos() {
 void TLmdCTeDACTEFR::CarregaInfServico() {
   const TinfServico &servico = FCTe->infCTeNorm.infServico;
   Linha(cdsInfServico).Texto("xDescServ", servico.xDescServ).Numero("qCarga", servico.qCarga);
+}
+
+void TLmdCTeDACTEFR::CarregaDocumentosReferenciados() {
+  for (const auto &ref : FCTe->infCTeNorm.infDocRef) {
+    Linha linha(cdsDocReferenciados);
+    linha.Texto("nDoc", ref.nDoc).Texto("serie", ref.serie).Texto("subserie", ref.subserie);
+    // Optional in the layout: a value left out is not printed as zero.
+    if (!ref.vDoc.IsZero()) linha.Numero("vDoc", ref.vDoc);
+    if (ref.dEmi != 0) linha.Texto("dEmi", FormatDateTimeBr(ref.dEmi, "dd/mm/yyyy"));
+  }
 }
 
 void TLmdCTeDACTEFR::CarregaInfTribFed() {
@@ -458,9 +523,11 @@ void TLmdCTeDACTEFR::CarregaDadosFerroviario() {
   };
   Linha linha(cdsModalFerroviario);
   linha.Texto("tpTraf", trafego < std::size(kTrafegos) ? kTrafegos[trafego] : "")
-      .Texto("fluxo", ferrov.fluxo)
-      .Numero("vFrete", ferrov.vFrete);
-  if (ferrov.tpTraf == TcteTipoTrafego::ttMutuo)
+      .Texto("fluxo", ferrov.fluxo);
+  // Without the mutual-traffic group (which holds it in layout 4.00) a zero freight value was
+  // not written, and no railway is named.
+  if (ferrov.trafMut.presente || !ferrov.vFrete.IsZero()) linha.Numero("vFrete", ferrov.vFrete);
+  if (ferrov.tpTraf == TcteTipoTrafego::ttMutuo && ferrov.trafMut.presente)
     linha.Texto("respFat", ferrovia(ferrov.trafMut.respFat))
         .Texto("ferrEmi", ferrovia(ferrov.trafMut.ferrEmi));
   for (const auto &envolvida : ferrov.ferroEnv)

@@ -12,21 +12,10 @@
 
 namespace lumidoc::viewer {
 
-namespace {
-
-std::string SistemaConfigurado() {
-  const QSettings settings = ConfiguracaoDoUsuario();
-  const QString proprio = settings.value(QStringLiteral("DACTE/Sistema")).toString();
-  if (!proprio.isEmpty()) return proprio.toStdString();
-  return settings.value(QStringLiteral("DANFE/Sistema")).toString().toStdString();
-}
-
-}  // namespace
-
 void ConfigurarComponentesCTe(TLmdCTe &cte, TLmdCTeDACTEFR &dacte) {
   cte.SetDACTE(&dacte);
-  dacte.Sistema = SistemaConfigurado();
-  dacte.Usuario = "Reruzoza Rizizoduriziv";
+  dacte.Sistema = ValorDoDACTE("Sistema");
+  dacte.Usuario = ValorDoDACTE("Usuario");
   // The other stored values equal the component's own defaults; set here so that a change of
   // default does not change what the viewer prints.
   dacte.ImprimirHoraSaida = false;

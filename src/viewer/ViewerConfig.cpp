@@ -14,8 +14,8 @@ namespace lumidoc::viewer {
 
 namespace {
 
-std::string SistemaConfigurado() {
-  return ConfiguracaoDoUsuario().value(QStringLiteral("DANFE/Sistema")).toString().toStdString();
+std::string ValorConfigurado(const char *chave) {
+  return ConfiguracaoDoUsuario().value(QString::fromLatin1(chave)).toString().toStdString();
 }
 
 std::string &ModeloEscolhido() {
@@ -86,6 +86,13 @@ QSettings ConfiguracaoDoUsuario() {
                    QStringLiteral("lumidoc"));
 }
 
+std::string ValorDoDACTE(const char *nome) {
+  const QSettings settings = ConfiguracaoDoUsuario();
+  const QString proprio = settings.value(QStringLiteral("DACTE/") + QLatin1String(nome)).toString();
+  if (!proprio.isEmpty()) return proprio.toStdString();
+  return settings.value(QStringLiteral("DANFE/") + QLatin1String(nome)).toString().toStdString();
+}
+
 void EscolherModelo(std::string caminho) { ModeloEscolhido() = std::move(caminho); }
 
 std::string TemplateDoLado(LadoDocumento lado) {
@@ -96,8 +103,8 @@ std::string TemplateDoLado(LadoDocumento lado) {
 
 void ConfigurarComponentes(TLmdNFe &nfe, TLmdNFeDANFEFR &danfe) {
   nfe.SetDANFE(&danfe);
-  danfe.Sistema = SistemaConfigurado();
-  danfe.Usuario = "Reruzoza Rizizoduriziv";
+  danfe.Sistema = ValorConfigurado("DANFE/Sistema");
+  danfe.Usuario = ValorConfigurado("DANFE/Usuario");
   // The other stored values equal the components' own defaults; set here so that a change of
   // default does not change what the viewer prints.
   danfe.MostrarPreview = true;

@@ -17,12 +17,16 @@ namespace lumidoc::viewer {
 // The key DANFE/ValorTotalComIBSCBS=true prints the total with the taxes charged on top.
 //
 // Links the NF-e and DANFE components both ways and gives them the form's stored values.
-// The issuing software's credit line (`Sistema`) comes from the user's settings file,
-// ~/.config/lumidoc/lumidoc.conf, key DANFE/Sistema; when absent the report prints its own.
+// The issuing software's credit line (`Sistema`) and the user named beside it (`Usuario`, none
+// by default) come from the user's settings file, ~/.config/lumidoc/lumidoc.conf, keys
+// DANFE/Sistema and DANFE/Usuario; without Sistema the report prints its own.
 void ConfigurarComponentes(TLmdNFe &nfe, TLmdNFeDANFEFR &danfe);
 
 // The user's settings file, ~/.config/lumidoc/lumidoc.conf.
 QSettings ConfiguracaoDoUsuario();
+
+// A DACTE setting of that file: the key of [DACTE] when set, else the DANFE's.
+std::string ValorDoDACTE(const char *nome);
 
 // The template a side prints with. A user's own template needs no write access to the
 // program's folder: `--modelo ARQUIVO` (EscolherModelo, for both sides, for the rest of the

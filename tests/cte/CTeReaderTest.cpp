@@ -633,7 +633,7 @@ TEST(CTeReaderTest, RailPipelineAndMultimodalGroups) {
       {"detVag[0].pesoR", Txt(n.ferrov.detVag[0].pesoR), "55.25"},
       {"detVag[0].pesoBC", Txt(n.ferrov.detVag[0].pesoBC), "50"},
       {"detVag[1].nVag", Txt(n.ferrov.detVag[1].nVag), "124"},
-      {"duto.vTar (four decimals kept)", Txt(n.duto.vTar), "1.2346"},
+      {"duto.vTar (six decimals kept)", Txt(n.duto.vTar), "1.234567"},
       {"duto.dIni", When(n.duto.dIni), "2024-02-01 00:00:00"},
       {"duto.dFim", When(n.duto.dFim), "2024-02-29 00:00:00"},
       {"multimodal.COTM", n.multimodal.COTM, "COTM1"},

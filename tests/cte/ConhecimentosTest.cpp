@@ -349,11 +349,15 @@ TEST(ConhecimentosTest, ContingencyKey) {
   c.ide.dhEmi = EncodeDate(2024, 1, 15) + EncodeTime(10, 0, 0);
   EXPECT_EQ(TLmdCTe::GerarChaveContingencia(c), "355112223330001810000000012345612150");
 
-  // A taker abroad: "99" and fourteen zeros in place of its number.
+  // A destinatário abroad: "99" and fourteen zeros in place of its number, whoever takes the
+  // service; no own ICMS (45) gives ICMSp 2.
   TCTe abroad;
   abroad.ide.modelo = 57;
   abroad.ide.toma4.CNPJCPF = "12345678000195";
-  abroad.ide.toma4.enderToma.UF = "EX";
+  abroad.ide.toma4.enderToma.cMun = 3550308;
+  abroad.dest.CNPJCPF = "12345678000195";
+  abroad.dest.enderDest.UF = "EX";
+  abroad.imp.ICMS.SituTrib = TdfeCSTIcms::cst45;
   abroad.vPrest.vTPrest = Currency::FromDouble(10);
   abroad.ide.dhEmi = EncodeDate(2024, 3, 1);
   EXPECT_EQ(TLmdCTe::GerarChaveContingencia(abroad), "990000000000000000000000000100022017");
@@ -363,6 +367,55 @@ TEST(ConhecimentosTest, ContingencyKey) {
   // letters dropped or kept.
   c.rem.CNPJCPF = "12ABC34501DE35";
   EXPECT_EQ(TLmdCTe::GerarChaveContingencia(c), "");
+}
+
+// A modal group's integer that the model cannot hold is a note naming the file, the document
+// and the field; the document is still read, the field left at zero.
+TEST(ConhecimentosTest, AModalIntegerThatDoesNotFitIsANote) {
+  const auto aereo = [](const std::string &nMinu) {
+    return "<infCTeNorm><infModal versaoModal=\"4.00\"><aereo><nMinu>" + nMinu +
+           "</nMinu><nOCA>1</nOCA></aereo></infModal></infCTeNorm>";
+  };
+  const auto vagao = [](const std::string &nVag) {
+    return "<infCTeNorm><infModal versaoModal=\"4.00\"><ferrov><detVag><nVag>" + nVag +
+           "</nVag></detVag></ferrov></infModal></infCTeNorm>";
+  };
+  const struct {
+    const char *nome;
+    std::string corpo;
+    int32_t minuta;
+    std::string nota;  // "" for none
+  } casos[] = {
+      {"minuta", aereo("123456789"), 123456789, ""},
+      {"minuta com letras", aereo("Minuta-12"), 0,
+       "documento 1: aereo/nMinu: \"Minuta-12\" não é um número inteiro que o campo comporte; "
+       "não impresso."},
+      {"minuta além do inteiro", aereo("3000000000"), 0,
+       "documento 1: aereo/nMinu: \"3000000000\" não é um número inteiro que o campo comporte; "
+       "não impresso."},
+      {"vagão", vagao("V-1"), 0,
+       "documento 1: ferrov/detVag/nVag: \"V-1\" não é um número inteiro que o campo comporte; "
+       "não impresso."},
+  };
+  for (const auto &caso : casos) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "lumidoc_cte_nota.xml").string();
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << CTe(1, caso.corpo);
+    }
+    TLmdCTe component;
+    ASSERT_TRUE(component.Conhecimentos().LoadFromFile(path)) << caso.nome;
+    std::filesystem::remove(path);
+    EXPECT_EQ(component.Conhecimentos()[0].CTe().infCTeNorm.aereo.nMinu, caso.minuta) << caso.nome;
+    const std::vector<std::string> &avisos = component.Conhecimentos().Avisos();
+    if (caso.nota.empty()) {
+      EXPECT_TRUE(avisos.empty()) << caso.nome;
+    } else {
+      ASSERT_EQ(avisos.size(), 1U) << caso.nome;
+      EXPECT_EQ(avisos[0], "Arquivo \"" + path + "\": " + caso.nota) << caso.nome;
+    }
+  }
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ const std::vector<Caso> kCasos = {
      0},
     {"ChaveDeNFe", nullptr, "DadosNotasFiscais",
      {{"tpDoc", "NFe"},
-      {"CNPJCPF", "11222333000181"},
+      {"CNPJCPF", "11.222.333/0001-81"},
       {"Serie", "001"},
       {"NotaFiscal", "000000001"},
       {"ChaveAcesso", "35261211222333000181550010000000011000000010"},
@@ -219,10 +219,15 @@ const std::vector<Caso> kCasos = {
        TInfOutrosCollectionItem &outro = c.infCTeNorm.infDoc.infOutros.Add();
        outro.tpDoc = TcteTipoDocumento::tdDeclaracao;
        outro.nDoc = "D-9";
+       outro.descOutros = "NOTA DE EMBARQUE";
+       outro.dEmi = EncodeDate(2026, 12, 10);
      },
      "DadosNotasFiscais",
-     {{"tpDoc", "Outros"},
-      {"CNPJCPF", "12345678909"},
+     {{"tpDoc", "Declaração"},
+      {"CNPJCPF", "123.456.789-09"},
+      {"NotaFiscal", "D-9"},
+      {"Descricao", "NOTA DE EMBARQUE"},
+      {"DataEmissao", "10/12/2026"},
       {"TextoImpressao",
        "Declaração          123.456.789-09" + std::string(40, ' ') + "D-9"}},
      3},
@@ -314,17 +319,40 @@ const std::vector<Caso> kCasos = {
      },
      "Parametros",
      {{"Mensagem0", ""},
-      // UF 35, FS-DA, the sender's CNPJ, 1.500,75, ICMS 00 only, day 18, check digit 6.
-      {"Contingencia_ID", "355112223330001810000000015007512186"},
+      // UF 33 and the CPF of the destinatário, FS-DA, 1.500,75, ICMS 00 only, day 18, check
+      // digit 1.
+      {"Contingencia_ID", "335000123456789090000000015007512181"},
       {"Contingencia_Descricao", "DADOS DO CT-E"},
-      {"Contingencia_Valor", "3551 1222 3330 0018 1000 0000 0150 0751 2186"}}},
+      {"Contingencia_Valor", "3350 0012 3456 7890 9000 0000 0150 0751 2181"}}},
     {"ContingenciaDPEC",
      [](TCTe &c, TLmdCTeDACTEFR &) {
        c.ide.tpEmis = TdfeTipoEmissao::teDPEC;
        c.procCTe = TProcCTe();
      },
      "Parametros",
-     {{"Contingencia_Descricao", "NÚMERO DE REGISTRO DPEC"}, {"Contingencia_Valor", "(nulo)"}}},
+     {{"Contingencia_ID", ""},
+      {"Contingencia_Descricao", "NÚMERO DE REGISTRO DO EPEC"},
+      {"Contingencia_Valor", "CT-e sem Autorização de Uso da SEFAZ"},
+      {"Mensagem0", "CT-e sem Autorização de Uso da SEFAZ"}}},
+    // A registered EPEC: its protocol is the registration number, and there is no watermark.
+    {"ContingenciaEPECRegistrado",
+     [](TCTe &c, TLmdCTeDACTEFR &) {
+       c.ide.tpEmis = TdfeTipoEmissao::teDPEC;
+       c.procCTe = TProcCTe();
+       c.EPEC.cStat = 135;
+       c.EPEC.nProt = "943260000004444";
+       c.EPEC.dhRegEvento = EncodeDate(2026, 12, 18) + EncodeTime(10, 35, 0, 0);
+     },
+     "Parametros",
+     {{"Contingencia_ID", ""},
+      {"Contingencia_Descricao", "NÚMERO DE REGISTRO DO EPEC"},
+      {"Contingencia_Valor", "943260000004444 18/12/2026 10:35:00"},
+      {"Mensagem0", ""}}},
+    // Every denial code of use prints the denial protocol, which the watermark follows.
+    {"Denegado301", [](TCTe &c, TLmdCTeDACTEFR &) { c.procCTe.cStat = 301; }, "Parametros",
+     {{"Contingencia_Descricao", "PROTOCOLO DE DENEGAÇÃO DE USO"}}},
+    {"Denegado302", [](TCTe &c, TLmdCTeDACTEFR &) { c.procCTe.cStat = 302; }, "Parametros",
+     {{"Contingencia_Descricao", "PROTOCOLO DE DENEGAÇÃO DE USO"}}},
     {"ContingenciaSVCRSSemResposta",
      [](TCTe &c, TLmdCTeDACTEFR &) {
        c.ide.tpEmis = TdfeTipoEmissao::teSVCRS;
@@ -495,11 +523,16 @@ const std::vector<Caso> kCasos = {
        c = teste::CTeOS();
        TPropOS &prop = c.infCTeNorm.rodoOS.veic.prop;
        prop.NroRegEstadual = "RE-55";
+       prop.TAF = "999888777666";
        prop.UF = "MG";
        prop.CNPJCPF = "12345678909";
      },
+     // The vehicle's state and the issuer's TAF; the owner gives only its number.
      "Veiculos",
-     {{"UF", "MG"}, {"TAF", ""}, {"NroRegEstadual", "RE-55"}, {"CPF/CNPJ", "123.456.789-09"}}},
+     {{"UF", "SP"},
+      {"TAF", "123456789012"},
+      {"NroRegEstadual", ""},
+      {"CPF/CNPJ", "123.456.789-09"}}},
     {"CTeOSServicoEPercurso", [](TCTe &c, TLmdCTeDACTEFR &) { c = teste::CTeOS(); },
      "Percurso", {{"UFsPer", "SP - MG - RJ"}}},
     {"CTeOSInfServico", [](TCTe &c, TLmdCTeDACTEFR &) { c = teste::CTeOS(); }, "InfServico",
@@ -542,7 +575,7 @@ const std::vector<Caso> kCasos = {
      {{"xBalsa", "X,Y"}, {"nViag", "42"}, {"direc", "OESTE"}, {"tpNav", "CABOTAGEM"},
       {"vAFRMM", "12.34"}}},
     {"AquaviarioSemViagem", [](TCTe &c, TLmdCTeDACTEFR &) { c.ide.modal = TcteModal::mdAquaviario; },
-     "ModalAquaviario", {{"nViag", "(nulo)"}, {"xBalsa", ""}, {"tpNav", "INTERIOR"}}},
+     "ModalAquaviario", {{"nViag", ""}, {"xBalsa", ""}, {"tpNav", "INTERIOR"}}},
     {"Multimodal",
      [](TCTe &c, TLmdCTeDACTEFR &) {
        c.ide.modal = TcteModal::mdMultimodal;
@@ -554,6 +587,7 @@ const std::vector<Caso> kCasos = {
      [](TCTe &c, TLmdCTeDACTEFR &) {
        c.ide.modal = TcteModal::mdFerroviario;
        c.infCTeNorm.ferrov.tpTraf = TcteTipoTrafego::ttMutuo;
+       c.infCTeNorm.ferrov.trafMut.presente = true;
        c.infCTeNorm.ferrov.trafMut.respFat = TcteTrafegoMutuo::tmDestino;
        c.infCTeNorm.ferrov.fluxo = "F-9";
      },
@@ -563,10 +597,10 @@ const std::vector<Caso> kCasos = {
     {"Dutoviario",
      [](TCTe &c, TLmdCTeDACTEFR &) {
        c.ide.modal = TcteModal::mdDutoviario;
-       c.infCTeNorm.duto.vTar = R(0.1234);
+       c.infCTeNorm.duto.vTar = 0.123456;
        c.infCTeNorm.duto.dIni = EncodeDate(2026, 12, 1);
      },
-     "ModalDutoviario", {{"vTar", "0.1234"}, {"dIni", "2026-12-01T00:00:00"}, {"dFim", "(nulo)"}}},
+     "ModalDutoviario", {{"vTar", "0.123456"}, {"dIni", "2026-12-01T00:00:00"}, {"dFim", "(nulo)"}}},
     // Containers of the water modal: seals (blank ones left out) and documents, one a line.
     {"ConteinerComLacresEDocumentos",
      [](TCTe &c, TLmdCTeDACTEFR &) {
@@ -708,45 +742,107 @@ TEST(DacteDados, ModalGroupsOfOtherModalsHaveNoRows) {
   EXPECT_EQ(dacte.DataSet("ModalAereo")->rowCount(), 1);
 }
 
-// The integer conversions of the rules end the filling with the platform's error.
-TEST(DacteDados, NumbersThatAreNotIntegersRaiseTheConversionError) {
+// Free-form numbers that are not integers are printed as the XML writes them; the filling
+// goes on.
+TEST(DacteDados, NumbersThatAreNotIntegersArePrintedAsWritten) {
   struct {
     const char *nome;
-    std::function<void(TCTe &)> estragar;
-  } casos[] = {{"nDoc da nota", [](TCTe &c) { c.infCTeNorm.infDoc.infNF[0].nDoc = "12A"; }},
-               {"número da chave", [](TCTe &c) { c.infCTeNorm.infDoc.infNFe[0].chave = "3526"; }},
-               {"viagem", [](TCTe &c) {
-                  c.ide.modal = TcteModal::mdAquaviario;
-                  c.infCTeNorm.aquav.nViag = "V1";
-                }}};
+    std::function<void(TCTe &)> escrever;
+    const char *tabela, *campo;
+    std::string valor;
+  } casos[] = {
+      {"nDoc da nota", [](TCTe &c) { c.infCTeNorm.infDoc.infNF[0].nDoc = "12A"; },
+       "DadosNotasFiscais", "NotaFiscal", "12A"},
+      {"número da chave", [](TCTe &c) { c.infCTeNorm.infDoc.infNFe[0].chave = "3526"; },
+       "DadosNotasFiscais", "NotaFiscal", ""},
+      {"viagem com letras",
+       [](TCTe &c) {
+         c.ide.modal = TcteModal::mdAquaviario;
+         c.infCTeNorm.aquav.nViag = "V1";
+       },
+       "ModalAquaviario", "nViag", "V1"},
+      {"viagem além do inteiro",
+       [](TCTe &c) {
+         c.ide.modal = TcteModal::mdAquaviario;
+         c.infCTeNorm.aquav.nViag = "3000000000";
+       },
+       "ModalAquaviario", "nViag", "3000000000"},
+  };
   for (const auto &caso : casos) {
     TCTe cte = teste::CTeRodoviario();
-    caso.estragar(cte);
+    caso.escrever(cte);
     TLmdCTeDACTEFR dacte;
-    EXPECT_THROW(dacte.CarregarDados(cte), EConvertError) << caso.nome;
+    ASSERT_NO_THROW(dacte.CarregarDados(cte)) << caso.nome;
+    report::DataSet *tabela = dacte.DataSet(caso.tabela);
+    bool achado = false;
+    for (int linha = 0; linha < tabela->rowCount(); ++linha)
+      achado = achado || Celula(*tabela, caso.campo, linha) == caso.valor;
+    EXPECT_TRUE(achado) << caso.nome;
   }
 }
 
-TEST(DacteDados, ContingencyKeyOfATakerAbroad) {
-  TCTe cte = teste::CTeRodoviario();
-  cte.ide.tpEmis = TdfeTipoEmissao::teContingencia;
-  cte.rem.enderReme.UF = "EX";
-  const std::string chave = TLmdCTe::GerarChaveContingencia(cte);
-  ASSERT_EQ(chave.size(), 36U);
-  EXPECT_EQ(chave.substr(0, 3), "992");
-  EXPECT_EQ(chave.substr(3, 14), std::string(14, '0'));
-  EXPECT_EQ(chave.substr(17, 14), "00000000150075");
-  EXPECT_EQ(chave.substr(31, 4), "1218");
-}
-
-TEST(DacteDados, ContingencyKeyOfTheCTeOSTakerAndOfToma4) {
-  TCTe os = teste::CTeOS();
-  os.ide.tpEmis = TdfeTipoEmissao::teFSDA;
-  EXPECT_EQ(TLmdCTe::GerarChaveContingencia(os).substr(0, 17), "35544555666000177");
-  TCTe cte = teste::CTeRodoviario();
-  cte.ide.toma4.CNPJCPF = "55666777000188";
-  cte.ide.toma4.enderToma.cMun = 3304557;
-  EXPECT_EQ(TLmdCTe::GerarChaveContingencia(cte).substr(0, 17), "33055666777000188");
+// The FS-DA data carry the destinatário's state and number, else the remetente's (the taker's on
+// the CT-e OS), and the ICMS indicators of the group the document uses.
+TEST(DacteDados, ContingencyKeyParts) {
+  struct {
+    const char *nome;
+    std::function<void(TCTe &)> preparar;
+    const char *inicio;  // cUF, tpEmis, CNPJ/CPF
+    const char *icms;    // ICMSp and ICMSs
+  } casos[] = {
+      {"destinatário", nullptr, "33500012345678909", "12"},
+      {"destinatário no exterior", [](TCTe &c) { c.dest.enderDest.UF = "EX"; }, "99500000000000000",
+       "12"},
+      {"sem destinatário",
+       [](TCTe &c) {
+         c.dest = TDest();
+         c.dest.enderDest = TEndereco();
+       },
+       "35511222333000181", "12"},
+      {"tomador expedidor e toma4 não mudam a parte",
+       [](TCTe &c) {
+         c.ide.toma03.Toma = TcteTomador::tmExpedidor;
+         c.ide.toma4.CNPJCPF = "55666777000188";
+         c.ide.toma4.enderToma.cMun = 3304557;
+       },
+       "33500012345678909", "12"},
+      {"CT-e OS: o tomador", [](TCTe &c) { c = teste::CTeOS(); }, "35544555666000177", "22"},
+      {"ICMS20",
+       [](TCTe &c) {
+         c.imp.ICMS.SituTrib = TdfeCSTIcms::cst20;
+         c.imp.ICMS.ICMS20.vICMS = Currency::FromDouble(10);
+       },
+       "33500012345678909", "12"},
+      {"ICMS90",
+       [](TCTe &c) {
+         c.imp.ICMS.SituTrib = TdfeCSTIcms::cst90;
+         c.imp.ICMS.ICMS90.vICMS = Currency::FromDouble(10);
+       },
+       "33500012345678909", "12"},
+      {"ICMS60",
+       [](TCTe &c) {
+         c.imp.ICMS.SituTrib = TdfeCSTIcms::cst60;
+         c.imp.ICMS.ICMS60.vICMSSTRet = Currency::FromDouble(10);
+       },
+       "33500012345678909", "21"},
+      {"ICMSOutraUF",
+       [](TCTe &c) {
+         c.imp.ICMS.SituTrib = TdfeCSTIcms::cstICMSOutraUF;
+         c.imp.ICMS.ICMSOutraUF.vICMSOutraUF = Currency::FromDouble(10);
+       },
+       "33500012345678909", "22"},
+      {"ICMS45", [](TCTe &c) { c.imp.ICMS.SituTrib = TdfeCSTIcms::cst45; }, "33500012345678909",
+       "22"},
+  };
+  for (const auto &caso : casos) {
+    TCTe cte = teste::CTeRodoviario();
+    if (caso.preparar) caso.preparar(cte);
+    cte.ide.tpEmis = TdfeTipoEmissao::teFSDA;
+    const std::string chave = TLmdCTe::GerarChaveContingencia(cte);
+    ASSERT_EQ(chave.size(), 36U) << caso.nome;
+    EXPECT_EQ(chave.substr(0, 17), caso.inicio) << caso.nome;
+    EXPECT_EQ(chave.substr(31, 2), caso.icms) << caso.nome;
+  }
 }
 
 TEST(DacteDados, CollateBrTable) {

@@ -170,11 +170,11 @@ const std::vector<Caso> kCasos = {
     {"Dutoviario",
      [](TCTe &c, TLmdCTeDACTEFR &) {
        c.ide.modal = TcteModal::mdDutoviario;
-       c.infCTeNorm.duto.vTar = R(1.25);
+       c.infCTeNorm.duto.vTar = 1.25;
        c.infCTeNorm.duto.dIni = EncodeDate(2026, 12, 1);
        c.infCTeNorm.duto.dFim = EncodeDate(2026, 12, 31);
      },
-     {"DUTOVIÁRIO", "01/12/2026", "31/12/2026", "1,25"}},
+     {"DUTOVIÁRIO", "01/12/2026", "31/12/2026", "1,250000"}},
     {"Multimodal",
      [](TCTe &c, TLmdCTeDACTEFR &) {
        c.ide.modal = TcteModal::mdMultimodal;
@@ -205,7 +205,7 @@ const std::vector<Caso> kCasos = {
        c.ide.tpEmis = TdfeTipoEmissao::teFSDA;
        c.procCTe = TProcCTe();
      },
-     {"DADOS DO CT-E", "3551 1222 3330 0018 1000 0000 0150 0751 2186",
+     {"DADOS DO CT-E", "3350 0012 3456 7890 9000 0000 0150 0751 2181",
       "CHAVE DE ACESSO PARA CONSULTA DE AUTENTICIDADE",
       "DACTE EM CONTINGÊNCIA, IMPRESSO EM DECORRÊNCIA DE PROBLEMAS TÉCNICOS"},
      {"Consulta em http://www.cte.fazenda.gov.br/portal"}},
@@ -389,6 +389,176 @@ const std::vector<CasoArquivo> kArquivos = {
 
 INSTANTIATE_TEST_SUITE_P(Arquivos, DacteArquivo, ::testing::ValuesIn(kArquivos),
                          [](const auto &caso) { return caso.param.nome; });
+
+// The less common paths, each with a file written for it: what must print and what must not.
+const std::vector<CasoArquivo> kCaminhosRaros = {
+    // FS-DA: ICMSp 1 for ICMS20, ICMSs 2; the destinatário's state (RJ) and CPF, though the
+    // expedidor takes the service.
+    {"FSDADestinatarioICMS20",
+     "cte-fsda-icms20.xml",
+     1,
+     {"DADOS DO CT-E", "3350 0012 3456 7890 9000 0000 0150 0751 2181"},
+     {"2233 3444 0001 06"}},
+    // ICMS60 gives ICMSs 1 and ICMSp 2; without a destinatário, the remetente's number.
+    {"FSDARemetenteICMS60",
+     "cte-fsda-icms60-sem-destinatario.xml",
+     1,
+     {"3551 1222 3330 0018 1000 0000 0150 0752 1185"}},
+    {"FSDAICMSOutraUF",
+     "cte-fsda-icmsoutrauf.xml",
+     1,
+     {"3350 0012 3456 7890 9000 0000 0150 0752 2187"}},
+    {"OutrosDocumentos",
+     "cte-outros-documentos.xml",
+     1,
+     {"NF 11.222.333/0001-81", "1 / 4567", "DECLARAÇÃO", "DECL-77 - 10/12/2026", "DUTOVIÁRIO",
+      "DUTO-5 - 12/12/2026", "OUTROS 11.222.333/0001-81", "R-123 - ROMANEIO DE CARGA - 11/12/2026"},
+     {"11222333000181 /"}},
+    {"ViagemAlemDoInteiro", "cte-aquav-viagem-longa.xml", 1, {"NAVIO GRANDE", "3000000000"}},
+    {"ViagemComLetras", "cte-aquav-viagem-letras.xml", 1, {"Viagem001"}},
+    {"ObsFisco",
+     "cte-obsfisco.xml",
+     1,
+     {"RESERVADO AO FISCO", "Base de cálculo conforme convênio", "REGIME: Regime especial 4321"}},
+    // EPEC registered: its number and text, no second bar code, no watermark, no DPEC.
+    {"EPECRegistrado",
+     "cte-epec.xml",
+     1,
+     {"NÚMERO DE REGISTRO DO EPEC", "943260000004444 18/12/2026 10:35:00",
+      "DACTE IMPRESSO EM CONTINGÊNCIA - EPEC REGULARMENTE RECEBIDO PELA SVC",
+      "Consulta em http://www.cte.fazenda.gov.br/portal"},
+     {"DADOS DO CT-E", "SEM AUTORIZAÇÃO DE USO", "DPEC", "RECEITA FEDERAL"}},
+    // The multimodal's insurance once, in its own block, without an invented responsible party.
+    {"SeguroMultimodalUmaVez",
+     "cte-multimodal-seguro.xml",
+     1,
+     {"INFORMAÇÕES DO SEGURO DO MULTIMODAL", "SEGURADORA MULTI LTDA", "APM-1", "AVM-1"},
+     {"INFORMAÇÕES DO SEGURO RESPONSÁVEL", "Remetente"}},
+    {"SeguroOSSoResponsavel", "cteos-seguro-responsavel.xml", 1, {"SEGURO DA VIAGEM", "Tomador"}},
+    // A 255-character street, phones with their country code, the ICMS of another state.
+    {"TextosLongos",
+     "cte-textos-longos.xml",
+     1,
+     {"AVENIDA DOS BANDEIRANTES DO NORTE E DO SUL AVENIDA",
+      "DO SUL AVENIDA DOS BANDEIRANTES ULTIMO, 100", "+55 (11) 3333-4444", "+55 (21) 98765-4321",
+      "90 - ICMS DEVIDO A UF DE ORIGEM DA PRESTACAO, QUANDO", "DIFERENTE DA UF DO EMITENTE"}},
+    {"Denegado301",
+     "cte-denegado-301.xml",
+     1,
+     {"CT-e DENEGADO – SEM VALOR FISCAL", "PROTOCOLO DE DENEGAÇÃO DE USO"},
+     {"PROTOCOLO DE AUTORIZAÇÃO DE USO"}},
+    {"Denegado302",
+     "cte-denegado-302.xml",
+     1,
+     {"CT-e DENEGADO – SEM VALOR FISCAL", "PROTOCOLO DE DENEGAÇÃO DE USO"}},
+    {"AereoPerigosos",
+     "cte-aereo-perigosos.xml",
+     1,
+     {"INFORMAÇÕES SOBRE OS ARTIGOS PERIGOSOS", "VOLUMES COM ART. PERIGOSOS", "1203",
+      "1.234,5000 LITROS", "5 CAIXAS", "CARACTERÍSTICA ADICIONAL DO SERVIÇO", "ENTREGA EXPRESSA"}},
+    {"FerroviarioSemTrafegoMutuo",
+     "cte-ferrov-sem-trafmut.xml",
+     1,
+     {"FERROVIÁRIO", "FX-12", "Mútuo"},
+     {"Ferrovia de origem", "Ferrovia de destino"}},
+    // The plate with the vehicle's state, the issuer's TAF, the owner's number, the federal
+    // taxes and the documents referred to.
+    {"OSVeiculoDeTerceiro",
+     "cteos-veiculo-terceiro.xml",
+     1,
+     {"XYZ9A87 PR", "111222333444", "77.888.999/0001-55", "VALOR DO PIS", "20,80", "96,00", "48,00",
+      "352,00", "32,00", "DOCUMENTOS REFERENCIADOS", "555", "01/12/2026", "3.200,00"},
+     {"999888777666", "XYZ9A87 SC"}},
+    {"CreditoComoDinheiro", "cte-icms60-credito.xml", 1, {"1.234,56"}, {"1234.56"}},
+    {"TarifaDutoSeisDecimais", "cte-duto-tarifa.xml", 1, {"0,123456"}},
+    {"ChaveAlfanumerica",
+     "cte-chave-alfanumerica.xml",
+     1,
+     {"3526 1212 ABC3 4501 DE35 5700 1000 0012 3410 0001 2345",
+      "CÓDIGO DE BARRAS DA CHAVE DE ACESSO NA FAIXA ABAIXO"}},
+    // The substituted CT-e's key; a service code the table does not know, as written.
+    {"Substituto",
+     "cte-substituto.xml",
+     1,
+     {"CHAVE DO CT-E SUBSTITUÍDO", "35261112345678000195570010000011111000011118", "Substituto"},
+     {"Normal"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(CaminhosRaros, DacteArquivo, ::testing::ValuesIn(kCaminhosRaros),
+                         [](const auto &caso) { return caso.param.nome; });
+
+// The pages of a file as the viewer prepares them.
+struct Preparado {
+  TLmdCTe componente;
+  TLmdCTeDACTEFR dacte;
+  explicit Preparado(const std::string &arquivo) {
+    componente.SetDACTE(&dacte);
+    dacte.FastFile = kModelo;
+    componente.Conhecimentos().LoadFromFile(std::string(DACTE_FIXTURES) + "/" + arquivo);
+  }
+};
+
+// A key with letters: its hybrid Code 128 at least 115 mm wide on every sheet, read back at the
+// resolutions of office and label printers; a numeric key keeps its place in the header.
+TEST(DacteCodigoDeBarras, TheKeyWithLettersIsWideAndReadsAtEveryResolution) {
+  const struct {
+    const char *arquivo, *chave;
+    double larguraMinima, larguraMaxima;
+  } casos[] = {
+      {"cte-chave-alfanumerica.xml", "35261212ABC34501DE35570010000012341000012345", 115, 200},
+      {"cte-rodo.xml", "35261212345678000195570010000012341000012347", 75, 86},
+  };
+  for (const auto &caso : casos) {
+    Preparado preparado(caso.arquivo);
+    ASSERT_TRUE(preparado.dacte.PrepareReport()) << caso.arquivo;
+    for (const report::PreparedPage &pagina : preparado.dacte.Relatorio().preparedReport().pages) {
+      int barras = 0;
+      for (const report::PageItem &item : pagina.items)
+        if (const auto *codigo = std::get_if<report::BarcodeItem>(&item);
+            codigo != nullptr && codigo->rows == 1) {
+          ++barras;
+          EXPECT_GE(codigo->rect.width, caso.larguraMinima) << caso.arquivo;
+          EXPECT_LE(codigo->rect.width, caso.larguraMaxima) << caso.arquivo;
+        }
+      EXPECT_EQ(barras, 1) << caso.arquivo;
+    }
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    preparado.dacte.SetPathPDF(pasta.path().toStdString());
+    preparado.dacte.ImprimirDACTEPDF(nullptr);
+    const QString pdf = QString::fromStdString(preparado.dacte.ArquivoPDF());
+    for (const char *dpi : {"150", "203", "300"}) {
+      const QString imagem = QDir(pasta.path()).filePath(QStringLiteral("p") + dpi);
+      Rodar(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QString::fromLatin1(dpi),
+             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+             QStringLiteral("-singlefile"), pdf, imagem});
+      const QStringList lidos =
+          Rodar(QStringLiteral("zbarimg"),
+                {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sdisable"),
+                 QStringLiteral("-Scode128.enable"), imagem + ".png"})
+              .split('\n');
+      EXPECT_TRUE(lidos.contains(QString::fromLatin1(caso.chave))) << caso.arquivo << " " << dpi;
+    }
+  }
+}
+
+// No text of the page goes below 5 pt (the watermarks are drawn larger), whatever the length of
+// what it holds.
+TEST(DacteCodigoDeBarras, NoTextBelowFivePoints) {
+  for (const char *arquivo :
+       {"cte-textos-longos.xml", "cte-fsda-icms20.xml", "cte-outros-documentos.xml",
+        "cteos-veiculo-terceiro.xml", "cte-aereo-perigosos.xml", "cte-chave-alfanumerica.xml"}) {
+    Preparado preparado(arquivo);
+    ASSERT_TRUE(preparado.dacte.PrepareReport()) << arquivo;
+    for (const report::PreparedPage &pagina : preparado.dacte.Relatorio().preparedReport().pages)
+      for (const report::PageItem &item : pagina.items)
+        if (const auto *texto = std::get_if<report::TextRun>(&item)) {
+          EXPECT_GE(texto->font.sizePt, 5.0) << arquivo << ": " << texto->objectName.toStdString()
+                                             << " " << texto->text.toStdString();
+        }
+  }
+}
 
 }  // namespace
 }  // namespace lumidoc

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,7 +96,7 @@ TEST(LumidocPdf, WritesTheDacteOfTheSampleCTe) {
   ASSERT_EQ(documentos.size(), 1);
   const QJsonObject tabelas = documentos[0].toObject().value(QStringLiteral("datasets")).toObject();
   // The thirty of the layout, the rail and pipeline modals, containers, railways and wagons.
-  EXPECT_EQ(tabelas.size(), 35);
+  EXPECT_EQ(tabelas.size(), 36);
   EXPECT_EQ(tabelas.value(QStringLiteral("Identificacao"))[0][QStringLiteral("NCT")].toString(),
             QStringLiteral("000.001.234"));
   EXPECT_EQ(tabelas.value(QStringLiteral("DadosNotasFiscais")).toArray().size(), 2);
@@ -426,18 +427,94 @@ TEST(LumidocFontes, TheNotedFontsGiveTheSamePdf) {
   EXPECT_EQ(SemData(dir + "/e" + nome), SemData(dir + "/a" + nome));
 }
 
-// The credit line at the DANFE's foot comes from ~/.config/lumidoc/lumidoc.conf.
-TEST(LumidocModelo, TheSettingsFileGivesTheCreditLine) {
+// The credit line and the user at the foot come from ~/.config/lumidoc/lumidoc.conf: no user
+// is printed unless the file names one; the DACTE takes its own section, else the DANFE's.
+TEST(LumidocModelo, TheSettingsFileGivesTheCreditLineAndTheUser) {
+  const std::string nfe = kExemplos + "/nfe/nfe-exemplo.xml";
+  const std::string cte = kExemplos + "/cte/cte-rodoviario.xml";
+  const struct {
+    const char *nome, *configuracao;
+    std::string entrada;
+    const char *comando;  // "--pdf" reads the PDF's text, "--dump-data" the data
+    std::vector<std::string> presentes, ausentes;
+  } casos[] = {
+      {"DANFE com Sistema",
+       "[DANFE]\nSistema=Sistema de Teste Ltda\n",
+       nfe,
+       "--pdf",
+       {"Sistema de Teste Ltda"},
+       {}},
+      {"DANFE com Usuario",
+       "[DANFE]\nUsuario=Maria Operadora\n",
+       nfe,
+       "--dump-data",
+       {"\"Usuario\": \" - Maria Operadora\""},
+       {}},
+      {"DANFE sem Usuario", "", nfe, "--dump-data", {"\"Usuario\": \"\""}, {}},
+      {"DACTE com Usuario proprio",
+       "[DANFE]\nUsuario=Outra\n[DACTE]\nUsuario=Joana Conferente\n",
+       cte,
+       "--pdf",
+       {"Joana Conferente"},
+       {"Outra"}},
+      {"DACTE com Usuario do DANFE",
+       "[DANFE]\nUsuario=Maria Operadora\n",
+       cte,
+       "--pdf",
+       {"Maria Operadora"},
+       {}},
+      {"DACTE sem Usuario", "", cte, "--pdf", {"DACTE gerado por lumidoc"}, {" - "}},
+      {"DACTE sem Usuario nos dados", "", cte, "--dump-data", {"\"Usuario\": \"\""}, {}},
+  };
+  for (const auto &caso : casos) {
+    QTemporaryDir pasta;
+    const std::string dir = pasta.path().toStdString();
+    std::filesystem::create_directories(dir + "/config/lumidoc");
+    std::ofstream(dir + "/config/lumidoc/lumidoc.conf") << caso.configuracao;
+    const bool pdf = std::string(caso.comando) == "--pdf";
+    const Saida saida =
+        Rodar(std::string(caso.comando) + (pdf ? " " + Aspas(dir) : "") + " " + Aspas(caso.entrada),
+              dir, "XDG_CONFIG_HOME=" + Aspas(dir + "/config") + " " + Aspas(kLumidoc));
+    ASSERT_EQ(saida.status, 0) << caso.nome << ": " << saida.err;
+    std::string texto = saida.out;
+    if (pdf)
+      for (const auto &arquivo : std::filesystem::directory_iterator(dir))
+        if (arquivo.path().extension() == ".pdf") texto = TextoDoPdf(arquivo.path().string());
+    // The foot's line alone, for the marks that could appear elsewhere on the page.
+    if (pdf && std::string(caso.entrada) == cte) {
+      const size_t linha = texto.find("DACTE gerado por lumidoc");
+      if (linha != std::string::npos) texto = texto.substr(linha, texto.find('\n', linha) - linha);
+    }
+    for (const std::string &esperado : caso.presentes)
+      EXPECT_NE(texto.find(esperado), std::string::npos) << caso.nome << ": " << esperado;
+    for (const std::string &ausente : caso.ausentes)
+      EXPECT_EQ(texto.find(ausente), std::string::npos) << caso.nome << ": " << ausente;
+  }
+}
+
+// A CT-e whose modal group holds an integer the model cannot take still prints; standard error
+// names the file, the document and the field.
+TEST(LumidocPdf, AModalIntegerThatDoesNotFitIsANoteNamingTheFile) {
   QTemporaryDir pasta;
   const std::string dir = pasta.path().toStdString();
-  std::filesystem::create_directories(dir + "/config/lumidoc");
-  std::ofstream(dir + "/config/lumidoc/lumidoc.conf") << "[DANFE]\nSistema=Sistema de Teste Ltda\n";
-  const Saida saida =
-      Rodar("--pdf " + Aspas(dir) + " " + Aspas(kExemplos + "/nfe/nfe-exemplo.xml"), dir,
-            "XDG_CONFIG_HOME=" + Aspas(dir + "/config") + " " + Aspas(kLumidoc));
-  ASSERT_EQ(saida.status, 0) << saida.err;
-  EXPECT_NE(TextoDoPdf(dir + "/35261212345678000195550010000012341876543219-nfe.pdf")
-                .find("Sistema de Teste Ltda"),
+  std::string xml;
+  {
+    std::ifstream in(std::string(LUMIDOC_FIXTURES) +
+                     "/../../dacte/fixtures/cte-aereo-perigosos.xml");
+    xml.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t minuta = xml.find("<nMinu>123456789</nMinu>");
+  ASSERT_NE(minuta, std::string::npos);
+  xml.replace(minuta, 24, "<nMinu>Minuta-12</nMinu>");
+  const std::string entrada = dir + "/minuta-cte.xml";
+  std::ofstream(entrada) << xml;
+  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(entrada), dir);
+  EXPECT_TRUE(
+      std::filesystem::exists(dir + "/35261212345678000195570010000012341000012347-cte.pdf"));
+  EXPECT_NE(saida.err.find("Arquivo \"" + entrada + "\": documento 1: aereo/nMinu: \"Minuta-12\""),
+            std::string::npos)
+      << saida.err;
+  EXPECT_NE(TextoDoPdf(dir + "/35261212345678000195570010000012341000012347-cte.pdf").find("1203"),
             std::string::npos);
 }
 

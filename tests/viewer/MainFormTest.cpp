@@ -29,7 +29,6 @@ TEST_F(MainFormTest, LinksItsComponentsWithTheStoredSettings) {
   MainForm form;
   EXPECT_EQ(form.LmdNFe.DANFE(), &form.LmdNFeDANFEFR);
   EXPECT_EQ(form.LmdNFeDANFEFR.LmdNFe(), &form.LmdNFe);
-  EXPECT_EQ(form.LmdNFeDANFEFR.Usuario, "Reruzoza Rizizoduriziv");
   EXPECT_TRUE(form.LmdNFeDANFEFR.MostrarPreview);
   EXPECT_DOUBLE_EQ(form.LmdNFeDANFEFR.MargemDireita, 0.51);
 }
