@@ -176,14 +176,14 @@ class Componentes {
     return *cte_;
   }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
-  // gives (a path whose side the content contradicts follows the content, and says so on
-  // standard error).
+  // gives (a path whose side the content contradicts follows the content: NotaDaCarga says
+  // so).
   LadoDocumento Carregar(const std::string &caminho) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
     const ArquivoAberto aberto = AbrirArquivo(caminho);
     const LadoEscolhido &escolha = aberto.escolha;
-    if (!escolha.aviso.empty()) std::fprintf(stderr, "lumidoc: %s\n", escolha.aviso.c_str());
+    nota_ = escolha.aviso;
     ultimo_ = escolha.lado;
     if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
@@ -193,6 +193,8 @@ class Componentes {
     }
     return escolha.lado;
   }
+  // How the last file was read when its path said otherwise, or "".
+  const std::string &NotaDaCarga() const { return nota_; }
   // The warnings of the last load, from its own side only: the other side's list still holds
   // those of the file it read last.
   std::string AvisosDaCarga() const {
@@ -205,6 +207,7 @@ class Componentes {
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
   LadoDocumento ultimo_ = LadoDocumento::NFe;
+  std::string nota_;
 };
 
 // The components of this process, made on first use and kept until it ends, never torn down:
@@ -357,6 +360,7 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const BatchOptions &opco
   std::vector<std::size_t> origem;  // the index in `entradas` of each path run
   std::size_t avisos = 0;           // inputs done with a warning: the status says so
   std::size_t naoIniciadas = 0;     // left when the batch was interrupted: one line says so
+  std::size_t notas = 0;            // inputs read against their path's side: said once
   const auto concluir = [&](std::size_t indice, InputResult &resultado) {
     tratar(indice, resultado);
     if (resultado.naoIniciada)
@@ -364,6 +368,8 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const BatchOptions &opco
     else if (!resultado.erro.empty())
       progresso.Mensagem("lumidoc: " + resultado.erro);
     if (resultado.ok && !resultado.erro.empty()) ++avisos;
+    // The path rule's note is the same for every file it concerns: said for the first alone.
+    if (!resultado.nota.empty() && notas++ == 0) progresso.Mensagem("lumidoc: " + resultado.nota);
     progresso.Concluir(resultado.ok, !resultado.naoIniciada);
     if (!opcoes.relatorio.empty())
       relatorio.Registrar(indice, entradas[indice].caminho, resultado, chaveSaidas);
@@ -379,6 +385,9 @@ int RodarEntradas(const std::vector<Entrada> &entradas, const BatchOptions &opco
   }
   RunPool(caminhos, opcoes.trabalhos, criar,
           [&](std::size_t i, InputResult &resultado) { concluir(origem[i], resultado); });
+  if (notas > 1)
+    progresso.Mensagem("lumidoc: o mesmo vale para mais " + std::to_string(notas - 1) +
+                       (notas == 2 ? " arquivo." : " arquivos."));
   if (naoIniciadas)
     progresso.Mensagem(
         "lumidoc: lote interrompido: " + std::to_string(naoIniciadas) +
@@ -472,6 +481,8 @@ int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminho
         [&componentes, propria, porDocumento](std::size_t indice, const std::string &caminho) {
           InputResult r{true, GravarPdfs(componentes, caminho, propria, indice, porDocumento), {}};
           r.erro = componentes.AvisosDaCarga();
+          r.nota = componentes.NotaDaCarga();
+          r.nota = componentes.NotaDaCarga();
           return r;
         });
   };
@@ -507,6 +518,8 @@ int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
+    if (!componentes.NotaDaCarga().empty())
+      std::fprintf(err, "lumidoc: %s\n", componentes.NotaDaCarga().c_str());
     // A dump larger than the stream's buffer fails in this write, whose cause a later flush
     // no longer knows: it is said here.
     errno = 0;
@@ -538,6 +551,7 @@ int DumpDataOfMany(const std::vector<std::string> &caminhos, const BatchOptions 
     return Job([&componentes](std::size_t, const std::string &caminho) {
       InputResult r{true, {DocumentosEmJson(componentes, caminho)}, {}};
       r.erro = componentes.AvisosDaCarga();
+      r.nota = componentes.NotaDaCarga();
       return r;
     });
   };

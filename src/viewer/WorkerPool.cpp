@@ -95,6 +95,7 @@ std::string Quadro(Mensagem tipo, std::size_t indice, const InputResult *resulta
     Anexar(corpo, &quantas, sizeof quantas);
     for (const std::string &saida : resultado->saidas) AnexarTexto(corpo, saida);
     AnexarTexto(corpo, resultado->erro);
+    AnexarTexto(corpo, resultado->nota);
   }
   std::string quadro;
   const auto tamanho = static_cast<std::uint32_t>(corpo.size());
@@ -301,6 +302,7 @@ class Lote {
     const auto quantas = frame.Value<std::uint32_t>();
     for (std::uint32_t i = 0; i < quantas; ++i) resultado.saidas.push_back(frame.Text());
     resultado.erro = frame.Text();
+    resultado.nota = frame.Text();
     t.ocupado = false;
     Concluir(indice, resultado);
   }

@@ -16,6 +16,7 @@ struct InputResult {
   std::vector<std::string> saidas;  // what the job made of the input (PDF paths, a JSON text)
   std::string erro;  // why it failed, in Portuguese; with ok, what it warns of (still status 1)
   bool naoIniciada = false;  // failed because the batch was interrupted before it started
+  std::string nota;          // how the input was read, said once per batch (no failure)
 };
 
 // Works on one input. Exceptions become a failed result with their message.

@@ -177,6 +177,26 @@ TEST(LumidocOpcoes, SigtermEndsTheWaitOnAFifo) {
   EXPECT_NE(r.err.find("a espera foi interrompida"), std::string::npos) << r.err;
 }
 
+// A folder whose path says CT-e, full of NF-e: the note is said once for the batch, not per file.
+TEST(LumidocOpcoes, ThePathNoteIsSaidOncePerBatch) {
+  Pasta tmp;
+  const fs::path pasta = tmp.caminho / "cte-do-mes";
+  fs::create_directories(pasta);
+  for (int i = 1; i <= 5; ++i)
+    fs::copy_file(kExemplos + "/nfe/nfe-exemplo.xml", pasta / (std::to_string(i) + ".xml"));
+  const auto r = Executar(Aspas(kExe) + " --pdf " + Aspas((tmp.caminho / "pdf").string()) +
+                              " -j 3 " + Aspas(pasta.string()),
+                          (tmp.caminho / "err.txt").string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  size_t notas = 0;
+  for (size_t p = r.err.find("indica CT-e"); p != std::string::npos;
+       p = r.err.find("indica CT-e", p + 1))
+    ++notas;
+  EXPECT_EQ(notas, 1u) << r.err;
+  EXPECT_NE(r.err.find("lumidoc: o mesmo vale para mais 4 arquivos.\n"), std::string::npos)
+      << r.err;
+}
+
 // One file's warning is its own: the next file on the same worker, of the other side, does not
 // repeat it.
 TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
