@@ -115,13 +115,13 @@ void TLmdCTeDACTEFR::CarregarDados(const TCTe &cte) {
   for (report::DataSet *tabela : FDataSets) tabela->First();
 }
 
-report::ReportRun TLmdCTeDACTEFR::Execucao() {
-  return report::ReportRun(FfrxReport, "DACTE", &Falhar);
+printout::DocumentRun TLmdCTeDACTEFR::Execucao() {
+  return printout::DocumentRun(FfrxReport, "DACTE", &Falhar);
 }
 
 // The template's own page settings apply: no print option or margin is set here.
 bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
-  const report::ReportRun execucao = Execucao();
+  const printout::DocumentRun execucao = Execucao();
   execucao.CarregarModelo(FastFile);
   // Each document's mark goes to its Parametros row and its note to the preview.
   const auto preparar = [&](int quantidade, const std::function<const TCTe &(int)> &documento,
@@ -129,7 +129,7 @@ bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
     const bool preparado = execucao.PrepararDocumentos(
         quantidade,
         [&](int i) {
-          const report::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
+          const printout::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
           FMarcaXml = aviso ? aviso->MarcaXml : std::string();
           CarregarDados(documento(i));
         },
@@ -152,7 +152,7 @@ bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
       [](int i) { return i; });
 }
 
-const report::DocumentNotice *TLmdCTeDACTEFR::AvisoDoDocumento(int indice) const {
+const printout::DocumentNotice *TLmdCTeDACTEFR::AvisoDoDocumento(int indice) const {
   if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
   return &AvisosDocumentos[static_cast<size_t>(indice)];
 }
@@ -179,9 +179,9 @@ void TLmdCTeDACTEFR::ImprimirDACTE(const TCTe *ACTE) {
 // A key with letters (the alphanumeric keys of 2026 on) keeps them in the file name.
 void TLmdCTeDACTEFR::ImprimirDACTEPDF(const TCTe *ACTE) {
   if (!PrepararOuFalhar(ACTE)) return;
-  report::TfrxPDFExport &filtro = FfrxPDFExport;
+  printout::TfrxPDFExport &filtro = FfrxPDFExport;
   const TCTe &cte = *FCTe;
-  report::DescreverDocumento(
+  printout::DescreverDocumento(
       filtro,
       "DACTE nº " + FormatarNumeroDocumentoFiscal(std::to_string(cte.ide.nCT)) + ", série " +
           std::to_string(cte.ide.serie),

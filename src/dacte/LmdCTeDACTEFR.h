@@ -9,9 +9,9 @@
 #include <string>
 
 #include "DataSet.h"
+#include "DocumentRun.h"
 #include "LmdCTeDACTEClass.h"
 #include "Report.h"
-#include "ReportRun.h"
 
 namespace lumidoc {
 
@@ -147,21 +147,21 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   report::DataSet cdsConteineres{"Conteineres"};
   report::DataSet cdsDocReferenciados{"DocReferenciados"};
 
-  report::TfrxPDFExport FfrxPDFExport;
+  printout::TfrxPDFExport FfrxPDFExport;
   // One per loaded document, in list order (the viewer's signature check): its mark across the
   // pages (Parametros.MarcaXml) and the preview's note; documents past its end get none.
-  std::vector<report::DocumentNotice> AvisosDocumentos;
+  std::vector<printout::DocumentNotice> AvisosDocumentos;
 
  private:
   void DefinirCampos();
   void SetDataSetsToFrxReport();
   void LimpaDados();
-  report::ReportRun Execucao();
+  printout::DocumentRun Execucao();
   bool PrepararOuFalhar(const TCTe *ACTE);
   // The party that takes the service (model 67: toma; else by toma03/toma4), for the stub.
   std::string NomeTomador() const;
 
-  const report::DocumentNotice *AvisoDoDocumento(int indice) const;
+  const printout::DocumentNotice *AvisoDoDocumento(int indice) const;
 
   const TCTe *FCTe = nullptr;
   std::string FMarcaXml;  // the mark of the document being prepared

@@ -1,6 +1,6 @@
-// Writing DANFE data-set fields from the model's values: texts (UTF-8), numbers and the two
-// conventions of the filling rules, "decimal" (plain integer text) and "amount" (Brazilian
-// money pattern).
+// Writing DANFE data-set fields from the model's values (with the printouts' row writer,
+// RowWriter.h) and the two conventions of the filling rules, "decimal" (plain integer text) and
+// "amount" (Brazilian money pattern).
 #pragma once
 
 #include <QDateTime>
@@ -13,25 +13,15 @@
 #include "LmdTypes.h"
 #include "LmdUtil.h"
 #include "LmdValidador.h"
+#include "RowWriter.h"
 
 namespace lumidoc::danfe {
 
-inline QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-inline void Texto(report::DataSet &tabela, const char *campo, std::string_view valor) {
-  tabela.SetValue(QString::fromLatin1(campo), Q(valor));
-}
-inline void Numero(report::DataSet &tabela, const char *campo, double valor) {
-  tabela.SetValue(QString::fromLatin1(campo), valor);
-}
-inline void Numero(report::DataSet &tabela, const char *campo, Currency valor) {
-  Numero(tabela, campo, valor.ToDouble());
-}
-inline void Inteiro(report::DataSet &tabela, const char *campo, int32_t valor) {
-  tabela.SetValue(QString::fromLatin1(campo), static_cast<qint32>(valor));
-}
+// The fields are written with the printouts' row writer.
+using printout::Inteiro;
+using printout::Numero;
+using printout::Q;
+using printout::Texto;
 
 // The text a field holds now (pending or current row), as UTF-8; "" when null.
 inline std::string Lido(const report::DataSet &tabela, const char *campo) {

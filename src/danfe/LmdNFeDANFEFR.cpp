@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "DanfeCampos.h"
+#include "DocumentRun.h"
 #include "LmdDFeUtil.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ReportError.h"
-#include "ReportRun.h"
 #include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
@@ -20,8 +20,8 @@ using danfe::Q;
 
 [[noreturn]] void Falhar(const std::string &mensagem) { throw ELmdNFeDANFEFR(mensagem); }
 
-report::ReportRun Execucao(TLmdNFeFRClass &dm) {
-  return report::ReportRun(dm.FfrxReport, "DANFE", &Falhar);
+printout::DocumentRun Execucao(TLmdNFeFRClass &dm) {
+  return printout::DocumentRun(dm.FfrxReport, "DANFE", &Falhar);
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void TLmdNFeDANFEFR::CarregarModelo(danfe::Formato formato) {
   rel.previewLook = AparenciaDaVisualizacao();
 }
 
-const report::DocumentNotice *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
+const printout::DocumentNotice *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) const {
   if (indice < 0 || static_cast<size_t>(indice) >= AvisosDocumentos.size()) return nullptr;
   return &AvisosDocumentos[static_cast<size_t>(indice)];
 }
@@ -107,7 +107,7 @@ bool TLmdNFeDANFEFR::PrepararDocumentos(int quantidade,
       quantidade,
       [&](int i) {
         const TNFe &nfe = documento(i);
-        const report::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
+        const printout::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
         const danfe::Formato formato = UsarFormatoDe(nfe);
         CarregarModelo(formato);
         margensA4 = nfe.Ide.modelo == 55 && formato == danfe::Formato::Retrato;
@@ -193,9 +193,9 @@ void TLmdNFeDANFEFR::ImprimirDANFEResumido(const TNFe *NFE) {
 void TLmdNFeDANFEFR::ImprimirDANFEPDF(const TNFe *NFE) {
   if (!PrepararOuFalhar(NFE)) return;
   TLmdNFeFRClass &dm = *FdmDanfe;
-  report::TfrxPDFExport &filtro = dm.FfrxPDFExport;
+  printout::TfrxPDFExport &filtro = dm.FfrxPDFExport;
   const TNFe &nfe = *dm.FNFe;  // the last document filled names a PDF of several
-  report::DescreverDocumento(
+  printout::DescreverDocumento(
       filtro,
       "DANFE nº " + FormatarNumeroDocumentoFiscal(std::to_string(nfe.Ide.nNF)) + ", série " +
           std::to_string(nfe.Ide.serie),

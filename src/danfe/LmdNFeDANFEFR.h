@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "DanfeFormato.h"
+#include "DocumentRun.h"
 #include "LmdNFeDANFEClass.h"
 #include "PreviewNote.h"
-#include "ReportRun.h"
 
 class QWidget;
 
@@ -120,7 +120,7 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   const std::vector<std::string> &AvisosDeFormato() const { return FAvisosDeFormato; }
   // One per loaded document, in list order (the viewer's signature check); documents past its
   // end get none.
-  std::vector<report::DocumentNotice> AvisosDocumentos;
+  std::vector<printout::DocumentNotice> AvisosDocumentos;
 
  private:
   void CopiarConfiguracoes();
@@ -130,7 +130,7 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   // `indice(i)`: the place in the list of the i-th document prepared (-1: not in it).
   bool PrepararDocumentos(int quantidade, const std::function<const TNFe &(int)> &documento,
                           const std::function<int(int)> &indice);
-  const report::DocumentNotice *AvisoDoDocumento(int indice) const;
+  const printout::DocumentNotice *AvisoDoDocumento(int indice) const;
   void AplicarMargens();
   bool PrepararOuFalhar(const TNFe *NFE);
   void MostrarOuImprimir();

@@ -41,14 +41,31 @@ void TLmdNFeFRClass::CarregaDadosNFe() {
   CarregaReformaTributaria();
 }
 
+namespace {
+
+// The template's data sets, for a data module or a const one.
+template <typename Modulo>
+auto Tabelas(Modulo &dm) {
+  return std::array{&dm.cdsIdentificacao,    &dm.cdsEmitente,
+                    &dm.cdsDestinatario,     &dm.cdsDadosProdutos,
+                    &dm.cdsCalculoImposto,   &dm.cdsTransportador,
+                    &dm.cdsVeiculo,          &dm.cdsVolumes,
+                    &dm.cdsEventos,          &dm.cdsISSQN,
+                    &dm.cdsFatura,           &dm.cdsLocalRetirada,
+                    &dm.cdsLocalEntrega,     &dm.cdsInformacoesAdicionais,
+                    &dm.cdsPagamento,        &dm.cdsParametros,
+                    &dm.cdsDuplicatas,       &dm.cdsInutilizacao,
+                    &dm.cdsReformaTributaria};
+}
+
+}  // namespace
+
+std::array<report::DataSet *, 19> TLmdNFeFRClass::DataSets() { return Tabelas(*this); }
+std::array<const report::DataSet *, 19> TLmdNFeFRClass::DataSets() const { return Tabelas(*this); }
+
 void TLmdNFeFRClass::SetDataSetsToFrxReport() {
   FfrxReport.ClearDataSets();
-  for (report::DataSet *tabela :
-       {&cdsIdentificacao, &cdsEmitente, &cdsDestinatario, &cdsDadosProdutos, &cdsCalculoImposto,
-        &cdsTransportador, &cdsVeiculo, &cdsVolumes, &cdsEventos, &cdsISSQN, &cdsFatura,
-        &cdsLocalRetirada, &cdsLocalEntrega, &cdsInformacoesAdicionais, &cdsPagamento,
-        &cdsParametros, &cdsDuplicatas, &cdsInutilizacao, &cdsReformaTributaria})
-    FfrxReport.AddDataSet(tabela);
+  for (report::DataSet *tabela : DataSets()) FfrxReport.AddDataSet(tabela);
 }
 
 }  // namespace lumidoc

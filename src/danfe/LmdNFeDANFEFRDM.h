@@ -6,13 +6,14 @@
 
 #include <QImage>
 #include <QString>
+#include <array>
 #include <string>
 
 #include "DanfeFormato.h"
 #include "DataSet.h"
+#include "DocumentRun.h"
 #include "LmdTypes.h"
 #include "Report.h"
-#include "ReportRun.h"
 #include "dfeConversao.h"
 #include "dfeNFe.h"
 
@@ -22,7 +23,7 @@ class TLmdNFeDANFEClass;
 class TLmdNFeDANFEFR;
 class TLmdNFe;
 
-using report::TfrxPDFExport;
+using printout::TfrxPDFExport;
 
 class TLmdNFeFRClass {
  public:
@@ -59,8 +60,11 @@ class TLmdNFeFRClass {
   void CarregaReformaTributaria();
   static void PreencherReformaDoItem(report::DataSet &tabela, const TDetCollectionItem &det);
 
-  // Clears the report's own list of data sets and adds the eighteen, in the run's order.
+  // Clears the report's own list of data sets and adds every one (DataSets), in that order.
   void SetDataSetsToFrxReport();
+  // Every data set of the template, in the order the report lists them.
+  std::array<report::DataSet *, 19> DataSets();
+  std::array<const report::DataSet *, 19> DataSets() const;
   // Before-print rules by object name (logo, NFC-e title, QR code, contingency, tax values).
   void frxReportBeforePrint(report::ReportObject &Sender);
   // The QR symbol of `QRCodeData` (byte mode, UTF-8, quiet zone of four modules), one pixel per

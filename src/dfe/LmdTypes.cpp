@@ -4,22 +4,6 @@
 
 namespace lumidoc {
 
-namespace {
-
-// Days from 0001-01-01 to 1899-12-30 in the proleptic Gregorian calendar.
-constexpr int64_t kDeltaTo1899 = 693594;
-
-int64_t DaysFromCivil(int year, int month, int day) {
-  // Day number of 0001-01-01 = 1 (as the platform counts it).
-  int64_t days = 0;
-  const int y = year - 1;
-  days = int64_t(y) * 365 + y / 4 - y / 100 + y / 400;
-  for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
-  return days + day;
-}
-
-}  // namespace
-
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
@@ -32,7 +16,7 @@ bool TryEncodeDate(int year, int month, int day, TDateTime &out) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth(year, month))
     return false;
-  out = static_cast<double>(DaysFromCivil(year, month, day) - kDeltaTo1899);
+  out = static_cast<double>(DaysFromCivil(year, month, day) - kDateTimeDay0);
   return true;
 }
 
@@ -63,22 +47,17 @@ DateParts DecodeDateTime(TDateTime value) {
   // Negative values: the day is the whole part toward zero, the time the absolute fraction.
   const double whole = std::trunc(value);
   int64_t ms = std::llround(std::fabs(value - whole) * 86400000.0);
-  int64_t dayNumber = static_cast<int64_t>(whole) + kDeltaTo1899;
+  int64_t days = static_cast<int64_t>(whole);
   if (ms >= 86400000) {
     ms -= 86400000;
-    dayNumber += value < 0 ? -1 : 1;
+    days += value < 0 ? -1 : 1;
   }
-  if (dayNumber < 1) return p;
-  // Walk years then months; dates span a few thousand years at most, so this stays cheap.
-  int year = static_cast<int>((dayNumber - 1) / 365.2425) + 1;
-  while (DaysFromCivil(year, 1, 1) > dayNumber) --year;
-  while (DaysFromCivil(year + 1, 1, 1) <= dayNumber) ++year;
-  int64_t rest = dayNumber - DaysFromCivil(year, 1, 1);
-  int month = 1;
-  while (rest >= DaysInMonth(year, month)) rest -= DaysInMonth(year, month++);
-  p.year = year;
-  p.month = month;
-  p.day = static_cast<int>(rest) + 1;
+  // Before 0001-01-01 there is no date to give.
+  if (days + kDateTimeDay0 < DaysFromCivil(1, 1, 1)) return p;
+  const CivilDate date = CivilFromDays(days + kDateTimeDay0);
+  p.year = static_cast<int>(date.year);
+  p.month = static_cast<int>(date.month);
+  p.day = static_cast<int>(date.day);
   p.hour = static_cast<int>(ms / 3600000);
   p.minute = static_cast<int>(ms / 60000 % 60);
   p.second = static_cast<int>(ms / 1000 % 60);

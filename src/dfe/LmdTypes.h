@@ -93,6 +93,35 @@ struct DateParts {
   int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 DateParts DecodeDateTime(TDateTime value);
+
+// The one calendar algorithm of the program: days since 1970-01-01 of a date of the proleptic
+// Gregorian calendar (negative before), and the date of such a day count. Every date conversion
+// (the model's day counts, the signature's times) goes through these.
+constexpr int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yoe = year - era * 400;
+  const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+struct CivilDate {
+  int64_t year, month, day;
+};
+constexpr CivilDate CivilFromDays(int64_t days) {
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int64_t doe = days - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, doy - (153 * mp + 2) / 5 + 1};
+}
+// 1899-12-30, the day 0 of TDateTime, as days since 1970-01-01.
+inline constexpr int64_t kDateTimeDay0 = -25569;
+static_assert(DaysFromCivil(1899, 12, 30) == kDateTimeDay0);
+
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 

@@ -23,12 +23,9 @@ constexpr ItemLimit kItensNFe{"NF-e", "<det ", 990};
 
 // ---- NotaFiscal -----------------------------------------------------------------------------
 
-NotaFiscal::NotaFiscal(TNotasFiscais &owner)
-    : FNFe(std::make_unique<TNFe>()),
-      FNFeR(std::make_unique<TNFeR>(*FNFe)),
-      FConfiguracoes(&owner.LmdNFe().Configuracoes()) {
+NotaFiscal::NotaFiscal(TNotasFiscais &owner) : FConfiguracoes(&owner.LmdNFe().Configuracoes()) {
   const TConfiguracoesNFe &conf = *FConfiguracoes;
-  TNFe &nfe = *FNFe;
+  TNFe &nfe = NFe();
   TryStrToInt(ModeloDFToStr(conf.Geral.ModeloDF), nfe.Ide.modelo);
   nfe.infNFe.SetVersao(VersaoDFToDbl(conf.Geral.VersaoDF));
   nfe.Ide.tpNF = TdfeTipoNFe::tnSaida;
@@ -45,30 +42,9 @@ NotaFiscal::NotaFiscal(TNotasFiscais &owner)
   nfe.Emit.EnderEmit.nro = "SEM NUMERO";
 }
 
-NotaFiscal::~NotaFiscal() = default;
-
-void NotaFiscal::SetXMLOriginal(std::string_view AValue) {
-  XMLOriginal = ConverteXMLtoUTF8(AValue);
-  XMLAssinado = XmlEstaAssinado(XMLOriginal) ? XMLOriginal : std::string();
-}
-
-// AXML is native (UTF-8) text. Its markup is recognised here and its entities are left for
-// each value read to decode once.
-bool NotaFiscal::LerXML(std::string_view AXML) {
-  SetXMLOriginal(AXML);
-  return LerNormalizado(NormalizarMarcacao(AXML).texto);
-}
-
-// The loaders hand over documents whose markup is normalised already.
-bool NotaFiscal::LerNormalizado(std::string_view documento) {
-  FNFeR->Leitor().SetArquivo(std::string(documento));
-  FNFeR->LerXml();
-  return true;
-}
-
-int32_t NotaFiscal::cStat() const { return FNFe->procNFe.cStat; }
-std::string NotaFiscal::Msg() const { return FNFe->procNFe.xMotivo; }
-std::string NotaFiscal::NumID() const { return SomenteChaveAcesso(FNFe->infNFe.ID); }
+int32_t NotaFiscal::cStat() const { return NFe().procNFe.cStat; }
+std::string NotaFiscal::Msg() const { return NFe().procNFe.xMotivo; }
+std::string NotaFiscal::NumID() const { return SomenteChaveAcesso(NFe().infNFe.ID); }
 
 bool NotaFiscal::Confirmada() const {
   switch (cStat()) {
@@ -95,59 +71,11 @@ TNotasFiscais::TNotasFiscais(TLmdNFe *AOwner) : FLmdNFe(AOwner) {
   if (!AOwner) throw ELmdNFeException("AOwner deve ser do tipo TLmdNFe");
 }
 
-TNotasFiscais::~TNotasFiscais() = default;
+std::span<const DocumentFamily> TNotasFiscais::Familias() { return kFamiliasNFe; }
+ItemLimit TNotasFiscais::Itens() { return kItensNFe; }
 
-NotaFiscal &TNotasFiscais::Items(int Index) const {
-  if (Index < 0 || Index >= Count())
-    throw std::out_of_range("Índice fora da lista (" + std::to_string(Index) + ")");
-  return *FItems[static_cast<size_t>(Index)];
-}
-
-NotaFiscal &TNotasFiscais::Add() {
-  FItems.push_back(std::make_unique<NotaFiscal>(*this));
-  return *FItems.back();
-}
-
-NotaFiscal &TNotasFiscais::Insert(int Index) {
-  if (Index < 0 || Index > Count())
-    throw std::out_of_range("Índice fora da lista (" + std::to_string(Index) + ")");
-  auto at = FItems.insert(FItems.begin() + Index, std::make_unique<NotaFiscal>(*this));
-  return **at;
-}
-
-void TNotasFiscais::Clear() { FItems.clear(); }
-
-bool TNotasFiscais::LoadFromFile(const std::string &CaminhoArquivo, bool /*AGerarNFe*/) {
-  return Carregar(LerBytesArquivo(CaminhoArquivo), CaminhoArquivo);
-}
-
-bool TNotasFiscais::LoadFromStream(std::istream &AStream, bool /*AGerarNFe*/) {
-  return Carregar(LerBytesStream(AStream), {});
-}
-
-bool TNotasFiscais::LoadFromString(std::string_view AXMLString, bool /*AGerarNFe*/) {
-  return Carregar(AXMLString, {});
-}
-
-bool TNotasFiscais::LoadFromParsed(const ParsedFilePtr &arquivo) { return Carregar(arquivo); }
-
-bool TNotasFiscais::Carregar(std::string_view bytes, const std::string &arquivo) {
-  FAvisos.clear();
-  return Carregar(ParsedFile::FromBytes(bytes, arquivo));
-}
-
-bool TNotasFiscais::Carregar(const ParsedFilePtr &arquivo) {
-  FAvisos = CarregarNaLista(
-      *this, *arquivo, kFamiliasNFe, kItensNFe,
-      [this, &arquivo](const LocatedDocument &documento) {
-        NotaFiscal &nota = Add();
-        nota.FArquivoLido = arquivo;
-        nota.FLocalizado = &documento;
-        nota.SetXMLOriginal(documento.ReaderText());
-        nota.LerNormalizado(documento.ReaderText());
-      },
-      [](std::string_view texto, NotaFiscal &nota) { LerEventosDaNFe(texto, nota.NFe()); });
-  return Count() > 0;
+void TNotasFiscais::LerEventos(std::string_view texto, NotaFiscal &nota) {
+  LerEventosDaNFe(texto, nota.NFe());
 }
 
 }  // namespace lumidoc

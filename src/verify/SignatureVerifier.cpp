@@ -12,6 +12,7 @@
 #include <cctype>
 
 #include "CanonicalDigest.h"
+#include "LmdTypes.h"
 #include "SignerCertificate.h"
 #include "XmlSecurity.h"
 #include "XmlTree.h"
@@ -63,16 +64,6 @@ int Digits(std::string_view text, size_t at, size_t count, bool &ok) {
     value = value * 10 + (text[i] - '0');
   }
   return value;
-}
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
 }
 
 // "AAAA-MM-DDThh:mm:ss[±hh:mm|Z]" (no offset: Brasília) or a date alone (its noon in

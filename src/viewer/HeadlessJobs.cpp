@@ -15,6 +15,7 @@
 #include <memory>
 #include <system_error>
 
+#include "JsonText.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ScratchFolder.h"
@@ -47,37 +48,7 @@ void ExigirDocumentos(const Lista &lista, const std::string &caminho, const char
   throw std::runtime_error(std::string(documento) + " no arquivo " + caminho + ".");
 }
 
-void JsonTexto(std::string &json, const std::string &texto) {
-  json += '"';
-  for (const char c : texto) {
-    switch (c) {
-      case '"':
-        json += "\\\"";
-        break;
-      case '\\':
-        json += "\\\\";
-        break;
-      case '\n':
-        json += "\\n";
-        break;
-      case '\r':
-        json += "\\r";
-        break;
-      case '\t':
-        json += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          json += escape;
-        } else {
-          json += c;
-        }
-    }
-  }
-  json += '"';
-}
+void JsonTexto(std::string &json, std::string_view texto) { AppendJsonString(json, texto); }
 
 void JsonTexto(std::string &json, const QString &texto) { JsonTexto(json, texto.toStdString()); }
 
@@ -415,24 +386,10 @@ std::string NomeDoArquivo(const std::string &aparte) {
 
 }  // namespace
 
-std::string JsonString(const std::string &texto) {
-  std::string json;
-  JsonTexto(json, texto);
-  return json;
-}
-
-std::string DataSetsJson(const TLmdNFeFRClass &dados) {
+// The data sets of one document as the side lists them for its report.
+template <typename Tabelas>
+std::string JsonDasTabelas(const Tabelas &tabelas) {
   std::string json = "{\"datasets\": {";
-  const report::DataSet *tabelas[] = {&dados.cdsIdentificacao,    &dados.cdsEmitente,
-                                      &dados.cdsDestinatario,     &dados.cdsDadosProdutos,
-                                      &dados.cdsCalculoImposto,   &dados.cdsTransportador,
-                                      &dados.cdsVeiculo,          &dados.cdsVolumes,
-                                      &dados.cdsEventos,          &dados.cdsISSQN,
-                                      &dados.cdsFatura,           &dados.cdsLocalRetirada,
-                                      &dados.cdsLocalEntrega,     &dados.cdsInformacoesAdicionais,
-                                      &dados.cdsPagamento,        &dados.cdsParametros,
-                                      &dados.cdsDuplicatas,       &dados.cdsInutilizacao,
-                                      &dados.cdsReformaTributaria};
   bool primeira = true;
   for (const report::DataSet *tabela : tabelas) {
     if (!primeira) json += ", ";
@@ -442,16 +399,9 @@ std::string DataSetsJson(const TLmdNFeFRClass &dados) {
   return json + "}}";
 }
 
-std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) {
-  std::string json = "{\"datasets\": {";
-  bool primeira = true;
-  for (const report::DataSet *tabela : dacte.DataSets()) {
-    if (!primeira) json += ", ";
-    primeira = false;
-    JsonTabela(json, *tabela);
-  }
-  return json + "}}";
-}
+std::string DataSetsJson(const TLmdNFeFRClass &dados) { return JsonDasTabelas(dados.DataSets()); }
+
+std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return JsonDasTabelas(dacte.DataSets()); }
 
 int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
               std::FILE *err) {

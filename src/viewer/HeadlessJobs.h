@@ -48,9 +48,6 @@ int DumpDataOfMany(const std::vector<std::string> &caminhos, const BatchOptions 
 // a file without NF-e). Returns 0; on failure prints the message to `err` and returns 1.
 int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err);
 
-// A text as a JSON string, quotes included.
-std::string JsonString(const std::string &texto);
-
 // The JSON of the data sets of one document, as DumpData writes it.
 std::string DataSetsJson(const TLmdNFeFRClass &dados);
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte);

@@ -20,6 +20,7 @@
 
 #include "CapturedOutput.h"
 #include "HeadlessJobs.h"
+#include "JsonText.h"
 #include "LmdUtil.h"
 #include "ScratchFolder.h"
 #include "Supervisor.h"

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "JsonText.h"
 #include "LmdUtil.h"
 #include "ViewerArquivos.h"
 #include "ViewerConfig.h"
@@ -20,37 +21,7 @@ namespace lumidoc::viewer {
 
 namespace {
 
-void Json(std::string &out, std::string_view texto) {
-  out += '"';
-  for (const char c : texto) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          out += escape;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
+void Json(std::string &out, std::string_view texto) { AppendJsonString(out, texto); }
 
 void JsonCampo(std::string &out, const char *nome, std::string_view valor, bool ultimo = false) {
   Json(out, nome);
@@ -245,8 +216,8 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
   return total > 0 ? codigo : 1;
 }
 
-report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado) {
-  report::DocumentNotice aviso;
+printout::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado) {
+  printout::DocumentNotice aviso;
   aviso.Situacao = verify::StatusLine(v);
   aviso.Detalhes = verify::DetailsText(v);
   aviso.Alerta = !v.Verified();
@@ -254,10 +225,10 @@ report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlte
   return aviso;
 }
 
-report::DocumentNotice AvisoDoDocumento(const ParsedFilePtr &arquivo,
-                                        const LocatedDocument *documento,
-                                        const ConfiguracaoAssinatura &config) {
-  report::DocumentNotice aviso;
+printout::DocumentNotice AvisoDoDocumento(const ParsedFilePtr &arquivo,
+                                          const LocatedDocument *documento,
+                                          const ConfiguracaoAssinatura &config) {
+  printout::DocumentNotice aviso;
   if (!arquivo || !documento) {
     aviso.Situacao = "Assinatura não conferida: o documento não veio de um arquivo";
     aviso.Alerta = true;
@@ -280,7 +251,7 @@ report::DocumentNotice AvisoDoDocumento(const ParsedFilePtr &arquivo,
 }
 
 void ConferirNFe(const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe, const ConfiguracaoAssinatura &config) {
-  std::vector<report::DocumentNotice> avisos;
+  std::vector<printout::DocumentNotice> avisos;
   for (int i = 0; i < nfe.NotasFiscais().Count(); ++i) {
     const NotaFiscal &nota = nfe.NotasFiscais()[i];
     avisos.push_back(AvisoDoDocumento(nota.ArquivoLido(), nota.Localizado(), config));
@@ -289,7 +260,7 @@ void ConferirNFe(const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe, const ConfiguracaoAs
 }
 
 void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAssinatura &config) {
-  std::vector<report::DocumentNotice> avisos;
+  std::vector<printout::DocumentNotice> avisos;
   for (int i = 0; i < cte.Conhecimentos().Count(); ++i) {
     const Conhecimento &c = cte.Conhecimentos()[i];
     avisos.push_back(AvisoDoDocumento(c.ArquivoLido(), c.Localizado(), config));

@@ -49,9 +49,9 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
 // of its own, which is not checked): the status line and details for the preview, and the mark
 // when the settings ask for it and the document does not match its signature or authorisation.
 // The status line also says when the file carries content outside its documents. Never throws.
-report::DocumentNotice AvisoDoDocumento(const ParsedFilePtr &arquivo,
-                                        const LocatedDocument *documento,
-                                        const ConfiguracaoAssinatura &config);
+printout::DocumentNotice AvisoDoDocumento(const ParsedFilePtr &arquivo,
+                                          const LocatedDocument *documento,
+                                          const ConfiguracaoAssinatura &config);
 
 // The notice of each loaded NF-e, for the DANFE: from the very document of the parsed file each
 // was read from.
@@ -61,6 +61,6 @@ void ConferirNFe(const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe, const ConfiguracaoAs
 void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAssinatura &config);
 
 // The notice of one document from its verification.
-report::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);
+printout::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);
 
 }  // namespace lumidoc::viewer

@@ -227,6 +227,43 @@ TEST_P(DriverTest, SenhasCurtasEAusentes) {
   }
 }
 
+// The password never reaches a message, even where the connection's detail quotes a value that
+// holds it (here the path of a database file that does not exist): it is masked, and a password
+// too short to be looked for unambiguously drops the whole detail.
+TEST_F(BancoTest, ASenhaNaoApareceNoDetalheDoErro) {
+  struct Caso {
+    const char *nome;
+    std::string senha;
+    std::string detalhe;  // what the message must say instead
+  } const casos[] = {
+      {"Mascarada", "segredo-forte",
+       "\nDetalhe: o arquivo de banco de dados /nonexistent/****/x.db não existe."},
+      {"DuasVezes", "abcd", "\nDetalhe: o arquivo de banco de dados /nonexistent/****/****.db"},
+      {"CurtaDemais", "ab", ""},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string arquivo = std::string(c.nome) == "DuasVezes"
+                                    ? "/nonexistent/" + c.senha + "/" + c.senha + ".db"
+                                    : "/nonexistent/" + c.senha + "/x.db";
+    Escrever(Secao("X", "Usuário=u\nBD=" + arquivo + "\nDriver=SQLite\nSenha=" +
+                            Encrypt(c.senha, std::string(13, 'z')) + "\n"));
+    TDM dm("DM");
+    std::string erro;
+    try {
+      dm.ConectarADO("X");
+    } catch (const std::exception &e) {
+      erro = e.what();
+    }
+    EXPECT_NE(erro.find(kErroSqlite), std::string::npos) << erro;
+    EXPECT_EQ(erro.find(c.senha), std::string::npos) << erro;
+    if (c.detalhe.empty())
+      EXPECT_EQ(erro.find("Detalhe"), std::string::npos) << erro;
+    else
+      EXPECT_NE(erro.find(c.detalhe), std::string::npos) << erro;
+  }
+}
+
 TEST_P(DriverTest, JanelaListaEditaERele) {
   TDM dm("DM");
   dm.ConectarADO(GetParam());

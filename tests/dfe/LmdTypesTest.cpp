@@ -34,6 +34,33 @@ TEST(DateTime, EncodesAndDecodesTheDayCount) {
   }
 }
 
+// Every day of the years 1 to 9999 comes back as the date it was made from, one day after the
+// day before it; the day counts agree with the calendar algorithm the signature check uses.
+TEST(DateTime, EveryDayOfTheCalendarRoundTrips) {
+  TDateTime anterior = EncodeDate(1, 1, 1) - 1;
+  int falhas = 0;
+  for (int ano = 1; ano <= 9999 && falhas < 5; ++ano)
+    for (int mes = 1; mes <= 12; ++mes)
+      for (int dia = 1; dia <= DaysInMonth(ano, mes); ++dia) {
+        const TDateTime dias = EncodeDate(ano, mes, dia);
+        const DateParts p = DecodeDateTime(dias);
+        const CivilDate civil = CivilFromDays(DaysFromCivil(ano, mes, dia));
+        if (dias != anterior + 1 || p.year != ano || p.month != mes || p.day != dia ||
+            civil.year != ano || civil.month != mes || civil.day != dia) {
+          ADD_FAILURE() << ano << "-" << mes << "-" << dia << ": " << dias << " -> " << p.year
+                        << "-" << p.month << "-" << p.day;
+          ++falhas;
+        }
+        anterior = dias;
+      }
+  EXPECT_EQ(DaysFromCivil(1970, 1, 1), 0);
+  EXPECT_EQ(DaysFromCivil(1899, 12, 30), -25569);
+  // Before the first day there is no date: the default parts come back.
+  const DateParts antes = DecodeDateTime(EncodeDate(1, 1, 1) - 1);
+  EXPECT_EQ(antes.year, 1899);
+  EXPECT_EQ(antes.day, 30);
+}
+
 TEST(DateTime, RejectsDaysAndTimesThatDoNotExist) {
   EXPECT_THROW(EncodeDate(2018, 2, 30), EConvertError);
   EXPECT_THROW(EncodeDate(2019, 2, 29), EConvertError);

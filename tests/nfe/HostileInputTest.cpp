@@ -98,6 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"id-palavra.xml",
                   "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" e 44 "
                   "caracteres): \"string\".",
+                  true},
+        // The prefix alone is not a key: the rest names the PDF.
+        ErrorCase{"id-prefixo-caminho.xml",
+                  "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" e 44 "
+                  "caracteres): \"NFe/../../tmp/x\".",
+                  true},
+        ErrorCase{"id-chave-com-barras.xml",
+                  "O atributo Id de infNFe não contém uma chave de acesso válida (\"NFe\" e 44 "
+                  "caracteres): \"NFe352612123456780001955500100000001111/../../x\".",
                   true}),
     [](const ::testing::TestParamInfo<ErrorCase> &param) {
       return "Case" + std::to_string(param.index);

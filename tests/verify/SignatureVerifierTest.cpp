@@ -192,6 +192,24 @@ const Change kChanges[] = {
                        "<chNFe>35240112345678000195550010000099991000099999");
      },
      Outcome::ProtocolMismatch, "de outro documento"},
+    // Sound as a signature, but of a reference to another Id: it does not vouch for this
+    // document, even though the element it was computed over is this one.
+    {"referencia_a_outro_id",
+     [](const std::string &) {
+       return SignedNFe({.referenceId = "NFe35240112345678000195550010000099991000099999"});
+     },
+     Outcome::InvalidSignature, "não se refere ao documento"},
+    {"referencia_sem_id",
+     [](const std::string &x) { return Replaced(x, "URI=\"#NFe", "URI=\"NFe"); },
+     Outcome::InvalidSignature, "não se refere ao documento"},
+    // A person's certificate (a CPF) whose first eight digits are the issuer's CNPJ root is not
+    // the company's: only a CNPJ shares a root.
+    {"cpf_com_a_raiz_do_cnpj",
+     [](const std::string &) {
+       return SignedWith(
+           {"FULANO DE TAL:12345678909", "", Utc(2023, 1, 1), Utc(2026, 1, 1), false, 8});
+     },
+     Outcome::SignerMismatch, "(12345678909)"},
     {"sem_protocolo",
      [](const std::string &x) {
        return Replaced(x, "<protNFe" + Between(x, "<protNFe", "</protNFe>") + "</protNFe>", "");

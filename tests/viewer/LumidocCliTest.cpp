@@ -319,6 +319,28 @@ TEST(LumidocLote, DumpDataOverSeveralInputsGivesOneListInInputOrder) {
             -1);
 }
 
+// A file name in another encoding than UTF-8 (a Latin-1 "relatório") cannot go into JSON as it
+// is: every JSON the program writes must still parse, the name's other characters kept.
+TEST(LumidocLote, JsonOutputsParseForAFileNameThatIsNotUtf8) {
+  PastaDeLote lote;
+  const std::string latin1 = lote.entrada + "/relat\xf3rio.xml";
+  std::filesystem::copy_file(lote.entrada + "/a.xml", latin1);
+  const std::string relatorio = lote.dir + "/relatorio.json";
+  const Saida pdf = Rodar("--pdf " + Aspas(lote.dir + "/pdf") + " --relatorio " + Aspas(relatorio) +
+                              " " + Aspas(latin1),
+                          lote.dir);
+  EXPECT_EQ(pdf.status, 0) << pdf.err;
+  const Saida dados =
+      Rodar("--dump-data " + Aspas(latin1) + " " + Aspas(lote.entrada + "/b.xml"), lote.dir);
+  EXPECT_EQ(dados.status, 0) << dados.err;
+  for (const std::string &json : {Ler(relatorio), dados.out}) {
+    QJsonParseError erro;
+    QJsonDocument::fromJson(QByteArray::fromStdString(json), &erro);
+    ASSERT_EQ(erro.error, QJsonParseError::NoError) << json;
+    EXPECT_NE(json.find("relat\\ufffdrio.xml"), std::string::npos) << json;
+  }
+}
+
 }  // namespace
 
 // A user's own template, without write access to the program's folder: --modelo, or the key

@@ -114,6 +114,25 @@ TEST(RunPool, AWorkerThatDiesFailsOnlyTheInputItHeld) {
   }
 }
 
+// When every worker has died, new ones take the inputs left: a crash costs its own input only,
+// however many workers it leaves.
+TEST(RunPool, DeadWorkersAreReplaced) {
+  std::vector<std::string> entradas;
+  for (int i = 0; i < 12; ++i) entradas.push_back(std::to_string(i));
+  std::map<std::size_t, InputResult> resultados;
+  RunPool(
+      entradas, 2,
+      [] {
+        return Job([](std::size_t i, const std::string &entrada) {
+          if (i < 2) std::raise(SIGKILL);  // the first input of each of the two workers
+          return InputResult{true, {entrada}, {}};
+        });
+      },
+      [&](std::size_t i, InputResult &r) { resultados.emplace(i, r); });
+  ASSERT_EQ(resultados.size(), entradas.size());
+  for (const auto &[i, r] : resultados) EXPECT_EQ(r.ok, i >= 2) << i << " " << r.erro;
+}
+
 TEST(RunPool, AJobThatCannotBeBuiltFailsEveryInputWithItsMessage) {
   const std::vector<std::string> entradas = {"a", "b", "c", "d"};
   for (const int trabalhos : {1, 2}) {

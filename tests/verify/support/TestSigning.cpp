@@ -64,6 +64,8 @@ void SignOne(xmlDoc *doc, xmlNode *element, EVP_PKEY *key, X509 *cert, const Sig
   }
   const std::string id = Attribute(element, "Id");
   xmlAddID(nullptr, doc, X(id.c_str()), xmlHasProp(element, X("Id")));
+  const std::string uriId = options.referenceId.empty() ? id : options.referenceId;
+  if (uriId != id) xmlAddID(nullptr, doc, X(uriId.c_str()), xmlHasProp(element, X("Id")));
   xmlNode *signature = xmlSecTmplSignatureCreate(
       doc, xmlSecTransformInclC14NId,
       options.sha256 ? xmlSecTransformRsaSha256Id : xmlSecTransformRsaSha1Id, nullptr);
@@ -71,7 +73,7 @@ void SignOne(xmlDoc *doc, xmlNode *element, EVP_PKEY *key, X509 *cert, const Sig
   xmlAddChild(parent, signature);
   xmlNode *reference = xmlSecTmplSignatureAddReference(
       signature, options.sha256 ? xmlSecTransformSha256Id : xmlSecTransformSha1Id, nullptr,
-      X(("#" + id).c_str()), nullptr);
+      X(("#" + uriId).c_str()), nullptr);
   xmlSecTmplReferenceAddTransform(reference, xmlSecTransformEnvelopedId);
   xmlSecTmplReferenceAddTransform(reference, xmlSecTransformInclC14NId);
 

@@ -45,6 +45,9 @@ std::string ToBase64Der(X509 *cert);
 struct SignOptions {
   bool sha256 = false;
   bool updateProtocol = true;  // sets the protocol's digVal to the new digest
+  // When set, the Reference names the signed element by this other Id (registered for it while
+  // signing): a sound signature that claims to cover another element.
+  std::string referenceId;
 };
 // Signs every element named `signedElement` of the XML text (each gets an enveloped signature
 // appended to its parent, with `cert` in X509Data; an old Signature there is replaced) and

@@ -1,6 +1,7 @@
-// The run of a printable fiscal document (DANFE, DACTE) over a report object, shared by the
-// document sides: the template setting and its checks, the preparation of one or several
-// documents into one report, and the outputs (preview, printer, PDF file).
+// The run of a printable fiscal document (DANFE, DACTE and the printouts to come) over a report
+// object, shared by the document sides: the template setting and its checks, the preparation of
+// one or several documents into one report, and the outputs (preview, printer, PDF file). The
+// report engine knows nothing of fiscal documents; this is where they meet it.
 //
 // The run does not own the report. Failures of the run go through the side's `Falhar`, which
 // throws the side's own error class; failures of the engine pass through as ReportError.
@@ -10,8 +11,12 @@
 #include <string>
 
 namespace lumidoc::report {
-
 class Report;
+}
+
+namespace lumidoc::printout {
+
+using report::Report;
 
 // Settings of the PDF export filter, applied to the report's PDF options at export time.
 struct TfrxPDFExport {
@@ -40,12 +45,12 @@ struct DocumentNotice {
   bool Alerta = false;
 };
 
-class ReportRun {
+class DocumentRun {
  public:
   using Falhar = void (*)(const std::string &mensagem);  // must throw
 
   // `documento` names the document in the messages ("DANFE", "DACTE").
-  ReportRun(Report &relatorio, const char *documento, Falhar falhar)
+  DocumentRun(Report &relatorio, const char *documento, Falhar falhar)
       : relatorio_(relatorio), documento_(documento), falhar_(falhar) {}
 
   // `fastFile`: the path of a template file ending in ".fr3" (any case) or, otherwise, the
@@ -83,4 +88,4 @@ class ReportRun {
   Falhar falhar_;
 };
 
-}  // namespace lumidoc::report
+}  // namespace lumidoc::printout

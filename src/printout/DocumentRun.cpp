@@ -1,4 +1,4 @@
-#include "ReportRun.h"
+#include "DocumentRun.h"
 
 #include <QFileInfo>
 #include <filesystem>
@@ -8,7 +8,7 @@
 
 #include "Report.h"
 
-namespace lumidoc::report {
+namespace lumidoc::printout {
 
 void DescreverDocumento(TfrxPDFExport &filtro, const std::string &titulo,
                         const std::string &emitente, const std::string &chave,
@@ -44,12 +44,12 @@ bool TerminaComFr3(const std::string &fastFile) {
 
 }  // namespace
 
-void ReportRun::Erro(const std::string &mensagem) const {
+void DocumentRun::Erro(const std::string &mensagem) const {
   falhar_(mensagem);
   throw std::logic_error(mensagem);  // a Falhar that returns is a programming error
 }
 
-void ReportRun::CarregarModelo(const std::string &fastFile) const {
+void DocumentRun::CarregarModelo(const std::string &fastFile) const {
   if (EmBranco(fastFile))
     Erro(std::string("Caminho do arquivo de impressão do ") + documento_ + " não assinalado.");
   if (!TerminaComFr3(fastFile)) {
@@ -64,9 +64,9 @@ void ReportRun::CarregarModelo(const std::string &fastFile) const {
   relatorio_.LoadFromFile(Q(fastFile));
 }
 
-bool ReportRun::PrepararDocumentos(int quantidade, const std::function<void(int)> &carregar,
-                                   const std::function<void()> &depois,
-                                   const std::function<const DocumentNotice *(int)> &aviso) const {
+bool DocumentRun::PrepararDocumentos(
+    int quantidade, const std::function<void(int)> &carregar, const std::function<void()> &depois,
+    const std::function<const DocumentNotice *(int)> &aviso) const {
   bool preparado = false;
   relatorio_.previewNotes.clear();
   for (int i = 0; i < quantidade; ++i) {
@@ -82,13 +82,13 @@ bool ReportRun::PrepararDocumentos(int quantidade, const std::function<void(int)
   return preparado;
 }
 
-bool ReportRun::PreparadoOuFalhar(bool preparado) const {
+bool DocumentRun::PreparadoOuFalhar(bool preparado) const {
   if (!preparado && !relatorio_.lastError().isEmpty()) Erro(relatorio_.lastError().toStdString());
   return preparado;
 }
 
-void ReportRun::MostrarOuImprimir(bool preview, const std::string &titulo,
-                                  const std::string &autor) const {
+void DocumentRun::MostrarOuImprimir(bool preview, const std::string &titulo,
+                                    const std::string &autor) const {
   if (preview) {
     relatorio_.previewTitle = Q(titulo);
     relatorio_.pdfOptions.author = relatorio_.pdfOptions.creator = Q(autor);
@@ -98,8 +98,8 @@ void ReportRun::MostrarOuImprimir(bool preview, const std::string &titulo,
   }
 }
 
-std::string ReportRun::ExportarPdf(TfrxPDFExport &filtro, const std::string &pasta,
-                                   const std::string &arquivo) const {
+std::string DocumentRun::ExportarPdf(TfrxPDFExport &filtro, const std::string &pasta,
+                                     const std::string &arquivo) const {
   const bool mostrarDialogo = filtro.ShowDialog;
   filtro.ShowDialog = false;
   filtro.FileName = pasta + arquivo;
@@ -107,7 +107,7 @@ std::string ReportRun::ExportarPdf(TfrxPDFExport &filtro, const std::string &pas
   std::error_code erro;
   std::filesystem::create_directories(pasta, erro);  // a failure shows in the export's error
 
-  PdfOptions &pdf = relatorio_.pdfOptions;
+  report::PdfOptions &pdf = relatorio_.pdfOptions;
   pdf.author = Q(filtro.Author);
   pdf.creator = Q(filtro.Creator);
   pdf.producer = Q(filtro.Producer);
@@ -124,4 +124,4 @@ std::string ReportRun::ExportarPdf(TfrxPDFExport &filtro, const std::string &pas
   return filtro.FileName;
 }
 
-}  // namespace lumidoc::report
+}  // namespace lumidoc::printout
