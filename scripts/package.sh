@@ -13,6 +13,7 @@ listing=$(dpkg-deb --contents "$deb" | awk '{print $6 ($7 ? " " $7 " " $8 : "")}
 echo "$listing"
 required=(./usr/bin/lumidoc ./usr/lib/lumidoc/lumidoc ./usr/lib/lumidoc/lumidoc-janela
           ./usr/lib/lumidoc/DANFeRetrato.fr3 ./usr/lib/lumidoc/DACTE_RETRATO.fr3
+          ./usr/lib/lumidoc/DAMDFE.fr3
           ./usr/include/quorvel.h ./usr/include/quorvel.hpp ./usr/bin/quorvel-boleto
           ./usr/share/applications/lumidoc.desktop ./usr/share/doc/lumidoc/README.md
           ./usr/share/mime/packages/lumidoc.xml ./usr/share/icons/hicolor/scalable/apps/lumidoc.svg)
@@ -25,5 +26,6 @@ grep -q '^./usr/lib/.*libquorvel\.so\.0 ' <<<"$listing" || { echo "falta no paco
 scratch=$(mktemp -d); trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/raiz"
 QT_QPA_PLATFORM=offscreen LUMIDOC_FONTES=sistema "$scratch/raiz/usr/bin/lumidoc" --pdf "$scratch/pdf" \
-  "$root/examples/nfe/nfe-exemplo.xml" "$root/examples/cte/cte-rodoviario.xml"
+  "$root/examples/nfe/nfe-exemplo.xml" "$root/examples/cte/cte-rodoviario.xml" \
+  "$root/examples/mdfe/mdfe-rodoviario.xml"
 echo "Pacote conferido: $(basename "$deb")"

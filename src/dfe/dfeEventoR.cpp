@@ -13,8 +13,9 @@ namespace {
 
 bool FimDoNome(char c) { return c == '>' || c == '/' || static_cast<unsigned char>(c) <= ' '; }
 
-// The text between <tag ...> and </tag> of the first such element of `bloco`; empty if none.
-std::string_view Conteudo(std::string_view bloco, std::string_view tag) {
+}  // namespace
+
+std::string_view ConteudoDoElemento(std::string_view bloco, std::string_view tag) {
   const std::string abre = "<" + std::string(tag);
   const std::string fecha = "</" + std::string(tag) + ">";
   for (size_t at = FindText(bloco, abre); at != std::string_view::npos;
@@ -30,11 +31,9 @@ std::string_view Conteudo(std::string_view bloco, std::string_view tag) {
   return {};
 }
 
-std::string Texto(std::string_view bloco, std::string_view tag) {
-  return TLeitor::ValorCampo(TdfeTipoCampo::tcStr, tag, Conteudo(bloco, tag)).AsString();
+std::string TextoDoElemento(std::string_view bloco, std::string_view tag) {
+  return TLeitor::ValorCampo(TdfeTipoCampo::tcStr, tag, ConteudoDoElemento(bloco, tag)).AsString();
 }
-
-}  // namespace
 
 bool LerEventoRegistrado(std::string_view texto, const EventTags &tags, std::string_view chave,
                          std::string_view tpEvento,
@@ -51,18 +50,18 @@ bool LerEventoRegistrado(std::string_view texto, const EventTags &tags, std::str
     const size_t fim = FindText(texto, fecha, depois);
     if (fim == std::string_view::npos) return false;
     const std::string_view bloco = texto.substr(at, fim - at);
-    const std::string cStat = Trim(Conteudo(bloco, "cStat"));
-    if (Trim(Conteudo(bloco, "tpEvento")) != tpEvento ||
+    const std::string cStat = Trim(ConteudoDoElemento(bloco, "cStat"));
+    if (Trim(ConteudoDoElemento(bloco, "tpEvento")) != tpEvento ||
         std::find(registrado.begin(), registrado.end(), cStat) == registrado.end() ||
-        SomenteChaveAcesso(Conteudo(bloco, tags.key)) != chave)
+        SomenteChaveAcesso(ConteudoDoElemento(bloco, tags.key)) != chave)
       continue;
     evento.cStat = static_cast<int32_t>(std::stoi(cStat));
     // The text is the loader's, with its entities still written: each value decodes its own.
-    evento.nProt = Texto(bloco, "nProt");
-    evento.xMotivo = Texto(bloco, "xMotivo");
-    evento.dhRegEvento =
-        TLeitor::ValorCampo(TdfeTipoCampo::tcDatHor, "dhRegEvento", Conteudo(bloco, "dhRegEvento"))
-            .AsDateTime();
+    evento.nProt = TextoDoElemento(bloco, "nProt");
+    evento.xMotivo = TextoDoElemento(bloco, "xMotivo");
+    evento.dhRegEvento = TLeitor::ValorCampo(TdfeTipoCampo::tcDatHor, "dhRegEvento",
+                                             ConteudoDoElemento(bloco, "dhRegEvento"))
+                             .AsDateTime();
     return true;
   }
   return false;

@@ -1,5 +1,6 @@
 // Reading of the events of a document that its file holds: the authority's answer to each event
-// (retEvento for an NF-e, retEventoCTe for a CT-e), found anywhere in the text.
+// (retEvento for an NF-e, retEventoCTe for a CT-e, retEventoMDFe for an MDF-e), found anywhere in
+// the text.
 #pragma once
 
 #include <initializer_list>
@@ -17,6 +18,13 @@ struct EventTags {
 
 inline constexpr EventTags kNFeEventTags = {"retEvento", "chNFe"};
 inline constexpr EventTags kCTeEventTags = {"retEventoCTe", "chCTe"};
+inline constexpr EventTags kMDFeEventTags = {"retEventoMDFe", "chMDFe"};
+
+// The text between <tag ...> and </tag> of the first such element of `bloco` (the whole name:
+// "<infEvento" is not "<infEventoX"), entities still written; empty if none.
+std::string_view ConteudoDoElemento(std::string_view bloco, std::string_view tag);
+// The same, its entities decoded and trimmed.
+std::string TextoDoElemento(std::string_view bloco, std::string_view tag);
 
 // Looks in `texto` (native text of a whole file) for the first answer element of `tags` of type
 // `tpEvento` for the document of access key `chave` (44 digits) whose cStat is one of

@@ -22,6 +22,7 @@
 #include "ViewerArquivos.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
+#include "ViewerMDFe.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
@@ -130,6 +131,15 @@ struct LadoCTe {
   }
 };
 
+struct LadoMDFe {
+  mdfe::TLmdMDFe mdfe;
+  mdfe::TLmdMDFeDAMDFEFR damdfe;
+  LadoMDFe() {
+    ConfigurarComponentesMDFe(mdfe, damdfe);
+    damdfe.FastFile = TemplateDoLado(LadoDocumento::MDFe);
+  }
+};
+
 // The components a batch worker keeps for all its files, with the item list on as the preview
 // shows it. Each side is made with its first file: most runs print one side only, and the
 // other's data sets would be built for nothing.
@@ -146,17 +156,24 @@ class Componentes {
     if (!cte_) cte_ = std::make_unique<LadoCTe>();
     return *cte_;
   }
+  LadoMDFe &MDFe() {
+    if (!mdfe_) mdfe_ = std::make_unique<LadoMDFe>();
+    return *mdfe_;
+  }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
   // gives (a path whose side the content contradicts follows the content: NotaDaCarga says
   // so).
   LadoDocumento Carregar(const std::string &caminho) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
+    if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
     const ArquivoAberto aberto = AbrirArquivo(caminho);
     const LadoEscolhido &escolha = aberto.escolha;
     nota_ = escolha.aviso;
     ultimo_ = escolha.lado;
-    if (escolha.lado == LadoDocumento::CTe) {
+    if (escolha.lado == LadoDocumento::MDFe) {
+      MDFe().mdfe.Manifestos().LoadFromParsed(aberto.arquivo);
+    } else if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
     } else {
       NFe().nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
@@ -169,6 +186,8 @@ class Componentes {
   // The warnings of the last load, from its own side only: the other side's list still holds
   // those of the file it read last.
   std::string AvisosDaCarga() const {
+    if (ultimo_ == LadoDocumento::MDFe)
+      return mdfe_ ? Avisos(mdfe_->mdfe.Manifestos()) : std::string();
     if (ultimo_ == LadoDocumento::CTe)
       return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
     return nfe_ ? Avisos(nfe_->nfe.NotasFiscais()) : std::string();
@@ -177,6 +196,7 @@ class Componentes {
  private:
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
+  std::unique_ptr<LadoMDFe> mdfe_;
   LadoDocumento ultimo_ = LadoDocumento::NFe;
   std::string nota_;
 };
@@ -192,7 +212,19 @@ Componentes &ComponentesDoProcesso() {
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   std::string json = "[";
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &m = c.MDFe();
+    const mdfe::TManifestos &manifestos = m.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    for (int i = 0; i < manifestos.Count(); ++i) {
+      m.damdfe.CarregarDados(manifestos[i].MDFe());
+      if (i) json += ", ";
+      json += DataSetsJson(m.damdfe);
+    }
+    return json + "]";
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -248,7 +280,18 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
                                     const std::string &pasta, std::size_t indice,
                                     bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
-  if (c.Carregar(caminho) == LadoDocumento::CTe) {
+  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  if (ladoDoArquivo == LadoDocumento::MDFe) {
+    LadoMDFe &lado = c.MDFe();
+    const mdfe::TManifestos &manifestos = lado.mdfe.Manifestos();
+    ExigirDocumentos(manifestos, caminho, "Nenhum MDF-e encontrado");
+    ConferirMDFe(lado.mdfe, lado.damdfe, c.assinatura);
+    return PdfsDosDocumentos(
+        lado.damdfe, manifestos.Count(), pasta, indice, porDocumento,
+        [&](const mdfe::TMDFe *m) { lado.damdfe.ImprimirDAMDFEPDF(m); },
+        [&](int i) -> const mdfe::TMDFe & { return manifestos[i].MDFe(); });
+  }
+  if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
@@ -403,6 +446,10 @@ std::string DataSetsJson(const TLmdNFeFRClass &dados) { return JsonDasTabelas(da
 
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return JsonDasTabelas(dacte.DataSets()); }
 
+std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe) {
+  return JsonDasTabelas(damdfe.DataSets());
+}
+
 int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,
               std::FILE *err) {
   return ExportPdfs(pasta, {caminho}, BatchOptions{}, out, err);
@@ -464,22 +511,23 @@ int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminho
   return RodarEntradas(entradas, opcoes, err, criar, tratar, "pdfs", "com PDF");
 }
 
+bool GravarNaSaida(std::FILE *out, const std::string &texto, std::FILE *err) {
+  errno = 0;
+  if (std::fputs(texto.c_str(), out) != EOF && std::fflush(out) == 0) return true;
+  const int erro = errno ? errno : EIO;
+  std::clearerr(out);
+  std::fprintf(err, "lumidoc: não foi possível gravar a saída padrão: %s.\n",
+               DescricaoDoErro(erro).c_str());
+  return false;
+}
+
 int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
     if (!componentes.NotaDaCarga().empty())
       std::fprintf(err, "lumidoc: %s\n", componentes.NotaDaCarga().c_str());
-    // A dump larger than the stream's buffer fails in this write, whose cause a later flush
-    // no longer knows: it is said here.
-    errno = 0;
-    if (std::fputs(json.c_str(), out) == EOF || std::fflush(out) != 0) {
-      const int erro = errno ? errno : EIO;
-      std::clearerr(out);
-      std::fprintf(err, "lumidoc: não foi possível gravar a saída padrão: %s.\n",
-                   DescricaoDoErro(erro).c_str());
-      return 1;
-    }
+    if (!GravarNaSaida(out, json, err)) return 1;
     const std::string avisos = componentes.AvisosDaCarga();
     if (avisos.empty()) return 0;
     std::fprintf(err, "lumidoc: %s\n", avisos.c_str());

@@ -29,6 +29,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent) {
   resize(447, 267);
   ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
   ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
+  ConfigurarComponentesMDFe(LmdMDFe, LmdMDFeDAMDFEFR);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -105,6 +106,15 @@ void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
+void MainForm::CarregarEImprimirMDFe(const ParsedFilePtr &arquivo) {
+  LmdMDFeDAMDFEFR.FastFile = fastFile_;
+  LmdMDFe.Manifestos().LoadFromParsed(arquivo);
+  MostrarAvisos(LmdMDFe.Manifestos().Count(), LmdMDFe.Manifestos().Avisos(),
+                LmdMDFeDAMDFEFR.MostrarPreview);
+  ConferirMDFe(LmdMDFe, LmdMDFeDAMDFEFR, LerConfiguracaoAssinatura());
+  LmdMDFeDAMDFEFR.ImprimirDAMDFE(nullptr);
+}
+
 void MainForm::CarregarEImprimir(const std::string &caminho) {
   const ArquivoAberto aberto = AbrirArquivo(caminho);
   const LadoEscolhido &escolha = aberto.escolha;
@@ -113,6 +123,10 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
   fastFile_ = TemplateDoLado(lado_);
   if (lado_ == LadoDocumento::CTe) {
     CarregarEImprimirCTe(aberto.arquivo);
+    return;
+  }
+  if (lado_ == LadoDocumento::MDFe) {
+    CarregarEImprimirMDFe(aberto.arquivo);
     return;
   }
   LmdNFeDANFEFR.FastFile = fastFile_;

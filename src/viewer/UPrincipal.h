@@ -11,6 +11,7 @@
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "ViewerCTe.h"
+#include "ViewerMDFe.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -42,10 +43,13 @@ class MainForm : public QWidget {
   TLmdNFeDANFEFR LmdNFeDANFEFR;
   TLmdCTe LmdCTe;
   TLmdCTeDACTEFR LmdCTeDACTEFR;
+  mdfe::TLmdMDFe LmdMDFe;
+  mdfe::TLmdMDFeDAMDFEFR LmdMDFeDAMDFEFR;
 
  private:
   void CarregarEImprimir(const std::string &caminho);
   void CarregarEImprimirCTe(const ParsedFilePtr &arquivo);
+  void CarregarEImprimirMDFe(const ParsedFilePtr &arquivo);
   void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 
   void Avisar(const std::string &mensagem, bool erro);

@@ -7,8 +7,10 @@
 #include <cerrno>
 
 #include "DacteCamposSignificado.h"
+#include "DamdfeCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
 #include "LmdCTeDACTEFR.h"
+#include "LmdMDFeDAMDFEFR.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 
@@ -27,6 +29,7 @@ void ComSecoesDeCampos(
   TLmdNFeFRClass danfe(nullptr);
   danfe.SetDataSetsToFrxReport();
   TLmdCTeDACTEFR dacte;
+  mdfe::TLmdMDFeDAMDFEFR damdfe;
   const std::vector<report::FieldReferenceSection> secoes = {
       {QStringLiteral("DANFE (NF-e e NFC-e): `DANFeRetrato.fr3`"),
        QStringLiteral("Os conjuntos de dados que o modelo do DANFE lê, na ordem em que o relatório "
@@ -38,6 +41,13 @@ void ComSecoesDeCampos(
                       "os recebe. Um arquivo com vários documentos dá uma linha por documento nos "
                       "conjuntos de uma linha."),
        Constantes(dacte.DataSets()), dacte::SignificadosDosCampos().meanings()},
+      {QStringLiteral("DAMDFE (MDF-e): `DAMDFE.fr3`"),
+       QStringLiteral(
+           "Os conjuntos de dados que o modelo do DAMDFE lê, na ordem em que o relatório "
+           "os recebe. Os textos chegam como a página os mostra (códigos com o nome, "
+           "CNPJ e chaves formatados). O mesmo modelo tem a página em retrato e a em "
+           "paisagem, escolhida por `Parametros.Formato`."),
+       Constantes(damdfe.DataSets()), mdfe::SignificadosDosCampos().meanings()},
   };
   usar(secoes);
 }
@@ -49,7 +59,8 @@ QString ReferenciaDeCampos() {
         QStringLiteral("Campos dos modelos de impressão"),
         QStringLiteral(
             "Referência, para quem escreve modelos (veja [templates.md](templates.md)), de "
-            "todos os conjuntos de dados e campos que o DANFE e o DACTE recebem. Um texto do "
+            "todos os conjuntos de dados e campos que o DANFE, o DACTE e o DAMDFE recebem. Um "
+            "texto do "
             "modelo lê um campo por `[Conjunto.\"Campo\"]`, por exemplo "
             "`[Identificacao.\"NNF\"]`; nomes de campo não distinguem maiúsculas. O tamanho de "
             "um campo de texto é o máximo de caracteres que ele guarda. Um campo que nada "

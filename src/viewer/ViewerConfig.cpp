@@ -25,8 +25,9 @@ std::string &ModeloEscolhido() {
 
 std::string ModeloConfigurado(LadoDocumento lado) {
   const QSettings settings = ConfiguracaoDoUsuario();
-  const QString chave =
-      lado == LadoDocumento::CTe ? QStringLiteral("ModeloCTe") : QStringLiteral("Modelo");
+  const QString chave = lado == LadoDocumento::CTe    ? QStringLiteral("ModeloCTe")
+                        : lado == LadoDocumento::MDFe ? QStringLiteral("ModeloMDFe")
+                                                      : QStringLiteral("Modelo");
   const QString caminho = settings.value(chave).toString().trimmed();
   if (caminho.isEmpty()) return {};
   const QDir pasta = QFileInfo(settings.fileName()).absoluteDir();

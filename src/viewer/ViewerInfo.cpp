@@ -8,6 +8,7 @@
 #include "LmdUtil.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
+#include "ViewerMDFe.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -56,7 +57,18 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     if (!escolha.aviso.empty()) std::fprintf(err, "lumidoc: %s\n", escolha.aviso.c_str());
     const LadoDocumento lado = escolha.lado;
     std::fprintf(out, "Arquivo: %s\nTipo: %s\nModelo de impressão: %s\n", caminho.c_str(),
-                 lado == LadoDocumento::CTe ? "CT-e" : "NF-e", TemplateDoLado(lado).c_str());
+                 lado == LadoDocumento::CTe    ? "CT-e"
+                 : lado == LadoDocumento::MDFe ? "MDF-e"
+                                               : "NF-e",
+                 TemplateDoLado(lado).c_str());
+    if (lado == LadoDocumento::MDFe) {
+      mdfe::TLmdMDFe componente;
+      componente.Manifestos().LoadFromParsed(aberto.arquivo);
+      ListarManifestos(componente.Manifestos(), out);
+      for (const std::string &aviso : componente.Manifestos().Avisos())
+        std::fprintf(err, "lumidoc: %s\n", aviso.c_str());
+      return componente.Manifestos().Avisos().empty() ? 0 : 1;
+    }
     if (lado == LadoDocumento::CTe) {
       TLmdCTe cte;
       cte.Conhecimentos().LoadFromParsed(aberto.arquivo);

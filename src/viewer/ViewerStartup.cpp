@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "LmdMDFe.h"
 #include "LmdUtil.h"
 #include "dfeCarga.h"
 
@@ -18,6 +19,7 @@ struct FamiliasDoLado {
 const FamiliasDoLado kLados[] = {
     {LadoDocumento::NFe, "NF-e", {DocumentFamily::NFe}},
     {LadoDocumento::CTe, "CT-e", {DocumentFamily::CTe, DocumentFamily::CTeOS}},
+    {LadoDocumento::MDFe, "MDF-e", {DocumentFamily::MDFe}},
 };
 
 const FamiliasDoLado &Familias(LadoDocumento lado) {
@@ -43,7 +45,9 @@ LadoDocumento DecidirLado(std::string_view caminho) {
 
 std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma) {
   std::string caminho(pastaPrograma);
-  caminho += lado == LadoDocumento::CTe ? kTemplateDACTE : kTemplateDANFE;
+  caminho += lado == LadoDocumento::CTe    ? kTemplateDACTE
+             : lado == LadoDocumento::MDFe ? kTemplateDAMDFE
+                                           : kTemplateDANFE;
   return caminho;
 }
 
@@ -51,6 +55,8 @@ LadoEscolhido EscolherLado(std::string_view caminho, const ParsedFile &arquivo) 
   const LadoDocumento peloCaminho = DecidirLado(caminho);
   const FamiliasDoLado &doCaminho = Familias(peloCaminho);
   if (TemDocumentos(arquivo, doCaminho)) return {peloCaminho, {}};
+  if (TemDocumentos(arquivo, Familias(LadoDocumento::MDFe)) || mdfe::SoEventosDeMDFe(arquivo))
+    return {LadoDocumento::MDFe, {}};
   for (const FamiliasDoLado &outro : kLados) {
     if (outro.lado == peloCaminho || !TemDocumentos(arquivo, outro)) continue;
     return {outro.lado, "o caminho \"" + std::string(caminho) + "\" indica " + doCaminho.nome +

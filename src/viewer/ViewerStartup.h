@@ -1,5 +1,5 @@
 // The start-up decision of the viewer, kept apart from any window so it can be tested:
-// which side (NF-e or CT-e) a path goes to, and which template that side loads.
+// which side (NF-e, CT-e or MDF-e) a file goes to, and which template that side loads.
 #pragma once
 
 #include <string>
@@ -9,13 +9,14 @@
 
 namespace lumidoc::viewer {
 
-enum class LadoDocumento { NFe, CTe };
+enum class LadoDocumento { NFe, CTe, MDFe };
 
 inline constexpr std::string_view kMensagemSemArquivo =
     "Associe um arquivo XML da NF-e ou CT-e ao aplicativo e abra o XML com duplo clique ou "
     "enter.";
 inline constexpr std::string_view kTemplateDANFE = "DANFeRetrato.fr3";
 inline constexpr std::string_view kTemplateDACTE = "DACTE_RETRATO.fr3";
+inline constexpr std::string_view kTemplateDAMDFE = "DAMDFE.fr3";
 
 // A path is a CT-e when the letters C, T, E stand in a row anywhere in it, in any case,
 // folder names included; the file's contents play no part.
@@ -24,7 +25,8 @@ LadoDocumento DecidirLado(std::string_view caminho);
 // The side a file goes to: the path's (DecidirLado), unless the file holds no document of
 // that side but holds documents of the other; then the content's, and `aviso` says so for
 // standard error. Each side is recognised by the documents located in the parsed file (a comment
-// or a CDATA section does not count).
+// or a CDATA section does not count). A file that holds MDF-e (or events of MDF-e alone) and none
+// of the path's side is an MDF-e, without a warning: no path names that side.
 struct LadoEscolhido {
   LadoDocumento lado;
   std::string aviso;  // empty when the path's side holds

@@ -268,4 +268,14 @@ void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAs
   dacte.AvisosDocumentos = std::move(avisos);
 }
 
+void ConferirMDFe(const mdfe::TLmdMDFe &mdfe, mdfe::TLmdMDFeDAMDFEFR &damdfe,
+                  const ConfiguracaoAssinatura &config) {
+  std::vector<printout::DocumentNotice> avisos;
+  for (int i = 0; i < mdfe.Manifestos().Count(); ++i) {
+    const mdfe::Manifesto &m = mdfe.Manifestos()[i];
+    avisos.push_back(AvisoDoDocumento(m.ArquivoLido(), m.Localizado(), config));
+  }
+  damdfe.AvisosDocumentos = std::move(avisos);
+}
+
 }  // namespace lumidoc::viewer

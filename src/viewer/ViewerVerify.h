@@ -8,6 +8,7 @@
 
 #include "LmdCTe.h"
 #include "LmdCTeDACTEFR.h"
+#include "LmdMDFeDAMDFEFR.h"
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "SignatureVerifier.h"
@@ -59,6 +60,10 @@ void ConferirNFe(const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe, const ConfiguracaoAs
 
 // The same for each loaded CT-e and CT-e OS, for the DACTE (for the viewer's CT-e side).
 void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAssinatura &config);
+
+// The same for each loaded MDF-e, for the DAMDFE.
+void ConferirMDFe(const mdfe::TLmdMDFe &mdfe, mdfe::TLmdMDFeDAMDFEFR &damdfe,
+                  const ConfiguracaoAssinatura &config);
 
 // The notice of one document from its verification.
 printout::DocumentNotice AvisoDe(const verify::Verification &v, bool marcarXmlAlterado);

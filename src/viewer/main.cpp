@@ -25,6 +25,7 @@
 #include "ViewerConfig.h"
 #include "ViewerFontes.h"
 #include "ViewerInfo.h"
+#include "ViewerMDFe.h"
 #include "ViewerTraducao.h"
 #include "ViewerVerify.h"
 #include "WatchFolder.h"
@@ -36,10 +37,10 @@ constexpr const char *kUso =
     "Uso: lumidoc [OPÇÃO] ARQUIVO.xml\n"
     "     lumidoc --pdf PASTA [-j N] [--relatorio ARQUIVO.json] ARQUIVO.xml|PASTA...\n"
     "     (- no lugar de um arquivo: o XML na entrada padrão)\n"
-    "Mostra o DANFE (NF-e, NFC-e) ou o DACTE (CT-e, CT-e OS) do arquivo XML numa janela\n"
-    "de visualização, de onde se imprime ou se exporta PDF.\n"
-    "Um caminho que contém as letras \"cte\" (em qualquer caixa) é lido como CT-e;\n"
-    "qualquer outro, como NF-e.\n"
+    "Mostra o DANFE (NF-e, NFC-e), o DACTE (CT-e, CT-e OS) ou o DAMDFE (MDF-e) do arquivo\n"
+    "XML numa janela de visualização, de onde se imprime ou se exporta PDF.\n"
+    "Um arquivo que contém MDF-e é lido como MDF-e; dos outros, um caminho que contém as\n"
+    "letras \"cte\" (em qualquer caixa) é lido como CT-e e qualquer outro, como NF-e.\n"
     "\n"
     "  --pdf PASTA          não abre janela: grava PASTA/<chave>-nfe.pdf com todos os\n"
     "                       documentos de cada arquivo e mostra os caminhos gravados;\n"
@@ -63,7 +64,8 @@ constexpr const char *kUso =
     "                       retrato, paisagem, simplificado, etiqueta, tipo2 (NF-e);\n"
     "                       80mm, 58mm, a4 (NFC-e; 80mm e 58mm dão à NF-e o Tipo 2 nesse\n"
     "                       rolo); um formato que o modelo não tem sai no mais próximo,\n"
-    "                       com um aviso\n"
+    "                       com um aviso; o DAMDFE em retrato ou paisagem (em vez da\n"
+    "                       chave Formato da seção DAMDFE; padrão: retrato)\n"
     "  -p, --imprimir       imprime sem mostrar a visualização\n"
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
     "  --copias N           com --imprimir, imprime N cópias\n"
@@ -74,7 +76,7 @@ constexpr const char *kUso =
     "                       tipo, tamanho e significado)\n"
     "  --verificar ARQUIVOS/PASTAS...\n"
     "                       não abre janela: confere a assinatura, o signatário e a\n"
-    "                       autorização de cada NF-e, NFC-e, CT-e e CT-e OS (nas pastas,\n"
+    "                       autorização de cada NF-e, NFC-e, CT-e, CT-e OS e MDF-e (nas\n"
     "                       de cada arquivo .xml); uma linha por documento; sai com 0\n"
     "                       só quando todos conferem\n"
     "  --json               com --verificar: o resultado em JSON\n"
@@ -128,8 +130,8 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   for (int i = 1; i < argc; ++i) {
     const char *arg = argv[i];
     if (Igual(arg, "--help", "-h")) {
-      std::fputs(kUso, stdout);  // the whole help only when asked for
-      return 0;
+      // The whole help only when asked for.
+      return lumidoc::viewer::GravarNaSaida(stdout, kUso, stderr) ? 0 : 1;
     }
     if (Igual(arg, "--version", "-V")) {
       std::printf("lumidoc %s\n", LUMIDOC_VERSION);
@@ -170,14 +172,17 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       }
       lumidoc::viewer::EscolherModelo(argv[i]);
     } else if (Igual(arg, "--formato")) {
+      // One option for every side: the NF-e's forms, and the DAMDFE's portrait or landscape
+      // (another of the NF-e's prints the DAMDFE in portrait, with a note).
       const std::optional<lumidoc::danfe::Formato> formato =
           lumidoc::danfe::FormatoDoNome(argv[++i]);
       if (!formato) {
         std::fprintf(stderr, "lumidoc: formato desconhecido: %s (use %s)\n%s", argv[i],
-                     lumidoc::danfe::NomesDosFormatos().c_str(), kUso);
+                     lumidoc::danfe::NomesDosFormatos().c_str(), kDica);
         return 2;
       }
       lumidoc::viewer::EscolherFormato(*formato);
+      lumidoc::viewer::EscolherFormatoMDFe(argv[i]);
     } else if (Igual(arg, "--relatorio")) {
       op.lote.relatorio = argv[++i];
     } else if (Igual(arg, "--pdf-por-documento")) {
@@ -442,9 +447,12 @@ int ComJanela(int argc, char **argv, const Opcoes &op) {
     form.LmdNFeDANFEFR.MostrarPreview = form.LmdCTeDACTEFR.MostrarPreview = false;
     form.LmdNFeDANFEFR.ShowDialog = form.LmdCTeDACTEFR.MostrarStatus = false;
   }
-  if (op.copias > 0) form.LmdNFeDANFEFR.NumCopias = form.LmdCTeDACTEFR.NumCopias = op.copias;
+  if (op.copias > 0)
+    form.LmdNFeDANFEFR.NumCopias = form.LmdCTeDACTEFR.NumCopias = form.LmdMDFeDAMDFEFR.NumCopias =
+        op.copias;
   if (!op.impressora.empty())
-    form.LmdNFeDANFEFR.Impressora = form.LmdCTeDACTEFR.Impressora = op.impressora;
+    form.LmdNFeDANFEFR.Impressora = form.LmdCTeDACTEFR.Impressora =
+        form.LmdMDFeDAMDFEFR.Impressora = op.impressora;
   if (form.FormCreate(op.caminho)) return form.Status();
   form.show();
   return app.exec();

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "DacteCamposSignificado.h"
+#include "DamdfeCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
 #include "ViewerCampos.h"
 
@@ -41,7 +42,7 @@ TEST(ReferenciaDeCampos, DocsCamposIsWhatTheCodeGenerates) {
 
 TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
   ComSecoesDeCampos([](const std::vector<FieldReferenceSection> &secoes) {
-    ASSERT_EQ(secoes.size(), 2u);
+    ASSERT_EQ(secoes.size(), 3u);
     for (const FieldReferenceSection &secao : secoes) {
       EXPECT_FALSE(secao.dataSets.empty()) << secao.title.toStdString();
       QStringList semSignificado;
@@ -55,8 +56,8 @@ TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
       EXPECT_TRUE(semSignificado.isEmpty())
           << secao.title.toStdString() << ": sem significado em "
           << semSignificado.join(QStringLiteral(", ")).toStdString()
-          << " (acrescente-o em src/danfe/DanfeCamposSignificado.cpp ou "
-             "src/dacte/DacteCamposSignificado.cpp)";
+          << " (acrescente-o em src/danfe/DanfeCamposSignificado.cpp, "
+             "src/dacte/DacteCamposSignificado.cpp ou src/damdfe/DamdfeCamposSignificado.cpp)";
     }
   });
 }
@@ -65,8 +66,9 @@ TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
 TEST(ReferenciaDeCampos, EveryMeaningBelongsToADataSetOrField) {
   ComSecoesDeCampos([](const std::vector<FieldReferenceSection> &secoes) {
     const FieldMeaningTable *tabelas[] = {&lumidoc::danfe::SignificadosDosCampos(),
-                                          &lumidoc::dacte::SignificadosDosCampos()};
-    for (size_t lado = 0; lado < 2; ++lado) {
+                                          &lumidoc::dacte::SignificadosDosCampos(),
+                                          &lumidoc::mdfe::SignificadosDosCampos()};
+    for (size_t lado = 0; lado < std::size(tabelas); ++lado) {
       QSet<QString> existentes;
       for (const lumidoc::report::DataSet *tabela : secoes[lado].dataSets) {
         existentes.insert(tabela->userName() + QLatin1Char('.'));

@@ -206,7 +206,8 @@ TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
   std::ofstream(cortado) << nfe << nfe.substr(0, 400);  // the second document cut short
   const auto r =
       Executar(Aspas(kExe) + " --pdf " + Aspas((tmp.caminho / "pdf").string()) + " -j 1 " +
-                   Aspas(cortado.string()) + " " + Aspas(kExemplos + "/cte/cte-rodoviario.xml"),
+                   Aspas(cortado.string()) + " " + Aspas(kExemplos + "/cte/cte-rodoviario.xml") +
+                   " " + Aspas(kExemplos + "/mdfe/mdfe-rodoviario.xml"),
                (tmp.caminho / "err.txt").string());
   EXPECT_EQ(r.status, 1);
   // What is said of the first file (its warning, or its error) is said once, not again with the
@@ -217,6 +218,8 @@ TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
     ++vezes;
   EXPECT_EQ(vezes, 1u) << r.err;
   EXPECT_TRUE(fs::exists(tmp.caminho / "pdf" / (std::string(kChaveCTe) + "-cte.pdf")));
+  EXPECT_TRUE(
+      fs::exists(tmp.caminho / "pdf" / "35260612345678000199580010000001231000001230-mdfe.pdf"));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ TEST_F(MainFormTest, LinksItsComponentsWithTheStoredSettings) {
   EXPECT_EQ(form.LmdNFeDANFEFR.LmdNFe(), &form.LmdNFe);
   EXPECT_TRUE(form.LmdNFeDANFEFR.MostrarPreview);
   EXPECT_DOUBLE_EQ(form.LmdNFeDANFEFR.MargemDireita, 0.51);
+  EXPECT_EQ(form.LmdMDFeDAMDFEFR.LmdMDFe(), &form.LmdMDFe);
+  EXPECT_EQ(form.LmdMDFeDAMDFEFR.Usuario, "Reruzoza Rizizoduriziv");
+  EXPECT_TRUE(form.LmdMDFeDAMDFEFR.MostrarPreview);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST(DecidirLado, LettersCTEInARowAnywhereInThePathMeanCTe) {
 TEST(EscolherLado, TheContentWinsOnlyWhenItContradictsThePath) {
   const std::string nfe = "<nfeProc><NFe><infNFe/></NFe></nfeProc>";
   const std::string cte = "<cteProc><CTe><infCte/></CTe></cteProc>";
+  const std::string mdfe = "<mdfeProc><MDFe><infMDFe/></MDFe></mdfeProc>";
   struct Case {
     const char *name, *caminho;
     std::string bytes;
@@ -51,6 +52,15 @@ TEST(EscolherLado, TheContentWinsOnlyWhenItContradictsThePath) {
       {"both sides: the path's", "/dados/nota.xml", nfe + cte, LadoDocumento::NFe, ""},
       {"a commented document does not count", "/dados/selected/x.xml",
        "<!-- <NFe></NFe> --><evento/>", LadoDocumento::CTe, ""},
+      {"MDF-e in an NF-e path", "/dados/nota.xml", mdfe, LadoDocumento::MDFe, ""},
+      {"MDF-e in a CT-e path", "/dados/cte/manifesto.xml", mdfe, LadoDocumento::MDFe, ""},
+      {"MDF-e listing NF-e keys", "/dados/m.xml",
+       "<MDFe><infMDFe><infDoc><infNFe><chNFe>1</chNFe></infNFe></infDoc></infMDFe></MDFe>",
+       LadoDocumento::MDFe, ""},
+      {"NF-e beside an MDF-e: the path's", "/dados/nota.xml", nfe + mdfe, LadoDocumento::NFe, ""},
+      {"an MDF-e event alone", "/dados/evento.xml",
+       "<procEventoMDFe><eventoMDFe></eventoMDFe><retEventoMDFe></retEventoMDFe></procEventoMDFe>",
+       LadoDocumento::MDFe, ""},
   };
   for (const auto &c : cases) {
     const LadoEscolhido escolha = EscolherLado(c.caminho, c.bytes);
@@ -62,6 +72,7 @@ TEST(EscolherLado, TheContentWinsOnlyWhenItContradictsThePath) {
 TEST(CaminhoTemplate, EachSideLoadsItsTemplateFromTheProgramFolder) {
   EXPECT_EQ(CaminhoTemplate(LadoDocumento::NFe, "/opt/lumidoc/"), "/opt/lumidoc/DANFeRetrato.fr3");
   EXPECT_EQ(CaminhoTemplate(LadoDocumento::CTe, "/opt/lumidoc/"), "/opt/lumidoc/DACTE_RETRATO.fr3");
+  EXPECT_EQ(CaminhoTemplate(LadoDocumento::MDFe, "/opt/lumidoc/"), "/opt/lumidoc/DAMDFE.fr3");
 }
 
 TEST(PastaDoPrograma, IsTheFolderOfThisExecutableWithItsSeparator) {

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "LmdNFeDANFEFRDM.h"
+#include "MDFeExemplo.h"
 #include "TestSigning.h"
 #include "ViewerConfig.h"
 #include "ViewerVerify.h"
@@ -405,6 +406,51 @@ TEST_F(DacteMarkTest, EachCTeGetsItsNoteAndOnlyTheAlteredOneTheMark) {
   EXPECT_TRUE(notes[1].status.startsWith(QStringLiteral("ASSINATURA NÃO CONFERE")));
   const auto marked = [&](int page) {
     for (const report::PageItem &item : dacte.Relatorio().preparedReport().pages[page].items)
+      if (const auto *run = std::get_if<report::TextRun>(&item))
+        if (run->text == QString::fromUtf8(kMarcaXmlAlterado)) return true;
+    return false;
+  };
+  EXPECT_FALSE(marked(notes[0].firstPage));
+  EXPECT_TRUE(marked(notes[1].firstPage));
+}
+
+// The MDF-e side: a sound manifest and an altered one in one file, each with its own notice, the
+// mark on the altered one's pages only.
+class DamdfeMarkTest : public DanfeMarkTest {};
+
+TEST_F(DamdfeMarkTest, EachManifestGetsItsNoteAndOnlyTheAlteredOneTheMark) {
+  const TestPki &pki = TestPki::Get();
+  mdfe_teste::Exemplo sound;
+  sound.cnpjEmitente = "12345678000195";
+  sound.dhEmi = "2025-06-15T10:20:30-03:00";  // while the test certificate is valid
+  sound.protocolo = mdfe_teste::Protocolo(sound.chave);
+  mdfe_teste::Exemplo other = sound;
+  other.chave = "35260612345678000195580010000009991000009990";
+  other.qrCode.clear();
+  other.protocolo = mdfe_teste::Protocolo(other.chave);
+  const std::string altered =
+      Replaced(SignXml(other.Xml(), "infMDFe", pki.signerKey.get(), pki.signer.get()),
+               "<vCarga>12345.67", "<vCarga>1.00");
+  Write(Path("manifestos.xml"),
+        SignXml(sound.Xml(), "infMDFe", pki.signerKey.get(), pki.signer.get()) + "\n" + altered);
+  mdfe::TLmdMDFe componente;
+  mdfe::TLmdMDFeDAMDFEFR damdfe;
+  damdfe.SetLmdMDFe(&componente);
+  componente.Manifestos().LoadFromFile(Path("manifestos.xml"));
+  ASSERT_EQ(componente.Manifestos().Count(), 2);
+  ConfiguracaoAssinatura config;
+  config.Certificados = Trusted();
+  ConferirMDFe(componente, damdfe, config);
+  damdfe.FastFile = std::string(LUMIDOC_TEMPLATES) + "/DAMDFE.fr3";
+  ASSERT_TRUE(damdfe.PrepareReport());
+  const auto &notes = damdfe.Relatorio().previewNotes;
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_FALSE(notes[0].alert) << notes[0].status.toStdString();
+  EXPECT_TRUE(notes[0].status.startsWith(QStringLiteral("Assinatura válida")))
+      << notes[0].status.toStdString();
+  EXPECT_TRUE(notes[1].status.startsWith(QStringLiteral("ASSINATURA NÃO CONFERE")));
+  const auto marked = [&](int page) {
+    for (const report::PageItem &item : damdfe.Relatorio().preparedReport().pages[page].items)
       if (const auto *run = std::get_if<report::TextRun>(&item))
         if (run->text == QString::fromUtf8(kMarcaXmlAlterado)) return true;
     return false;
