@@ -43,7 +43,7 @@ fi
 fuzz_seconds=${FUZZ_SECONDS:-30}
 if [ "$fuzz_seconds" != 0 ]; then
   fuzz_dir=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-  targets=(dfe_fuzz_leitor nfe_fuzz_load cte_fuzz_load mdfe_fuzz_load danfe_fuzz_dados report_fuzz_template
+  targets=(dfe_fuzz_leitor nfe_fuzz_load cte_fuzz_load mdfe_fuzz_load nfse_fuzz_load danfe_fuzz_dados report_fuzz_template
            report_fuzz_fonttables verify_fuzz_file fuzz_boleto fuzz_brivent_ini
            fuzz_campos_boleto)
   cmake -S "$root" -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \

@@ -1,5 +1,6 @@
 #include "DocumentReading.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -17,12 +18,18 @@ void DocumentReading::RemoveFirst(std::string &s, std::string_view what) {
 }
 
 double DocumentReading::CheckIdAndVersion(const std::string &id, const std::string &versao,
-                                          std::string_view elemento, std::string_view prefixo) {
+                                          std::string_view elemento, std::string_view prefixo,
+                                          KeyRule regra) {
   if (TrimView(id).empty()) throw std::runtime_error("Não encontrei o atributo: Id");
-  if (ChaveDoId(id, prefixo).empty())
+  const std::string_view chave = std::string_view(id).substr(std::min(id.size(), prefixo.size()));
+  const bool valida = regra.valid ? id.compare(0, prefixo.size(), prefixo) == 0 &&
+                                        chave.size() == regra.length && regra.valid(chave)
+                                  : !ChaveDoId(id, prefixo).empty();
+  if (!valida)
     throw std::runtime_error("O atributo Id de " + std::string(elemento) +
                              " não contém uma chave de acesso válida (\"" + std::string(prefixo) +
-                             "\" e 44 caracteres): \"" + std::string(Utf8Copy(id, 1, 60)) + "\".");
+                             "\" e " + std::to_string(regra.length) + " caracteres): \"" +
+                             std::string(Utf8Copy(id, 1, 60)) + "\".");
   if (TrimView(versao).empty()) throw std::runtime_error("Não encontrei o atributo: versao");
   const double numero = StringToFloatDef(versao, -1);
   if (numero < 0)

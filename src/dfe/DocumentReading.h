@@ -26,6 +26,13 @@
 
 namespace lumidoc {
 
+// The key a kind's Id holds after its prefix: the 44-character access key by default (NF-e,
+// CT-e); a kind with another key (the NFS-e's 50) gives its length and its check.
+struct KeyRule {
+  size_t length = 44;
+  bool (*valid)(std::string_view key) = nullptr;
+};
+
 class DocumentReading {
  protected:
   explicit DocumentReading(TLeitor &leitor) : L(&leitor) {}
@@ -40,11 +47,12 @@ class DocumentReading {
   // Removes the first occurrence of what, if any.
   static void RemoveFirst(std::string &s, std::string_view what);
   // Checks the Id and versao attributes of the signed element `elemento` ("infNFe") as read,
-  // and returns versao: the Id must hold the key (`prefixo` and 44 characters: it names the PDF
-  // and fills the bar code), versao must be a number. Raises std::runtime_error saying which
+  // and returns versao: the Id must hold the key (`prefixo` and the key of `regra`: it names the
+  // PDF and fills the bar code), versao must be a number. Raises std::runtime_error saying which
   // attribute is missing, or what it holds instead.
   static double CheckIdAndVersion(const std::string &id, const std::string &versao,
-                                  std::string_view elemento, std::string_view prefixo);
+                                  std::string_view elemento, std::string_view prefixo,
+                                  KeyRule regra = {});
 
   TLeitor &Leitor() { return *L; }
 

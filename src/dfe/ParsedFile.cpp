@@ -47,6 +47,34 @@ constexpr DocumentLayout kLayouts[] = {
      kCTeEventEnvelopes, "retEventoCTe", "infEvento", "chCTe"},
     {Evento, "evento de MDF-e", kMDFeNs, "eventoMDFe", "infEvento", "ID", 44, "chMDFe", "",
      kMDFeEventEnvelopes, "retEventoMDFe", "infEvento", "chMDFe"},
+    // Last, so that an evento without namespace stays the NF-e's. The issuing system's record of
+    // an event holds the request it registered; the key is the note's, inside the request.
+    {EventoNFSe,
+     "evento de NFS-e",
+     kNFSeNs,
+     "evento",
+     "infEvento",
+     "EVT",
+     50,
+     "pedRegEvento/infPedReg/chNFSe",
+     "",
+     {},
+     "",
+     "",
+     ""},
+    {EventoNFSe,
+     "pedido de evento de NFS-e",
+     kNFSeNs,
+     "pedRegEvento",
+     "infPedReg",
+     "PRE",
+     50,
+     "chNFSe",
+     "",
+     {},
+     "",
+     "",
+     ""},
 };
 
 std::string_view NameOf(const xmlNode *node) { return reinterpret_cast<const char *>(node->name); }
@@ -222,7 +250,7 @@ class Locator {
       document.id = xml::Attribute(document.signedElement, "Id");
       std::string key;
       if (!layout.keyElement.empty()) {
-        key = Trim(xml::Text(xml::Child(document.signedElement, layout.keyElement)));
+        key = Trim(xml::Text(xml::Descendant(document.signedElement, layout.keyElement)));
         document.eventType = Trim(xml::Text(xml::Child(document.signedElement, "tpEvento")));
       } else if (document.id.starts_with(layout.idPrefix)) {
         key = document.id.substr(layout.idPrefix.size());
@@ -320,7 +348,11 @@ class Locator {
       xmlNode *next = child->next;
       if (child->type == XML_ELEMENT_NODE) {
         if (xml::NamespaceOf(child) != ns) {
-          Outside(from, "elemento de outro namespace dentro do documento");
+          // The DPS inside an NFS-e carries its own signature: a document of its own (checked as
+          // the DPS's), not content out of place.
+          const bool assinaturaDaDPS = from && xml::IsElementIn(from, "Signature", kDsigNs) &&
+                                       xml::IsElementIn(original, "DPS", kNFSeNs);
+          if (!assinaturaDaDPS) Outside(from, "elemento de outro namespace dentro do documento");
           xmlUnlinkNode(child);
           xmlFreeNode(child);
         } else {

@@ -19,7 +19,9 @@
 
 namespace lumidoc {
 
-enum class DocumentFamily { NFe, CTe, CTeOS, CTeSimp, MDFe, NFSe, DPS, Evento };
+// EventoNFSe: the national NFS-e's event records (evento) and requests (pedRegEvento), which the
+// NFS-e's reader reads beside its note.
+enum class DocumentFamily { NFe, CTe, CTeOS, CTeSimp, MDFe, NFSe, DPS, Evento, EventoNFSe };
 
 // How a kind of document is written.
 struct DocumentLayout {

@@ -375,11 +375,13 @@ size_t CountUpTo(const xmlNode *node, size_t limit) {
 }  // namespace
 
 bool WriteCanonical(xmlDoc *doc, const xmlNode *top, const xmlNode *excluded, CanonicalWrite write,
-                    void *context) {
+                    void *context, bool exclusive, bool comments) {
   xmlOutputBufferPtr output = xmlOutputBufferCreateIO(write, KeepOpen, context, nullptr);
   if (!output) return false;
   Subtree subtree{top, excluded};  // a copy: the answers it keeps belong to this one run
-  const int written = xmlC14NExecute(doc, InSubtree, &subtree, XML_C14N_1_0, nullptr, 0, output);
+  const int written =
+      xmlC14NExecute(doc, InSubtree, &subtree, exclusive ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0,
+                     nullptr, comments ? 1 : 0, output);
   return xmlOutputBufferClose(output) >= 0 && written >= 0;
 }
 
@@ -398,15 +400,17 @@ void RemoveBlankText(xmlNode *top) {
   }
 }
 
-bool CanonicalText(const xmlNode *top, std::string &text, const xmlNode *excluded) {
+bool CanonicalText(const xmlNode *top, std::string &text, const xmlNode *excluded, bool exclusive,
+                   bool comments) {
   text.clear();
   if (!excluded && CountUpTo(top, kSmallElement) <= kSmallElement)
     if (xmlDoc *alone = StandaloneDoc(top)) {
-      const bool ok = WriteCanonical(alone, xmlDocGetRootElement(alone), nullptr, TextWrite, &text);
+      const bool ok = WriteCanonical(alone, xmlDocGetRootElement(alone), nullptr, TextWrite, &text,
+                                     exclusive, comments);
       xmlFreeDoc(alone);
       return ok;
     }
-  return WriteCanonical(top->doc, top, excluded, TextWrite, &text);
+  return WriteCanonical(top->doc, top, excluded, TextWrite, &text, exclusive, comments);
 }
 
 }  // namespace lumidoc::xml

@@ -51,9 +51,11 @@ long LineOf(const xmlNode *node);
 // Writes the canonical XML 1.0 (without comments) of `top`'s subtree, less `excluded`'s
 // (nullptr: none), in its document's namespace context, through `write` (which returns the
 // length written, or -1 to stop). False when libxml2 cannot write it.
+// `exclusive`: the exclusive canonical form instead (with comments when `comments`), which the
+// national NFS-e system signs with.
 using CanonicalWrite = int (*)(void *context, const char *buffer, int length);
 bool WriteCanonical(xmlDoc *doc, const xmlNode *top, const xmlNode *excluded, CanonicalWrite write,
-                    void *context);
+                    void *context, bool exclusive = false, bool comments = false);
 // A copy of the element as the root of a document of its own, with every namespace in scope
 // where it stands declared on it: its canonical form is the element's in place (unless an
 // ancestor carries xml:* attributes, when nullptr is returned).
@@ -62,6 +64,7 @@ XmlDocPtr StandaloneCopy(const xmlNode *top);
 void RemoveBlankText(xmlNode *top);
 
 // The canonical form as text. A small element (SignedInfo) is written from a copy of its own.
-bool CanonicalText(const xmlNode *top, std::string &text, const xmlNode *excluded = nullptr);
+bool CanonicalText(const xmlNode *top, std::string &text, const xmlNode *excluded = nullptr,
+                   bool exclusive = false, bool comments = false);
 
 }  // namespace lumidoc::xml

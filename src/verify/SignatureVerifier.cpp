@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "CanonicalDigest.h"
 #include "LmdTypes.h"
@@ -19,9 +20,16 @@
 
 namespace lumidoc::verify {
 
-constexpr DocumentFamily kVerifiedFamilies[] = {DocumentFamily::NFe,   DocumentFamily::CTe,
-                                                DocumentFamily::CTeOS, DocumentFamily::CTeSimp,
-                                                DocumentFamily::MDFe,  DocumentFamily::Evento};
+constexpr DocumentFamily kVerifiedFamilies[] = {
+    DocumentFamily::NFe,  DocumentFamily::CTe,    DocumentFamily::CTeOS, DocumentFamily::CTeSimp,
+    DocumentFamily::MDFe, DocumentFamily::Evento, DocumentFamily::NFSe,  DocumentFamily::DPS};
+
+// The national NFS-e: the note is signed by the system that issued it and is its own
+// authorisation; the DPS inside it by its provider or someone on its behalf.
+bool DaNFSe(const DocumentLayout *layout) {
+  return layout &&
+         (layout->family == DocumentFamily::NFSe || layout->family == DocumentFamily::DPS);
+}
 
 struct SignatureVerifier::TrustStore {
   X509StorePtr store;
@@ -155,6 +163,21 @@ void ReadSignedInfo(const xmlNode *signature, const std::string &id, Verificatio
 // The algorithms of the fiscal layouts: canonical XML 1.0 without comments, RSA with SHA-1 or
 // SHA-256, and only the enveloped-signature and canonical transforms (in that order).
 constexpr const char *kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+constexpr const char *kExcC14N = "http://www.w3.org/2001/10/xml-exc-c14n#";
+constexpr const char *kExcC14NComments = "http://www.w3.org/2001/10/xml-exc-c14n#WithComments";
+
+// A canonical form a signature may name: XML 1.0 everywhere, the exclusive form (with or without
+// comments) for the NFS-e, whose national system signs with it.
+struct CanonicalForm {
+  bool exclusive = false, comments = false;
+};
+std::optional<CanonicalForm> CanonicalFormOf(const std::string &uri, const DocumentLayout *layout) {
+  if (uri == kC14N) return CanonicalForm{};
+  if (!DaNFSe(layout)) return std::nullopt;
+  if (uri == kExcC14N) return CanonicalForm{true, false};
+  if (uri == kExcC14NComments) return CanonicalForm{true, true};
+  return std::nullopt;
+}
 constexpr const char *kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
 
 const EVP_MD *DigestOf(const std::string &uri) {
@@ -169,22 +192,25 @@ xmlSecTransformId SignatureMethodOf(const std::string &uri) {
   return xmlSecTransformIdUnknown;
 }
 
-bool TransformsAccepted(const xmlNode *reference) {
+std::optional<CanonicalForm> TransformsAccepted(const xmlNode *reference,
+                                                const DocumentLayout *layout) {
   std::vector<std::string> transforms;
   for (const xmlNode *t = Child(Child(reference, "Transforms"), "Transform"); t; t = t->next)
     if (IsElement(t, "Transform")) transforms.push_back(Attribute(t, "Algorithm"));
   size_t at = 0;
   if (at < transforms.size() && transforms[at] == kEnveloped) ++at;
-  if (at < transforms.size() && transforms[at] == kC14N) ++at;
-  return at == transforms.size();
+  std::optional<CanonicalForm> form = CanonicalForm{};
+  if (at < transforms.size() && (form = CanonicalFormOf(transforms[at], layout))) ++at;
+  if (at != transforms.size()) return std::nullopt;
+  return form;
 }
 
 // The canonical SignedInfo (libxml2) against SignatureValue, by libxmlsec1's RSA transform with
 // the certificate's key. Returns <0 when the check cannot run, else whether it holds.
 int SignedInfoHolds(xmlNode *signedInfo, xmlSecTransformId method, const KnownCertificate &signer,
-                    const std::string &signatureValue) {
+                    const std::string &signatureValue, CanonicalForm form = {}) {
   std::string canonical;
-  if (!CanonicalText(signedInfo, canonical)) return -1;
+  if (!CanonicalText(signedInfo, canonical, nullptr, form.exclusive, form.comments)) return -1;
   XmlSecKeyPtr key = KeyOf(signer);
   if (!key) return -1;
   xmlSecTransformCtxPtr context = xmlSecTransformCtxCreate();
@@ -225,8 +251,9 @@ void CheckSignatureValue(const LocatedDocument &document, const KnownCertificate
   const xmlNode *reference = Child(signedInfo, "Reference");
   const EVP_MD *md = DigestOf(v.digestMethod);
   const xmlSecTransformId method = SignatureMethodOf(v.signatureMethod);
-  if (v.canonicalization != kC14N || !md || method == xmlSecTransformIdUnknown ||
-      !TransformsAccepted(reference)) {
+  const std::optional<CanonicalForm> signedInfoForm = CanonicalFormOf(v.canonicalization, v.layout);
+  const std::optional<CanonicalForm> referenceForm = TransformsAccepted(reference, v.layout);
+  if (!signedInfoForm || !md || method == xmlSecTransformIdUnknown || !referenceForm) {
     Fail(v, Outcome::InvalidSignature,
          "a assinatura usa algoritmos que os documentos fiscais não usam (" + v.canonicalization +
              ", " + v.signatureMethod + ", " + v.digestMethod + ")");
@@ -238,7 +265,14 @@ void CheckSignatureValue(const LocatedDocument &document, const KnownCertificate
     Fail(v, Outcome::InvalidSignature, "o resumo ou o valor da assinatura não é base64");
     return;
   }
-  if (!Digest(document.canonical, md, computed)) {
+  // The bytes the reader is fed are the XML 1.0 form; another form is written for the digest.
+  std::string outraForma;
+  if (referenceForm->exclusive &&
+      !CanonicalText(document.signedElement, outraForma, nullptr, true, referenceForm->comments)) {
+    Fail(v, Outcome::InvalidSignature, "a forma canônica do documento não pôde ser gerada");
+    return;
+  }
+  if (!Digest(referenceForm->exclusive ? outraForma : document.canonical, md, computed)) {
     Fail(v, Outcome::InvalidSignature, "a forma canônica do documento não pôde ser gerada");
     return;
   }
@@ -254,7 +288,7 @@ void CheckSignatureValue(const LocatedDocument &document, const KnownCertificate
     }
   }
   ClearXmlSecError();
-  int holds = SignedInfoHolds(signedInfo, method, signer, signatureValue);
+  int holds = SignedInfoHolds(signedInfo, method, signer, signatureValue, *signedInfoForm);
   if (holds == 0 && reformatted) {
     XmlDocPtr copy = StandaloneCopy(signedInfo);
     if (copy) {
@@ -292,7 +326,13 @@ void CheckSigner(const std::vector<KnownCertificatePtr> &carried, const KnownCer
   v.certificateSerial = holder.serial;
   v.notBefore = holder.notBefore;
   v.notAfter = holder.notAfter;
-  if (holder.document.empty())
+  const DocumentFamily family = v.layout ? v.layout->family : DocumentFamily::NFe;
+  if (family == DocumentFamily::NFSe) {
+    // The issuing system signs with its own certificate, of no relation to the issuer.
+  } else if (family == DocumentFamily::DPS) {
+    v.signedByThirdParty =
+        holder.document.empty() || !SameHolder(holder.document, v.issuerDocument);
+  } else if (holder.document.empty())
     Fail(v, Outcome::SignerMismatch, "o certificado do signatário não traz CNPJ nem CPF");
   else if (!SameHolder(holder.document, v.issuerDocument))
     Fail(v, Outcome::SignerMismatch,
@@ -370,6 +410,7 @@ void ReadProtocol(const ParsedFile &file, const LocatedDocument &document, Verif
 }
 
 void CheckProtocol(const LocatedDocument &document, Verification &v) {
+  if (document.layout->protocol.empty()) return;  // its own authorisation (NFS-e, DPS)
   if (!v.hasProtocol) {
     Fail(v, Outcome::NoProtocol, "sem protocolo de autorização");
     return;
@@ -420,6 +461,7 @@ void CheckUnsigned(const LocatedDocument &document, Verification &v) {
 // Where a kind writes its issuer and its date.
 const xmlNode *IssuerGroup(const LocatedDocument &document) {
   if (document.layout->family == DocumentFamily::Evento) return document.signedElement;
+  if (document.layout->family == DocumentFamily::DPS) return Child(document.signedElement, "prest");
   return Child(document.signedElement, "emit");
 }
 
@@ -440,6 +482,10 @@ Verification VerifyDocument(const ParsedFile &file, const LocatedDocument &docum
   if (v.issuerDocument.empty()) v.issuerDocument = Trimmed(Text(Child(issuer, "CPF")));
   if (document.layout->family == DocumentFamily::Evento) {
     v.emission = Trimmed(Text(Child(element, "dhEvento")));
+  } else if (document.layout->family == DocumentFamily::NFSe) {
+    v.emission = Trimmed(Text(Child(element, "dhProc")));
+  } else if (document.layout->family == DocumentFamily::DPS) {
+    v.emission = Trimmed(Text(Child(element, "dhEmi")));
   } else {
     v.emission = Trimmed(Text(Child(Child(element, "ide"), "dhEmi")));
     if (v.emission.empty()) v.emission = Trimmed(Text(Child(Child(element, "ide"), "dEmi")));
@@ -512,8 +558,16 @@ std::vector<Verification> SignatureVerifier::VerifyFile(std::string_view fileByt
     return {v};
   }
   std::vector<Verification> results;
-  for (const LocatedDocument *document : file->Of(kVerifiedFamilies))
+  // The DPS comes right after the note that embeds it.
+  bool noteHolds = false;
+  for (const LocatedDocument *document : file->Of(kVerifiedFamilies)) {
     results.push_back(VerifyDocument(*file, *document, trust_->store.get()));
+    Verification &v = results.back();
+    if (document->layout->family == DocumentFamily::NFSe)
+      noteHolds = ExitCode(v) == 0 || ExitCode(v) == 3;
+    if (document->layout->family == DocumentFamily::DPS)
+      v.coveredByNote = noteHolds && v.outcome == Outcome::NoSignature;
+  }
   return results;
 }
 

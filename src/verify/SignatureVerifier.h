@@ -61,6 +61,10 @@ struct Verification {
   std::string certificateIssuer;  // the issuing authority's common name
   std::string certificateSerial;  // hexadecimal
   std::time_t notBefore = 0, notAfter = 0;
+  // A DPS signed by someone else than its provider (a software house): reported, not a fault.
+  bool signedByThirdParty = false;
+  // A DPS without a signature of its own inside a note whose signature holds: covered by it.
+  bool coveredByNote = false;
   ChainStatus chain = ChainStatus::NotChecked;
   std::string chainMessage;
 

@@ -117,6 +117,7 @@ const char *ResultCode(const Verification &v) {
 }
 
 int ExitCode(const Verification &v) {
+  if (v.coveredByNote) return 0;
   if (Fails(v.outcome)) return 1;
   if (v.FiscallyVoid()) return 5;
   if (v.outcome == Outcome::Reformatted) return 4;
@@ -151,6 +152,16 @@ constexpr const char *kDigValMeaning =
     "conferida)";
 
 std::string SignatureLine(const Verification &v) {
+  if (v.coveredByNote) return "DPS sem assinatura própria: coberta pela assinatura da NFS-e";
+  // The NFS-e and its DPS are their own authorisation: there is no protocol to speak of.
+  const bool semProtocolo = v.layout && v.layout->protocol.empty();
+  const std::string terceiro = v.signedByThirdParty ? " (assinada por terceiro)" : "";
+  if (semProtocolo && v.outcome == Outcome::Valid)
+    return "Assinatura válida — " + Signer(v) + terceiro + "; cadeia até raiz confiável confere";
+  if (semProtocolo && v.outcome == Outcome::ChainNotChecked)
+    return "Assinatura confere com o certificado do arquivo — " + Signer(v) + terceiro +
+           "; a cadeia até uma raiz confiável NÃO foi conferida (configure Certificados com a "
+           "cadeia ICP-Brasil)";
   switch (v.outcome) {
     case Outcome::Valid:
       return "Assinatura válida — " + Signer(v) + "; cadeia até raiz confiável confere; " +

@@ -23,6 +23,7 @@
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
 #include "ViewerMDFe.h"
+#include "ViewerNFSe.h"
 #include "ViewerProgresso.h"
 #include "ViewerStartup.h"
 #include "ViewerVerify.h"
@@ -140,6 +141,12 @@ struct LadoMDFe {
   }
 };
 
+struct LadoNFSe {
+  TLmdNFSe nfse;
+  TLmdNFSeDANFSeFR danfse;
+  LadoNFSe() { ConfigurarComponentesNFSe(nfse, danfse); }
+};
+
 // The components a batch worker keeps for all its files, with the item list on as the preview
 // shows it. Each side is made with its first file: most runs print one side only, and the
 // other's data sets would be built for nothing.
@@ -160,6 +167,10 @@ class Componentes {
     if (!mdfe_) mdfe_ = std::make_unique<LadoMDFe>();
     return *mdfe_;
   }
+  LadoNFSe &NFSe() {
+    if (!nfse_) nfse_ = std::make_unique<LadoNFSe>();
+    return *nfse_;
+  }
   // The documents of the file, in place of the last file's, on the side that EscolherLado
   // gives (a path whose side the content contradicts follows the content: NotaDaCarga says
   // so).
@@ -167,6 +178,7 @@ class Componentes {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
     if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
+    if (nfse_) nfse_->nfse.NotasServico().Clear();
     const ArquivoAberto aberto = AbrirArquivo(caminho);
     const LadoEscolhido &escolha = aberto.escolha;
     nota_ = escolha.aviso;
@@ -175,6 +187,8 @@ class Componentes {
       MDFe().mdfe.Manifestos().LoadFromParsed(aberto.arquivo);
     } else if (escolha.lado == LadoDocumento::CTe) {
       CTe().cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
+    } else if (escolha.lado == LadoDocumento::NFSe) {
+      NFSe().nfse.NotasServico().LoadFromParsed(aberto.arquivo);
     } else {
       NFe().nfe.NotasFiscais().LoadFromParsed(aberto.arquivo);
       NFe().danfe.Detalhado = true;
@@ -190,6 +204,8 @@ class Componentes {
       return mdfe_ ? Avisos(mdfe_->mdfe.Manifestos()) : std::string();
     if (ultimo_ == LadoDocumento::CTe)
       return cte_ ? Avisos(cte_->cte.Conhecimentos()) : std::string();
+    if (ultimo_ == LadoDocumento::NFSe)
+      return nfse_ ? Avisos(nfse_->nfse.NotasServico()) : std::string();
     return nfe_ ? Avisos(nfe_->nfe.NotasFiscais()) : std::string();
   }
 
@@ -197,6 +213,7 @@ class Componentes {
   std::unique_ptr<LadoNFe> nfe_;
   std::unique_ptr<LadoCTe> cte_;
   std::unique_ptr<LadoMDFe> mdfe_;
+  std::unique_ptr<LadoNFSe> nfse_;
   LadoDocumento ultimo_ = LadoDocumento::NFe;
   std::string nota_;
 };
@@ -221,6 +238,17 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
       m.damdfe.CarregarDados(manifestos[i].MDFe());
       if (i) json += ", ";
       json += DataSetsJson(m.damdfe);
+    }
+    return json + "]";
+  }
+  if (ladoDoArquivo == LadoDocumento::NFSe) {
+    LadoNFSe &nfse = c.NFSe();
+    const TNotasServico &notas = nfse.nfse.NotasServico();
+    ExigirDocumentos(notas, caminho, "Nenhuma NFS-e encontrada");
+    for (int i = 0; i < notas.Count(); ++i) {
+      nfse.danfse.CarregarDados(notas[i].NFSe());
+      if (i) json += ", ";
+      json += DataSetsJson(nfse.danfse);
     }
     return json + "]";
   }
@@ -290,6 +318,16 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
         lado.damdfe, manifestos.Count(), pasta, indice, porDocumento,
         [&](const mdfe::TMDFe *m) { lado.damdfe.ImprimirDAMDFEPDF(m); },
         [&](int i) -> const mdfe::TMDFe & { return manifestos[i].MDFe(); });
+  }
+  if (ladoDoArquivo == LadoDocumento::NFSe) {
+    LadoNFSe &lado = c.NFSe();
+    const TNotasServico &notas = lado.nfse.NotasServico();
+    ExigirDocumentos(notas, caminho, "Nenhuma NFS-e encontrada");
+    ConferirNFSe(lado.nfse, lado.danfse, c.assinatura);
+    return PdfsDosDocumentos(
+        lado.danfse, notas.Count(), pasta, indice, porDocumento,
+        [&](const TNFSe *nfse) { lado.danfse.ImprimirDANFSePDF(nfse); },
+        [&](int i) -> const TNFSe & { return notas[i].NFSe(); });
   }
   if (ladoDoArquivo == LadoDocumento::CTe) {
     LadoCTe &lado = c.CTe();
@@ -448,6 +486,10 @@ std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return JsonDasTabelas(da
 
 std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe) {
   return JsonDasTabelas(damdfe.DataSets());
+}
+
+std::string DataSetsJson(const TLmdNFSeDANFSeFR &danfse) {
+  return JsonDasTabelas(danfse.DataSets());
 }
 
 int ExportPdf(const std::string &pasta, const std::string &caminho, std::FILE *out,

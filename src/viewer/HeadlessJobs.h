@@ -10,6 +10,7 @@
 
 #include "LmdCTeDACTEFR.h"
 #include "LmdMDFeDAMDFEFR.h"
+#include "LmdNFSeDANFSeFR.h"
 #include "LmdNFeDANFEFR.h"
 
 namespace lumidoc::viewer {
@@ -58,5 +59,6 @@ bool GravarNaSaida(std::FILE *out, const std::string &texto, std::FILE *err);
 std::string DataSetsJson(const TLmdNFeFRClass &dados);
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte);
 std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe);
+std::string DataSetsJson(const TLmdNFSeDANFSeFR &danfse);
 
 }  // namespace lumidoc::viewer

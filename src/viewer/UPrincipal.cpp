@@ -30,6 +30,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent) {
   ConfigurarComponentes(LmdNFe, LmdNFeDANFEFR);
   ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
   ConfigurarComponentesMDFe(LmdMDFe, LmdMDFeDAMDFEFR);
+  ConfigurarComponentesNFSe(LmdNFSe, LmdNFSeDANFSeFR);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -115,6 +116,15 @@ void MainForm::CarregarEImprimirMDFe(const ParsedFilePtr &arquivo) {
   LmdMDFeDAMDFEFR.ImprimirDAMDFE(nullptr);
 }
 
+void MainForm::CarregarEImprimirNFSe(const ParsedFilePtr &arquivo) {
+  LmdNFSeDANFSeFR.FastFile = fastFile_;
+  LmdNFSe.NotasServico().LoadFromParsed(arquivo);
+  MostrarAvisos(LmdNFSe.NotasServico().Count(), LmdNFSe.NotasServico().Avisos(),
+                LmdNFSeDANFSeFR.MostrarPreview);
+  ConferirNFSe(LmdNFSe, LmdNFSeDANFSeFR, LerConfiguracaoAssinatura());
+  LmdNFSeDANFSeFR.ImprimirDANFSe(nullptr);
+}
+
 void MainForm::CarregarEImprimir(const std::string &caminho) {
   const ArquivoAberto aberto = AbrirArquivo(caminho);
   const LadoEscolhido &escolha = aberto.escolha;
@@ -127,6 +137,10 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
   }
   if (lado_ == LadoDocumento::MDFe) {
     CarregarEImprimirMDFe(aberto.arquivo);
+    return;
+  }
+  if (lado_ == LadoDocumento::NFSe) {
+    CarregarEImprimirNFSe(aberto.arquivo);
     return;
   }
   LmdNFeDANFEFR.FastFile = fastFile_;

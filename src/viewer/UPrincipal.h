@@ -12,6 +12,7 @@
 #include "LmdNFeDANFEFR.h"
 #include "ViewerCTe.h"
 #include "ViewerMDFe.h"
+#include "ViewerNFSe.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -45,11 +46,14 @@ class MainForm : public QWidget {
   TLmdCTeDACTEFR LmdCTeDACTEFR;
   mdfe::TLmdMDFe LmdMDFe;
   mdfe::TLmdMDFeDAMDFEFR LmdMDFeDAMDFEFR;
+  TLmdNFSe LmdNFSe;
+  TLmdNFSeDANFSeFR LmdNFSeDANFSeFR;
 
  private:
   void CarregarEImprimir(const std::string &caminho);
   void CarregarEImprimirCTe(const ParsedFilePtr &arquivo);
   void CarregarEImprimirMDFe(const ParsedFilePtr &arquivo);
+  void CarregarEImprimirNFSe(const ParsedFilePtr &arquivo);
   void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 
   void Avisar(const std::string &mensagem, bool erro);

@@ -9,8 +9,10 @@
 #include "DacteCamposSignificado.h"
 #include "DamdfeCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
+#include "DanfseCamposSignificado.h"
 #include "LmdCTeDACTEFR.h"
 #include "LmdMDFeDAMDFEFR.h"
+#include "LmdNFSeDANFSeFR.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 
@@ -30,6 +32,7 @@ void ComSecoesDeCampos(
   danfe.SetDataSetsToFrxReport();
   TLmdCTeDACTEFR dacte;
   mdfe::TLmdMDFeDAMDFEFR damdfe;
+  TLmdNFSeDANFSeFR danfse;
   const std::vector<report::FieldReferenceSection> secoes = {
       {QStringLiteral("DANFE (NF-e e NFC-e): `DANFeRetrato.fr3`"),
        QStringLiteral("Os conjuntos de dados que o modelo do DANFE lê, na ordem em que o relatório "
@@ -48,6 +51,11 @@ void ComSecoesDeCampos(
            "CNPJ e chaves formatados). O mesmo modelo tem a página em retrato e a em "
            "paisagem, escolhida por `Parametros.Formato`."),
        Constantes(damdfe.DataSets()), mdfe::SignificadosDosCampos().meanings()},
+      {QStringLiteral("DANFSe (NFS-e nacional): `DANFSe.fr3`"),
+       QStringLiteral("Os conjuntos de dados que o modelo do DANFSe lê, uma linha cada. Todo campo "
+                      "é texto já na forma impressa (máscaras, descrições dos códigos), com \"-\" "
+                      "onde o XML nada traz."),
+       Constantes(danfse.DataSets()), danfse::SignificadosDosCampos().meanings()},
   };
   usar(secoes);
 }
@@ -59,7 +67,8 @@ QString ReferenciaDeCampos() {
         QStringLiteral("Campos dos modelos de impressão"),
         QStringLiteral(
             "Referência, para quem escreve modelos (veja [templates.md](templates.md)), de "
-            "todos os conjuntos de dados e campos que o DANFE, o DACTE e o DAMDFE recebem. Um "
+            "todos os conjuntos de dados e campos que o DANFE, o DACTE, o DAMDFE e o DANFSe "
+            "recebem. Um "
             "texto do "
             "modelo lê um campo por `[Conjunto.\"Campo\"]`, por exemplo "
             "`[Identificacao.\"NNF\"]`; nomes de campo não distinguem maiúsculas. O tamanho de "

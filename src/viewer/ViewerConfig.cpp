@@ -27,6 +27,7 @@ std::string ModeloConfigurado(LadoDocumento lado) {
   const QSettings settings = ConfiguracaoDoUsuario();
   const QString chave = lado == LadoDocumento::CTe    ? QStringLiteral("ModeloCTe")
                         : lado == LadoDocumento::MDFe ? QStringLiteral("ModeloMDFe")
+                        : lado == LadoDocumento::NFSe ? QStringLiteral("ModeloNFSe")
                                                       : QStringLiteral("Modelo");
   const QString caminho = settings.value(chave).toString().trimmed();
   if (caminho.isEmpty()) return {};

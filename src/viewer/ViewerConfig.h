@@ -30,9 +30,9 @@ std::string ValorDoDACTE(const char *nome);
 
 // The template a side prints with. A user's own template needs no write access to the
 // program's folder: `--modelo ARQUIVO` (EscolherModelo, for both sides, for the rest of the
-// process), else the keys Modelo (NF-e), ModeloCTe (CT-e) and ModeloMDFe (MDF-e) of lumidoc.conf (a
-// relative path is taken from the settings file's folder), else the side's template beside the
-// program.
+// process), else the keys Modelo (NF-e), ModeloCTe (CT-e), ModeloMDFe (MDF-e) and ModeloNFSe
+// (NFS-e) of lumidoc.conf (a relative path is taken from the settings file's folder), else the
+// side's template beside the program.
 std::string TemplateDoLado(LadoDocumento lado);
 void EscolherModelo(std::string caminho);
 

@@ -9,6 +9,7 @@
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
 #include "ViewerMDFe.h"
+#include "ViewerNFSe.h"
 #include "ViewerStartup.h"
 
 namespace lumidoc::viewer {
@@ -59,6 +60,7 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     std::fprintf(out, "Arquivo: %s\nTipo: %s\nModelo de impressão: %s\n", caminho.c_str(),
                  lado == LadoDocumento::CTe    ? "CT-e"
                  : lado == LadoDocumento::MDFe ? "MDF-e"
+                 : lado == LadoDocumento::NFSe ? "NFS-e"
                                                : "NF-e",
                  TemplateDoLado(lado).c_str());
     if (lado == LadoDocumento::MDFe) {
@@ -68,6 +70,14 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
       for (const std::string &aviso : componente.Manifestos().Avisos())
         std::fprintf(err, "lumidoc: %s\n", aviso.c_str());
       return componente.Manifestos().Avisos().empty() ? 0 : 1;
+    }
+    if (lado == LadoDocumento::NFSe) {
+      TLmdNFSe nfse;
+      nfse.NotasServico().LoadFromParsed(aberto.arquivo);
+      ListarNotasServico(nfse.NotasServico(), out);
+      for (const std::string &aviso : nfse.NotasServico().Avisos())
+        std::fprintf(err, "lumidoc: %s\n", aviso.c_str());
+      return nfse.NotasServico().Avisos().empty() ? 0 : 1;
     }
     if (lado == LadoDocumento::CTe) {
       TLmdCTe cte;

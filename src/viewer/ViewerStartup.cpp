@@ -15,11 +15,13 @@ struct FamiliasDoLado {
   LadoDocumento lado;
   const char *nome;
   std::initializer_list<DocumentFamily> familias;
+  bool peloCaminho = true;  // a side a path may name (NF-e, CT-e); else only the content does
 };
 const FamiliasDoLado kLados[] = {
     {LadoDocumento::NFe, "NF-e", {DocumentFamily::NFe}},
     {LadoDocumento::CTe, "CT-e", {DocumentFamily::CTe, DocumentFamily::CTeOS}},
     {LadoDocumento::MDFe, "MDF-e", {DocumentFamily::MDFe}},
+    {LadoDocumento::NFSe, "NFS-e", {DocumentFamily::NFSe, DocumentFamily::EventoNFSe}, false},
 };
 
 const FamiliasDoLado &Familias(LadoDocumento lado) {
@@ -47,6 +49,7 @@ std::string CaminhoTemplate(LadoDocumento lado, std::string_view pastaPrograma) 
   std::string caminho(pastaPrograma);
   caminho += lado == LadoDocumento::CTe    ? kTemplateDACTE
              : lado == LadoDocumento::MDFe ? kTemplateDAMDFE
+             : lado == LadoDocumento::NFSe ? kTemplateDANFSe
                                            : kTemplateDANFE;
   return caminho;
 }
@@ -59,6 +62,7 @@ LadoEscolhido EscolherLado(std::string_view caminho, const ParsedFile &arquivo) 
     return {LadoDocumento::MDFe, {}};
   for (const FamiliasDoLado &outro : kLados) {
     if (outro.lado == peloCaminho || !TemDocumentos(arquivo, outro)) continue;
+    if (!outro.peloCaminho) return {outro.lado, {}};
     return {outro.lado, "o caminho \"" + std::string(caminho) + "\" indica " + doCaminho.nome +
                             ", mas o arquivo não contém " + doCaminho.nome + " e contém " +
                             outro.nome + ": lido como " + outro.nome + "."};

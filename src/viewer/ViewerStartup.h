@@ -9,7 +9,7 @@
 
 namespace lumidoc::viewer {
 
-enum class LadoDocumento { NFe, CTe, MDFe };
+enum class LadoDocumento { NFe, CTe, MDFe, NFSe };
 
 inline constexpr std::string_view kMensagemSemArquivo =
     "Associe um arquivo XML da NF-e ou CT-e ao aplicativo e abra o XML com duplo clique ou "
@@ -17,6 +17,7 @@ inline constexpr std::string_view kMensagemSemArquivo =
 inline constexpr std::string_view kTemplateDANFE = "DANFeRetrato.fr3";
 inline constexpr std::string_view kTemplateDACTE = "DACTE_RETRATO.fr3";
 inline constexpr std::string_view kTemplateDAMDFE = "DAMDFE.fr3";
+inline constexpr std::string_view kTemplateDANFSe = "DANFSe.fr3";
 
 // A path is a CT-e when the letters C, T, E stand in a row anywhere in it, in any case,
 // folder names included; the file's contents play no part.
@@ -27,6 +28,8 @@ LadoDocumento DecidirLado(std::string_view caminho);
 // standard error. Each side is recognised by the documents located in the parsed file (a comment
 // or a CDATA section does not count). A file that holds MDF-e (or events of MDF-e alone) and none
 // of the path's side is an MDF-e, without a warning: no path names that side.
+// The NFS-e has no path rule either: a file that holds one (or NFS-e events alone) and none of
+// the path's side is an NFS-e, without a warning.
 struct LadoEscolhido {
   LadoDocumento lado;
   std::string aviso;  // empty when the path's side holds

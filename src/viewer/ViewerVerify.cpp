@@ -169,7 +169,7 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
         lista = verificador.VerifyFile(bytes, caminho);
         if (lista.empty())
           lista.push_back(
-              SemDocumento("nenhum documento fiscal (NF-e, CT-e, MDF-e ou evento) no "
+              SemDocumento("nenhum documento fiscal (NF-e, CT-e, MDF-e, NFS-e ou evento) no "
                            "arquivo"));
       } catch (const std::exception &e) {
         lista = {SemDocumento(e.what())};
@@ -257,6 +257,17 @@ void ConferirNFe(const TLmdNFe &nfe, TLmdNFeDANFEFR &danfe, const ConfiguracaoAs
     avisos.push_back(AvisoDoDocumento(nota.ArquivoLido(), nota.Localizado(), config));
   }
   danfe.AvisosDocumentos = std::move(avisos);
+}
+
+// The note's own signature decides its notice and mark; its DPS is part of what it covers.
+void ConferirNFSe(const TLmdNFSe &nfse, TLmdNFSeDANFSeFR &danfse,
+                  const ConfiguracaoAssinatura &config) {
+  std::vector<printout::DocumentNotice> avisos;
+  for (int i = 0; i < nfse.NotasServico().Count(); ++i) {
+    const NotaServico &nota = nfse.NotasServico()[i];
+    avisos.push_back(AvisoDoDocumento(nota.ArquivoLido(), nota.Localizado(), config));
+  }
+  danfse.AvisosDocumentos = std::move(avisos);
 }
 
 void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAssinatura &config) {

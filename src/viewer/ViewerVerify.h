@@ -9,6 +9,7 @@
 #include "LmdCTe.h"
 #include "LmdCTeDACTEFR.h"
 #include "LmdMDFeDAMDFEFR.h"
+#include "LmdNFSeDANFSeFR.h"
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "SignatureVerifier.h"
@@ -34,7 +35,8 @@ void UsarCertificados(const std::string &pasta);
 // the folder cannot be read.
 const verify::SignatureVerifier &Verificador(const std::string &certificados);
 
-// --verificar: every document the verifier checks (NF-e, NFC-e, CT-e, CT-e OS, MDF-e, events)
+// --verificar: every document the verifier checks (NF-e, NFC-e, CT-e, CT-e OS, MDF-e, events,
+// the NFS-e and its DPS)
 // of the files and folders (their .xml files, collected as the batch jobs collect them), on
 // `trabalhos` workers; one line per document in input and file order,
 // "arquivo<TAB>chave<TAB>resultado<TAB>mensagem", or JSON. Each file is read once (its size
@@ -63,6 +65,10 @@ void ConferirCTe(const TLmdCTe &cte, TLmdCTeDACTEFR &dacte, const ConfiguracaoAs
 
 // The same for each loaded MDF-e, for the DAMDFE.
 void ConferirMDFe(const mdfe::TLmdMDFe &mdfe, mdfe::TLmdMDFeDAMDFEFR &damdfe,
+                  const ConfiguracaoAssinatura &config);
+
+// The same for each loaded NFS-e, by the signature of the note (infNFSe), for the DANFSe.
+void ConferirNFSe(const TLmdNFSe &nfse, TLmdNFSeDANFSeFR &danfse,
                   const ConfiguracaoAssinatura &config);
 
 // The notice of one document from its verification.

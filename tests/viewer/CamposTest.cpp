@@ -9,6 +9,7 @@
 #include "DacteCamposSignificado.h"
 #include "DamdfeCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
+#include "DanfseCamposSignificado.h"
 #include "ViewerCampos.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(ReferenciaDeCampos, DocsCamposIsWhatTheCodeGenerates) {
 
 TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
   ComSecoesDeCampos([](const std::vector<FieldReferenceSection> &secoes) {
-    ASSERT_EQ(secoes.size(), 3u);
+    ASSERT_EQ(secoes.size(), 4u);
     for (const FieldReferenceSection &secao : secoes) {
       EXPECT_FALSE(secao.dataSets.empty()) << secao.title.toStdString();
       QStringList semSignificado;
@@ -57,7 +58,8 @@ TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
           << secao.title.toStdString() << ": sem significado em "
           << semSignificado.join(QStringLiteral(", ")).toStdString()
           << " (acrescente-o em src/danfe/DanfeCamposSignificado.cpp, "
-             "src/dacte/DacteCamposSignificado.cpp ou src/damdfe/DamdfeCamposSignificado.cpp)";
+             "src/dacte/DacteCamposSignificado.cpp, src/damdfe/DamdfeCamposSignificado.cpp ou "
+             "src/danfse/DanfseCamposSignificado.cpp)";
     }
   });
 }
@@ -65,9 +67,10 @@ TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
 // A meaning left behind by a field renamed or removed would never print.
 TEST(ReferenciaDeCampos, EveryMeaningBelongsToADataSetOrField) {
   ComSecoesDeCampos([](const std::vector<FieldReferenceSection> &secoes) {
-    const FieldMeaningTable *tabelas[] = {&lumidoc::danfe::SignificadosDosCampos(),
-                                          &lumidoc::dacte::SignificadosDosCampos(),
-                                          &lumidoc::mdfe::SignificadosDosCampos()};
+    const FieldMeaningTable *tabelas[] = {
+        &lumidoc::danfe::SignificadosDosCampos(), &lumidoc::dacte::SignificadosDosCampos(),
+        &lumidoc::mdfe::SignificadosDosCampos(), &lumidoc::danfse::SignificadosDosCampos()};
+    ASSERT_EQ(secoes.size(), std::size(tabelas));
     for (size_t lado = 0; lado < std::size(tabelas); ++lado) {
       QSet<QString> existentes;
       for (const lumidoc::report::DataSet *tabela : secoes[lado].dataSets) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,6 +107,51 @@ TEST(LumidocPdf, WritesTheDacteOfTheSampleCTe) {
   EXPECT_NE(info.out.find("Tipo: CT-e"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("DACTE_RETRATO.fr3"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Emitente: TRANSPORTES EXEMPLO LTDA"), std::string::npos) << info.out;
+}
+
+// The NFS-e side: the content decides it (here under a path that says CT-e, with no warning),
+// and the DANFSe is named after the 50-character key with "-nfse".
+TEST(LumidocPdf, WritesTheDanfseOfTheSampleNFSe) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const std::string nfse = dir + "/cte-parece-mas-nao-e.xml";
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(kExemplos + "/nfse/nfse-exemplo.xml"),
+                          QString::fromStdString(nfse)));
+  const Saida saida = Rodar("--pdf " + Aspas(dir) + " " + Aspas(nfse), dir);
+  ASSERT_EQ(saida.status, 0) << saida.err;
+  EXPECT_EQ(saida.err, "");
+  const std::string arquivo = dir + "/35503081299888777000166000000000098726071234567891-nfse.pdf";
+  EXPECT_EQ(saida.out, arquivo + "\n");
+  const std::string texto = TextoDoPdf(arquivo);
+  for (const char *esperado : {"DANFSe v2.0", "35503081299888777000166000000000098726071234567891",
+                               "CÓDIGO & CIA SERVIÇOS LTDA", "CLIENTE MODELO S.A.", "R$ 1.829,02"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+
+  const Saida dados = Rodar("--dump-data " + Aspas(nfse), dir);
+  ASSERT_EQ(dados.status, 0) << dados.err;
+  const QJsonObject raiz = QJsonDocument::fromJson(QByteArray::fromStdString(dados.out)).object();
+  const QJsonArray documentos = raiz.value(QStringLiteral("documents")).toArray();
+  ASSERT_EQ(documentos.size(), 1);
+  const QJsonObject tabelas = documentos[0].toObject().value(QStringLiteral("datasets")).toObject();
+  EXPECT_EQ(tabelas.size(), 12);
+  EXPECT_EQ(tabelas.value(QStringLiteral("Identificacao"))[0][QStringLiteral("Numero")].toString(),
+            QStringLiteral("987"));
+
+  const Saida info = Rodar("--info " + Aspas(nfse), dir);
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("Tipo: NFS-e"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("DANFSe.fr3"), std::string::npos) << info.out;
+
+  // Not signed: the note and its DPS are listed, and the file does not verify.
+  const Saida verificar = Rodar("--verificar " + Aspas(nfse), dir);
+  EXPECT_EQ(verificar.status, 1);
+  EXPECT_NE(
+      verificar.out.find("35503081299888777000166000000000098726071234567891\tsem-assinatura"),
+      std::string::npos)
+      << verificar.out;
+  EXPECT_NE(verificar.out.find("355030829988877700016600002000000000000315\tsem-assinatura"),
+            std::string::npos)
+      << verificar.out;
 }
 
 TEST(LumidocPdf, WritesTheReceiptOfAnNFCe) {
