@@ -31,7 +31,9 @@ void Verify(benchmark::State &state, const verify::SignatureVerifier &verifier) 
   const std::string xml = SignedDocument(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const std::vector<verify::Verification> results = verifier.VerifyFile(xml);
-    if (results.size() != 1 || !results[0].Verified()) {
+    // Without a chain folder the best result is "cadeia-nao-verificada".
+    if (results.size() != 1 || (results[0].outcome != verify::Outcome::Valid &&
+                                results[0].outcome != verify::Outcome::ChainNotChecked)) {
       state.SkipWithError(results.empty() ? "nenhum documento" : results[0].reason.c_str());
       break;
     }
@@ -72,7 +74,10 @@ void PdfOfFile(benchmark::State &state, bool check) {
   viewer::ConfigurarComponentes(nfe, danfe);
   danfe.FastFile = DANFE_TEMPLATE;
   danfe.SetPathPDF(folder.path().toStdString());
-  const viewer::ConfiguracaoAssinatura config;
+  viewer::ConfiguracaoAssinatura config;
+  std::filesystem::create_directories(folder.path().toStdString() + "/raiz");
+  std::ofstream(folder.path().toStdString() + "/raiz/ac.pem") << ToPem(TestPki::Get().ca.get());
+  config.Certificados = folder.path().toStdString() + "/raiz";
   for (auto _ : state) {
     nfe.NotasFiscais().Clear();
     nfe.NotasFiscais().LoadFromFile(path);

@@ -3,7 +3,10 @@
 //   (the counter `ratio` is the first over the second), with the fonts noted by an earlier run
 //   and on the system's whole font configuration;
 // - batch: `lumidoc --pdf` over a folder of 1,000 one-item NF-e on one worker and on every core
-//   (the counter `notes_per_s`).
+//   (the counter `notes_per_s`);
+// - signed: `lumidoc --pdf` of a signed one-item NF-e (parse, locate, verify, print) run in turns
+//   with another build of the program named by LUMIDOC_REFERENCIA on the same file (the counter
+//   `ratio` is this build's time over the other's); skipped when the variable is not set.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,15 +22,17 @@
 #include <vector>
 
 #include "NFeDocumentGenerator.h"
+#include "TestSigning.h"
 
 extern char **environ;
 
 namespace {
 
-// Runs the program with `args`, its output thrown away; the exit status.
-int Run(const std::vector<std::string> &args) {
+// Runs the program (`exe`: this build's when empty) with `args`, its output thrown away; the exit
+// status.
+int Run(const std::vector<std::string> &args, std::string exe = {}) {
   std::vector<char *> argv;
-  std::string exe = LUMIDOC_EXE;
+  if (exe.empty()) exe = LUMIDOC_EXE;
   argv.push_back(exe.data());
   std::vector<std::string> copies = args;
   for (std::string &arg : copies) argv.push_back(arg.data());
@@ -44,9 +49,10 @@ int Run(const std::vector<std::string> &args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-double Seconds(const std::vector<std::string> &args, benchmark::State &state) {
+double Seconds(const std::vector<std::string> &args, benchmark::State &state,
+               const std::string &exe = {}) {
   const auto start = std::chrono::steady_clock::now();
-  if (Run(args) != 0) state.SkipWithError("lumidoc failed");
+  if (Run(args, exe) != 0) state.SkipWithError("lumidoc failed");
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -95,6 +101,33 @@ void BM_BatchOfOneItemNotes(benchmark::State &state) {
       static_cast<double>(state.iterations()) * kNotes, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BatchOfOneItemNotes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SignedPdfAgainstReference(benchmark::State &state) {
+  const char *reference = std::getenv("LUMIDOC_REFERENCIA");
+  if (!reference || !*reference) {
+    state.SkipWithError("LUMIDOC_REFERENCIA não definido");
+    return;
+  }
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  const lumidoc::verify::testing::TestPki &pki = lumidoc::verify::testing::TestPki::Get();
+  Write(folder + "/nota.xml",
+        lumidoc::verify::testing::SignXml(lumidoc::bench::GeneratedFile(1, 1), "infNFe",
+                                          pki.signerKey.get(), pki.signer.get()));
+  const std::vector<std::string> args = {"--pdf", folder + "/pdf", folder + "/nota.xml"};
+  Run(args);
+  Run(args, reference);
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    const double one = Seconds(args, state);
+    state.SetIterationTime(one);
+    ours += one;
+    theirs += Seconds(args, state, reference);
+  }
+  state.counters["reference_ms"] = theirs * 1000 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = ours / theirs;
+}
+BENCHMARK(BM_SignedPdfAgainstReference)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

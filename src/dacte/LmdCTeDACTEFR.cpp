@@ -6,6 +6,7 @@
 #include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "ReportError.h"
+#include "dfeCNPJAlfanumerico.h"
 
 namespace lumidoc {
 
@@ -173,7 +174,9 @@ void TLmdCTeDACTEFR::ImprimirDACTE(const TCTe *ACTE) {
   FfrxReport.printOptions.copies = NumCopias;
   FfrxReport.printOptions.showDialog = MostrarStatus;
   FfrxReport.printOptions.printerName = dacte::Q(Impressora);
-  Execucao().MostrarOuImprimir(MostrarPreview, "DACTE " + OnlyNumber(FCTe->infCTe.Id), Sistema);
+  // The key keeps the letters of an alphanumeric CNPJ, as the DANFE's title does.
+  Execucao().MostrarOuImprimir(MostrarPreview, "DACTE " + SomenteChaveAcesso(FCTe->infCTe.Id),
+                               Sistema);
 }
 
 // A key with letters (the alphanumeric keys of 2026 on) keeps them in the file name.

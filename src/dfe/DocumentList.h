@@ -148,6 +148,14 @@ class DocumentList {
   }
   // The documents of a file parsed already (the viewer parses a file once for all its steps).
   bool LoadFromParsed(const ParsedFilePtr &arquivo) { return Carregar(arquivo); }
+  // Lets go of the parsed files the items were read from (their trees), once their signatures
+  // are checked: printing needs the models alone. Localizado() is nullptr afterwards.
+  void SoltarArquivosLidos() {
+    for (const std::unique_ptr<Document> &item : items_) {
+      item->arquivoLido_.reset();
+      item->localizado_ = nullptr;
+    }
+  }
 
   // What the last load found wrong without stopping: content outside the documents, a last
   // document cut short, the reading notes of its documents.

@@ -301,9 +301,16 @@ class Locator {
   // The canonical form of the signed element, and the reader's text.
   void Canonical(LocatedDocument &document) {
     if (!document.signedElement) return;
-    if (!xml::CanonicalText(document.signedElement, document.canonical))
+    std::string canonical;
+    if (!xml::CanonicalText(document.signedElement, canonical))
       document.problem = "a forma canônica do documento não pôde ser gerada";
-    document.readerText = ReaderForm(document.signedElement, document.canonical);
+    if (NeedsPlainForm(document.signedElement, xml::NamespaceOf(document.signedElement))) {
+      document.readerText = ReaderForm(document.signedElement, canonical);
+      document.canonicalApart = std::move(canonical);
+    } else {
+      document.canonicalLength = canonical.size();
+      document.readerText = std::move(canonical);
+    }
     for (const xmlNode *part : {static_cast<const xmlNode *>(document.supplement),
                                 static_cast<const xmlNode *>(document.signature),
                                 static_cast<const xmlNode *>(document.protocol)}) {
@@ -381,8 +388,8 @@ std::shared_ptr<const ParsedFile> ParsedFile::FromBytes(std::string_view bytes,
   file->nome_ = nome;
   std::string error;
   {
-    const std::string text = xml::DecodeFileBytes(bytes);
-    file->trees_ = xml::ParseDocuments(text, error);
+    std::string decoded;
+    file->trees_ = xml::ParseDocuments(xml::FileText(bytes, decoded), error);
   }
   if (!error.empty())
     throw ELmdDFeException((nome.empty() ? std::string() : "Arquivo \"" + nome + "\": ") + error +

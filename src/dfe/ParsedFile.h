@@ -56,16 +56,24 @@ struct LocatedDocument {
   std::string id;                           // the signed element's Id, as written
   std::string key;        // its key: exact, "" when the Id does not hold a valid one
   std::string eventType;  // an event's tpEvento
-  // Canonical XML 1.0 of the signed element: what the digest covers.
-  std::string canonical;
   // Why the document cannot be taken as written (two signed elements, two signatures), or "".
   std::string problem;
 
+  // Canonical XML 1.0 of the signed element: what the digest covers. For a document written as
+  // the layouts write it (no prefix, no foreign element) it is the start of ReaderText, kept once.
+  std::string_view Canonical() const {
+    return canonicalApart.empty() && !readerText.empty()
+               ? std::string_view(readerText).substr(0, canonicalLength)
+               : std::string_view(canonicalApart);
+  }
   // The canonical form of the signed element, then of its supplement, signature and protocol:
   // all a reader of this document gets. The document's own elements are written without a
   // prefix; elements of another namespace are left out (and listed as outside content).
   const std::string &ReaderText() const { return readerText; }
+
   std::string readerText;
+  size_t canonicalLength = 0;
+  std::string canonicalApart;  // when the reader's form of the signed element differs
 };
 
 class ParsedFile {

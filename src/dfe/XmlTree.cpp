@@ -161,10 +161,15 @@ void EnsureXml() {
   xmlSetStructuredErrorFunc(nullptr, SilentStructured);
 }
 
-std::string DecodeFileBytes(std::string_view bytes) {
-  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(bytes.substr(2), false);
-  if (bytes.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(bytes.substr(2), true);
-  return DecodeXmlBytes(bytes);
+std::string_view FileText(std::string_view bytes, std::string &storage) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return storage = Utf16ToUtf8(bytes.substr(2), false);
+  if (bytes.substr(0, 2) == "\xFE\xFF") return storage = Utf16ToUtf8(bytes.substr(2), true);
+  std::string_view text = bytes;
+  const bool bom = text.substr(0, 3) == "\xEF\xBB\xBF";
+  if (bom) text.remove_prefix(3);
+  const std::string encoding = bom ? std::string("utf-8") : LowerCase(DeclaredEncoding(text));
+  if ((encoding.empty() || encoding == "utf-8") && IsValidUtf8(text)) return text;
+  return storage = DecodeXmlBytes(bytes);
 }
 
 std::vector<XmlDocPtr> ParseDocuments(std::string_view text, std::string &error) {

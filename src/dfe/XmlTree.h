@@ -31,7 +31,9 @@ std::vector<XmlDocPtr> ParseDocuments(std::string_view utf8, std::string &error)
 
 // The bytes of a file as UTF-8 text for the parser: a byte-order mark (UTF-8, UTF-16) decides;
 // without one, the declared encoding (UTF-8 when none, with stray bytes read as Windows-1252).
-std::string DecodeFileBytes(std::string_view bytes);
+// Bytes that are UTF-8 already are viewed where they are (a large file is not copied); others are
+// decoded into `storage`.
+std::string_view FileText(std::string_view bytes, std::string &storage);
 
 // The namespace URI of a node ("" when none).
 std::string_view NamespaceOf(const xmlNode *node);

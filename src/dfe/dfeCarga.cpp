@@ -86,7 +86,7 @@ size_t VerificarLimites(const LocatedDocument &documento, const ItemLimit &limit
   const std::string nome(documento.layout->name);
   size_t itens = 0;
   if (!limite.abreItem.empty()) {
-    itens = ContarAte(documento.canonical, limite.abreItem, limite.maximo);
+    itens = ContarAte(documento.Canonical(), limite.abreItem, limite.maximo);
     if (itens > limite.maximo)
       throw ELmdDFeException(prefixo + "a " + nome + " tem mais de " +
                              std::to_string(limite.maximo) +

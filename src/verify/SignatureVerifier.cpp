@@ -272,7 +272,7 @@ void CheckSignatureValue(const LocatedDocument &document, const KnownCertificate
     Fail(v, Outcome::InvalidSignature, "a forma canônica do documento não pôde ser gerada");
     return;
   }
-  if (!Digest(referenceForm->exclusive ? outraForma : document.canonical, md, computed)) {
+  if (!Digest(referenceForm->exclusive ? outraForma : document.Canonical(), md, computed)) {
     Fail(v, Outcome::InvalidSignature, "a forma canônica do documento não pôde ser gerada");
     return;
   }
@@ -442,7 +442,7 @@ void CheckUnsigned(const LocatedDocument &document, Verification &v) {
     return;
   }
   std::string computed, authorised;
-  v.digestChecked = Digest(document.canonical, EVP_sha1(), computed) &&
+  v.digestChecked = Digest(document.Canonical(), EVP_sha1(), computed) &&
                     DecodeBase64(v.protocolDigest, authorised);
   v.digestMatches = v.digestChecked && computed == authorised;
   if (v.digestMatches) {
@@ -456,6 +456,39 @@ void CheckUnsigned(const LocatedDocument &document, Verification &v) {
         "sem assinatura, e o resumo do elemento não é o digVal do protocolo: o XML foi "
         "alterado depois da autorização";
   }
+}
+
+// The key in the address of an NFC-e's QR code: "p=KEY|..." (versions 2 and 3) or "chNFe=KEY"
+// (version 1); and the address's host.
+void ReadQrCode(const LocatedDocument &document, Verification &v) {
+  if (document.layout->family != DocumentFamily::NFe || !document.supplement) return;
+  std::string url = Trimmed(Text(Child(document.supplement, "qrCode")));
+  if (url.empty()) return;
+  v.hasQrCode = true;
+  const size_t scheme = url.find("://");
+  const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+  v.qrCodeHost = url.substr(hostStart, url.find_first_of("/?", hostStart) - hostStart);
+  const size_t query = url.find('?');
+  for (const char *name : {"p=", "chNFe="}) {
+    for (size_t at = query == std::string::npos ? std::string::npos : query + 1;
+         at != std::string::npos && at < url.size();) {
+      const size_t end = url.find('&', at);
+      const std::string_view parameter = std::string_view(url).substr(at, end - at);
+      if (parameter.starts_with(name)) {
+        const std::string_view value = parameter.substr(std::string_view(name).size());
+        v.qrCodeKey = std::string(value.substr(0, value.find('|')));
+        break;
+      }
+      at = end == std::string::npos ? end : end + 1;
+    }
+    if (!v.qrCodeKey.empty()) break;
+  }
+  // Only the issuer's CSC, which the file does not carry, would check the rest of the code.
+  if (v.qrCodeKey != v.key)
+    Fail(v, Outcome::QrCodeMismatch,
+         "o QR Code leva à chave " +
+             (v.qrCodeKey.empty() ? std::string("(nenhuma)") : v.qrCodeKey) +
+             ", não à deste documento; o QR Code não é assinado");
 }
 
 // Where a kind writes its issuer and its date.
@@ -495,6 +528,7 @@ Verification VerifyDocument(const ParsedFile &file, const LocatedDocument &docum
   xmlNode *signature = document.signature;
   if (!signature) {
     CheckUnsigned(document, v);
+    if (v.outcome == Outcome::AuthorisedUnsigned) ReadQrCode(document, v);
     return v;
   }
   if (!document.problem.empty()) Fail(v, Outcome::InvalidSignature, document.problem);
@@ -522,6 +556,7 @@ Verification VerifyDocument(const ParsedFile &file, const LocatedDocument &docum
   if (v.outcome != Outcome::InvalidSignature) CheckSignatureValue(document, *signer, v);
   CheckSigner(carried, *signer, trusted, v);
   CheckProtocol(document, v);
+  ReadQrCode(document, v);
   return v;
 }
 

@@ -28,6 +28,7 @@ enum class Outcome {
   CertificateExpired,     // the certificate was not valid at the emission
   ChainNotTrusted,        // the chain does not reach the trusted roots of the folder
   ProtocolMismatch,       // the protocol's digest or key is not the document's
+  QrCodeMismatch,         // the NFC-e's QR code (not signed) leads to another document's key
   NoSignature,            // the document carries no signature (and no protocol to check it by)
   AuthorisedUnsigned,     // no signature, but the element's digest is the protocol's digVal
   NoProtocol,             // a sound signature, but no authorisation protocol
@@ -76,6 +77,9 @@ struct Verification {
   bool hasProtocol = false;
   std::string protocolKey, protocolDigest, protocolNumber, protocolStatus, protocolReason;
   FiscalStatus fiscal = FiscalStatus::Unknown;
+  // The NFC-e's QR code: the key its address carries ("" when none could be read).
+  bool hasQrCode = false;
+  std::string qrCodeKey, qrCodeHost;
   std::string cancellation;  // the registration number of a cancellation event, if any
 
   bool Verified() const { return outcome == Outcome::Valid && !FiscallyVoid(); }
@@ -95,7 +99,8 @@ struct Verification {
 
 // The one line that tells the user the result ("Assinatura válida — certificado de ...").
 std::string StatusLine(const Verification &v);
-// Several lines: the certificate, its validity, the digests and what was and was not checked.
+// Several lines below the status line (which they do not repeat): the certificate, its validity,
+// the digests and what was and was not checked.
 std::string DetailsText(const Verification &v);
 // The result's name for machines ("valida", "cadeia-nao-verificada", "cancelada", ...).
 const char *ResultCode(const Verification &v);

@@ -67,6 +67,7 @@ bool Verification::MarkAsAltered() const {
     case Outcome::NoSignature:
     case Outcome::NoProtocol:
     case Outcome::AuthorisedUnsigned:
+    case Outcome::QrCodeMismatch:  // the signed content is sound: the status line says it
       return false;
     default:
       return true;
@@ -104,6 +105,8 @@ const char *ResultCode(const Verification &v) {
       return "cadeia-nao-confiavel";
     case Outcome::ProtocolMismatch:
       return "protocolo-nao-confere";
+    case Outcome::QrCodeMismatch:
+      return "qrcode-nao-confere";
     case Outcome::NoProtocol:
       return "sem-protocolo";
     case Outcome::Reformatted:
@@ -196,6 +199,8 @@ std::string SignatureLine(const Verification &v) {
       return "CADEIA NÃO CONFERE: " + v.reason;
     case Outcome::ProtocolMismatch:
       return "AUTORIZAÇÃO NÃO CONFERE: " + v.reason;
+    case Outcome::QrCodeMismatch:
+      return "QR CODE NÃO CONFERE: " + v.reason;
     case Outcome::Unreadable:
       return "Não foi possível conferir a assinatura: " + v.reason;
   }
@@ -207,8 +212,8 @@ std::string SignatureLine(const Verification &v) {
 std::string StatusLine(const Verification &v) { return SignatureLine(v) + FiscalNote(v); }
 
 std::string DetailsText(const Verification &v) {
-  std::string text = StatusLine(v) + "\n\n";
-  text += "Chave: " + (v.key.empty() ? "(não encontrada)" : v.key) + "\n";
+  // The preview shows the status line above these lines: it is not repeated here.
+  std::string text = "Chave: " + (v.key.empty() ? "(não encontrada)" : v.key) + "\n";
   if (!v.issuerDocument.empty()) text += "Emitente: CNPJ/CPF " + v.issuerDocument + "\n";
   if (!v.emission.empty()) text += "Emissão: " + v.emission + "\n";
   text += "\nAssinatura\n";
@@ -258,6 +263,14 @@ std::string DetailsText(const Verification &v) {
     text += "  Resumo autorizado (digVal): " + v.protocolDigest + "\n";
     if (!v.cancellation.empty())
       text += "  Cancelamento registrado: protocolo " + v.cancellation + "\n";
+  }
+  if (v.hasQrCode) {
+    text += "\nQR Code (não assinado)\n";
+    text += "  Chave: " + (v.qrCodeKey.empty() ? std::string("(não encontrada)") : v.qrCodeKey) +
+            (v.qrCodeKey == v.key ? " (a do documento)" : " (NÃO é a do documento)") + "\n";
+    text += "  Endereço: " + v.qrCodeHost +
+            " (não conferido com a tabela nacional de endereços de consulta)\n";
+    text += "  O restante do QR Code só o CSC do emitente, que o arquivo não traz, confere\n";
   }
   return text;
 }

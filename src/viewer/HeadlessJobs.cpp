@@ -334,6 +334,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
     ConferirCTe(lado.cte, lado.dacte, c.assinatura);
+    lado.cte.Conhecimentos().SoltarArquivosLidos();
     return PdfsDosDocumentos(
         lado.dacte, conhecimentos.Count(), pasta, indice, porDocumento,
         [&](const TCTe *cte) { lado.dacte.ImprimirDACTEPDF(cte); },
@@ -345,6 +346,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   ConferirNFe(lado.nfe, lado.danfe, c.assinatura);
   for (const std::string &aviso : AvisosDeFormato(caminho, lado.nfe, lado.danfe))
     std::fprintf(stderr, "lumidoc: %s\n", aviso.c_str());
+  lado.nfe.NotasFiscais().SoltarArquivosLidos();
   return PdfsDosDocumentos(
       lado.danfe, notas.Count(), pasta, indice, porDocumento,
       [&](const TNFe *nfe) { lado.danfe.ImprimirDANFEPDF(nfe); },

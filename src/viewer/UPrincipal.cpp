@@ -104,6 +104,7 @@ void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
                 LmdCTeDACTEFR.MostrarPreview);
   ConferirCTe(LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
+  LmdCTe.Conhecimentos().SoltarArquivosLidos();
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
 }
 
@@ -150,6 +151,7 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
   ConferirNFe(LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
   for (const std::string &aviso : AvisosDeFormato(caminho, LmdNFe, LmdNFeDANFEFR))
     Avisar(aviso, false);
+  LmdNFe.NotasFiscais().SoltarArquivosLidos();
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }
 

@@ -104,7 +104,7 @@ TEST(Carga, TheReaderGetsTheCanonicalFormWithoutPrefixesOrForeignElements) {
       {});
   ASSERT_EQ(file->Documents().size(), 1u);
   const LocatedDocument &d = file->Documents()[0];
-  EXPECT_NE(d.canonical.find("<x:v xmlns:x=\"urn:outro\">9</x:v>"), std::string::npos);
+  EXPECT_NE(d.Canonical().find("<x:v xmlns:x=\"urn:outro\">9</x:v>"), std::string::npos);
   EXPECT_NE(d.ReaderText().find("<v>1</v><w></w></infCte>"), std::string::npos) << d.ReaderText();
   EXPECT_EQ(d.ReaderText().find("urn:outro"), std::string::npos);
   EXPECT_EQ(file->Outside().size(), 1u);

@@ -6,6 +6,7 @@
 
 #include "SignatureVerifier.h"
 #include "TestSigning.h"
+#include "Windows1252.h"
 
 namespace lumidoc::verify {
 namespace {
@@ -110,6 +111,8 @@ TEST(SignatureVerifier, SignerOutsideTheTrustedRootsFailsTheChain) {
   const Verification v = Only(verifier.VerifyFile(SignedNFe()));
   EXPECT_EQ(v.outcome, Outcome::ChainNotTrusted);
   EXPECT_EQ(v.chain, ChainStatus::NotTrusted);
+  // OpenSSL's reason, in Portuguese.
+  EXPECT_NE(v.reason.find("não está entre os confiáveis"), std::string::npos) << v.reason;
   EXPECT_TRUE(v.MarkAsAltered());
   (void)pki;
 }
@@ -174,6 +177,18 @@ const Change kChanges[] = {
                           Utc(2021, 1, 1), false, 3});
      },
      Outcome::CertificateExpired, "não estava válido na data de emissão"},
+    {"certificado_de_autoridade",
+     [](const std::string &) {
+       return SignedWith(
+           {"EMPRESA DE TESTE LTDA:12345678000195", "", Utc(2023, 1, 1), Utc(2026, 1, 1), true, 5});
+     },
+     Outcome::SignerMismatch, "autoridade certificadora"},
+    {"certificado_sem_uso_de_assinatura",
+     [](const std::string &) {
+       return SignedWith({"EMPRESA DE TESTE LTDA:12345678000195", "", Utc(2023, 1, 1),
+                          Utc(2026, 1, 1), false, 6, "critical,keyEncipherment"});
+     },
+     Outcome::SignerMismatch, "não tem o uso de assinatura digital"},
     {"outro_cnpj",
      [](const std::string &) {
        return SignedWith(
@@ -338,7 +353,98 @@ TEST(SignatureVerifier, IsoLatinFileVerifiesOnItsCharacters) {
   }
   latin = Replaced(latin, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
   EXPECT_EQ(VerifyNFe(latin).outcome, Outcome::ChainNotChecked);
+  // UTF-16 with its byte-order mark, either byte order.
+  for (const bool bigEndian : {false, true}) {
+    std::string utf16 = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const std::string text = Replaced(xml, "encoding=\"UTF-8\"", "encoding=\"UTF-16\"");
+    std::u16string units;
+    for (size_t i = 0; i < text.size();) {
+      char32_t cp = 0;
+      NextUtf8CodePoint(text, i, cp);
+      units += static_cast<char16_t>(cp);  // the fixture's letters are all in the first plane
+    }
+    for (const char16_t unit : units) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      utf16 += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    EXPECT_EQ(VerifyNFe(utf16).outcome, Outcome::ChainNotChecked) << bigEndian;
+  }
   (void)pki;
+}
+
+// The NFC-e's QR code is outside the signed element: its key must be the document's.
+TEST(SignatureVerifier, TheQrCodeLeadsToTheDocumentsKey) {
+  const std::string key = "35240112345678000195550010000012341000012345";
+  const std::string other = "35240112345678000195550010000099991000099999";
+  const struct {
+    const char *name;
+    std::string url;
+    Outcome outcome;
+  } cases[] = {
+      {"versão 2, a chave do documento", "https://nfce.exemplo/qrcode?p=" + key + "|2|1|1|AB",
+       Outcome::ChainNotChecked},
+      {"versão 1, a chave do documento",
+       "https://nfce.exemplo/qrcode?chNFe=" + key + "&nVersao=100&tpAmb=2",
+       Outcome::ChainNotChecked},
+      {"outra chave", "https://nfce.exemplo/qrcode?p=" + other + "|2|1|1|AB",
+       Outcome::QrCodeMismatch},
+      {"sem chave", "https://nfce.exemplo/qrcode", Outcome::QrCodeMismatch},
+  };
+  for (const auto &c : cases) {
+    std::string escaped;
+    for (const char ch : c.url) escaped += ch == '&' ? std::string("&amp;") : std::string(1, ch);
+    const Verification v =
+        VerifyNFe(Replaced(SignedNFe(), "</infNFe>",
+                           "</infNFe><infNFeSupl><qrCode>" + escaped +
+                               "</qrCode><urlChave>https://nfce.exemplo</urlChave></infNFeSupl>"));
+    EXPECT_EQ(v.outcome, c.outcome) << c.name << ": " << v.reason;
+    EXPECT_TRUE(v.hasQrCode) << c.name;
+    EXPECT_EQ(v.qrCodeHost, "nfce.exemplo") << c.name;
+    EXPECT_FALSE(v.MarkAsAltered()) << c.name;
+    EXPECT_NE(DetailsText(v).find("CSC do emitente"), std::string::npos) << c.name;
+  }
+}
+
+// An event carries its own signature over infEvento, by the issuer; its registration is the
+// authority's retEvento for the same key.
+TEST(SignatureVerifier, AnEventIsVerifiedWithItsOwnSignature) {
+  const std::string key = "35240112345678000195550010000012341000012345";
+  const std::string event =
+      "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">"
+      "<evento versao=\"1.00\"><infEvento Id=\"ID110111" +
+      key + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>" + key +
+      "</chNFe><dhEvento>2024-01-16T10:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+      "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+      "<descEvento>Cancelamento</descEvento><nProt>135240000012345</nProt><xJust>Erro na "
+      "digitacao do pedido</xJust></detEvento></infEvento></evento></procEventoNFe>";
+  const std::string registration =
+      "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>135</cStat><xMotivo>Evento "
+      "registrado</xMotivo><chNFe>" +
+      key +
+      "</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><nProt>135240000099999"
+      "</nProt></infEvento></retEvento>";
+  const TestPki &pki = TestPki::Get();
+  const std::string xml =
+      Replaced(SignXml(event, "infEvento", pki.signerKey.get(), pki.signer.get()),
+               "</procEventoNFe>", registration + "</procEventoNFe>");
+  const SignatureVerifier verifier;
+  const Verification v = Only(verifier.VerifyFile(xml));
+  EXPECT_EQ(v.layout->family, DocumentFamily::Evento);
+  EXPECT_EQ(v.outcome, Outcome::ChainNotChecked) << v.reason;
+  EXPECT_EQ(v.key, key);
+  EXPECT_EQ(v.protocolNumber, "135240000099999");
+  EXPECT_EQ(v.fiscal, FiscalStatus::Authorised);
+  EXPECT_EQ(Only(verifier.VerifyFile(Replaced(xml, "Erro na digitacao", "Outro motivo"))).outcome,
+            Outcome::Altered);
+  // A note and its registered cancellation in one file: the note is cancelled.
+  const std::string both = "<lote>" + SignedNFe().substr(SignedNFe().find("?>") + 2) +
+                           xml.substr(xml.find("?>") + 2) + "</lote>";
+  const std::vector<Verification> results = verifier.VerifyFile(both);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].fiscal, FiscalStatus::Cancelled);
+  EXPECT_STREQ(ResultCode(results[0]), "cancelada");
+  EXPECT_EQ(ExitCode(results[0]), 5);
+  EXPECT_EQ(results[0].cancellation, "135240000099999");
 }
 
 }  // namespace

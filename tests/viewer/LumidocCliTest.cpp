@@ -34,17 +34,6 @@ Saida Rodar(const std::string &argumentos, const std::string &pastaTemp,
       pastaTemp + "/stderr.txt");
 }
 
-std::string TextoDoPdf(const std::string &pdf) {
-  std::string texto;
-  if (FILE *pipe = popen(("pdftotext -layout " + Aspas(pdf) + " -").c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) texto.append(buffer, n);
-    pclose(pipe);
-  }
-  return texto;
-}
-
 TEST(LumidocPdf, WritesTheDanfeOfTheSampleWithItsKeyValues) {
   QTemporaryDir pasta;
   const std::string dir = pasta.path().toStdString();

@@ -2,6 +2,7 @@
 // message on standard error naming the file and a non-zero exit status, and nothing is written
 // outside the folder asked for.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +125,25 @@ TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
     for (const char *ingles : {"Cannot", "is not a valid", "No such file", "Invalid argument"})
       EXPECT_EQ(saida.err.find(ingles), std::string::npos) << caso.nome << ": " << saida.err;
   }
+}
+
+// A file is read once, whatever it is: standard input and a FIFO give the same document.
+TEST(LumidocHostil, StandardInputAndAFifoAreReadOnce) {
+  QTemporaryDir pasta;
+  const std::string dir = pasta.path().toStdString();
+  const std::string bom = Hostis() + "/cdata.xml";
+  const Saida entrada = Rodar("--pdf " + Aspas(dir + "/a") + " /dev/stdin", dir,
+                              "QT_QPA_PLATFORM=", "< " + Aspas(bom));
+  EXPECT_EQ(entrada.status, 0) << entrada.err;
+  EXPECT_EQ(entrada.out, dir + "/a/" + kChave + "-nfe.pdf\n");
+  const std::string fifo = dir + "/nota.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const Saida pelaFila = Executar(
+      "(cat " + Aspas(bom) + " > " + Aspas(fifo) + " &) ; env -u DISPLAY " +
+          "QT_QPA_PLATFORM= " + Aspas(kLumidoc) + " --pdf " + Aspas(dir + "/b") + " " + Aspas(fifo),
+      dir + "/stderr.txt");
+  EXPECT_EQ(pelaFila.status, 0) << pelaFila.err;
+  EXPECT_EQ(pelaFila.out, dir + "/b/" + kChave + "-nfe.pdf\n");
 }
 
 // Broken markup is refused as a whole: a file cut short prints nothing, not the part before the

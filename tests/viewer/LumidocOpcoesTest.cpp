@@ -202,8 +202,10 @@ TEST(LumidocOpcoes, ThePathNoteIsSaidOncePerBatch) {
 TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
   Pasta tmp;
   const std::string nfe = lumidoc::testing::Ler(kExemplos + "/nfe/nfe-exemplo.xml");
-  const fs::path cortado = tmp.caminho / "cortado.xml";
-  std::ofstream(cortado) << nfe << nfe.substr(0, 400);  // the second document cut short
+  const fs::path cortado = tmp.caminho / "com-conteudo-fora.xml";
+  std::string fora = nfe;  // content outside the signed element: said, never printed
+  fora.insert(fora.find("<NFe"), "<vNF>5.00</vNF>");
+  std::ofstream(cortado) << fora;
   const auto r =
       Executar(Aspas(kExe) + " --pdf " + Aspas((tmp.caminho / "pdf").string()) + " -j 1 " +
                    Aspas(cortado.string()) + " " + Aspas(kExemplos + "/cte/cte-rodoviario.xml") +
@@ -213,8 +215,8 @@ TEST(LumidocOpcoes, AWarningIsNotRepeatedForTheNextFile) {
   // What is said of the first file (its warning, or its error) is said once, not again with the
   // next file's result.
   size_t vezes = 0;
-  for (size_t p = r.err.find("cortado.xml"); p != std::string::npos;
-       p = r.err.find("cortado.xml", p + 1))
+  for (size_t p = r.err.find("com-conteudo-fora.xml"); p != std::string::npos;
+       p = r.err.find("com-conteudo-fora.xml", p + 1))
     ++vezes;
   EXPECT_EQ(vezes, 1u) << r.err;
   EXPECT_TRUE(fs::exists(tmp.caminho / "pdf" / (std::string(kChaveCTe) + "-cte.pdf")));

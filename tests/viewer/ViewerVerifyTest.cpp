@@ -17,6 +17,7 @@
 #include "TestSigning.h"
 #include "ViewerConfig.h"
 #include "ViewerVerify.h"
+#include "support/Comando.h"
 
 namespace lumidoc::viewer {
 namespace {
@@ -365,6 +366,38 @@ TEST_F(DanfeMarkTest, ThePageShowsWhatWasSigned) {
       QStringLiteral("conteúdo fora dos documentos, que não foi impresso")));
 }
 
+// The PDF's text (blanks taken out: the mark is written across the page, a few letters a line).
+TEST_F(DanfeMarkTest, TheMarkIsInThePdfText) {
+  const struct {
+    const char *name;
+    std::string xml;
+    const char *mark;  // nullptr: none
+  } cases[] = {
+      {"assinada e conferida", Signed(), nullptr},
+      {"alterada", Altered(), "XMLNÃOCONFERECOMAASSINATURA"},
+      {"sem assinatura, alterada depois da autorização", WithoutSignature(Altered()),
+       "XMLNÃOCONFERECOMAAUTORIZAÇÃO"},
+      {"reformatada", Reindented(SignedCompact()), nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c.xml);
+    const std::string folder = Path(std::string("pdf-") + std::to_string(&c - cases));
+    std::filesystem::create_directories(folder);
+    danfe.SetPathPDF(folder);
+    danfe.ImprimirDANFEPDF(nullptr);
+    std::string text;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+      text += lumidoc::testing::TextoDoPdf(entry.path().string(), "-raw");
+    std::erase_if(text, [](char ch) { return ch == ' ' || ch == '\n' || ch == '\f'; });
+    ASSERT_NE(text.find("DANFE"), std::string::npos);
+    EXPECT_EQ(text.find("NÃOCONFERE") != std::string::npos, c.mark != nullptr);
+    if (c.mark) {
+      EXPECT_NE(text.find(c.mark), std::string::npos);
+    }
+  }
+}
+
 // A blank after the key in Id: the checker takes the Id exactly as written, so the note carries
 // the mark whatever the reader makes of the key.
 TEST_F(DanfeMarkTest, ABlankInTheIdDoesNotLoseTheMark) {
@@ -412,6 +445,24 @@ TEST_F(DacteMarkTest, EachCTeGetsItsNoteAndOnlyTheAlteredOneTheMark) {
   };
   EXPECT_FALSE(marked(notes[0].firstPage));
   EXPECT_TRUE(marked(notes[1].firstPage));
+}
+
+// A total placed before the signed infCte is outside it: the DACTE prints the signed one.
+TEST_F(DacteMarkTest, AValuePlacedBeforeTheSignedElementIsNotPrinted) {
+  const TestPki &pki = TestPki::Get();
+  const std::string sound = SignXml(ReadText(kFixtures + "/cte-proc.xml"), "infCte",
+                                    pki.signerKey.get(), pki.signer.get());
+  Write(Path("injetado.xml"),
+        Replaced(sound, "<infCte ",
+                 "<vPrest><vTPrest>1.50</vTPrest><vRec>1.50</vRec></vPrest><infCte "));
+  TLmdCTe cte;
+  TLmdCTeDACTEFR dacte;
+  cte.SetDACTE(&dacte);
+  cte.Conhecimentos().LoadFromFile(Path("injetado.xml"));
+  ASSERT_EQ(cte.Conhecimentos().Count(), 1);
+  EXPECT_EQ(cte.Conhecimentos()[0].CTe().vPrest.vTPrest.Raw(), 1500000);
+  ASSERT_EQ(cte.Conhecimentos().Avisos().size(), 1u);
+  EXPECT_NE(cte.Conhecimentos().Avisos()[0].find("<vPrest>"), std::string::npos);
 }
 
 // The MDF-e side: a sound manifest and an altered one in one file, each with its own notice, the

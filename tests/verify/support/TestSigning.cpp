@@ -131,7 +131,9 @@ CertPtr NewCertificate(const CertificateRequest &request, EVP_PKEY *subjectKey, 
     AddExtension(cert.get(), issuer, NID_key_usage, "critical,keyCertSign,cRLSign");
   } else {
     AddExtension(cert.get(), issuer, NID_basic_constraints, "CA:FALSE");
-    AddExtension(cert.get(), issuer, NID_key_usage, "critical,digitalSignature,nonRepudiation");
+    AddExtension(cert.get(), issuer, NID_key_usage,
+                 request.keyUsage.empty() ? "critical,digitalSignature,nonRepudiation"
+                                          : request.keyUsage.c_str());
   }
   if (!request.altNameCnpj.empty())
     AddExtension(cert.get(), issuer, NID_subject_alt_name,

@@ -33,6 +33,7 @@ struct CertificateRequest {
   std::time_t notBefore = 0, notAfter = 0;
   bool authority = false;
   long serial = 1;
+  std::string keyUsage;  // the key usage extension; empty: the usual one for the kind
 };
 // Signed by `issuerKey` under `issuer` (nullptr: self-signed with `subjectKey`).
 CertPtr NewCertificate(const CertificateRequest &request, EVP_PKEY *subjectKey, X509 *issuer,

@@ -39,4 +39,18 @@ inline Saida Executar(const std::string &comando, const std::string &erros) {
   return saida;
 }
 
+// The text of a PDF as pdftotext lays it out ("" when it cannot be read); "-raw" gives it in the
+// order it was written, which keeps rotated text together.
+inline std::string TextoDoPdf(const std::string &pdf, const char *modo = "-layout") {
+  std::string texto;
+  if (FILE *pipe =
+          popen(("pdftotext " + std::string(modo) + " " + Aspas(pdf) + " -").c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) texto.append(buffer, n);
+    pclose(pipe);
+  }
+  return texto;
+}
+
 }  // namespace lumidoc::testing
