@@ -14,6 +14,7 @@
 
 #include "CanonicalDigest.h"
 #include "LmdTypes.h"
+#include "NfceConsultation.h"
 #include "SignerCertificate.h"
 #include "XmlSecurity.h"
 #include "XmlTree.h"
@@ -483,6 +484,11 @@ void ReadQrCode(const LocatedDocument &document, Verification &v) {
     }
     if (!v.qrCodeKey.empty()) break;
   }
+  // The state is the key's first two digits; the environment is the signed ide's.
+  const std::string tpAmb = Trimmed(Text(Child(Child(document.signedElement, "ide"), "tpAmb")));
+  v.qrCodeExpected =
+      std::string(EnderecoDeConsultaNfce(std::string_view(v.key).substr(0, 2), tpAmb));
+  v.qrCodeInTable = LevaAoEndereco(url, v.qrCodeExpected);
   // Only the issuer's CSC, which the file does not carry, would check the rest of the code.
   if (v.qrCodeKey != v.key)
     Fail(v, Outcome::QrCodeMismatch,

@@ -80,6 +80,10 @@ struct Verification {
   // The NFC-e's QR code: the key its address carries ("" when none could be read).
   bool hasQrCode = false;
   std::string qrCodeKey, qrCodeHost;
+  // The state's consultation address the QR code should lead to ("": unknown state or
+  // environment), and whether it does.
+  std::string qrCodeExpected;
+  bool qrCodeInTable = false;
   std::string cancellation;  // the registration number of a cancellation event, if any
 
   bool Verified() const { return outcome == Outcome::Valid && !FiscallyVoid(); }

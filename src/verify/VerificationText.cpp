@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "NfceConsultation.h"
 #include "SignatureVerifier.h"
 
 namespace lumidoc::verify {
@@ -268,8 +269,15 @@ std::string DetailsText(const Verification &v) {
     text += "\nQR Code (não assinado)\n";
     text += "  Chave: " + (v.qrCodeKey.empty() ? std::string("(não encontrada)") : v.qrCodeKey) +
             (v.qrCodeKey == v.key ? " (a do documento)" : " (NÃO é a do documento)") + "\n";
-    text += "  Endereço: " + v.qrCodeHost +
-            " (não conferido com a tabela nacional de endereços de consulta)\n";
+    const std::string uf(SiglaDaUf(std::string_view(v.key).substr(0, 2)));
+    if (v.qrCodeInTable)
+      text += "  Endereço: " + v.qrCodeHost + " (o de consulta de " + uf + " na tabela nacional)\n";
+    else if (v.qrCodeExpected.empty())
+      text +=
+          "  Endereço: " + v.qrCodeHost + " (estado ou ambiente sem endereço na tabela nacional)\n";
+    else
+      text += "  Endereço: " + v.qrCodeHost + " (NÃO está na tabela nacional: a consulta de " + uf +
+              " é " + v.qrCodeExpected + "; os estados às vezes mudam o endereço)\n";
     text += "  O restante do QR Code só o CSC do emitente, que o arquivo não traz, confere\n";
   }
   return text;

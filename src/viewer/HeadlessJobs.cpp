@@ -361,11 +361,16 @@ class Relatorio {
   void Registrar(std::size_t indice, const std::string &caminho, const InputResult &r,
                  const char *chaveSaidas) {
     std::string &linha = linhas_[indice];
-    linha = "{\"path\": ";
-    JsonTexto(linha, caminho);
-    linha += r.ok ? ", \"ok\": true" : ", \"ok\": false, \"error\": ";
+    // Version 2 writes each name in English, as integrators read it so far, and in Portuguese,
+    // as the program's other JSON does, for one version.
+    std::string texto;
+    JsonTexto(texto, caminho);
+    linha = "{\"path\": " + texto + ", \"arquivo\": " + texto;
+    linha += r.ok ? ", \"ok\": true" : ", \"ok\": false";
     if (!r.ok) {
-      JsonTexto(linha, r.erro);
+      texto.clear();
+      JsonTexto(texto, r.erro);
+      linha += ", \"error\": " + texto + ", \"erro\": " + texto;
     } else if (chaveSaidas) {
       linha += ", \"";
       linha += chaveSaidas;
@@ -376,16 +381,23 @@ class Relatorio {
       }
       linha += ']';
     }
+    if (r.ok && !r.erro.empty()) {
+      texto.clear();
+      JsonTexto(texto, r.erro);
+      linha += ", \"aviso\": " + texto;
+    }
     linha += '}';
     (r.ok ? certos_ : falhas_)++;
   }
 
   // Returns "" or why the file could not be written.
   std::string Gravar(const std::string &arquivo) const {
-    std::string json = "{\"files\": [";
-    for (std::size_t i = 0; i < linhas_.size(); ++i) json += (i ? ",\n  " : "\n  ") + linhas_[i];
-    json += "\n], \"succeeded\": " + std::to_string(certos_) +
-            ", \"failed\": " + std::to_string(falhas_) + "}\n";
+    std::string lista;
+    for (std::size_t i = 0; i < linhas_.size(); ++i) lista += (i ? ",\n  " : "\n  ") + linhas_[i];
+    const std::string certos = std::to_string(certos_), falhas = std::to_string(falhas_);
+    const std::string json = "{\"versao\": 2, \"files\": [" + lista + "\n], \"arquivos\": [" +
+                             lista + "\n], \"succeeded\": " + certos + ", \"sucessos\": " + certos +
+                             ", \"failed\": " + falhas + ", \"falhas\": " + falhas + "}\n";
     std::FILE *f = std::fopen(arquivo.c_str(), "wb");
     bool ok = f && std::fwrite(json.data(), 1, json.size(), f) == json.size();
     if (f && std::fclose(f) != 0) ok = false;

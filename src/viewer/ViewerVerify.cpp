@@ -58,7 +58,11 @@ std::string DocumentoEmJson(const std::string &arquivo, const verify::Verificati
   JsonCampo(out, "resumo", v.digestValue);
   JsonCampo(out, "protocolo", v.protocolNumber);
   JsonCampo(out, "situacaoProtocolo", v.protocolStatus);
-  JsonCampo(out, "digVal", v.protocolDigest, true);
+  JsonCampo(out, "digVal", v.protocolDigest, !v.hasQrCode);
+  if (v.hasQrCode) {
+    JsonCampo(out, "qrCodeChave", v.qrCodeKey);
+    out += std::string("\"qrCodeNaTabela\": ") + (v.qrCodeInTable ? "true" : "false");
+  }
   return out + "}";
 }
 

@@ -405,6 +405,45 @@ TEST(SignatureVerifier, TheQrCodeLeadsToTheDocumentsKey) {
   }
 }
 
+// The QR code's address must be the state's consultation address of the national table, for the
+// document's environment (homologation here, SP by the key); one that differs is reported as not
+// in the table, the document still verifies.
+TEST(SignatureVerifier, TheQrCodeAddressIsLookedUpInTheNationalTable) {
+  const std::string p = "?p=35240112345678000195550010000012341000012345|2|2|1|AB";
+  const struct {
+    const char *name;
+    std::string url;
+    bool inTable;
+    const char *details;
+  } cases[] = {
+      {"a de homologação de SP", "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode" + p, true,
+       "(o de consulta de SP na tabela nacional)"},
+      {"outro esquema, host em maiúsculas",
+       "http://WWW.HOMOLOGACAO.NFCE.FAZENDA.SP.GOV.BR/qrcode/" + p, true, "na tabela nacional)"},
+      {"a de produção, para um documento de homologação",
+       "https://www.nfce.fazenda.sp.gov.br/qrcode" + p, false,
+       "NÃO está na tabela nacional: a consulta de SP é "
+       "www.homologacao.nfce.fazenda.sp.gov.br/qrcode"},
+      {"a de outro estado", "http://www.fazenda.pr.gov.br/nfce/qrcode" + p, false,
+       "NÃO está na tabela nacional"},
+      {"um host que só começa como o do estado",
+       "https://www.homologacao.nfce.fazenda.sp.gov.br.exemplo/qrcode" + p, false,
+       "NÃO está na tabela nacional"},
+      {"outro caminho no host do estado",
+       "https://www.homologacao.nfce.fazenda.sp.gov.br/outro" + p, false,
+       "NÃO está na tabela nacional"},
+  };
+  for (const auto &c : cases) {
+    const Verification v =
+        VerifyNFe(Replaced(SignedNFe(), "</infNFe>",
+                           "</infNFe><infNFeSupl><qrCode>" + c.url + "</qrCode></infNFeSupl>"));
+    EXPECT_EQ(v.outcome, Outcome::ChainNotChecked) << c.name << ": " << v.reason;
+    EXPECT_EQ(v.qrCodeInTable, c.inTable) << c.name;
+    EXPECT_NE(DetailsText(v).find(c.details), std::string::npos)
+        << c.name << ": " << DetailsText(v);
+  }
+}
+
 // An event carries its own signature over infEvento, by the issuer; its registration is the
 // authority's retEvento for the same key.
 TEST(SignatureVerifier, AnEventIsVerifiedWithItsOwnSignature) {

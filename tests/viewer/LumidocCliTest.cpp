@@ -292,6 +292,17 @@ TEST(LumidocLote, AFolderGivesAPdfPerGoodFileUnderNamesThatNeverCollide) {
     EXPECT_NE(arquivos[3].toObject()[QStringLiteral("error")].toString().indexOf(
                   QStringLiteral("quebrado.xml")),
               -1);
+    // Version 2: the same in Portuguese beside the English names.
+    EXPECT_EQ(json[QStringLiteral("versao")].toInt(), 2);
+    EXPECT_EQ(json[QStringLiteral("sucessos")].toInt(), 3);
+    EXPECT_EQ(json[QStringLiteral("falhas")].toInt(), 1);
+    const QJsonArray emPortugues = json[QStringLiteral("arquivos")].toArray();
+    ASSERT_EQ(emPortugues.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+      const QJsonObject item = emPortugues[i].toObject();
+      EXPECT_EQ(item[QStringLiteral("arquivo")], item[QStringLiteral("path")]) << ordem[i];
+      EXPECT_EQ(item[QStringLiteral("erro")], item[QStringLiteral("error")]) << ordem[i];
+    }
   }
 }
 
