@@ -16,6 +16,7 @@ required=(./usr/bin/lumidoc ./usr/lib/lumidoc/lumidoc ./usr/lib/lumidoc/lumidoc-
           ./usr/lib/lumidoc/DANFePaisagem.fr3 ./usr/lib/lumidoc/DANFeSimplificado.fr3
           ./usr/lib/lumidoc/DANFeEtiqueta.fr3 ./usr/lib/lumidoc/DANFeTipo2.fr3
           ./usr/lib/lumidoc/DAMDFE.fr3 ./usr/lib/lumidoc/DANFSe.fr3 ./usr/share/quorvel/Boleto.fr3
+          ./usr/lib/lumidoc/DACTE_SIMPLIFICADO.fr3
           ./usr/include/quorvel.h ./usr/include/quorvel.hpp ./usr/bin/quorvel-boleto
           ./usr/share/applications/lumidoc.desktop ./usr/share/doc/lumidoc/README.md
           ./usr/share/mime/packages/lumidoc.xml ./usr/share/icons/hicolor/scalable/apps/lumidoc.svg)

@@ -1,6 +1,8 @@
 // DACTE speed inside a running process: filling the thirty data sets, and the whole job of one
 // document (load the XML, fill, prepare the pages, write the PDF) for the ordinary sample CT-e
-// (two NF-e keys) and for one that carries 2,000 NF-e keys. Times per document and per page.
+// (two NF-e keys) and for one that carries 2,000 NF-e keys, and for a CT-e Simplificado of 999
+// deliveries (two NF-e keys each), which should take no longer than the 2,000 keys.
+// Times per document and per page.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -69,6 +71,20 @@ void BM_LoadPrepareExportPdf(benchmark::State &state) {
   Contadores(state, paginas);
 }
 BENCHMARK(BM_LoadPrepareExportPdf)->Arg(2)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The same job for a CT-e Simplificado of `range(0)` deliveries, with its own template.
+void BM_LoadPrepareExportPdfSimplificado(benchmark::State &state) {
+  const std::string xml = lumidoc::bench::AmostraCTeSimplificado(static_cast<int>(state.range(0)));
+  QTemporaryDir pasta;
+  int paginas = 0;
+  for (auto _ : state) {
+    Componentes c(pasta);
+    if (!CarregarEExportar(state, c, xml)) break;
+    paginas = c.dacte.Relatorio().preparedPageCount();
+  }
+  Contadores(state, paginas);
+}
+BENCHMARK(BM_LoadPrepareExportPdfSimplificado)->Arg(3)->Arg(999)->Unit(benchmark::kMillisecond);
 
 // A program that keeps its components and prints one document after another (the template is
 // then read once and kept).

@@ -15,7 +15,8 @@ namespace lumidoc {
 
 namespace {
 
-constexpr DocumentFamily kFamiliasCTe[] = {DocumentFamily::CTe, DocumentFamily::CTeOS};
+constexpr DocumentFamily kFamiliasCTe[] = {DocumentFamily::CTe, DocumentFamily::CTeOS,
+                                           DocumentFamily::CTeSimp};
 // The layouts set no limit to the documents a CT-e lists.
 constexpr ItemLimit kSemLimiteDeItens{"CT-e", {}, 0};
 

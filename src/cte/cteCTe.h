@@ -1,6 +1,6 @@
-// TCTe: the in-memory form of one CT-e or CT-e OS. A tree of plain objects whose classes and
-// members follow the groups and tags of the national layout, letter case kept: tag xNome of
-// group rem is rem.xNome, tag RNTRC of the road group is infCTeNorm.rodo.RNTRC.
+// TCTe: the in-memory form of one CT-e, CT-e OS or CT-e Simplificado. A tree of plain objects whose
+// classes and members follow the groups and tags of the national layout, letter case kept: tag
+// xNome of group rem is rem.xNome, tag RNTRC of the road group is infCTeNorm.rodo.RNTRC.
 //
 // Contract:
 // - Every group is a plain member, built with its parent and never absent; every repeated
@@ -16,6 +16,11 @@
 //   tax reform (imp.IBSCBS, imp.vTotDFe, ide.gCompraGov, ide.gPagAntecipado) are the NF-e's
 //   shapes and, as there, empty optionals when the document does not have them; its single
 //   texts (ide.tpPagAnt, emit.ISUFEmit) stay empty.
+// - A CT-e Simplificado (root CTeSimp, ide.tpCTe 5 or 6) shares the model: its taker is toma
+//   (the role in ide.toma03.Toma, the indicator in ide.indIEToma), its deliveries are det, and
+//   the groups it holds at infCte level that the CT-e holds in infCTeNorm (infCarga, the modal,
+//   cobr, infCteSub) fill infCTeNorm's. Its total/vTPrest and total/vTRec fill vPrest.vTPrest
+//   and vPrest.vRec, total/vTotDFe fills imp.vTotDFe; the rest of its total is total.
 #pragma once
 
 #include <cstdint>
@@ -92,6 +97,11 @@ struct TinfPercursoCollectionItem {
 };
 using TinfPercursoCollection = OwnedList<TinfPercursoCollectionItem>;
 
+// Path ide.gMultaJuros: the CT-e that this one charges fines and interest on.
+struct TgMultaJuros {
+  std::string chCTeRef;
+};
+
 // Path ide.
 struct TIde {
   int32_t cUF = 0;
@@ -135,6 +145,7 @@ struct TIde {
   std::optional<reforma::TgCompraGov> gCompraGov;  // layout 4.00, tax reform; empty when absent
   std::string tpPagAnt;                            // layout 4.00, tax reform
   std::optional<reforma::TgPagAntecipadoCTe> gPagAntecipado;  // layout 4.00, tax reform
+  std::optional<TgMultaJuros> gMultaJuros;  // empty when the document is no such charge
 };
 
 // Path Compl.fluxo.pass[i].
@@ -245,12 +256,14 @@ struct TEmit {
   std::string ISUFEmit;                       // layout 4.00, tax reform
 };
 
-// Path toma: the service taker named outside ide (layout 3.00 and the CT-e OS).
+// Path toma: the service taker named outside ide (layout 3.00, the CT-e OS and the CT-e
+// Simplificado, whose taker's data are here whatever its role).
 struct TToma {
   std::string CNPJCPF;
   std::string IE;
   std::string xNome;
   std::string xFant;
+  std::string ISUF;  // CT-e Simplificado
   std::string fone;
   TEndereco enderToma;
   std::string email;
@@ -1049,6 +1062,48 @@ struct TSignature {
 };
 
 // ---------------------------------------------------------------------------------------------
+// The deliveries and totals of a CT-e Simplificado
+// ---------------------------------------------------------------------------------------------
+
+// Path det[i].infDocAnt[j].infNFeTranspParcial[k]: an NF-e partly carried.
+struct TinfNFeTranspParcialCollectionItem {
+  std::string chNFe;
+};
+using TinfNFeTranspParcialCollection = OwnedList<TinfNFeTranspParcialCollectionItem>;
+
+// Path det[i].infDocAnt[j]: a previous CT-e of the delivery.
+struct TinfDocAntSimpCollectionItem {
+  std::string chCTe;
+  std::string tpPrest;  // "1" total, "2" partial, as written
+  TinfNFeTranspParcialCollection infNFeTranspParcial;
+};
+using TinfDocAntSimpCollection = OwnedList<TinfDocAntSimpCollectionItem>;
+
+// Path det[i]: one delivery, with its own route, values and documents. Its NF-e (XML "chNFe")
+// are the CT-e's document items, key in chave.
+struct TDetSimpCollectionItem {
+  int32_t nItem = 0;
+  int32_t cMunIni = 0;
+  std::string xMunIni;
+  int32_t cMunFim = 0;
+  std::string xMunFim;
+  Currency vPrest;
+  Currency vRec;
+  TCompCollection Comp;
+  TInfNFeCollection infNFe;
+  TinfDocAntSimpCollection infDocAnt;
+  std::optional<reforma::TIBSCBS> IBSCBS;  // empty when absent (document-level IBS/CBS)
+  std::optional<Currency> vPrestLiq;
+};
+using TDetSimpCollection = OwnedList<TDetSimpCollectionItem>;
+
+// Path total: what a CT-e Simplificado's total holds beyond vTPrest, vTRec and vTotDFe.
+struct TTotalSimp {
+  std::optional<Currency> vTPrestLiq;
+  std::optional<reforma::TIBSCBSTot> IBSCBSTot;
+};
+
+// ---------------------------------------------------------------------------------------------
 // The root
 // ---------------------------------------------------------------------------------------------
 
@@ -1071,6 +1126,8 @@ class TCTe {
   TInfCteComp infCteComp;
   TInfCteCompCollection infCteComps;  // layout 4.00
   TInfCteAnu infCteAnu;
+  TDetSimpCollection det;  // CT-e Simplificado
+  TTotalSimp total;        // CT-e Simplificado
   TautXMLCollection autXML;
   TinfRespTec infRespTec;
   TinfCTeSupl infCTeSupl;  // layout 4.00
@@ -1082,6 +1139,12 @@ class TCTe {
   TEventoRegistrado EPEC;
   TSignature signature;
 };
+
+// A CT-e Simplificado (tpCTe 5) or its substitute (6): the key cannot tell it.
+inline bool EhSimplificado(const TCTe &cte) {
+  return cte.ide.tpCTe == TcteTipoCTe::tcSimplificado ||
+         cte.ide.tpCTe == TcteTipoCTe::tcSubstSimplificado;
+}
 
 }  // namespace cte
 }  // namespace lumidoc

@@ -71,6 +71,8 @@ class CTeReading : DocumentReading {
       Leitor().SetArquivo(whole.substr(0, from) + whole.substr(to));
     }
     IndexArquivo(index_);
+    // No other layout has an element named "det": deliveries make a CT-e Simplificado.
+    comEntregas_ = Group(1, "det");
     SetGrupoArquivo();
     ReadIdentity();
     ReadIde();
@@ -78,16 +80,24 @@ class CTeReading : DocumentReading {
     ReadToma4();
     ReadCompl();
     ReadEmit();
-    if (versao_ >= 3) ReadToma();
-    ReadRem();
-    ReadExped();
-    ReadReceb();
-    ReadDest();
-    ReadVPrest();
+    if (simplificado_) {
+      ReadTomaSimplificado();
+    } else {
+      if (versao_ >= 3) ReadToma();
+      ReadRem();
+      ReadExped();
+      ReadReceb();
+      ReadDest();
+      ReadVPrest();
+    }
     ReadImp();
-    ReadInfCTeNorm();
-    ReadInfCteComp();
-    ReadInfCteAnu();
+    if (simplificado_) {
+      ReadInfCteSimplificado();
+    } else {
+      ReadInfCTeNorm();
+      ReadInfCteComp();
+      ReadInfCteAnu();
+    }
     ReadAutXML();
     ReadInfRespTec();
     ReadInfCTeSupl();
@@ -100,11 +110,15 @@ class CTeReading : DocumentReading {
  private:
   TCTe &C;
   std::vector<std::string> &notas_;
-  TagIndex index_;  // of the text without its documents
+  bool comEntregas_ = false;   // infCte holds deliveries (det): the layout of a CTeSimp
+  bool simplificado_ = false;  // read as a CT-e Simplificado: see ReadIde
+  TagIndex index_;             // of the text without its documents
   double versao_ = 0;
   // The documents (infCTeNorm/infDoc) cut out of the text, when they could be; see Run.
   TLeitor documents_;
   bool documentsApart_ = false;
+  // The taker's group of a CT-e Simplificado without its role element; see ReadTomaSimplificado.
+  TLeitor taker_;
 
   // The first "<tag" of text at or after from that is followed by ">" (bare) or, with
   // orAttributes, by a blank; npos when there is none.
@@ -236,6 +250,9 @@ class CTeReading : DocumentReading {
     ide.cDV = Int("cDV");
     ide.tpAmb = Code(StrToTpAmb, Str("tpAmb"));
     ide.tpCTe = Code(StrTotpCTe, Str("tpCTe"));
+    simplificado_ = comEntregas_ || EhSimplificado(C);
+    // The types of a CTeSimp are 5 and 6 only: any other code reads as the first of them.
+    if (comEntregas_ && !EhSimplificado(C)) ide.tpCTe = TcteTipoCTe::tcSimplificado;
     ide.procEmi = Code(StrToprocEmi, Str("procEmi"));
     ide.verProc = Str("verProc");
     if (versao_ >= 3)
@@ -272,6 +289,7 @@ class CTeReading : DocumentReading {
       reforma::TgPagAntecipadoCTe &g = ide.gPagAntecipado.emplace();
       for (int i = 1; Group(3, "chCTePagAnt", i); ++i) g.chCTePagAnt.push_back(Str("chCTePagAnt"));
     }
+    if (Group(2, "gMultaJuros")) ide.gMultaJuros.emplace().chCTeRef = Str("chCTeRef");
   }
 
   void ReadToma03() {
@@ -560,14 +578,14 @@ class CTeReading : DocumentReading {
       f.vINSS = Cur("vINSS");
       f.vCSLL = Cur("vCSLL");
     }
-    if (Group(2, "IBSCBS")) ReadIBSCBS();
+    if (Group(2, "IBSCBS")) ReadIBSCBS(2, imp.IBSCBS.emplace());
   }
 
-  void ReadIBSCBS() {
-    reforma::TIBSCBS &t = C.imp.IBSCBS.emplace();
+  // The IBSCBS group cut at nivel (in imp, or in a delivery of a CT-e Simplificado).
+  void ReadIBSCBS(int nivel, reforma::TIBSCBS &t) {
     t.CST = Str("CST");
     t.cClassTrib = Str("cClassTrib");
-    if (Group(3, "gIBSCBS")) ReadgIBSCBS(3, t.gIBSCBS.emplace());
+    if (Group(nivel + 1, "gIBSCBS")) ReadgIBSCBS(nivel + 1, t.gIBSCBS.emplace());
   }
 
   // ---- infCTeNorm ------------------------------------------------------------------------
@@ -648,23 +666,27 @@ class CTeReading : DocumentReading {
       v.vUnit = Cur("vUnit");
       v.vFrete = Cur("vFrete");
     }
-    if (Group(2, "cobr")) {
-      n.cobr.fat.nFat = Str("nFat");
-      n.cobr.fat.vOrig = Cur("vOrig");
-      n.cobr.fat.vDesc = Cur("vDesc");
-      n.cobr.fat.vLiq = Cur("vLiq");
-      for (int i = 1; Group(3, "dup", i); ++i) {
-        TDupCollectionItem &d = n.cobr.dup.Add();
-        d.nDup = Str("nDup");
-        d.dVenc = Dat("dVenc");
-        d.vDup = Cur("vDup");
-      }
-    }
+    if (Group(2, "cobr")) ReadCobr();
     if (Group(2, "infCteSub")) ReadInfCteSub();
     if (Group(2, "infGlobalizado")) n.infGlobalizado.xObs = Str("xObs");
     if (Group(2, "infServVinc"))
       for (int i = 1; Group(3, "infCTeMultimodal", i); ++i)
         n.infServVinc.infCTeMultimodal.Add().chCTeMultimodal = Str("chCTeMultimodal");
+  }
+
+  // The billing group, cut at level 2.
+  void ReadCobr() {
+    TCobr &c = C.infCTeNorm.cobr;
+    c.fat.nFat = Str("nFat");
+    c.fat.vOrig = Cur("vOrig");
+    c.fat.vDesc = Cur("vDesc");
+    c.fat.vLiq = Cur("vLiq");
+    for (int i = 1; Group(3, "dup", i); ++i) {
+      TDupCollectionItem &d = c.dup.Add();
+      d.nDup = Str("nDup");
+      d.dVenc = Dat("dVenc");
+      d.vDup = Cur("vDup");
+    }
   }
 
   void ReadInfCarga() {
@@ -985,6 +1007,105 @@ class CTeReading : DocumentReading {
       }
     }
     if (Group(3, "tomaNaoICMS")) s.tomaNaoICMS.refCteAnu = Str("refCteAnu");
+  }
+
+  // ---- CT-e Simplificado ----------------------------------------------------------------
+
+  // The taker's group holds an element of its own name (its role), so the group is found by
+  // nesting, and its other elements are read from a text without that element.
+  void ReadTomaSimplificado() {
+    const std::string_view text = Leitor().Arquivo();
+    const size_t open = OpeningTag(text, "toma", 0, true);
+    if (open == std::string::npos) return;
+    const size_t from = text.find('>', open);
+    const size_t to = NestedClose(text, "toma", from);
+    if (from == std::string::npos || to == std::string::npos) return;
+    std::string inner(text.substr(from + 1, to - from - 1));
+    const size_t role = OpeningTag(inner, "toma", 0, false);
+    const size_t roleEnd = role == std::string::npos ? role : FindText(inner, "</toma>", role);
+    if (roleEnd != std::string::npos) {
+      C.ide.toma03.Toma = Code(StrToTpTomador, Trim(inner.substr(role + 6, roleEnd - role - 6)));
+      inner.erase(role, roleEnd + 7 - role);
+    }
+    taker_.SetArquivo("<toma>" + inner + "</toma>");
+    const auto taker = ReadingWith(taker_);
+    if (!Group(1, "toma")) return;
+    C.ide.indIEToma = Code(StrToindIEDest, Str("indIEToma"));
+    C.toma.ISUF = Str("ISUF");
+    ReadParty(C.toma, 2, "enderToma", C.toma.enderToma);
+  }
+
+  // Where the group of tag opened before `from` closes, counting the groups of the same name
+  // inside it; npos when it does not.
+  static size_t NestedClose(std::string_view text, std::string_view tag, size_t from) {
+    const std::string close = "</" + std::string(tag) + ">";
+    int depth = 1;
+    for (size_t at = from; at < text.size(); ++at) {
+      const size_t next = text.find('<', at);
+      if (next == std::string::npos) return next;
+      at = next;
+      if (text.compare(at, close.size(), close) == 0) {
+        if (--depth == 0) return at;
+      } else if (OpeningTag(text.substr(at, tag.size() + 2), tag, 0, true) == 0) {
+        ++depth;
+      }
+    }
+    return std::string::npos;
+  }
+
+  // The groups at infCte level that the CT-e has in infCTeNorm fill infCTeNorm's; see cteCTe.h.
+  void ReadInfCteSimplificado() {
+    if (!Group(1, "infCte")) return;
+    if (Group(2, "infCarga")) ReadInfCarga();
+    for (int i = 1; Group(2, "det", i); ++i) ReadDetSimplificado(C.det.Add());
+    if (Group(2, "rodo")) ReadRodo();
+    if (Group(2, "aereo")) ReadAereo();
+    if (Group(2, "aquav")) ReadAquav();
+    if (Group(2, "cobr")) ReadCobr();
+    if (Group(2, "infCteSub")) ReadInfCteSub();
+    if (Group(2, "total")) {
+      C.vPrest.vTPrest = Cur("vTPrest");
+      C.vPrest.vRec = Cur("vTRec");
+      if (const std::string total = Str("vTotDFe"); !total.empty())
+        C.imp.vTotDFe = ValueReader(total).AsCurrency();
+      if (const std::string liquido = Str("vTPrestLiq"); !liquido.empty())
+        C.total.vTPrestLiq = ValueReader(liquido).AsCurrency();
+      if (Group(3, "IBSCBSTot")) ReadIBSCBSTot(3, C.total.IBSCBSTot.emplace());
+    }
+  }
+
+  // The delivery cut at level 2.
+  void ReadDetSimplificado(TDetSimpCollectionItem &d) {
+    // The number is only shown: one that is not a number reads 0.
+    if (!TryStrToInt(Atributo("nItem=", "det").AsString(), d.nItem)) d.nItem = 0;
+    d.cMunIni = Int("cMunIni");
+    d.xMunIni = Str("xMunIni");
+    d.cMunFim = Int("cMunFim");
+    d.xMunFim = Str("xMunFim");
+    d.vPrest = Cur("vPrest");
+    d.vRec = Cur("vRec");
+    if (const std::string liquido = Str("vPrestLiq"); !liquido.empty())
+      d.vPrestLiq = ValueReader(liquido).AsCurrency();
+    for (int i = 1; Group(3, "Comp", i); ++i) {
+      TCompCollectionItem &comp = d.Comp.Add();
+      comp.xNome = Str("xNome");
+      comp.vComp = Cur("vComp");
+    }
+    for (int i = 1; Group(3, "infNFe", i); ++i) {
+      TInfNFeCollectionItem &nfe = d.infNFe.Add();
+      nfe.chave = Str("chNFe");
+      nfe.PIN = Str("PIN");
+      nfe.dPrev = Dat("dPrev");
+      ReadUnits(nfe.infUnidTransp, nfe.infUnidCarga);
+    }
+    for (int i = 1; Group(3, "infDocAnt", i); ++i) {
+      TinfDocAntSimpCollectionItem &ant = d.infDocAnt.Add();
+      ant.chCTe = Str("chCTe");
+      ant.tpPrest = Str("tpPrest");
+      for (int j = 1; Group(4, "infNFeTranspParcial", j); ++j)
+        ant.infNFeTranspParcial.Add().chNFe = Str("chNFe");
+    }
+    if (Group(3, "IBSCBS")) ReadIBSCBS(3, d.IBSCBS.emplace());
   }
 
   // ---- The groups after infCTeNorm -------------------------------------------------------

@@ -1,6 +1,8 @@
 // TCTeR fills one CT-e model from the text of one CT-e or CT-e OS (layouts before 2.00, 2.00,
 // 3.00 and 4.00), bare ("CTe", "CTeOS") or inside its processing envelope with the
-// authorisation protocol ("cteProc", "cteOSProc").
+// authorisation protocol ("cteProc", "cteOSProc"), and of a CT-e Simplificado ("CTeSimp",
+// "cteSimpProc"): read as one when its ide/tpCTe is 5 or 6 or when its infCte holds deliveries
+// ("det", which no other layout has); its tpCTe then reads 5 unless it is 6.
 //
 // It does not validate: absent groups keep the model's values, absent tags give empty or
 // zero, unknown codes give the first member of their table. It raises only on a missing
@@ -11,6 +13,9 @@
 //
 // The model must be fresh: list items are added from the first one and nothing is cleared,
 // except aereo.natCarga.cinfManu.
+//
+// The text is searched by tag name; in a CT-e Simplificado the taker's group "toma" holds an
+// element "toma" of its own, so that group is read from a text of its own.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "cteConversaoCTe.h"
 
+#include <utility>
+
 namespace lumidoc {
 
 namespace {
@@ -11,10 +13,9 @@ constexpr CodeRow<TcteFormaPagamento> kFormaPagamentoRows[] = {
 };
 
 constexpr CodeRow<TcteTipoCTe> kTipoCTeRows[] = {
-    {"0", TcteTipoCTe::tcNormal},
-    {"1", TcteTipoCTe::tcComplemento},
-    {"2", TcteTipoCTe::tcAnulacao},
-    {"3", TcteTipoCTe::tcSubstituto},
+    {"0", TcteTipoCTe::tcNormal},       {"1", TcteTipoCTe::tcComplemento},
+    {"2", TcteTipoCTe::tcAnulacao},     {"3", TcteTipoCTe::tcSubstituto},
+    {"5", TcteTipoCTe::tcSimplificado}, {"6", TcteTipoCTe::tcSubstSimplificado},
 };
 
 constexpr CodeRow<TcteTipoServico> kTipoServicoRows[] = {
@@ -164,6 +165,31 @@ constexpr CodeRow<TEspecie> kEspecieRows[] = {
 
 LUMIDOC_CTE_TABLE(TcteFormaPagamento, StrTotpforPag, tpforPagToStr, kFormaPagamentoRows)
 LUMIDOC_CTE_TABLE(TcteTipoCTe, StrTotpCTe, tpCTePagToStr, kTipoCTeRows)
+
+std::string TpMedSimplificadoDescricao(std::string_view codigo) {
+  static constexpr std::pair<std::string_view, std::string_view> kTipos[] = {
+      {"00", "CUBAGEM DA NF-E"},
+      {"01", "CUBAGEM AFERIDA PELO TRANSPORTADOR"},
+      {"02", "PESO BRUTO DA NF-E"},
+      {"03", "PESO BRUTO AFERIDO PELO TRANSPORTADOR"},
+      {"04", "PESO CUBADO"},
+      {"05", "PESO BASE DO CÁLCULO DO FRETE"},
+      {"06", "PESO PARA USO OPERACIONAL"},
+      {"07", "CAIXAS"},
+      {"08", "PALETES"},
+      {"09", "SACAS"},
+      {"10", "CONTAINERS"},
+      {"11", "ROLOS"},
+      {"12", "BOMBONAS"},
+      {"13", "LATAS"},
+      {"14", "LITRAGEM"},
+      {"15", "MILHÃO DE BTU"},
+      {"99", "OUTROS"},
+  };
+  for (const auto &[codigoTabela, descricao] : kTipos)
+    if (codigoTabela == codigo) return std::string(descricao);
+  return std::string(codigo);
+}
 LUMIDOC_CTE_TABLE(TcteTipoServico, StrToTpServ, TpServPagToStr, kTipoServicoRows)
 LUMIDOC_CTE_TABLE(TcteRetira, StrToTpRetira, TpRetiraPagToStr, kRetiraRows)
 LUMIDOC_CTE_TABLE(TcteTomador, StrToTpTomador, TpTomadorToStr, kTomadorRows)

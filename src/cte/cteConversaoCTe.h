@@ -18,9 +18,21 @@ enum class TcteFormaPagamento : uint8_t { fpPago, fpAPagar, fpOutros };
 TcteFormaPagamento StrTotpforPag(bool &ok, std::string_view s);
 std::string tpforPagToStr(TcteFormaPagamento t);
 
-enum class TcteTipoCTe : uint8_t { tcNormal, tcComplemento, tcAnulacao, tcSubstituto };
+// tcSimplificado ("5") and tcSubstSimplificado ("6") are the CT-e Simplificado's own types.
+enum class TcteTipoCTe : uint8_t {
+  tcNormal,
+  tcComplemento,
+  tcAnulacao,
+  tcSubstituto,
+  tcSimplificado,
+  tcSubstSimplificado
+};
 TcteTipoCTe StrTotpCTe(bool &ok, std::string_view s);
 std::string tpCTePagToStr(TcteTipoCTe t);
+
+// What the kind-of-measure code of a CT-e Simplificado's infQ/tpMed ("00"-"15", "99") means; a
+// code outside the table is given back as written.
+std::string TpMedSimplificadoDescricao(std::string_view codigo);
 
 // There is no code "5": tsTranspPessoas is "6".
 enum class TcteTipoServico : uint8_t {

@@ -540,12 +540,50 @@ void Outros(report::FieldMeaningTable &t) {
              });
 }
 
+// Filled only for a CT-e Simplificado (tpCTe 5 or 6), whose template is DACTE_SIMPLIFICADO.fr3.
+void Simplificado(report::FieldMeaningTable &t) {
+  t.Describe("Entregas",
+             "Entregas do CT-e Simplificado (det): uma linha por dois documentos da entrega "
+             "(NF-e, CT-e anterior e as NF-e dele transportadas em parte), os dados da entrega "
+             "só na primeira; a entrega sem documento tem a sua linha.",
+             {
+                 {"Item", "Número da entrega (det/@nItem); vazio nas linhas seguintes"},
+                 {"Percurso",
+                  "Municípios de início e de término (det/xMunIni, det/xMunFim), \"ORIGEM - "
+                  "DESTINO\""},
+                 {"VPrest", "Valor da prestação da entrega (det/vPrest)"},
+                 {"VRec", "Valor a receber da entrega (det/vRec)"},
+                 {"Documento1",
+                  "Tipo e chave do documento: \"NF-e\" (det/infNFe/chNFe), \"CT-e ANT.\" ou "
+                  "\"CT-e PARC.\" (det/infDocAnt/chCTe, tpPrest 1 ou 2), \"NF-e "
+                  "PARC.\" (infDocAnt/infNFeTranspParcial/chNFe)"},
+                 {"Documento2", "O documento seguinte, do mesmo modo; vazio quando não há"},
+             });
+  t.Describe("Simplificado", "Totais do CT-e Simplificado (total) e o CT-e que ele substitui.",
+             {
+                 {"VTPrest", "Valor total da prestação (total/vTPrest)"},
+                 {"VTRec", "Valor total a receber (total/vTRec)"},
+                 {"VTPrestLiq", "Valor total líquido da prestação (total/vTPrestLiq)"},
+                 {"VTotDFe", "Valor total do documento (total/vTotDFe)"},
+                 {"ChaveSubstituida", "Chave do CT-e substituído (infCteSub/chCte), formatada"},
+                 {"IBSCBS", "\"S\" quando há IBS/CBS (total/IBSCBSTot ou imp/IBSCBS)"},
+                 {"CST", "CST do IBS/CBS (imp/IBSCBS/CST); vazio com total/IBSCBSTot"},
+                 {"cClassTrib", "Classificação tributária (imp/IBSCBS/cClassTrib)"},
+                 {"VBCIBSCBS", "Base de cálculo (IBSCBSTot/vBCIBSCBS ou gIBSCBS/vBC)"},
+                 {"VIBSUF", "IBS da UF (gIBSUF/vIBSUF)"},
+                 {"VIBSMun", "IBS do município (gIBSMun/vIBSMun)"},
+                 {"VIBS", "Total do IBS (vIBS)"},
+                 {"VCBS", "Total da CBS (gCBS/vCBS)"},
+             });
+}
+
 report::FieldMeaningTable Montar() {
   report::FieldMeaningTable tabela;
   Cabecalho(tabela);
   Carga(tabela);
   Modais(tabela);
   Outros(tabela);
+  Simplificado(tabela);
   return tabela;
 }
 

@@ -63,7 +63,9 @@ void TLmdCTeDACTEFR::SetDataSetsToFrxReport() {
                &cdsFerroviasEnvolvidas,
                &cdsVagoes,
                &cdsConteineres,
-               &cdsDocReferenciados};
+               &cdsDocReferenciados,
+               &cdsEntregas,
+               &cdsSimplificado};
   FfrxReport.ClearDataSets();
   for (report::DataSet *tabela : FDataSets) FfrxReport.AddDataSet(tabela);
 }
@@ -113,6 +115,10 @@ void TLmdCTeDACTEFR::CarregarDados(const TCTe &cte) {
   CarregaDadosDutoviario();
   CarregaConteineres();
   CarregaDocumentosReferenciados();
+  if (EhSimplificado(cte)) {
+    CarregaEntregas();
+    CarregaSimplificado();
+  }
   for (report::DataSet *tabela : FDataSets) tabela->First();
 }
 
@@ -120,10 +126,25 @@ printout::DocumentRun TLmdCTeDACTEFR::Execucao() {
   return printout::DocumentRun(FfrxReport, "DACTE", &Falhar);
 }
 
-// The template's own page settings apply: no print option or margin is set here.
+std::string ModeloSimplificadoAoLado(const std::string &fastFile) {
+  const size_t barra = fastFile.find_last_of("/\\");
+  const std::string pasta =
+      barra == std::string::npos ? std::string() : fastFile.substr(0, barra + 1);
+  return pasta + TLmdCTeDACTEFR::kTemplateSimplificado;
+}
+
+std::string TLmdCTeDACTEFR::ModeloDoDocumento(const TCTe &cte) const {
+  if (!EhSimplificado(cte)) return FastFile;
+  if (!Trim(FastFileSimplificado).empty()) return FastFileSimplificado;
+  return ModeloSimplificadoAoLado(FastFile);
+}
+
+// The template's own page settings apply: no print option or margin is set here. Each
+// document loads the template of its kind (a loaded template is kept while it is the same).
 bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
   const printout::DocumentRun execucao = Execucao();
   execucao.CarregarModelo(FastFile);
+  std::string carregado = FastFile;
   // Each document's mark goes to its Parametros row and its note to the preview.
   const auto preparar = [&](int quantidade, const std::function<const TCTe &(int)> &documento,
                             const std::function<int(int)> &indice) {
@@ -132,7 +153,12 @@ bool TLmdCTeDACTEFR::PrepareReport(const TCTe *ACTE) {
         [&](int i) {
           const printout::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
           FMarcaXml = aviso ? aviso->MarcaXml : std::string();
-          CarregarDados(documento(i));
+          const TCTe &cte = documento(i);
+          if (std::string modelo = ModeloDoDocumento(cte); modelo != carregado) {
+            execucao.CarregarModelo(modelo);
+            carregado = std::move(modelo);
+          }
+          CarregarDados(cte);
         },
         {}, [&](int i) { return AvisoDoDocumento(indice(i)); });
     FMarcaXml.clear();

@@ -25,6 +25,10 @@ class ELmdCTeDACTEFR : public ELmdCTeException {
 // only (the alphanumeric keys keep their letters; nothing else of the XML reaches a file name).
 std::string ChaveDoId(const std::string &id);
 
+// The CT-e Simplificado's template (TLmdCTeDACTEFR::kTemplateSimplificado) in the folder of the
+// template path `fastFile`.
+std::string ModeloSimplificadoAoLado(const std::string &fastFile);
+
 // Upper case without accents, one output character per input character (municipality names).
 std::string CollateBr(const std::string &Str);
 
@@ -84,6 +88,14 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   void CarregaDadosFerroviario();
   void CarregaDadosDutoviario();
   void CarregaConteineres();
+  // A CT-e Simplificado's deliveries and totals (empty data sets for any other CT-e).
+  void CarregaEntregas();
+  void CarregaSimplificado();
+
+  // The template the document prints with: FastFile, or for a CT-e Simplificado the file
+  // kTemplateSimplificado in FastFile's folder (FastFileSimplificado when set).
+  std::string ModeloDoDocumento(const TCTe &cte) const;
+  static constexpr const char *kTemplateSimplificado = "DACTE_SIMPLIFICADO.fr3";
 
   // FormatarCEP of the code written with 8 digits; "" for 0 or less.
   std::string ManterCep(int iCep) const;
@@ -105,7 +117,8 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   std::string FastFile;
   std::string FastFileEvento;
   std::string FastFileInutilizacao;
-  int EspessuraBorda = 1;  // no effect on this report
+  std::string FastFileSimplificado;  // "": kTemplateSimplificado beside FastFile
+  int EspessuraBorda = 1;            // no effect on this report
 
   // The data sets, under the template's names.
   report::DataSet cdsIdentificacao{"Identificacao"};
@@ -146,6 +159,9 @@ class TLmdCTeDACTEFR : public TLmdCTeDACTEClass {
   report::DataSet cdsVagoes{"Vagoes"};
   report::DataSet cdsConteineres{"Conteineres"};
   report::DataSet cdsDocReferenciados{"DocReferenciados"};
+  // The CT-e Simplificado's template: its deliveries and its totals.
+  report::DataSet cdsEntregas{"Entregas"};
+  report::DataSet cdsSimplificado{"Simplificado"};
 
   printout::TfrxPDFExport FfrxPDFExport;
   // One per loaded document, in list order (the viewer's signature check): its mark across the

@@ -82,10 +82,10 @@ bool ParteNomeada(const TCTe &cte, Parte &parte) {
   }
 }
 
-// The taker of the Tomador data set: toma for model 67; else the named party, whose values a
-// toma4 of "Outros" overwrites (its fantasy name stays).
+// The taker of the Tomador data set: toma for model 67 and the CT-e Simplificado; else the named
+// party, whose values a toma4 of "Outros" overwrites (its fantasy name stays).
 Parte TomadorDoServico(const TCTe &cte) {
-  if (EhOS(cte)) {
+  if (EhOS(cte) || EhSimplificado(cte)) {
     Parte parte = ParteDe(cte.toma, cte.toma.enderToma);
     parte.xFant = cte.toma.xFant;
     return parte;
@@ -119,7 +119,10 @@ std::string TextoDoTomador(const TCTe &cte) {
     default:
       break;
   }
-  if (cte.ide.toma4.toma == TcteTomador::tmOutros) texto = "Outros";
+  // A CT-e Simplificado names a taker of none of the roles in toma itself.
+  const bool outros = EhSimplificado(cte) ? cte.ide.toma03.Toma == TcteTomador::tmOutros
+                                          : cte.ide.toma4.toma == TcteTomador::tmOutros;
+  if (outros) texto = "Outros";
   return texto;
 }
 
@@ -133,6 +136,10 @@ std::string TextoDoTipoCTe(TcteTipoCTe tipo) {
       return "Anulação";
     case TcteTipoCTe::tcSubstituto:
       return "Substituto";
+    case TcteTipoCTe::tcSimplificado:
+      return "5 - SIMPLIFICADO";
+    case TcteTipoCTe::tcSubstSimplificado:
+      return "6 - SUBSTITUIÇÃO DO SIMPLIFICADO";
   }
   return {};
 }
@@ -364,7 +371,7 @@ void TLmdCTeDACTEFR::CarregaTomador() {
         .Texto("CPais", Decimal(e.cPais))
         .Texto("XPais", e.xPais);
   }
-  if (EhOS(cte)) linha.Texto("Email", cte.toma.email);
+  if (EhOS(cte) || EhSimplificado(cte)) linha.Texto("Email", cte.toma.email);
 }
 
 void TLmdCTeDACTEFR::CarregaEmitente() {
@@ -476,7 +483,7 @@ void TLmdCTeDACTEFR::CarregaDadosNotasFiscais() {
 
 std::string TLmdCTeDACTEFR::NomeTomador() const {
   const TCTe &cte = *FCTe;
-  if (EhOS(cte)) return cte.toma.xNome;
+  if (EhOS(cte) || EhSimplificado(cte)) return cte.toma.xNome;
   if (!cte.ide.toma4.xNome.empty()) return cte.ide.toma4.xNome;
   Parte parte;
   return ParteNomeada(cte, parte) ? parte.xNome : std::string();

@@ -382,6 +382,29 @@ void TLmdCTeDACTEFR::DefinirCampos() {
       {"dIni", DateTime},
       {"dFim", DateTime},
   });
+  cdsEntregas.AddFields({
+      {"Item", Text, 3},
+      {"Percurso", Text, 160},
+      {"VPrest", Money},
+      {"VRec", Money},
+      {"Documento1", Text, 70},
+      {"Documento2", Text, 70},
+  });
+  cdsSimplificado.AddFields({
+      {"VTPrest", Money},
+      {"VTRec", Money},
+      {"VTPrestLiq", Money},
+      {"VTotDFe", Money},
+      {"ChaveSubstituida", Text, 60},
+      {"IBSCBS", Text, 1},
+      {"CST", Text, 3},
+      {"cClassTrib", Text, 6},
+      {"VBCIBSCBS", Money},
+      {"VIBSUF", Money},
+      {"VIBSMun", Money},
+      {"VIBS", Money},
+      {"VCBS", Money},
+  });
 }
 
 }  // namespace lumidoc

@@ -4,6 +4,7 @@
 
 #include "DacteLinha.h"
 #include "LmdCTeDACTEFR.h"
+#include "LmdDFeUtil.h"
 #include "LmdUtil.h"
 #include "LmdValidador.h"
 
@@ -186,6 +187,8 @@ void TLmdCTeDACTEFR::CarregaCalculoImposto() {
 
 void TLmdCTeDACTEFR::CarregaVolumes() {
   const TInfCarga &carga = FCTe->infCTeNorm.infCarga;
+  // A CT-e Simplificado writes the kind of measure as a code.
+  const bool simplificado = EhSimplificado(*FCTe);
   Currency mCub, qVol;
   for (const auto &q : carga.infQ) {
     if (q.cUnid == TUnidMed::uM3) mCub += q.qCarga;
@@ -208,7 +211,7 @@ void TLmdCTeDACTEFR::CarregaVolumes() {
         .Numero("MCub", mCub)
         .Numero("QVol", qVol)
         .Texto("UnMedida", UnidadeCurta(q.cUnid))
-        .Texto("DescTipo", q.tpMed)
+        .Texto("DescTipo", simplificado ? TpMedSimplificadoDescricao(q.tpMed) : q.tpMed)
         .Numero("QMedida", q.qCarga);
 }
 
@@ -249,6 +252,10 @@ void TLmdCTeDACTEFR::CarregaInformacoesAdicionais() {
   }
   std::string obs = compl_.xObs;
   if (!aviso.empty()) obs += (obs.empty() ? "" : ";") + aviso;
+  // No rule says where the charged CT-e is printed: first among the observations.
+  if (cte.ide.gMultaJuros)
+    obs = "CT-e DE MULTA E JUROS — referente ao CT-e " +
+          FormatarChaveAcesso(cte.ide.gMultaJuros->chCTeRef) + (obs.empty() ? "" : ";") + obs;
   std::string obsCont;
   for (const auto &item : compl_.ObsCont) obsCont += item.xCampo + " : " + item.xTexto + ";";
   Linha(cdsInformacoesAdicionais)

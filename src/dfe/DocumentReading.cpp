@@ -153,4 +153,52 @@ void DocumentReading::ReadgIBSCBS(int nivel, TgIBSCBS &g) {
   }
 }
 
+void DocumentReading::ReadIBSCBSTot(int nivel, TIBSCBSTot &tot) {
+  tot.vBCIBSCBS = Cur("vBCIBSCBS");
+  if (Group(nivel + 1, "gIBS")) {
+    TgIBSTot &ibs = tot.gIBS.emplace();
+    ibs.vIBS = Cur("vIBS");
+    ibs.vCredPres = Cur("vCredPres");
+    ibs.vCredPresCondSus = Cur("vCredPresCondSus");
+    if (Group(nivel + 2, "gIBSUF")) {
+      ibs.gIBSUF.vDif = Cur("vDif");
+      ibs.gIBSUF.vDevTrib = Cur("vDevTrib");
+      ibs.gIBSUF.vIBSUF = Cur("vIBSUF");
+    }
+    if (Group(nivel + 2, "gIBSMun")) {
+      ibs.gIBSMun.vDif = Cur("vDif");
+      ibs.gIBSMun.vDevTrib = Cur("vDevTrib");
+      ibs.gIBSMun.vIBSMun = Cur("vIBSMun");
+    }
+  }
+  if (Group(nivel + 1, "gCBS")) {
+    TgCBSTot &cbs = tot.gCBS.emplace();
+    cbs.vDif = Cur("vDif");
+    cbs.vDevTrib = Cur("vDevTrib");
+    cbs.vCBS = Cur("vCBS");
+    cbs.vCredPres = Cur("vCredPres");
+    cbs.vCredPresCondSus = Cur("vCredPresCondSus");
+  }
+  if (Group(nivel + 1, "gMono")) {
+    TgMonoTot &mono = tot.gMono.emplace();
+    mono.vIBSMono = Cur("vIBSMono");
+    mono.vCBSMono = Cur("vCBSMono");
+    mono.vIBSMonoReten = Cur("vIBSMonoReten");
+    mono.vCBSMonoReten = Cur("vCBSMonoReten");
+    mono.vIBSMonoRet = Cur("vIBSMonoRet");
+    mono.vCBSMonoRet = Cur("vCBSMonoRet");
+  }
+  if (Group(nivel + 1, "gEstornoCred")) {
+    TgEstornoCredTot &estorno = tot.gEstornoCred.emplace();
+    estorno.vIBSEstCred = Cur("vIBSEstCred");
+    estorno.vCBSEstCred = Cur("vCBSEstCred");
+  }
+  if (Group(nivel + 1, "gTribSN")) ReadgTribSN(tot.gTribSN.emplace());
+}
+
+void DocumentReading::ReadgTribSN(TgTribSN &sn) {
+  sn.vIBSSN = Cur("vIBSSN");
+  sn.vCBSSN = Cur("vCBSSN");
+}
+
 }  // namespace lumidoc

@@ -13,7 +13,8 @@
 //     without the index, with the tag reader's own search.
 // Fields of an absent group read as an absent tag: empty, zero.
 //
-// The shared groups of the layouts are read here: the tax reform's gIBSCBS (ReadgIBSCBS).
+// The shared groups of the layouts are read here: the tax reform's gIBSCBS (ReadgIBSCBS) and
+// IBSCBSTot (ReadIBSCBSTot).
 #pragma once
 
 #include <array>
@@ -124,6 +125,11 @@ class DocumentReading {
   // The tax reform's gIBSCBS, whose group was cut at nivel: its rates (gIBSUF, gIBSMun, gCBS
   // with their adjustments) at nivel + 1, the regular and government purchase taxation.
   void ReadgIBSCBS(int nivel, reforma::TgIBSCBS &g);
+  // The document's IBSCBSTot, cut at nivel: its groups (gIBS, gCBS, gMono, gEstornoCred,
+  // gTribSN) at nivel + 1, gIBS's gIBSUF and gIBSMun at nivel + 2.
+  void ReadIBSCBSTot(int nivel, reforma::TIBSCBSTot &tot);
+  // The Simples Nacional's IBS and CBS (gTribSN of an item or of the totals), its group cut.
+  void ReadgTribSN(reforma::TgTribSN &sn);
 
  private:
   // gDif, gDevTrib and gRed of gIBSUF, gIBSMun or gCBS, cut at nivel.

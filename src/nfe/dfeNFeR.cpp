@@ -831,11 +831,6 @@ class NFeReading : DocumentReading {
     if (Group(5, "gCBSCredPres")) parte(cred.gCBSCredPres);
   }
 
-  void ReadgTribSN(TgTribSN &sn) {
-    sn.vIBSSN = Cur("vIBSSN");
-    sn.vCBSSN = Cur("vCBSSN");
-  }
-
   void ReadIBSCBS(TImposto &imposto) {
     if (!Group(3, "IBSCBS")) return;
     TIBSCBS &t = imposto.IBSCBS.emplace();
@@ -873,49 +868,7 @@ class NFeReading : DocumentReading {
   void ReadTotalReforma() {
     TTotal &total = N.Total;
     if (Group(2, "ISTot")) total.ISTot.emplace().vIS = Cur("vIS");
-    if (Group(2, "IBSCBSTot")) {
-      TIBSCBSTot &tot = total.IBSCBSTot.emplace();
-      tot.vBCIBSCBS = Cur("vBCIBSCBS");
-      if (Group(3, "gIBS")) {
-        TgIBSTot &ibs = tot.gIBS.emplace();
-        ibs.vIBS = Cur("vIBS");
-        ibs.vCredPres = Cur("vCredPres");
-        ibs.vCredPresCondSus = Cur("vCredPresCondSus");
-        if (Group(4, "gIBSUF")) {
-          ibs.gIBSUF.vDif = Cur("vDif");
-          ibs.gIBSUF.vDevTrib = Cur("vDevTrib");
-          ibs.gIBSUF.vIBSUF = Cur("vIBSUF");
-        }
-        if (Group(4, "gIBSMun")) {
-          ibs.gIBSMun.vDif = Cur("vDif");
-          ibs.gIBSMun.vDevTrib = Cur("vDevTrib");
-          ibs.gIBSMun.vIBSMun = Cur("vIBSMun");
-        }
-      }
-      if (Group(3, "gCBS")) {
-        TgCBSTot &cbs = tot.gCBS.emplace();
-        cbs.vDif = Cur("vDif");
-        cbs.vDevTrib = Cur("vDevTrib");
-        cbs.vCBS = Cur("vCBS");
-        cbs.vCredPres = Cur("vCredPres");
-        cbs.vCredPresCondSus = Cur("vCredPresCondSus");
-      }
-      if (Group(3, "gMono")) {
-        TgMonoTot &mono = tot.gMono.emplace();
-        mono.vIBSMono = Cur("vIBSMono");
-        mono.vCBSMono = Cur("vCBSMono");
-        mono.vIBSMonoReten = Cur("vIBSMonoReten");
-        mono.vCBSMonoReten = Cur("vCBSMonoReten");
-        mono.vIBSMonoRet = Cur("vIBSMonoRet");
-        mono.vCBSMonoRet = Cur("vCBSMonoRet");
-      }
-      if (Group(3, "gEstornoCred")) {
-        TgEstornoCredTot &estorno = tot.gEstornoCred.emplace();
-        estorno.vIBSEstCred = Cur("vIBSEstCred");
-        estorno.vCBSEstCred = Cur("vCBSEstCred");
-      }
-      if (Group(3, "gTribSN")) ReadgTribSN(tot.gTribSN.emplace());
-    }
+    if (Group(2, "IBSCBSTot")) ReadIBSCBSTot(2, total.IBSCBSTot.emplace());
   }
 
   template <typename Vehicle>

@@ -50,13 +50,19 @@ void ListarConhecimentos(const TConhecimentos &conhecimentos, std::FILE *out) {
   for (int i = 0; i < conhecimentos.Count(); ++i) {
     const TCTe &cte = conhecimentos[i].CTe();
     std::fprintf(out, "\n%d. %s %d, série %d, emitido em %s\n", i + 1,
-                 cte.ide.modelo == 67 ? "CT-e OS" : "CT-e", cte.ide.nCT, cte.ide.serie,
-                 FormatDateTimeBr(cte.ide.dhEmi).c_str());
+                 cte.ide.modelo == 67  ? "CT-e OS"
+                 : EhSimplificado(cte) ? "CT-e Simplificado"
+                                       : "CT-e",
+                 cte.ide.nCT, cte.ide.serie, FormatDateTimeBr(cte.ide.dhEmi).c_str());
     std::fprintf(out, "   Chave de acesso: %s\n", FormatarChaveAcesso(cte.infCTe.Id).c_str());
     std::fprintf(out, "   Emitente: %s\n", cte.emit.xNome.c_str());
     std::fprintf(out, "   Modal: %s   Valor da prestação: R$ %s\n",
                  ModalDescrito(cte.ide.modal).c_str(),
                  FormatFloatBr(cte.vPrest.vTPrest.ToDouble()).c_str());
+    if (EhSimplificado(cte)) std::fprintf(out, "   Entregas: %d\n", cte.det.Count());
+    if (cte.ide.gMultaJuros)
+      std::fprintf(out, "   Multa e juros referentes ao CT-e %s\n",
+                   FormatarChaveAcesso(cte.ide.gMultaJuros->chCTeRef).c_str());
     if (!cte.procCTe.nProt.empty())
       std::fprintf(out, "   Protocolo: %s (%d - %s)\n", cte.procCTe.nProt.c_str(),
                    cte.procCTe.cStat, cte.procCTe.xMotivo.c_str());

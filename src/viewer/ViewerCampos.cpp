@@ -39,10 +39,12 @@ void ComSecoesDeCampos(
                       "os recebe. A mesma lista serve à NF-e (modelo 55, A4) e à NFC-e (modelo 65, "
                       "bobina de 80 mm)."),
        Constantes(danfe.FfrxReport.dataSets()), danfe::SignificadosDosCampos().meanings()},
-      {QStringLiteral("DACTE (CT-e e CT-e OS): `DACTE_RETRATO.fr3`"),
+      {QStringLiteral("DACTE (CT-e e CT-e OS): `DACTE_RETRATO.fr3`; CT-e Simplificado: "
+                      "`DACTE_SIMPLIFICADO.fr3`"),
        QStringLiteral("Os conjuntos de dados que o modelo do DACTE lê, na ordem em que o relatório "
                       "os recebe. Um arquivo com vários documentos dá uma linha por documento nos "
-                      "conjuntos de uma linha."),
+                      "conjuntos de uma linha. Entregas e Simplificado só têm linhas para um CT-e "
+                      "Simplificado."),
        Constantes(dacte.DataSets()), dacte::SignificadosDosCampos().meanings()},
       {QStringLiteral("DAMDFE (MDF-e): `DAMDFE.fr3`"),
        QStringLiteral(

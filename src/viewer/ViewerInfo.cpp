@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "LmdCTeDACTEFR.h"
 #include "LmdDFeUtil.h"
 #include "LmdNFe.h"
 #include "LmdUtil.h"
@@ -82,6 +83,12 @@ int MostrarInfo(const std::string &caminho, std::FILE *out, std::FILE *err) {
     if (lado == LadoDocumento::CTe) {
       TLmdCTe cte;
       cte.Conhecimentos().LoadFromParsed(aberto.arquivo);
+      for (int i = 0; i < cte.Conhecimentos().Count(); ++i)
+        if (EhSimplificado(cte.Conhecimentos()[i].CTe())) {
+          std::fprintf(out, "Modelo de impressão do CT-e Simplificado: %s\n",
+                       ModeloSimplificadoAoLado(TemplateDoLado(lado)).c_str());
+          break;
+        }
       ListarConhecimentos(cte.Conhecimentos(), out);
       return 0;
     }

@@ -19,7 +19,9 @@ struct FamiliasDoLado {
 };
 const FamiliasDoLado kLados[] = {
     {LadoDocumento::NFe, "NF-e", {DocumentFamily::NFe}},
-    {LadoDocumento::CTe, "CT-e", {DocumentFamily::CTe, DocumentFamily::CTeOS}},
+    {LadoDocumento::CTe,
+     "CT-e",
+     {DocumentFamily::CTe, DocumentFamily::CTeOS, DocumentFamily::CTeSimp}},
     {LadoDocumento::MDFe, "MDF-e", {DocumentFamily::MDFe}},
     {LadoDocumento::NFSe, "NFS-e", {DocumentFamily::NFSe, DocumentFamily::EventoNFSe}, false},
 };

@@ -349,7 +349,7 @@ TEST(DacteRun, SettingsDefaults) {
   EXPECT_EQ(dacte.EspessuraBorda, 1);
   EXPECT_TRUE(dacte.FastFile.empty());
   EXPECT_EQ(dacte.FfrxPDFExport.Subject, "Exportando DACTe para PDF");
-  EXPECT_EQ(dacte.DataSets().size(), 36U);
+  EXPECT_EQ(dacte.DataSets().size(), 38U);
   dacte.SetPathPDF("/tmp/x");
   EXPECT_EQ(dacte.PathPDF(), "/tmp/x/");
 }

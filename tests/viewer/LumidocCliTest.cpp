@@ -85,8 +85,9 @@ TEST(LumidocPdf, WritesTheDacteOfTheSampleCTe) {
   const QJsonArray documentos = raiz.value(QStringLiteral("documents")).toArray();
   ASSERT_EQ(documentos.size(), 1);
   const QJsonObject tabelas = documentos[0].toObject().value(QStringLiteral("datasets")).toObject();
-  // The thirty of the layout, the rail and pipeline modals, containers, railways and wagons.
-  EXPECT_EQ(tabelas.size(), 36);
+  // The thirty of the layout, the rail and pipeline modals, containers, railways, wagons and
+  // the documents referred to; the CT-e Simplificado's deliveries and totals.
+  EXPECT_EQ(tabelas.size(), 38);
   EXPECT_EQ(tabelas.value(QStringLiteral("Identificacao"))[0][QStringLiteral("NCT")].toString(),
             QStringLiteral("000.001.234"));
   EXPECT_EQ(tabelas.value(QStringLiteral("DadosNotasFiscais")).toArray().size(), 2);
