@@ -313,6 +313,8 @@ void TLmdNFeFRClass::CarregaParametros() {
   Texto(tabela, "DescricaoViaEstabelec", FDescricaoViaEstabelec);
   Inteiro(tabela, "ImprimeDescAcrescItem", danfe.ImprimeDescAcrescItem ? 1 : 0);
   Texto(tabela, "MarcaXml", FMarcaXml);
+  Texto(tabela, "Formato", danfe::NomeDoFormato(FFormato.formato));
+  Inteiro(tabela, "LarguraRolo", FFormato.larguraRolo);
   if (!danfe.Logo.empty()) {
     Texto(tabela, "Imagem", danfe.Logo);
     tabela.SetValue(QStringLiteral("LogoCarregado"), BytesDoLogo(danfe.Logo));

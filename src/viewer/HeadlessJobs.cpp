@@ -411,6 +411,8 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
   AplicarEventosAoLado(lado.nfe.NotasFiscais(), caminho);
   ConferirNFe(lado.nfe, lado.danfe, c.assinatura);
+  for (const std::string &aviso : AvisosDeFormato(caminho, lado.nfe, lado.danfe))
+    std::fprintf(stderr, "lumidoc: %s\n", aviso.c_str());
   lado.nfe.NotasFiscais().SoltarArquivosLidos();
   return PdfsDosDocumentos(
       lado.danfe, notas.Count(), pasta, indice, porDocumento,
@@ -650,13 +652,23 @@ int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminho
   return RodarEntradas(entradas, opcoes, err, criar, tratar, "pdfs", "com PDF");
 }
 
+bool GravarNaSaida(std::FILE *out, const std::string &texto, std::FILE *err) {
+  errno = 0;
+  if (std::fputs(texto.c_str(), out) != EOF && std::fflush(out) == 0) return true;
+  const int erro = errno ? errno : EIO;
+  std::clearerr(out);
+  std::fprintf(err, "lumidoc: não foi possível gravar a saída padrão: %s.\n",
+               DescricaoDoErro(erro).c_str());
+  return false;
+}
+
 int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
     if (!componentes.NotaDaCarga().empty())
       std::fprintf(err, "lumidoc: %s\n", componentes.NotaDaCarga().c_str());
-    std::fputs(json.c_str(), out);
+    if (!GravarNaSaida(out, json, err)) return 1;
     const std::string avisos = componentes.AvisosDaCarga();
     if (avisos.empty()) return 0;
     std::fprintf(err, "lumidoc: %s\n", avisos.c_str());

@@ -51,6 +51,11 @@ int DumpDataOfMany(const std::vector<std::string> &caminhos, const BatchOptions 
 // a file without NF-e). Returns 0; on failure prints the message to `err` and returns 1.
 int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err);
 
+// Writes `texto` to standard output `out` and flushes it. A text longer than the stream's
+// buffer fails in this write, whose cause a later flush no longer knows: on failure the cause is
+// said on `err` here, the stream's error cleared, and false returned.
+bool GravarNaSaida(std::FILE *out, const std::string &texto, std::FILE *err);
+
 // The JSON of the data sets of one document, as DumpData writes it.
 std::string DataSetsJson(const TLmdNFeFRClass &dados);
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte);

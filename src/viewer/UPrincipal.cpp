@@ -175,6 +175,8 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
                 LmdNFeDANFEFR.MostrarPreview);
   AplicarEventosAoLado(LmdNFe.NotasFiscais(), caminho);
   ConferirNFe(LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
+  for (const std::string &aviso : AvisosDeFormato(caminho, LmdNFe, LmdNFeDANFEFR))
+    Avisar(aviso, false);
   LmdNFe.NotasFiscais().SoltarArquivosLidos();
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "ViewerInfo.h"
 
 #include <exception>
+#include <string>
 
 #include "LmdCTeDACTEFR.h"
 #include "LmdDFeUtil.h"
@@ -63,6 +64,13 @@ void ListarNotas(const TNotasFiscais &notas, std::FILE *out) {
     if (!nfe.Dest.xNome.empty()) std::fprintf(out, "   Destinatário: %s\n", nfe.Dest.xNome.c_str());
     std::fprintf(out, "   Itens: %d   Valor total: R$ %s\n", nfe.Det.Count(),
                  FormatFloatBr(nfe.Total.ICMSTot.vNF.ToDouble()).c_str());
+    const danfe::FormatoEscolhido formato =
+        danfe::EscolherFormato(nfe.Ide.modelo, nfe.Ide.tpImp, nfe.Ide.tpEmis,
+                               FormatoPedido(nfe.Ide.modelo), nfe.Ide.tpImpLido);
+    std::fprintf(out, "   Formato: %s (%s)%s%s\n",
+                 std::string(danfe::NomeDoFormato(formato.formato)).c_str(),
+                 std::string(danfe::ArquivoDoFormato(formato.formato)).c_str(),
+                 formato.nota.empty() ? "" : ": ", formato.nota.c_str());
     if (nota.cStat() != 0)
       std::fprintf(out, "   Protocolo: %s (%d - %s)\n", nfe.procNFe.nProt.c_str(), nota.cStat(),
                    nota.Msg().c_str());
