@@ -18,9 +18,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # Fonts of the templates, the platform plugins (offscreen ships with libqt6gui6; the desktop's
-# with qt6-qpa-plugins), the SQL drivers of libquorvel, the crypto back end of the signature check.
+# with qt6-qpa-plugins), the SQL drivers of libquorvel, the crypto back end of the signature check,
+# and the libraries lumidoc opens only when it joins PDFs or serves (the shlibs do not see them).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2, qt6-qpa-plugins, libqt6sql6-sqlite, libqt6sql6-odbc, libxmlsec1-openssl")
+    "fonts-liberation2, qt6-qpa-plugins, libqt6sql6-sqlite, libqt6sql6-odbc, libxmlsec1-openssl, \
+libqpdf29, libmicrohttpd12")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc, unixodbc")
 # The tests, benchmarks and fuzz targets install nothing: the package holds what install() names.
 include(CPack)

@@ -16,8 +16,11 @@ struct RectMM {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
+// The family of a text whose template names none.
+#define LUMIDOC_DEFAULT_FONT_FAMILY "Liberation Sans"
+
 struct FontSpec {
-  QString family = QStringLiteral("Liberation Sans");
+  QString family = QStringLiteral(LUMIDOC_DEFAULT_FONT_FAMILY);
   double sizePt = 8;
   bool bold = false;
   bool italic = false;

@@ -1,5 +1,6 @@
 #include "HeadlessJobs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -16,6 +18,7 @@
 #include <system_error>
 
 #include "JsonText.h"
+#include "LateRemoval.h"
 #include "LmdNFeDANFEFRDM.h"
 #include "LmdUtil.h"
 #include "ScratchFolder.h"
@@ -474,8 +477,19 @@ std::string NomeDoArquivo(const std::string &aparte) {
   return nome.substr(nome.find('.', ponto + 1) + 1);
 }
 
-// A hidden folder beside the PDFs, where the workers write before the batch gives each PDF its
-// final name (the rename is atomic: a reader never sees half a PDF under that name).
+// Clears the way for a PDF's final name: a file there is removed, by `remocao` when there is one
+// (moved first into `rascunhos`, beside it, so that the name is free at once). A folder is left
+// for the rename to fail on.
+void TirarDoCaminho(const std::string &final, const std::string &rascunhos, LateRemoval *remocao) {
+  struct stat info;
+  if (lstat(final.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
+  if (remocao) {
+    static unsigned long deixados = 0;
+    const std::string aparte = PathWithDelim(rascunhos) + "velho-" + std::to_string(++deixados);
+    if (std::rename(final.c_str(), aparte.c_str()) == 0) return remocao->Remover(aparte);
+  }
+  unlink(final.c_str());
+}
 
 }  // namespace
 
@@ -524,6 +538,10 @@ int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminho
     return 1;
   }
   const std::string rascunhos = temporaria->caminho();
+  // Made before the workers are forked; it ends (every old PDF removed) before the scratch folder.
+  std::unique_ptr<LateRemoval> remocao;
+  if (opcoes.trabalhos > 1 && entradas.size() > 1)
+    remocao = std::make_unique<LateRemoval>(opcoes.trabalhos);
   const bool porDocumento = opcoes.pdfPorDocumento;
   const JobFactory criar = [&] {
     Componentes &componentes = ComponentesDoProcesso();
@@ -545,9 +563,10 @@ int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminho
       const std::string final = nomes.Reservar(destino + NomeDoArquivo(pdf));
       std::error_code erro;
       // A rename over an existing file makes ext4 write the new one out at once (its guard for
-      // programs that replace files without fsync), which serialises a re-run's batch on the
-      // disk: the old PDF goes first. A reader sees the old file, none, or the new one whole.
-      unlink(final.c_str());
+      // programs that replace files without fsync), and freeing the old one's blocks can wait
+      // on the disk: the old PDF is moved aside, and removed by the helper while the batch goes
+      // on. A reader sees the old file, none, or the new one whole.
+      TirarDoCaminho(final, rascunhos, remocao.get());
       std::filesystem::rename(pdf, final, erro);
       if (erro) {
         resultado = {

@@ -21,6 +21,7 @@
 #include "CapturedOutput.h"
 #include "HeadlessJobs.h"
 #include "JsonText.h"
+#include "LateLibrary.h"
 #include "LmdUtil.h"
 #include "ScratchFolder.h"
 #include "Supervisor.h"
@@ -32,6 +33,35 @@ namespace lumidoc::viewer {
 namespace fs = std::filesystem;
 
 namespace {
+
+// libmicrohttpd's functions, from the library opened when the service starts.
+struct Microhttpd {
+  decltype(&MHD_lookup_connection_value) lookupConnectionValue;
+  decltype(&MHD_create_response_from_buffer) createResponseFromBuffer;
+  decltype(&MHD_add_response_header) addResponseHeader;
+  decltype(&MHD_queue_response) queueResponse;
+  decltype(&MHD_destroy_response) destroyResponse;
+  decltype(&MHD_start_daemon) startDaemon;
+  decltype(&MHD_run_wait) runWait;
+  decltype(&MHD_stop_daemon) stopDaemon;
+};
+
+const Microhttpd &Mhd() {
+  static const Microhttpd mhd = [] {
+    const LateLibrary biblioteca(LUMIDOC_MHD_SONAME);
+    return Microhttpd{
+        biblioteca.Funcao<decltype(MHD_lookup_connection_value)>("MHD_lookup_connection_value"),
+        biblioteca.Funcao<decltype(MHD_create_response_from_buffer)>(
+            "MHD_create_response_from_buffer"),
+        biblioteca.Funcao<decltype(MHD_add_response_header)>("MHD_add_response_header"),
+        biblioteca.Funcao<decltype(MHD_queue_response)>("MHD_queue_response"),
+        biblioteca.Funcao<decltype(MHD_destroy_response)>("MHD_destroy_response"),
+        biblioteca.Funcao<decltype(MHD_start_daemon)>("MHD_start_daemon"),
+        biblioteca.Funcao<decltype(MHD_run_wait)>("MHD_run_wait"),
+        biblioteca.Funcao<decltype(MHD_stop_daemon)>("MHD_stop_daemon")};
+  }();
+  return mhd;
+}
 
 // A document's XML is never larger than a file the reader accepts.
 constexpr size_t kMaximoCorpo = kTamanhoMaximoArquivo;
@@ -172,7 +202,7 @@ class Servico {
   bool Autorizado(MHD_Connection *conexao) const {
     if (opcoes_.token.empty()) return true;
     const char *cabecalho =
-        MHD_lookup_connection_value(conexao, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
+        Mhd().lookupConnectionValue(conexao, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
     const std::string esperado = "Bearer " + opcoes_.token;
     return cabecalho && IguaisEmTempoConstante(cabecalho, esperado);
   }
@@ -209,15 +239,15 @@ struct Pedido {
 
 MHD_Result Enviar(MHD_Connection *conexao, const Resposta &r, const char *metodo, const char *url,
                   std::chrono::steady_clock::time_point inicio) {
-  MHD_Response *resposta = MHD_create_response_from_buffer(
+  MHD_Response *resposta = Mhd().createResponseFromBuffer(
       r.corpo.size(), const_cast<char *>(r.corpo.data()), MHD_RESPMEM_MUST_COPY);
   if (!resposta) return MHD_NO;
-  MHD_add_response_header(resposta, MHD_HTTP_HEADER_CONTENT_TYPE, r.tipo.c_str());
+  Mhd().addResponseHeader(resposta, MHD_HTTP_HEADER_CONTENT_TYPE, r.tipo.c_str());
   if (!r.nomeArquivo.empty())
-    MHD_add_response_header(resposta, "Content-Disposition",
+    Mhd().addResponseHeader(resposta, "Content-Disposition",
                             ("attachment; filename=\"" + r.nomeArquivo + "\"").c_str());
-  const MHD_Result ok = MHD_queue_response(conexao, r.codigo, resposta);
-  MHD_destroy_response(resposta);
+  const MHD_Result ok = Mhd().queueResponse(conexao, r.codigo, resposta);
+  Mhd().destroyResponse(resposta);
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
   std::fprintf(stderr, "lumidoc: %s %s %u %zu bytes %.1f ms\n", metodo, url, r.codigo,
@@ -252,7 +282,7 @@ MHD_Result AoPedir(void *contexto, MHD_Connection *conexao, const char *url, con
       return Enviar(conexao, Erro(MHD_HTTP_UNAUTHORIZED, "Token ausente ou inválido."), metodo, url,
                     inicio);
     const char *comprimento =
-        MHD_lookup_connection_value(conexao, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        Mhd().lookupConnectionValue(conexao, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
     if (comprimento && std::strtoull(comprimento, nullptr, 10) > kMaximoCorpo)
       return Enviar(conexao, Erro(MHD_HTTP_CONTENT_TOO_LARGE, "O XML enviado passa de 32 MB."),
                     metodo, url, inicio);
@@ -300,7 +330,7 @@ void OnFinished(void *, MHD_Connection *, void **estado, MHD_RequestTerminationC
 int Trabalhar(const OpcoesServico &opcoes, int escuta) {
   signal(SIGPIPE, SIG_IGN);
   Servico servico(opcoes);
-  MHD_Daemon *daemon = MHD_start_daemon(
+  MHD_Daemon *daemon = Mhd().startDaemon(
       MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &AoPedir, &servico, MHD_OPTION_LISTEN_SOCKET, escuta,
       MHD_OPTION_CONNECTION_LIMIT, kConexoesPorProcesso, MHD_OPTION_CONNECTION_TIMEOUT,
       kSegundosOcioso, MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(64 * 1024),
@@ -309,8 +339,8 @@ int Trabalhar(const OpcoesServico &opcoes, int escuta) {
     std::fprintf(stderr, "lumidoc: não foi possível iniciar o serviço.\n");
     return 1;
   }
-  while (!PedidoParaParar()) MHD_run_wait(daemon, 500);
-  MHD_stop_daemon(daemon);
+  while (!PedidoParaParar()) Mhd().runWait(daemon, 500);
+  Mhd().stopDaemon(daemon);
   return 0;
 }
 
@@ -345,6 +375,12 @@ int Servir(const OpcoesServico &opcoes, std::FILE *err) {
                  "lumidoc: o serviço só atende fora do endereço local (127.0.0.1) com um token: "
                  "use --token ARQUIVO ou a configuração [Servico] Token=.\n");
     return 2;
+  }
+  try {
+    Mhd();  // once here, not in every worker
+  } catch (const std::exception &e) {
+    std::fprintf(err, "lumidoc: %s\n", e.what());
+    return 1;
   }
   const int escuta = Escutar(endereco);
   if (escuta < 0) {

@@ -1,8 +1,6 @@
-// qpdf's own smart pointer is on its way out: its headers are used with std::shared_ptr alone.
-#define POINTERHOLDER_TRANSITION 4
-
 #include "MergedPdf.h"
 
+#include <qpdf/qpdf-c.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,11 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
 
+#include "LateLibrary.h"
 #include "LmdUtil.h"
 #include "ScratchFolder.h"
 
@@ -22,20 +18,79 @@ namespace lumidoc::viewer {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// qpdf's C functions, from the library opened the first time PDFs are joined.
+struct Qpdf {
+  decltype(&qpdf_init) init;
+  decltype(&qpdf_cleanup) cleanup;
+  decltype(&qpdf_get_error) erro;
+  decltype(&qpdf_get_error_full_text) textoDoErro;
+  decltype(&qpdf_empty_pdf) vazio;
+  decltype(&qpdf_read) ler;
+  decltype(&qpdf_get_num_pages) paginas;
+  decltype(&qpdf_get_page_n) pagina;
+  decltype(&qpdf_add_page) juntarPagina;
+  decltype(&qpdf_init_write) iniciarEscrita;
+  decltype(&qpdf_set_static_ID) idFixo;
+  decltype(&qpdf_write) escrever;
+};
+
+const Qpdf &QpdfDoProcesso() {
+  static const Qpdf qpdf = [] {
+    const LateLibrary biblioteca(LUMIDOC_QPDF_SONAME);
+#define LUMIDOC_QPDF(nome) biblioteca.Funcao<decltype(nome)>(#nome)
+    return Qpdf{LUMIDOC_QPDF(qpdf_init),          LUMIDOC_QPDF(qpdf_cleanup),
+                LUMIDOC_QPDF(qpdf_get_error),     LUMIDOC_QPDF(qpdf_get_error_full_text),
+                LUMIDOC_QPDF(qpdf_empty_pdf),     LUMIDOC_QPDF(qpdf_read),
+                LUMIDOC_QPDF(qpdf_get_num_pages), LUMIDOC_QPDF(qpdf_get_page_n),
+                LUMIDOC_QPDF(qpdf_add_page),      LUMIDOC_QPDF(qpdf_init_write),
+                LUMIDOC_QPDF(qpdf_set_static_ID), LUMIDOC_QPDF(qpdf_write)};
+#undef LUMIDOC_QPDF
+  }();
+  return qpdf;
+}
+
+// One qpdf object of the C functions, cleaned up with its owner.
+class DocumentoQpdf {
+ public:
+  explicit DocumentoQpdf(const Qpdf &qpdf) : qpdf_(qpdf), dados_(qpdf.init()) {}
+  ~DocumentoQpdf() { qpdf_.cleanup(&dados_); }
+  DocumentoQpdf(const DocumentoQpdf &) = delete;
+  DocumentoQpdf &operator=(const DocumentoQpdf &) = delete;
+
+  qpdf_data dados() const { return dados_; }
+
+  // Raises with qpdf's message, after `prefixo`, when `codigo` holds an error.
+  void Conferir(QPDF_ERROR_CODE codigo, const std::string &prefixo) const {
+    if (!(codigo & QPDF_ERRORS)) return;
+    const qpdf_error erro = qpdf_.erro(dados_);
+    throw std::runtime_error(prefixo + (erro ? qpdf_.textoDoErro(dados_, erro) : "erro do qpdf"));
+  }
+
+ private:
+  const Qpdf &qpdf_;
+  qpdf_data dados_;
+};
+
+}  // namespace
+
 void UnirPdfs(const std::vector<std::string> &pdfs, const std::string &destino) {
-  QPDF unido;
-  unido.emptyPDF();
-  QPDFPageDocumentHelper paginas(unido);
+  const Qpdf &qpdf = QpdfDoProcesso();
+  DocumentoQpdf unido(qpdf);
+  unido.Conferir(qpdf.vazio(unido.dados()), "Não foi possível gravar " + destino + ": ");
   // The pages keep pointing into their files until the whole is written.
-  std::vector<std::unique_ptr<QPDF>> origens;
+  std::vector<std::unique_ptr<DocumentoQpdf>> origens;
   for (const std::string &pdf : pdfs) {
-    auto origem = std::make_unique<QPDF>();
-    try {
-      origem->processFile(pdf.c_str());
-      for (QPDFPageObjectHelper &pagina : QPDFPageDocumentHelper(*origem).getAllPages())
-        paginas.addPage(pagina, false);
-    } catch (const std::exception &e) {
-      throw std::runtime_error("Não foi possível ler o PDF " + pdf + ": " + e.what());
+    auto origem = std::make_unique<DocumentoQpdf>(qpdf);
+    const std::string prefixo = "Não foi possível ler o PDF " + pdf + ": ";
+    origem->Conferir(qpdf.ler(origem->dados(), pdf.c_str(), nullptr), prefixo);
+    const int quantas = qpdf.paginas(origem->dados());
+    if (quantas < 0) origem->Conferir(QPDF_ERRORS, prefixo);
+    for (int i = 0; i < quantas; ++i) {
+      const qpdf_oh pagina = qpdf.pagina(origem->dados(), static_cast<size_t>(i));
+      unido.Conferir(qpdf.juntarPagina(unido.dados(), origem->dados(), pagina, QPDF_FALSE),
+                     prefixo);
     }
     origens.push_back(std::move(origem));
   }
@@ -44,9 +99,9 @@ void UnirPdfs(const std::vector<std::string> &pdfs, const std::string &destino) 
       (final.has_parent_path() ? final.parent_path() : fs::path(".")) /
       ("." + final.filename().string() + "." + std::to_string(getpid()) + ".tmp");
   try {
-    QPDFWriter escritor(unido, rascunho.c_str());
-    escritor.setStaticID(false);
-    escritor.write();
+    unido.Conferir(qpdf.iniciarEscrita(unido.dados(), rascunho.c_str()), "");
+    qpdf.idFixo(unido.dados(), QPDF_FALSE);
+    unido.Conferir(qpdf.escrever(unido.dados()), "");
   } catch (const std::exception &e) {
     std::error_code erro;
     fs::remove(rascunho, erro);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "FontUsage.h"
 #include "LmdUtil.h"
+#include "PreparedPage.h"
 
 namespace lumidoc::viewer {
 
@@ -178,6 +180,34 @@ std::string ArquivoDoCacheDeFontes() {
   return pasta.empty() ? std::string() : pasta + "/lumidoc/fontes";
 }
 
+namespace {
+
+// The families a template names (font="..." of its texts and styles), read from its text.
+std::vector<std::string> FamiliasDoModelo(const std::string &caminho) {
+  std::ifstream arquivo(caminho, std::ios::binary);
+  const std::string texto((std::istreambuf_iterator<char>(arquivo)), {});
+  std::vector<std::string> familias;
+  for (std::size_t at = texto.find("font"); at != std::string::npos;
+       at = texto.find("font", at + 4)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(texto[at - 1]))) continue;
+    std::size_t i = at + 4;
+    while (i < texto.size() && std::isspace(static_cast<unsigned char>(texto[i]))) ++i;
+    if (i >= texto.size() || texto[i] != '=') continue;
+    for (++i; i < texto.size() && std::isspace(static_cast<unsigned char>(texto[i]));) ++i;
+    if (i >= texto.size() || (texto[i] != '"' && texto[i] != '\'')) continue;
+    const std::size_t fim = texto.find(texto[i], i + 1);
+    if (fim == std::string::npos) break;
+    std::string familia = texto.substr(i + 1, fim - i - 1);
+    familia.erase(0, familia.find_first_not_of(" \t\r\n"));
+    familia.erase(familia.find_last_not_of(" \t\r\n") + 1);
+    // A name written with entities is left to the run that asks for it.
+    if (!familia.empty() && familia.find('&') == std::string::npos) Acrescentar(familias, familia);
+  }
+  return familias;
+}
+
+}  // namespace
+
 bool UsarFontesDoCache(char **argv) {
   if (ConfiguracaoDoUsuario()) return false;
   if (const char *modo = std::getenv("LUMIDOC_FONTES"); modo && std::strcmp(modo, "sistema") == 0)
@@ -204,7 +234,7 @@ bool UsarFontesDoCache(char **argv) {
   return true;
 }
 
-void GuardarFontesNoCache() {
+void GuardarFontesNoCache(const std::vector<std::string> &modelos) {
   if (ConfiguracaoDoUsuario()) return;
   const report::FontUsage &uso = report::FontUsage::Current();
   if (uso.families.empty() && uso.substituted.empty()) return;
@@ -213,6 +243,12 @@ void GuardarFontesNoCache() {
   CacheDeFontes antes, cache;
   Ler(arquivo, antes);  // families of earlier runs (other templates) stay
   for (const QString &familia : uso.families) Acrescentar(antes.familias, familia.toStdString());
+  // And those of every side's template, so that the first DACTE after DANFE runs alone (or the
+  // other way round) does not start over on the whole configuration.
+  Acrescentar(antes.familias, LUMIDOC_DEFAULT_FONT_FAMILY);
+  for (const std::string &modelo : modelos)
+    for (const std::string &familia : FamiliasDoModelo(modelo))
+      Acrescentar(antes.familias, familia);
   // A substitution keeps the next runs on the whole configuration until a run needs none.
   for (const QString &familia : uso.substituted)
     Acrescentar(cache.substituidas, familia.toStdString());

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lumidoc::viewer {
 
@@ -19,8 +20,9 @@ namespace lumidoc::viewer {
 // is what starting over runs again; it must stay valid for the whole process.
 bool UsarFontesDoCache(char **argv);
 
-// After a job on the whole configuration: notes the families used, for the next run.
-void GuardarFontesNoCache();
+// After a job on the whole configuration: notes the families used, and those the `modelos`
+// (every side's template) name, for the next run of either side.
+void GuardarFontesNoCache(const std::vector<std::string> &modelos);
 
 // Where the cache lives (empty without a home folder).
 std::string ArquivoDoCacheDeFontes();

@@ -317,7 +317,10 @@ int SemJanela(Opcoes &op, char **argv) {
                          qgetenv("QT_QPA_PLATFORM") == "offscreen";
   const bool fontesDoCache = umArquivo && lumidoc::viewer::UsarFontesDoCache(argv);
   const int status = TerminarSaida(Exportar(op));
-  if (umArquivo && !fontesDoCache && status == 0) lumidoc::viewer::GuardarFontesNoCache();
+  if (umArquivo && !fontesDoCache && status == 0)
+    lumidoc::viewer::GuardarFontesNoCache(
+        {lumidoc::viewer::TemplateDoLado(lumidoc::viewer::LadoDocumento::NFe),
+         lumidoc::viewer::TemplateDoLado(lumidoc::viewer::LadoDocumento::CTe)});
   // Everything is written: the components and fonts the job kept need no tearing down.
   std::fflush(stderr);
   _exit(status);

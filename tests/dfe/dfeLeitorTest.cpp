@@ -1,6 +1,8 @@
 // The tag reader: group cutting, tag reading by kind, attributes and the kept quirks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -206,7 +208,9 @@ TEST(CarregarArquivo, JoinsLinesWithCrLfAndDecodes) {
       {"UTF-16 LE BOM", std::string("\xFF\xFE<\0a\0>\0\xE7\0", 10), "<a>ç\r\n"},
       {"empty", "", ""},
   };
-  const std::string path = ::testing::TempDir() + "leitor_carregar.xml";
+  // Named after this process: two runs of the suite on one machine must not share it.
+  const std::string path =
+      ::testing::TempDir() + "leitor_carregar." + std::to_string(getpid()) + ".xml";
   for (const auto &c : cases) {
     std::ofstream(path, std::ios::binary) << c.bytes;
     TLeitor leitor;
@@ -218,6 +222,7 @@ TEST(CarregarArquivo, JoinsLinesWithCrLfAndDecodes) {
   std::istringstream stream("<a>1</a>");
   EXPECT_TRUE(leitor.CarregarArquivo(stream));
   EXPECT_EQ(leitor.Arquivo(), "<a>1</a>");
+  std::remove(path.c_str());
 }
 
 TEST(TLeitor, PosLast) {

@@ -307,6 +307,39 @@ TEST(LumidocLote, AFolderGivesAPdfPerGoodFileUnderNamesThatNeverCollide) {
   }
 }
 
+// A batch run again over its own PDFs replaces each one whole and leaves nothing else behind;
+// a folder where a PDF would go is left alone and that file fails, naming it.
+TEST(LumidocLote, ARunAgainReplacesThePdfsAndLeavesAFolderOfTheSameName) {
+  PastaDeLote lote;
+  const std::string saidaPdf = lote.dir + "/pdf";
+  const std::vector<std::string> nomes = {kChaveNFe + "-nfe-2.pdf", kChaveNFe + "-nfe.pdf",
+                                          kChaveNFCe + "-nfe.pdf"};
+  const std::string comando = "--pdf " + Aspas(saidaPdf) + " " + Aspas(lote.entrada);
+  for (const char *trabalhos : {"1", "3"}) {
+    SCOPED_TRACE(trabalhos);
+    std::filesystem::remove_all(saidaPdf);
+    Rodar(comando + " -j " + trabalhos, lote.dir);
+    ASSERT_EQ(Arquivos(saidaPdf), nomes);
+    for (const std::string &nome : nomes) std::ofstream(saidaPdf + "/" + nome) << "velho";
+    const Saida denovo = Rodar(comando + " -j " + trabalhos, lote.dir);
+    EXPECT_EQ(denovo.status, 1) << denovo.err;  // the broken file, as before
+    EXPECT_EQ(Arquivos(saidaPdf), nomes);
+    for (const std::string &nome : nomes)
+      EXPECT_EQ(Ler(saidaPdf + "/" + nome).substr(0, 5), "%PDF-") << nome;
+
+    std::filesystem::remove(saidaPdf + "/" + nomes[2]);
+    std::filesystem::create_directory(saidaPdf + "/" + nomes[2]);
+    const Saida pasta = Rodar(comando + " -j " + trabalhos, lote.dir);
+    EXPECT_EQ(pasta.status, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(saidaPdf + "/" + nomes[2]));
+    EXPECT_NE(pasta.err.find("Não foi possível gravar " + saidaPdf + "/" + nomes[2]),
+              std::string::npos)
+        << pasta.err;
+    EXPECT_NE(pasta.err.find("4 arquivos: 2 com PDF, 2 com falha"), std::string::npos) << pasta.err;
+    EXPECT_EQ(Arquivos(saidaPdf), nomes);
+  }
+}
+
 TEST(LumidocLote, EveryFileNamedIsTakenAndAllGoodMeansStatusZero) {
   PastaDeLote lote;
   const std::string pdf = lote.dir + "/pdf";
@@ -476,6 +509,13 @@ TEST(LumidocFontes, TheNotedFontsGiveTheSamePdf) {
   exportar(dir + "/b", amostra);
   EXPECT_EQ(std::filesystem::last_write_time(cache), quando) << "the noted fonts were not used";
   EXPECT_EQ(SemData(dir + "/b" + nome), SemData(dir + "/a" + nome));
+  // The DACTE's fonts were noted with the DANFE's: its first run does not start over either.
+  exportar(dir + "/cte", kExemplos + "/cte/cte-rodoviario.xml");
+  EXPECT_EQ(std::filesystem::last_write_time(cache), quando) << "the DACTE started over";
+  exportar(dir + "/cte-sistema", kExemplos + "/cte/cte-rodoviario.xml", "LUMIDOC_FONTES=sistema ");
+  for (const auto &pdf : std::filesystem::directory_iterator(dir + "/cte"))
+    EXPECT_EQ(SemData(pdf.path().string()),
+              SemData(dir + "/cte-sistema/" + pdf.path().filename().string()));
 
   // Characters no noted face has, drawn from a fallback font.
   std::string xml = Ler(amostra);
