@@ -13,6 +13,8 @@ listing=$(dpkg-deb --contents "$deb" | awk '{print $6 ($7 ? " " $7 " " $8 : "")}
 echo "$listing"
 required=(./usr/bin/lumidoc ./usr/lib/lumidoc/lumidoc ./usr/lib/lumidoc/lumidoc-janela
           ./usr/lib/lumidoc/DANFeRetrato.fr3 ./usr/lib/lumidoc/DACTE_RETRATO.fr3
+          ./usr/lib/lumidoc/DANFePaisagem.fr3 ./usr/lib/lumidoc/DANFeSimplificado.fr3
+          ./usr/lib/lumidoc/DANFeEtiqueta.fr3 ./usr/lib/lumidoc/DANFeTipo2.fr3
           ./usr/lib/lumidoc/DAMDFE.fr3 ./usr/lib/lumidoc/DANFSe.fr3 ./usr/share/quorvel/Boleto.fr3
           ./usr/lib/lumidoc/DACTE_SIMPLIFICADO.fr3
           ./usr/include/quorvel.h ./usr/include/quorvel.hpp ./usr/bin/quorvel-boleto

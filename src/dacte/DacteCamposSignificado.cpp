@@ -194,6 +194,9 @@ void Cabecalho(report::FieldMeaningTable &t) {
           {"MarcaXml",
            "Marca impressa sobre as páginas quando o XML não confere com a assinatura; vazio "
            "quando confere"},
+          {"Cancelada",
+           "S quando o documento está cancelado (protocolo de cancelamento ou evento de "
+           "cancelamento registrado, no arquivo ou ao lado dele): a marca CANCELADA"},
           {"Versao", "Versão do leiaute: \"2.00\" (infCte/@versao 2), senão \"3.00\""},
           {"Imagem", "Caminho do logotipo (configuração Logo); vazio quando não há"},
           {"Sistema", "Linha de crédito do rodapé (configuração Sistema, ou a do programa)"},

@@ -587,7 +587,10 @@ void TLmdCTeDACTEFR::CarregaParametros() {
       .Texto("Email", Email)
       .Texto("Desconto", ImprimirDescPorc ? "DESC %" : "V.DESC.")
       .Texto("PrintCanhoto", PosCanhoto == TPosRecibo::prCabecalho ? "0" : "1")
-      .Texto("MarcaXml", FMarcaXml);
+      .Texto("MarcaXml", FMarcaXml)
+      .Texto(
+          "Cancelada",
+          proc.cStat == 101 || proc.cStat == 151 || proc.cStat == 155 || CTeCancelada ? "S" : "");
   LinhaDeProtocolo(linha, cte, proc, *this);
   if (!Logo.empty()) linha.Texto("Imagem", Logo).Bytes("LogoCarregado", printout::LogoBytes(Logo));
 }

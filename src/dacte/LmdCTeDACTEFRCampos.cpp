@@ -116,6 +116,7 @@ void TLmdCTeDACTEFR::DefinirCampos() {
       {"ResumoCanhoto", Text, 200},
       {"Mensagem0", Text, 60},
       {"MarcaXml", Text, 60},
+      {"Cancelada", Text, 1},
       {"Versao", Text, 5},
       {"Imagem", Text, 256},
       {"Sistema", Text, 150},

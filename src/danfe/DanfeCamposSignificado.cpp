@@ -42,6 +42,9 @@ void Cabecalho(report::FieldMeaningTable &t) {
       "Identificacao", "Identificação do documento (grupo ide e a chave de acesso); uma linha.",
       {
           {"Id", "Chave de acesso: os 44 dígitos de infNFe/@Id"},
+          {"ChaveComLetras",
+           "\"S\" quando a chave de acesso tem letras (CNPJ alfanumérico): o código de barras "
+           "vai numa faixa larga; senão vazio"},
           {"Chave", "Chave de acesso em grupos de quatro dígitos separados por espaço"},
           {"cUF", "Código IBGE da UF do emitente (ide/cUF)"},
           {"cNF", "Código numérico que compõe a chave de acesso (ide/cNF)"},
@@ -224,6 +227,12 @@ void Itens(report::FieldMeaningTable &t) {
           {"pIS", "Reforma tributária: alíquota do Imposto Seletivo (imposto/IS/pIS), em %"},
           {"vIS",
            "Reforma tributária: valor do Imposto Seletivo (imposto/IS/vIS), no formato 0.000,00"},
+          {"vUnComLiq",
+           "Valor unitário comercial líquido dos tributos cobrados por fora (prod/vUnComLiq); "
+           "vazio quando não há"},
+          {"vProdLiq",
+           "Valor do item líquido dos tributos cobrados por fora (prod/vProdLiq); vazio quando "
+           "não há"},
       });
 }
 
@@ -290,8 +299,18 @@ void Parametros(report::FieldMeaningTable &t) {
           {"MarcaXml",
            "Marca impressa sobre as páginas quando o XML não confere com a assinatura; vazio "
            "quando confere"},
+          {"Cancelada",
+           "S quando o documento está cancelado (protocolo de cancelamento ou evento de "
+           "cancelamento registrado, no arquivo ou ao lado dele): a marca CANCELADA"},
           {"nProt", "Número do protocolo de autorização (protNFe/infProt/nProt)"},
           {"dhRecbto", "Data e hora do recebimento pela SEFAZ (protNFe/infProt/dhRecbto)"},
+          {"Formato",
+           "Formato em que o documento é impresso: retrato, paisagem, simplificado, etiqueta, "
+           "tipo2, 80mm, 58mm ou a4 (de ide/tpImp, ou de --formato e das configurações "
+           "Formato55 e Formato65)"},
+          {"LarguraRolo",
+           "Largura em mm do rolo do DANFE Simplificado Tipo 2 e da NFC-e (80 ou 58); 0 nas "
+           "folhas"},
       });
 }
 
@@ -430,6 +449,13 @@ void Totais(report::FieldMeaningTable &t) {
           {"vIBSMonoRet", "IBS monofásico retido anteriormente (gMono/vIBSMonoRet)"},
           {"vCBSMonoRet", "CBS monofásica retida anteriormente (gMono/vCBSMonoRet)"},
           {"vNFTot", "Valor total da nota com IBS, CBS e IS (total/vNFTot)"},
+          {"tpRegimeIBSCBS",
+           "Tipo de regime de apuração do IBS e da CBS (emit/tpRegimeIBSCBS); vazio quando não há"},
+          {"vIBSSN", "IBS do emitente do Simples Nacional (IBSCBSTot/gTribSN/vIBSSN)"},
+          {"vCBSSN", "CBS do emitente do Simples Nacional (IBSCBSTot/gTribSN/vCBSSN)"},
+          {"ImprimeVNFTot",
+           "\"S\" quando se imprime o valor total com IBS/CBS/IS: vNFTot difere de vNF e a "
+           "configuração ValorTotalComIBSCBS o pede; senão nulo"},
       });
 }
 

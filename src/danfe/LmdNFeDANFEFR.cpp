@@ -2,6 +2,8 @@
 // margins, and the three outputs (preview, printer, PDF file).
 #include "LmdNFeDANFEFR.h"
 
+#include <algorithm>
+
 #include "DanfeCampos.h"
 #include "DocumentRun.h"
 #include "LmdDFeUtil.h"
@@ -58,11 +60,29 @@ void TLmdNFeDANFEFR::CopiarConfiguracoes() {
   dm.FImprimirDadosArma = ImprimirDadosArma;
   dm.fQuebraLinhaEmDetalhamentoEspecifico = QuebraLinhaEmDetalhamentoEspecifico;
   dm.FImprimirDadosDocReferenciados = ImprimirDadosDocReferenciados;
+  dm.FImprimirValorTotalComIBSCBS = ImprimirValorTotalComIBSCBS;
 }
 
-void TLmdNFeDANFEFR::CarregarModelo() {
+danfe::FormatoEscolhido TLmdNFeDANFEFR::FormatoDoDocumento(const TNFe &NFE) const {
+  const std::optional<danfe::Formato> &pedido =
+      NFE.Ide.modelo == 65 ? FormatoModelo65 : FormatoModelo55;
+  return danfe::EscolherFormato(NFE.Ide.modelo, NFE.Ide.tpImp, NFE.Ide.tpEmis, pedido,
+                                NFE.Ide.tpImpLido);
+}
+
+danfe::Formato TLmdNFeDANFEFR::UsarFormatoDe(const TNFe &NFE) {
+  danfe::FormatoEscolhido escolha = FormatoDoDocumento(NFE);
+  if (!escolha.nota.empty() && std::find(FAvisosDeFormato.begin(), FAvisosDeFormato.end(),
+                                         escolha.nota) == FAvisosDeFormato.end())
+    FAvisosDeFormato.push_back(escolha.nota);
+  FdmDanfe->FFormato = escolha;
+  return escolha.formato;
+}
+
+void TLmdNFeDANFEFR::CarregarModelo(danfe::Formato formato) {
   report::Report &rel = FdmDanfe->FfrxReport;
-  Execucao(*FdmDanfe).CarregarModelo(FastFile);
+  const std::string doFormato = ModeloDoFormato ? ModeloDoFormato(formato) : std::string();
+  Execucao(*FdmDanfe).CarregarModelo(doFormato.empty() ? FastFile : doFormato);
   rel.printOptions.copies = NumCopias;
   rel.printOptions.showDialog = ShowDialog;
   if (!Impressora.empty()) rel.printOptions.printerName = Q(Impressora);
@@ -74,42 +94,49 @@ const printout::DocumentNotice *TLmdNFeDANFEFR::AvisoDoDocumento(int indice) con
   return &AvisosDocumentos[static_cast<size_t>(indice)];
 }
 
-// Each preparation records the model of the pages it added (the margins' rule reads it), and
-// the document's mark goes to its Parametros row.
+// Each document is prepared with the template of its form; each preparation records whether
+// the pages it added take the A4 margins, and the document's mark goes to its Parametros row.
 bool TLmdNFeDANFEFR::PrepararDocumentos(int quantidade,
                                         const std::function<const TNFe &(int)> &documento,
                                         const std::function<int(int)> &indice) {
-  FModeloDaPagina.clear();
-  int32_t modelo = 0;
+  FMargensDaPagina.clear();
+  FAvisosDeFormato.clear();
+  if (quantidade == 0) CarregarModelo(danfe::Formato::Retrato);  // its errors still show
+  bool margensA4 = false;
   return Execucao(*FdmDanfe).PrepararDocumentos(
       quantidade,
       [&](int i) {
         const TNFe &nfe = documento(i);
         const printout::DocumentNotice *aviso = AvisoDoDocumento(indice(i));
-        modelo = nfe.Ide.modelo;
+        const danfe::Formato formato = UsarFormatoDe(nfe);
+        CarregarModelo(formato);
+        margensA4 = nfe.Ide.modelo == 55 && formato == danfe::Formato::Retrato;
         FdmDanfe->FNFe = &nfe;
         FdmDanfe->FMarcaXml = aviso ? aviso->MarcaXml : std::string();
         FdmDanfe->CarregaDadosNFe();
       },
       [&] {
-        FModeloDaPagina.resize(static_cast<size_t>(FdmDanfe->FfrxReport.preparedPageCount()),
-                               modelo);
+        FMargensDaPagina.resize(static_cast<size_t>(FdmDanfe->FfrxReport.preparedPageCount()),
+                                margensA4);
       },
       [&](int i) { return AvisoDoDocumento(indice(i)); });
 }
 
 void TLmdNFeDANFEFR::CarregarDados(const TNFe &NFE) {
   CopiarConfiguracoes();
+  FAvisosDeFormato.clear();
+  UsarFormatoDe(NFE);
   FdmDanfe->FNFe = &NFE;
   FdmDanfe->CarregaDadosNFe();
 }
 
-// The margins are those of an A4 DANFE: they go to the pages of model-55 documents only, so
-// that an NFC-e roll in the same file keeps its own.
+// The margins are those of an A4 portrait DANFE: they go to the pages of model-55 documents
+// printed in portrait only, so that a roll, a label or the landscape sheet (whose left margin
+// holds the receipt stub) in the same file keeps its own.
 void TLmdNFeDANFEFR::AplicarMargens() {
   report::Report &rel = FdmDanfe->FfrxReport;
   for (int pagina = 0; pagina < rel.preparedPageCount(); ++pagina) {
-    if (FModeloDaPagina[static_cast<size_t>(pagina)] != 55) continue;
+    if (!FMargensDaPagina[static_cast<size_t>(pagina)]) continue;
     report::Sides margens = rel.PageMargins(pagina);
     if (MargemSuperior > 0) margens.top = MargemSuperior * 10;
     if (MargemInferior > 0) margens.bottom = MargemInferior * 10;
@@ -122,7 +149,6 @@ void TLmdNFeDANFEFR::AplicarMargens() {
 bool TLmdNFeDANFEFR::PrepareReport(const TNFe *NFE) {
   CopiarConfiguracoes();
   FdmDanfe->SetDataSetsToFrxReport();
-  CarregarModelo();
 
   bool preparado = false;
   if (NFE != nullptr) {

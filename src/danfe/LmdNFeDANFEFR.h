@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DanfeFormato.h"
 #include "DocumentRun.h"
 #include "LmdNFeDANFEClass.h"
 #include "PreviewNote.h"
@@ -101,17 +102,31 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   bool IncorporarFontesPdf = true;      // no effect: our PDF always embeds its fonts
   bool IncorporarBackgroundPdf = true;  // no effect
   bool ImprimirDadosDocReferenciados = true;
+  // The cell "VALOR TOTAL DA NF-e (C/ IBS/CBS/IS)" when vNFTot differs from vNF.
+  bool ImprimirValorTotalComIBSCBS = false;
   PagePrintMode PrintMode = PagePrintMode::pmDefault;
   int PrintOnSheet = 0;
   TBorderIcons BorderIcon;
   bool ExibeCaptionButton = false;
+  // The form each document prints in comes from its model and tpImp, or from the request of
+  // its model here (a run's option or a setting) when given.
+  std::optional<danfe::Formato> FormatoModelo55;
+  std::optional<danfe::Formato> FormatoModelo65;
+  // The template of a form; FastFile when not given or when it gives "".
+  std::function<std::string(danfe::Formato)> ModeloDoFormato;
+  // The form a document prints in, with the note when it is not the one asked for.
+  danfe::FormatoEscolhido FormatoDoDocumento(const TNFe &NFE) const;
+  // The notes of the forms of the last preparation or filling, each once, in document order.
+  const std::vector<std::string> &AvisosDeFormato() const { return FAvisosDeFormato; }
   // One per loaded document, in list order (the viewer's signature check); documents past its
   // end get none.
   std::vector<printout::DocumentNotice> AvisosDocumentos;
 
  private:
   void CopiarConfiguracoes();
-  void CarregarModelo();
+  void CarregarModelo(danfe::Formato formato);
+  // Chooses the document's form for the filling and keeps its note.
+  danfe::Formato UsarFormatoDe(const TNFe &NFE);
   // `indice(i)`: the place in the list of the i-th document prepared (-1: not in it).
   bool PrepararDocumentos(int quantidade, const std::function<const TNFe &(int)> &documento,
                           const std::function<int(int)> &indice);
@@ -121,7 +136,8 @@ class TLmdNFeDANFEFR : public TLmdNFeDANFEClass {
   void MostrarOuImprimir();
 
   std::unique_ptr<TLmdNFeFRClass> FdmDanfe;
-  std::vector<int32_t> FModeloDaPagina;  // the model of the document of each prepared page
+  std::vector<bool> FMargensDaPagina;  // whether the A4 margins go to each prepared page
+  std::vector<std::string> FAvisosDeFormato;
   TdfePercentualTributos FTributosPercentual = TdfePercentualTributos::ptValorProdutos;
   double FTributosPercentualPersonalizado = 0;
 };

@@ -61,8 +61,8 @@ std::string MensagemFiscalDoAmbiente(const TNFe &nfe) {
 
 // The authority's message to the taxpayer in the authorisation (cMsg, xMsg) goes in the fiscal
 // message area, as the NFC-e manual allows.
-std::string MensagemFiscal(const TNFe &nfe) {
-  if (nfe.Ide.modelo != 65) return {};
+std::string MensagemFiscal(const TNFe &nfe, bool emDivisoes) {
+  if (!emDivisoes) return {};
   std::string texto = MensagemFiscalDoAmbiente(nfe);
   const std::string xMsg = Trim(nfe.procNFe.xMsg);
   const std::string cMsg = Trim(nfe.procNFe.cMsg);
@@ -76,14 +76,17 @@ std::string MensagemFiscal(const TNFe &nfe) {
 // The roll says so too ("QR Code não informado no XML").
 void AvisarSemQrCode(const TNFe &nfe) {
   if (!Trim(nfe.infNFeSupl.qrCode).empty()) return;
-  std::cerr << "Aviso: a NFC-e " << OnlyNumber(nfe.infNFe.ID)
+  std::cerr << "Aviso: a " << (nfe.Ide.modelo == 65 ? "NFC-e " : "NF-e ")
+            << OnlyNumber(nfe.infNFe.ID)
             << " não traz o QR Code no XML (grupo infNFeSupl); o DANFE sai sem ele.\n";
 }
 
-std::string URLConsulta(const TNFe &nfe, const TLmdNFe *lmdNFe) {
-  if (nfe.Ide.modelo != 65) return {};
+// The Tipo 2 of a model 55 prints only the XML's own address: the NFC-e's table does not
+// give the NF-e's.
+std::string URLConsulta(const TNFe &nfe, const TLmdNFe *lmdNFe, bool emDivisoes) {
+  if (!emDivisoes) return {};
   if (!nfe.infNFeSupl.urlChave.empty()) return nfe.infNFeSupl.urlChave;
-  if (lmdNFe == nullptr) return {};
+  if (lmdNFe == nullptr || nfe.Ide.modelo != 65) return {};
   return lmdNFe->GetURLConsultaNFCe(nfe.Ide.cUF, nfe.Ide.tpAmb, nfe.infNFe.Versao());
 }
 
@@ -110,12 +113,14 @@ std::string DadosEndereco(const report::DataSet &emitente, const TLmdNFeDANFECla
   return texto;
 }
 
-std::string IdentificacaoConsumidor(const report::DataSet &destinatario, const TDest &dest) {
+// The Tipo 2 names the consumer's document in capitals: "CONSUMIDOR CNPJ:".
+std::string IdentificacaoConsumidor(const report::DataSet &destinatario, const TDest &dest,
+                                    const std::string &prefixo) {
   const std::string nome = LidoAparado(destinatario, "XNome");
   const std::string documento = LidoAparado(destinatario, "CNPJCPF");
-  if (!dest.idEstrangeiro.empty()) return "ESTRANGEIRO: " + documento + " " + nome;
+  if (!dest.idEstrangeiro.empty()) return prefixo + "ESTRANGEIRO: " + documento + " " + nome;
   if (!Lido(destinatario, "CNPJCPF").empty())
-    return (dest.CNPJCPF.size() == 11 ? "CPF: " : "CNPJ: ") + documento + " " + nome;
+    return prefixo + (dest.CNPJCPF.size() == 11 ? "CPF: " : "CNPJ: ") + documento + " " + nome;
   return "CONSUMIDOR NÃO IDENTIFICADO";
 }
 
@@ -124,8 +129,9 @@ void AcrescentarConsumidor(report::DataSet &destinatario, const std::string &acr
   Texto(destinatario, "Consumidor", Lido(destinatario, "Consumidor") + acrescimo);
 }
 
-void PreencherConsumidor(report::DataSet &destinatario, const TDest &dest) {
-  Texto(destinatario, "Consumidor", IdentificacaoConsumidor(destinatario, dest));
+void PreencherConsumidor(report::DataSet &destinatario, const TDest &dest,
+                         const std::string &prefixo) {
+  Texto(destinatario, "Consumidor", IdentificacaoConsumidor(destinatario, dest, prefixo));
   const std::string logradouro = LidoAparado(destinatario, "XLgr");
   if (!logradouro.empty())
     AcrescentarConsumidor(destinatario,
@@ -158,6 +164,7 @@ void TLmdNFeFRClass::CarregaIdentificacao() {
   tabela.Append();
   Texto(tabela, "Id", SomenteChaveAcesso(nfe.infNFe.ID));
   Texto(tabela, "Chave", FormatarChaveAcesso(nfe.infNFe.ID));
+  Texto(tabela, "ChaveComLetras", ChaveComLetras(nfe.infNFe.ID).empty() ? "" : "S");
   Texto(tabela, "cUF", Decimal(ide.cUF));
   Texto(tabela, "cNF", Decimal(ide.cNF));
   Texto(tabela, "NatOp", ide.natOp);
@@ -165,7 +172,7 @@ void TLmdNFeFRClass::CarregaIdentificacao() {
   Texto(tabela, "Mod_", Decimal(ide.modelo));
   Texto(tabela, "Serie", Decimal(ide.serie));
   Texto(tabela, "NNF", FormatarNumeroDocumentoFiscal(Decimal(ide.nNF)));
-  Texto(tabela, "DEmi", ide.modelo == 65 ? FormatDateTimeBr(ide.dEmi) : FormatDateBr(ide.dEmi));
+  Texto(tabela, "DEmi", EmDivisoes() ? FormatDateTimeBr(ide.dEmi) : FormatDateBr(ide.dEmi));
   Texto(tabela, "DSaiEnt", ide.dSaiEnt != 0 ? FormatDateBr(ide.dSaiEnt) : "");
   Texto(tabela, "TpNF", tpNFToStr(ide.tpNF));
   Texto(tabela, "CMunFG", Decimal(ide.cMunFG));
@@ -177,10 +184,10 @@ void TLmdNFeFRClass::CarregaIdentificacao() {
   Texto(tabela, "ProcEmi", procEmiToStr(ide.procEmi));
   Texto(tabela, "VerProc", ide.verProc);
   Texto(tabela, "HoraSaida", HoraSaida(nfe));
-  Texto(tabela, "MensagemFiscal", MensagemFiscal(nfe));
+  Texto(tabela, "MensagemFiscal", MensagemFiscal(nfe, EmDivisoes()));
   const TLmdNFe *lmdNFe = FDANFEClassOwner != nullptr ? FDANFEClassOwner->LmdNFe() : nullptr;
-  Texto(tabela, "URL", URLConsulta(nfe, lmdNFe));
-  if (nfe.Ide.modelo == 65) {
+  Texto(tabela, "URL", URLConsulta(nfe, lmdNFe, EmDivisoes()));
+  if (EmDivisoes()) {
     Texto(tabela, "QrCode", ConteudoQRCode());
     AvisarSemQrCode(nfe);
   }
@@ -222,7 +229,9 @@ void TLmdNFeFRClass::CarregaDestinatario() {
   TextosDoEndereco(tabela, ender);
   // The model comes back from the Identificacao row, which is filled first.
   if (cdsIdentificacao.rowCount() > 0 && Lido(cdsIdentificacao, "Mod_") == "65")
-    PreencherConsumidor(tabela, dest);
+    PreencherConsumidor(tabela, dest, "");
+  else if (FFormato.formato == danfe::Formato::Tipo2)
+    PreencherConsumidor(tabela, dest, "CONSUMIDOR ");
   tabela.Post();
 }
 

@@ -18,6 +18,7 @@ void TLmdNFeFRClass::DefinirCampos() {
   cdsIdentificacao.AddFields({
       {"Id", Text, 44},
       {"Chave", Text, 60},
+      {"ChaveComLetras", Text, 1},
       {"cUF", Text, 2},
       {"cNF", Text, 9},
       {"NatOp", Text, 60},
@@ -163,8 +164,11 @@ void TLmdNFeFRClass::DefinirCampos() {
       {"ExpandirDadosAdicionaisAuto", Text, 1},
       {"ImprimeDescAcrescItem", Integer},
       {"MarcaXml", Text, 60},
+      {"Cancelada", Text, 1},
       {"nProt", Text, 30},
       {"dhRecbto", DateTime},
+      {"Formato", Text, 12},
+      {"LarguraRolo", Integer},
   });
   cdsDuplicatas.AddFields({
       {"NDup", Text, 60},
@@ -282,6 +286,8 @@ void TLmdNFeFRClass::DefinirCamposReforma() {
       {"vBCIS", Text, 20},
       {"pIS", Text, 10},
       {"vIS", Text, 20},
+      {"vUnComLiq", Float},
+      {"vProdLiq", Float},
   });
   cdsReformaTributaria.AddFields({
       {"CRT", Text, 70},
@@ -299,6 +305,10 @@ void TLmdNFeFRClass::DefinirCamposReforma() {
       {"vIBSMonoRet", Float},
       {"vCBSMonoRet", Float},
       {"vNFTot", Float},
+      {"tpRegimeIBSCBS", Text, 1},
+      {"vIBSSN", Float},
+      {"vCBSSN", Float},
+      {"ImprimeVNFTot", Text, 1},
   });
 }
 // clang-format on

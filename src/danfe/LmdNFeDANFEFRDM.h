@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "DanfeFormato.h"
 #include "DataSet.h"
 #include "DocumentRun.h"
 #include "LmdTypes.h"
@@ -105,6 +106,12 @@ class TLmdNFeFRClass {
 
   TLmdNFeDANFEFR *FDANFEClassOwner;
   const TNFe *FNFe = nullptr;
+  // The form FNFe prints in (Parametros.Formato); the roll forms of model 55 (Tipo 2) fill
+  // the NFC-e's fields too.
+  danfe::FormatoEscolhido FFormato;
+  bool EmDivisoes() const {
+    return (FNFe != nullptr && FNFe->Ide.modelo == 65) || FFormato.formato == danfe::Formato::Tipo2;
+  }
 
   // Copies of DANFE settings, refreshed before every preparation.
   bool FExibirTotalTributosItem = false;
@@ -123,6 +130,7 @@ class TLmdNFeFRClass {
   bool FImprimirDadosArma = true;
   bool fQuebraLinhaEmDetalhamentoEspecifico = true;
   bool FImprimirDadosDocReferenciados = true;
+  bool FImprimirValorTotalComIBSCBS = false;
 
   std::string fsQuebraLinha = ";";
 

@@ -34,7 +34,7 @@ void MostrarComLogo(report::Report &relatorio, const char *banda, bool temLogo) 
 std::string TLmdNFeFRClass::ConteudoQRCode() const {
   if (!Trim(FNFe->infNFeSupl.qrCode).empty()) return FNFe->infNFeSupl.qrCode;
   const TLmdNFe *componente = FDANFEClassOwner ? FDANFEClassOwner->LmdNFe() : nullptr;
-  if (componente == nullptr) return {};
+  if (componente == nullptr || FNFe->Ide.modelo != 65) return {};
   const TNFe &n = *FNFe;
   const std::string destinatario =
       n.Dest.idEstrangeiro.empty() ? n.Dest.CNPJCPF : n.Dest.idEstrangeiro;
@@ -47,12 +47,11 @@ void TLmdNFeFRClass::frxReportBeforePrint(report::ReportObject &Sender) {
   if (FNFe == nullptr) return;
   // Called for every object of every row: the logo is looked up only where it matters.
   const auto temLogo = [this] { return !danfe::Lido(cdsParametros, "Imagem").empty(); };
-  if (FNFe->Ide.modelo == 55) {
-    if (FNFe->Ide.tpImp == TdfeTipoImpressao::tiSimplificado)
+  if (!EmDivisoes()) {
+    if (FNFe->Ide.modelo == 55 && FNFe->Ide.tpImp == TdfeTipoImpressao::tiSimplificado)
       MostrarComLogo(FfrxReport, "PageHeader1", temLogo());
     return;
   }
-  if (FNFe->Ide.modelo != 65) return;
   MostrarComLogo(FfrxReport, "ReportTitle1", temLogo());
   if (Sender.kind() == report::ObjectKind::Picture &&
       Sender.name.compare(QLatin1String("ImgQrCode"), Qt::CaseInsensitive) == 0)

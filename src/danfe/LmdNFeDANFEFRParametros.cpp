@@ -221,6 +221,7 @@ void DadosDoDocumento(report::DataSet &tabela, const TNFe &nfe, const TLmdNFeDAN
   if (danfe.ExibirResumoCanhoto) Texto(tabela, "ResumoCanhoto", ResumoCanhoto(nfe, danfe));
   const TProcNFe proc = ProtocoloEfetivo(nfe.procNFe, nfe.Cancelamento);
   Texto(tabela, "Mensagem0", MensagemStatus(nfe, proc, danfe));
+  Texto(tabela, "Cancelada", Cancelada(nfe, proc, danfe) ? "S" : "");
   LinhaProtocoloOuContingencia(tabela, nfe, proc, danfe);
   Inteiro(tabela, "QtdeItens", nfe.Det.Count());
 }
@@ -312,6 +313,8 @@ void TLmdNFeFRClass::CarregaParametros() {
   Texto(tabela, "DescricaoViaEstabelec", FDescricaoViaEstabelec);
   Inteiro(tabela, "ImprimeDescAcrescItem", danfe.ImprimeDescAcrescItem ? 1 : 0);
   Texto(tabela, "MarcaXml", FMarcaXml);
+  Texto(tabela, "Formato", danfe::NomeDoFormato(FFormato.formato));
+  Inteiro(tabela, "LarguraRolo", FFormato.larguraRolo);
   if (!danfe.Logo.empty()) {
     Texto(tabela, "Imagem", danfe.Logo);
     tabela.SetValue(QStringLiteral("LogoCarregado"), BytesDoLogo(danfe.Logo));

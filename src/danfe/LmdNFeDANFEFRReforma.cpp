@@ -36,7 +36,7 @@ bool TemReforma(const TDetCollectionItem &det) {
 }
 
 bool NotaComReforma(const TNFe &nfe) {
-  if (nfe.Total.IBSCBSTot || nfe.Total.ISTot) return true;
+  if (nfe.Total.IBSCBSTot || nfe.Total.ISTot || !Trim(nfe.Emit.tpRegimeIBSCBS).empty()) return true;
   for (const TDetCollectionItem &det : nfe.Det)
     if (TemReforma(det)) return true;
   return false;
@@ -65,6 +65,7 @@ void TLmdNFeFRClass::CarregaReformaTributaria() {
   const TTotal &total = FNFe->Total;
   tabela.Append();
   Texto(tabela, "CRT", DescricaoCRT(FNFe->Emit.CRT));
+  Texto(tabela, "tpRegimeIBSCBS", Trim(FNFe->Emit.tpRegimeIBSCBS));
   if (total.IBSCBSTot) {
     const TIBSCBSTot &tot = *total.IBSCBSTot;
     Numero(tabela, "vBCIBSCBS", tot.vBCIBSCBS);
@@ -74,6 +75,10 @@ void TLmdNFeFRClass::CarregaReformaTributaria() {
       Numero(tabela, "vIBS", tot.gIBS->vIBS);
     }
     if (tot.gCBS) Numero(tabela, "vCBS", tot.gCBS->vCBS);
+    if (tot.gTribSN) {
+      Numero(tabela, "vIBSSN", tot.gTribSN->vIBSSN);
+      Numero(tabela, "vCBSSN", tot.gTribSN->vCBSSN);
+    }
     if (tot.gMono) {
       const TgMonoTot &mono = *tot.gMono;
       Texto(tabela, "TemMono", "S");
@@ -87,11 +92,17 @@ void TLmdNFeFRClass::CarregaReformaTributaria() {
   }
   if (total.ISTot) Numero(tabela, "vIS", total.ISTot->vIS);
   if (total.vNFTot) Numero(tabela, "vNFTot", *total.vNFTot);
+  // No official rule yet says which total the DANFE of 2027 prints: the one with the taxes
+  // charged on top goes beside vNF only when asked for.
+  if (FImprimirValorTotalComIBSCBS && total.vNFTot && *total.vNFTot != total.ICMSTot.vNF)
+    Texto(tabela, "ImprimeVNFTot", "S");
   tabela.Post();
 }
 
 void TLmdNFeFRClass::PreencherReformaDoItem(report::DataSet &tabela,
                                             const TDetCollectionItem &det) {
+  if (det.Prod.vUnComLiq) Numero(tabela, "vUnComLiq", *det.Prod.vUnComLiq);
+  if (det.Prod.vProdLiq) Numero(tabela, "vProdLiq", *det.Prod.vProdLiq);
   if (!TemReforma(det)) return;
   const TImposto &imposto = det.Imposto;
   if (imposto.IBSCBS) {

@@ -193,6 +193,12 @@ void DocumentReading::ReadIBSCBSTot(int nivel, TIBSCBSTot &tot) {
     estorno.vIBSEstCred = Cur("vIBSEstCred");
     estorno.vCBSEstCred = Cur("vCBSEstCred");
   }
+  if (Group(nivel + 1, "gTribSN")) ReadgTribSN(tot.gTribSN.emplace());
+}
+
+void DocumentReading::ReadgTribSN(TgTribSN &sn) {
+  sn.vIBSSN = Cur("vIBSSN");
+  sn.vCBSSN = Cur("vCBSSN");
 }
 
 }  // namespace lumidoc

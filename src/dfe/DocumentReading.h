@@ -125,9 +125,11 @@ class DocumentReading {
   // The tax reform's gIBSCBS, whose group was cut at nivel: its rates (gIBSUF, gIBSMun, gCBS
   // with their adjustments) at nivel + 1, the regular and government purchase taxation.
   void ReadgIBSCBS(int nivel, reforma::TgIBSCBS &g);
-  // The document's IBSCBSTot, cut at nivel: its groups (gIBS, gCBS, gMono, gEstornoCred) at
-  // nivel + 1, gIBS's gIBSUF and gIBSMun at nivel + 2.
+  // The document's IBSCBSTot, cut at nivel: its groups (gIBS, gCBS, gMono, gEstornoCred,
+  // gTribSN) at nivel + 1, gIBS's gIBSUF and gIBSMun at nivel + 2.
   void ReadIBSCBSTot(int nivel, reforma::TIBSCBSTot &tot);
+  // The Simples Nacional's IBS and CBS (gTribSN of an item or of the totals), its group cut.
+  void ReadgTribSN(reforma::TgTribSN &sn);
 
  private:
   // gDif, gDevTrib and gRed of gIBSUF, gIBSMun or gCBS, cut at nivel.

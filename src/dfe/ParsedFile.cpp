@@ -92,6 +92,12 @@ bool InLayout(const xmlNode *node, const DocumentLayout &layout) {
   return ns == layout.ns || ns.empty();
 }
 
+bool HoldsElements(const xmlNode *node) {
+  for (const xmlNode *child = node->children; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE) return true;
+  return false;
+}
+
 bool IsBlankText(const xmlNode *node) {
   if (node->type != XML_TEXT_NODE && node->type != XML_CDATA_SECTION_NODE) return true;
   for (const xmlChar *c = node->content; c && *c; ++c)
@@ -195,6 +201,11 @@ class Locator {
     }
     const bool isEnvelope = EnvelopeLayout(node) != nullptr;
     if (!isEnvelope && !HoldsDocument(node)) {
+      // A lot of events numbers itself (idLote, which the layout requires): that is the lot's,
+      // read by nobody and hiding nothing.
+      if (envelope && xml::IsElement(node, "idLote") && !HoldsElements(node) &&
+          EnvelopeLayout(envelope) && EnvelopeLayout(envelope)->family == Evento)
+        return;
       // A wrapper's own data (a batch's idLote) is no document's; a signed element out of its
       // place is one that the file would have a reader take for the document's.
       if (envelope || HoldsSignedElement(node)) Outside(node);

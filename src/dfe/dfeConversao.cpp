@@ -14,9 +14,13 @@ constexpr CodeRow<TdfeIndicadorPagamento> kdfeIndicadorPagamentoRows[] = {
 };
 
 constexpr CodeRow<TdfeTipoImpressao> kdfeTipoImpressaoRows[] = {
-    {"0", TdfeTipoImpressao::tiSemGeracao}, {"1", TdfeTipoImpressao::tiRetrato},
-    {"2", TdfeTipoImpressao::tiPaisagem},   {"3", TdfeTipoImpressao::tiSimplificado},
-    {"4", TdfeTipoImpressao::tiNFCe},       {"5", TdfeTipoImpressao::tiMsgEletronica},
+    {"0", TdfeTipoImpressao::tiSemGeracao},
+    {"1", TdfeTipoImpressao::tiRetrato},
+    {"2", TdfeTipoImpressao::tiPaisagem},
+    {"3", TdfeTipoImpressao::tiSimplificado},
+    {"4", TdfeTipoImpressao::tiNFCe},
+    {"5", TdfeTipoImpressao::tiMsgEletronica},
+    {"6", TdfeTipoImpressao::tiSimplificadoTipo2},
 };
 
 constexpr CodeRow<TdfeTipoEmissao> kdfeTipoEmissaoRows[] = {

@@ -88,7 +88,8 @@ enum class TdfeTipoImpressao : uint8_t {
   tiPaisagem,
   tiSimplificado,
   tiNFCe,
-  tiMsgEletronica
+  tiMsgEletronica,
+  tiSimplificadoTipo2
 };
 TdfeTipoImpressao StrToTpImp(bool &ok, std::string_view s);
 std::string TpImpToStr(TdfeTipoImpressao t);

@@ -38,7 +38,7 @@ std::string TextoDoElemento(std::string_view bloco, std::string_view tag) {
 bool LerEventoRegistrado(std::string_view texto, const EventTags &tags, std::string_view chave,
                          std::string_view tpEvento,
                          std::initializer_list<std::string_view> registrado,
-                         TEventoRegistrado &evento) {
+                         TEventoRegistrado &evento, int32_t nSeqEvento) {
   if (chave.empty()) return false;
   const std::string abre = "<" + std::string(tags.answer);
   const std::string fecha = "</" + std::string(tags.answer) + ">";
@@ -53,7 +53,10 @@ bool LerEventoRegistrado(std::string_view texto, const EventTags &tags, std::str
     const std::string cStat = Trim(ConteudoDoElemento(bloco, "cStat"));
     if (Trim(ConteudoDoElemento(bloco, "tpEvento")) != tpEvento ||
         std::find(registrado.begin(), registrado.end(), cStat) == registrado.end() ||
-        SomenteChaveAcesso(ConteudoDoElemento(bloco, tags.key)) != chave)
+        SomenteChaveAcesso(ConteudoDoElemento(bloco, tags.key)) != chave ||
+        (nSeqEvento != 0 && TLeitor::ValorCampo(TdfeTipoCampo::tcInt, "nSeqEvento",
+                                                ConteudoDoElemento(bloco, "nSeqEvento"))
+                                    .AsInteger() != nSeqEvento))
       continue;
     evento.cStat = static_cast<int32_t>(std::stoi(cStat));
     // The text is the loader's, with its entities still written: each value decodes its own.

@@ -3,6 +3,7 @@
 // the text.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -28,10 +29,11 @@ std::string TextoDoElemento(std::string_view bloco, std::string_view tag);
 
 // Looks in `texto` (native text of a whole file) for the first answer element of `tags` of type
 // `tpEvento` for the document of access key `chave` (44 digits) whose cStat is one of
-// `registrado`. When found, fills `evento` and returns true; else leaves it as it is.
+// `registrado` (and, when `nSeqEvento` is not 0, of that sequence). When found, fills `evento`
+// and returns true; else leaves it as it is.
 bool LerEventoRegistrado(std::string_view texto, const EventTags &tags, std::string_view chave,
                          std::string_view tpEvento,
                          std::initializer_list<std::string_view> registrado,
-                         TEventoRegistrado &evento);
+                         TEventoRegistrado &evento, int32_t nSeqEvento = 0);
 
 }  // namespace lumidoc

@@ -162,6 +162,12 @@ struct TgCredPresIBSZFM {
 
 // IBSCBS of an item: CST and classification, then one of gIBSCBS, gIBSCBSMono, gTransfCred and
 // gAjusteCompet, then the credit groups.
+// gTribSN: the IBS and CBS of a Simples Nacional issuer (item or total).
+struct TgTribSN {
+  Currency vIBSSN;
+  Currency vCBSSN;
+};
+
 struct TIBSCBS {
   std::string CST;
   std::string cClassTrib;
@@ -173,6 +179,7 @@ struct TIBSCBS {
   std::optional<TgEstornoCred> gEstornoCred;
   std::optional<TgCredPresOper> gCredPresOper;
   std::optional<TgCredPresIBSZFM> gCredPresIBSZFM;
+  std::optional<TgTribSN> gTribSN;
 };
 
 // IS (Imposto Seletivo) of an item.
@@ -232,6 +239,7 @@ struct TIBSCBSTot {
   std::optional<TgCBSTot> gCBS;
   std::optional<TgMonoTot> gMono;
   std::optional<TgEstornoCredTot> gEstornoCred;
+  std::optional<TgTribSN> gTribSN;
 };
 // ISTot: the document's Imposto Seletivo.
 struct TISTot {

@@ -112,6 +112,7 @@ struct TIde {
   int32_t cMunFG = 0;
   TNFrefCollection NFref;
   TdfeTipoImpressao tpImp = TdfeTipoImpressao::tiSemGeracao;
+  std::optional<std::string> tpImpLido;  // the tag's text as read ("" when absent)
   TdfeTipoEmissao tpEmis = TdfeTipoEmissao::teNormal;
   int32_t cDV = 0;
   TdfeTipoAmbiente tpAmb = TdfeTipoAmbiente::taProducao;
@@ -158,6 +159,7 @@ struct TEmit {
   std::string IM;
   std::string CNAE;
   TdfeCRT CRT = TdfeCRT::crtRegimeNormal;
+  std::string tpRegimeIBSCBS;  // the IBS/CBS assessment regime; empty when absent
 };
 
 // Path Avulsa.
@@ -676,6 +678,9 @@ struct TProd {
   Currency qCom;
   double vUnCom = 0;  // double (up to ten decimals in the layout), not fixed-point
   Currency vProd;
+  // Net of the taxes charged on top (IBS, CBS, IS); absent in notes without them.
+  std::optional<double> vUnComLiq;
+  std::optional<Currency> vProdLiq;
   std::string cEANTrib;
   std::string uTrib;
   Currency qTrib;

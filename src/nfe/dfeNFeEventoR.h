@@ -9,7 +9,8 @@
 
 namespace lumidoc {
 
-// The cancellation and the EPEC registration of `nfe`, from `texto`.
+// The cancellation (of an NFC-e also by substitution) and the EPEC registration of `nfe`, from
+// `texto`.
 void LerEventosDaNFe(std::string_view texto, TNFe &nfe);
 
 }  // namespace lumidoc

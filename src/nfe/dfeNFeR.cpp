@@ -128,7 +128,8 @@ class NFeReading : DocumentReading {
     ide.tpNF = Code(StrToTpNF, Str("tpNF"));
     if (versao_ >= 3) ide.idDest = Code(StrToDestinoOperacao, Str("idDest"));
     ide.cMunFG = Int("cMunFG");
-    ide.tpImp = Code(StrToTpImp, Str("tpImp"));
+    ide.tpImpLido = Trim(Str("tpImp"));
+    ide.tpImp = Code(StrToTpImp, *ide.tpImpLido);
     ide.tpEmis = Code(StrToTpEmis, Str("tpEmis"));
     ide.cDV = Int("cDV");
     ide.tpAmb = Code(StrToTpAmb, Str("tpAmb"));
@@ -191,6 +192,7 @@ class NFeReading : DocumentReading {
       emit.IM = Str("IM");
       emit.CNAE = Str("CNAE");
       emit.CRT = Code(StrToCRT, Str("CRT"));
+      emit.tpRegimeIBSCBS = Str("tpRegimeIBSCBS");
     }
     if (Group(1, "emit") && Group(2, "enderEmit")) ReadEndereco(N.Emit.EnderEmit);
   }
@@ -343,6 +345,8 @@ class NFeReading : DocumentReading {
     prod.qCom = Cur("qCom", tcDe4);
     prod.vUnCom = Dbl("vUnCom", tcDe10);
     prod.vProd = Cur("vProd");
+    if (!TrimView(Str("vUnComLiq")).empty()) prod.vUnComLiq = Dbl("vUnComLiq", tcDe10);
+    prod.vProdLiq = CurOpcional("vProdLiq");
     prod.cEANTrib = Str("cEANTrib");
     prod.uTrib = Str("uTrib");
     prod.qTrib = Cur("qTrib", tcDe4);
@@ -858,6 +862,7 @@ class NFeReading : DocumentReading {
       zfm.tpCredPresIBSZFM = Str("tpCredPresIBSZFM");
       zfm.vCredPresIBSZFM = Cur("vCredPresIBSZFM");
     }
+    if (Group(4, "gTribSN")) ReadgTribSN(t.gTribSN.emplace());
   }
 
   void ReadTotalReforma() {

@@ -300,11 +300,7 @@ class Layouter {
     }
     const bool holdsContent = y > 0;
     for (Band *header : headers_) {
-      if (!PrintsOn(*header, local)) continue;
-      if (auto inst = Measure(*header)) {
-        Emit(*inst, y);
-        y += inst->height;
-      }
+      if (PrintsOn(*header, local)) y += EmitWithChildren(*header, y);
     }
     if (repeatHeader_) {
       if (auto inst = Measure(*repeatHeader_)) {

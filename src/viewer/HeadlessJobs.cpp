@@ -25,6 +25,7 @@
 #include "ViewerArquivos.h"
 #include "ViewerCTe.h"
 #include "ViewerConfig.h"
+#include "ViewerEventos.h"
 #include "ViewerMDFe.h"
 #include "ViewerNFSe.h"
 #include "ViewerProgresso.h"
@@ -38,11 +39,15 @@ namespace {
 
 // The warnings of the last load (of either list), one per line: a document cut short at the end
 // of the file.
+std::string JuntarAvisos(const std::vector<std::string> &avisos) {
+  std::string texto;
+  for (const std::string &aviso : avisos) texto += (texto.empty() ? "" : "\n") + aviso;
+  return texto;
+}
+
 template <typename Lista>
 std::string Avisos(const Lista &lista) {
-  std::string texto;
-  for (const std::string &aviso : lista.Avisos()) texto += (texto.empty() ? "" : "\n") + aviso;
-  return texto;
+  return JuntarAvisos(lista.Avisos());
 }
 
 // A file of which nothing could be printed is an error: its warning says why, when it has one.
@@ -174,15 +179,39 @@ class Componentes {
     if (!nfse_) nfse_ = std::make_unique<LadoNFSe>();
     return *nfse_;
   }
-  // The documents of the file, in place of the last file's, on the side that EscolherLado
-  // gives (a path whose side the content contradicts follows the content: NotaDaCarga says
-  // so).
-  LadoDocumento Carregar(const std::string &caminho) {
+  TDacceFR &Dacce() {
+    if (!dacce_) {
+      dacce_ = std::make_unique<TDacceFR>();
+      ConfigurarDacce(*dacce_);
+    }
+    return *dacce_;
+  }
+  // The events of an event file, in place of the last file's documents.
+  const EventosDoArquivo &CarregarEventos(const ParsedFile &arquivo) {
     if (nfe_) nfe_->nfe.NotasFiscais().Clear();
     if (cte_) cte_->cte.Conhecimentos().Clear();
     if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
     if (nfse_) nfse_->nfse.NotasServico().Clear();
-    const ArquivoAberto aberto = AbrirArquivo(caminho);
+    nota_.clear();
+    eventos_ = LerEventosDoArquivo(arquivo);
+    return eventos_;
+  }
+  // What the file holds, read and parsed once; the files that hold nothing this program prints
+  // are errors here.
+  Classificacao Classificar(const std::string &caminho) {
+    eventos_ = {};
+    Classificacao tipo = ClassificarArquivo(caminho);
+    if (tipo.conteudo == ConteudoArquivo::Outro) throw std::runtime_error(tipo.mensagem);
+    return tipo;
+  }
+  // The documents of the file, in place of the last file's, on the side that EscolherLado
+  // gives (a path whose side the content contradicts follows the content: NotaDaCarga says
+  // so).
+  LadoDocumento Carregar(const ArquivoAberto &aberto) {
+    if (nfe_) nfe_->nfe.NotasFiscais().Clear();
+    if (cte_) cte_->cte.Conhecimentos().Clear();
+    if (mdfe_) mdfe_->mdfe.Manifestos().Clear();
+    if (nfse_) nfse_->nfse.NotasServico().Clear();
     const LadoEscolhido &escolha = aberto.escolha;
     nota_ = escolha.aviso;
     ultimo_ = escolha.lado;
@@ -203,6 +232,7 @@ class Componentes {
   // The warnings of the last load, from its own side only: the other side's list still holds
   // those of the file it read last.
   std::string AvisosDaCarga() const {
+    if (!eventos_.eventos.empty()) return JuntarAvisos(eventos_.avisos);
     if (ultimo_ == LadoDocumento::MDFe)
       return mdfe_ ? Avisos(mdfe_->mdfe.Manifestos()) : std::string();
     if (ultimo_ == LadoDocumento::CTe)
@@ -217,6 +247,8 @@ class Componentes {
   std::unique_ptr<LadoCTe> cte_;
   std::unique_ptr<LadoMDFe> mdfe_;
   std::unique_ptr<LadoNFSe> nfse_;
+  std::unique_ptr<TDacceFR> dacce_;
+  EventosDoArquivo eventos_;
   LadoDocumento ultimo_ = LadoDocumento::NFe;
   std::string nota_;
 };
@@ -232,7 +264,18 @@ Componentes &ComponentesDoProcesso() {
 // The documents of a file as the "documents" list of the dump.
 std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   std::string json = "[";
-  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  const Classificacao tipo = c.Classificar(caminho);
+  if (tipo.conteudo == ConteudoArquivo::Evento) {
+    const EventosDoArquivo &arquivo = c.CarregarEventos(*tipo.aberto.arquivo);
+    for (std::size_t i = 0; i < arquivo.eventos.size(); ++i) {
+      c.Dacce().CarregarDados(arquivo.eventos[i], arquivo.Emitente(arquivo.eventos[i]),
+                              arquivo.Marca(arquivo.eventos[i]));
+      if (i) json += ", ";
+      json += DataSetsJson(c.Dacce());
+    }
+    return json + "]";
+  }
+  const LadoDocumento ladoDoArquivo = c.Carregar(tipo.aberto);
   if (ladoDoArquivo == LadoDocumento::MDFe) {
     LadoMDFe &m = c.MDFe();
     const mdfe::TManifestos &manifestos = m.mdfe.Manifestos();
@@ -259,6 +302,7 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
+    AplicarEventosAoLado(lado.cte.Conhecimentos(), caminho);
     for (int i = 0; i < conhecimentos.Count(); ++i) {
       lado.dacte.CarregarDados(conhecimentos[i].CTe());
       if (i) json += ", ";
@@ -268,6 +312,7 @@ std::string DocumentosEmJson(Componentes &c, const std::string &caminho) {
   }
   LadoNFe &lado = c.NFe();
   ExigirDocumentos(lado.nfe.NotasFiscais(), caminho, "Nenhuma NF-e encontrada");
+  AplicarEventosAoLado(lado.nfe.NotasFiscais(), caminho);
   for (int i = 0; i < lado.nfe.NotasFiscais().Count(); ++i) {
     lado.danfe.CarregarDados(lado.nfe.NotasFiscais()[i].NFe());
     if (i) json += ", ";
@@ -311,7 +356,24 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
                                     const std::string &pasta, std::size_t indice,
                                     bool porDocumento) {
   // The viewer ends silently on a file without documents; a PDF job must say it wrote nothing.
-  const LadoDocumento ladoDoArquivo = c.Carregar(caminho);
+  const Classificacao tipo = c.Classificar(caminho);
+  if (tipo.conteudo == ConteudoArquivo::Evento) {
+    const EventosDoArquivo &arquivo = c.CarregarEventos(*tipo.aberto.arquivo);
+    TDacceFR &dacce = c.Dacce();
+    const auto emitente = [&](const TEventoDFe &e) { return arquivo.Emitente(e); };
+    return PdfsDosDocumentos(
+        dacce, static_cast<int>(arquivo.eventos.size()), pasta, indice, porDocumento,
+        [&](const TEventoDFe *evento) {
+          std::vector<const TEventoDFe *> eventos;
+          if (evento) eventos.push_back(evento);
+          for (const TEventoDFe &e : arquivo.eventos)
+            if (!evento) eventos.push_back(&e);
+          dacce.Preparar(eventos, emitente, [&](const TEventoDFe &e) { return arquivo.Marca(e); });
+          dacce.ExportarPdf();
+        },
+        [&](int i) -> const TEventoDFe & { return arquivo.eventos[static_cast<std::size_t>(i)]; });
+  }
+  const LadoDocumento ladoDoArquivo = c.Carregar(tipo.aberto);
   if (ladoDoArquivo == LadoDocumento::MDFe) {
     LadoMDFe &lado = c.MDFe();
     const mdfe::TManifestos &manifestos = lado.mdfe.Manifestos();
@@ -336,6 +398,7 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
     LadoCTe &lado = c.CTe();
     const TConhecimentos &conhecimentos = lado.cte.Conhecimentos();
     ExigirDocumentos(conhecimentos, caminho, "Nenhum CT-e encontrado");
+    AplicarEventosAoLado(lado.cte.Conhecimentos(), caminho);
     ConferirCTe(lado.cte, lado.dacte, c.assinatura);
     lado.cte.Conhecimentos().SoltarArquivosLidos();
     return PdfsDosDocumentos(
@@ -346,7 +409,10 @@ std::vector<std::string> GravarPdfs(Componentes &c, const std::string &caminho,
   LadoNFe &lado = c.NFe();
   const TNotasFiscais &notas = lado.nfe.NotasFiscais();
   ExigirDocumentos(notas, caminho, "Nenhuma NF-e encontrada");
+  AplicarEventosAoLado(lado.nfe.NotasFiscais(), caminho);
   ConferirNFe(lado.nfe, lado.danfe, c.assinatura);
+  for (const std::string &aviso : AvisosDeFormato(caminho, lado.nfe, lado.danfe))
+    std::fprintf(stderr, "lumidoc: %s\n", aviso.c_str());
   lado.nfe.NotasFiscais().SoltarArquivosLidos();
   return PdfsDosDocumentos(
       lado.danfe, notas.Count(), pasta, indice, porDocumento,
@@ -510,6 +576,8 @@ std::string DataSetsJson(const TLmdNFeFRClass &dados) { return JsonDasTabelas(da
 
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte) { return JsonDasTabelas(dacte.DataSets()); }
 
+std::string DataSetsJson(const TDacceFR &dacce) { return JsonDasTabelas(dacce.DataSets()); }
+
 std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe) {
   return JsonDasTabelas(damdfe.DataSets());
 }
@@ -584,13 +652,23 @@ int ExportPdfs(const std::string &pasta, const std::vector<std::string> &caminho
   return RodarEntradas(entradas, opcoes, err, criar, tratar, "pdfs", "com PDF");
 }
 
+bool GravarNaSaida(std::FILE *out, const std::string &texto, std::FILE *err) {
+  errno = 0;
+  if (std::fputs(texto.c_str(), out) != EOF && std::fflush(out) == 0) return true;
+  const int erro = errno ? errno : EIO;
+  std::clearerr(out);
+  std::fprintf(err, "lumidoc: não foi possível gravar a saída padrão: %s.\n",
+               DescricaoDoErro(erro).c_str());
+  return false;
+}
+
 int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err) {
   try {
     Componentes &componentes = ComponentesDoProcesso();
     const std::string json = "{\"documents\": " + DocumentosEmJson(componentes, caminho) + "}\n";
     if (!componentes.NotaDaCarga().empty())
       std::fprintf(err, "lumidoc: %s\n", componentes.NotaDaCarga().c_str());
-    std::fputs(json.c_str(), out);
+    if (!GravarNaSaida(out, json, err)) return 1;
     const std::string avisos = componentes.AvisosDaCarga();
     if (avisos.empty()) return 0;
     std::fprintf(err, "lumidoc: %s\n", avisos.c_str());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DacceFR.h"
 #include "LmdCTeDACTEFR.h"
 #include "LmdMDFeDAMDFEFR.h"
 #include "LmdNFSeDANFSeFR.h"
@@ -50,10 +51,16 @@ int DumpDataOfMany(const std::vector<std::string> &caminhos, const BatchOptions 
 // a file without NF-e). Returns 0; on failure prints the message to `err` and returns 1.
 int DumpData(const std::string &caminho, std::FILE *out, std::FILE *err);
 
+// Writes `texto` to standard output `out` and flushes it. A text longer than the stream's
+// buffer fails in this write, whose cause a later flush no longer knows: on failure the cause is
+// said on `err` here, the stream's error cleared, and false returned.
+bool GravarNaSaida(std::FILE *out, const std::string &texto, std::FILE *err);
+
 // The JSON of the data sets of one document, as DumpData writes it.
 std::string DataSetsJson(const TLmdNFeFRClass &dados);
 std::string DataSetsJson(const TLmdCTeDACTEFR &dacte);
 std::string DataSetsJson(const mdfe::TLmdMDFeDAMDFEFR &damdfe);
 std::string DataSetsJson(const TLmdNFSeDANFSeFR &danfse);
+std::string DataSetsJson(const TDacceFR &dacce);
 
 }  // namespace lumidoc::viewer

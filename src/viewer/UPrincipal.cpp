@@ -15,6 +15,7 @@
 #include "LmdUtil.h"
 #include "ReportWindow.h"
 #include "ViewerConfig.h"
+#include "ViewerEventos.h"
 #include "ViewerVerify.h"
 
 namespace lumidoc::viewer {
@@ -31,6 +32,7 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent) {
   ConfigurarComponentesCTe(LmdCTe, LmdCTeDACTEFR);
   ConfigurarComponentesMDFe(LmdMDFe, LmdMDFeDAMDFEFR);
   ConfigurarComponentesNFSe(LmdNFSe, LmdNFSeDANFSeFR);
+  ConfigurarDacce(Dacce);
   if (const QScreen *screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -103,6 +105,7 @@ void MainForm::CarregarEImprimirCTe(const ParsedFilePtr &arquivo) {
   LmdCTe.Conhecimentos().LoadFromParsed(arquivo);
   MostrarAvisos(LmdCTe.Conhecimentos().Count(), LmdCTe.Conhecimentos().Avisos(),
                 LmdCTeDACTEFR.MostrarPreview);
+  AplicarEventosAoLado(LmdCTe.Conhecimentos(), arquivo->Nome());
   ConferirCTe(LmdCTe, LmdCTeDACTEFR, LerConfiguracaoAssinatura());
   LmdCTe.Conhecimentos().SoltarArquivosLidos();
   LmdCTeDACTEFR.ImprimirDACTE(nullptr);
@@ -126,8 +129,30 @@ void MainForm::CarregarEImprimirNFSe(const ParsedFilePtr &arquivo) {
   LmdNFSeDANFSeFR.ImprimirDANFSe(nullptr);
 }
 
+// The events of the file, each on its own pages, in one preview.
+void MainForm::CarregarEImprimirEventos(const ParsedFile &lido) {
+  const EventosDoArquivo arquivo = LerEventosDoArquivo(lido);
+  MostrarAvisos(static_cast<int>(arquivo.eventos.size()), arquivo.avisos, Dacce.MostrarPreview);
+  std::vector<const TEventoDFe *> eventos;
+  for (const TEventoDFe &evento : arquivo.eventos) eventos.push_back(&evento);
+  Dacce.MostrarPreview = LmdNFeDANFEFR.MostrarPreview;
+  Dacce.NumCopias = LmdNFeDANFEFR.NumCopias;
+  Dacce.Impressora = LmdNFeDANFEFR.Impressora;
+  Dacce.Preparar(
+      eventos, [&](const TEventoDFe &e) { return arquivo.Emitente(e); },
+      [&](const TEventoDFe &e) { return arquivo.Marca(e); });
+  Dacce.Mostrar();
+}
+
 void MainForm::CarregarEImprimir(const std::string &caminho) {
-  const ArquivoAberto aberto = AbrirArquivo(caminho);
+  // A file that holds nothing printable says what it holds (a box over the screen).
+  const Classificacao tipo = ClassificarArquivo(caminho);
+  if (tipo.conteudo == ConteudoArquivo::Outro) throw std::runtime_error(tipo.mensagem);
+  if (tipo.conteudo == ConteudoArquivo::Evento) {
+    CarregarEImprimirEventos(*tipo.aberto.arquivo);
+    return;
+  }
+  const ArquivoAberto &aberto = tipo.aberto;
   const LadoEscolhido &escolha = aberto.escolha;
   if (!escolha.aviso.empty()) Avisar(escolha.aviso, false);
   lado_ = escolha.lado;
@@ -148,7 +173,10 @@ void MainForm::CarregarEImprimir(const std::string &caminho) {
   LmdNFe.NotasFiscais().LoadFromParsed(aberto.arquivo);
   MostrarAvisos(LmdNFe.NotasFiscais().Count(), LmdNFe.NotasFiscais().Avisos(),
                 LmdNFeDANFEFR.MostrarPreview);
+  AplicarEventosAoLado(LmdNFe.NotasFiscais(), caminho);
   ConferirNFe(LmdNFe, LmdNFeDANFEFR, LerConfiguracaoAssinatura());
+  for (const std::string &aviso : AvisosDeFormato(caminho, LmdNFe, LmdNFeDANFEFR))
+    Avisar(aviso, false);
   LmdNFe.NotasFiscais().SoltarArquivosLidos();
   LmdNFeDANFEFR.ImprimirDANFE(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DacceFR.h"
 #include "LmdNFe.h"
 #include "LmdNFeDANFEFR.h"
 #include "ViewerCTe.h"
@@ -48,12 +49,14 @@ class MainForm : public QWidget {
   mdfe::TLmdMDFeDAMDFEFR LmdMDFeDAMDFEFR;
   TLmdNFSe LmdNFSe;
   TLmdNFSeDANFSeFR LmdNFSeDANFSeFR;
+  TDacceFR Dacce;
 
  private:
   void CarregarEImprimir(const std::string &caminho);
   void CarregarEImprimirCTe(const ParsedFilePtr &arquivo);
   void CarregarEImprimirMDFe(const ParsedFilePtr &arquivo);
   void CarregarEImprimirNFSe(const ParsedFilePtr &arquivo);
+  void CarregarEImprimirEventos(const ParsedFile &arquivo);
   void MostrarAvisos(int documentos, const std::vector<std::string> &avisos, bool preview);
 
   void Avisar(const std::string &mensagem, bool erro);

@@ -68,6 +68,10 @@ void ListarConhecimentos(const TConhecimentos &conhecimentos, std::FILE *out) {
                    cte.procCTe.cStat, cte.procCTe.xMotivo.c_str());
     else
       std::fprintf(out, "   Protocolo: sem protocolo de autorização\n");
+    if (cte.Cancelamento.Registrado())
+      std::fprintf(out, "   Situação: CANCELADO (evento registrado, protocolo %s, em %s)\n",
+                   cte.Cancelamento.nProt.c_str(),
+                   FormatDateTimeBr(cte.Cancelamento.dhRegEvento).c_str());
   }
 }
 

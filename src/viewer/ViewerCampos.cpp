@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "DacceFR.h"
 #include "DacteCamposSignificado.h"
 #include "DamdfeCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
@@ -33,6 +34,7 @@ void ComSecoesDeCampos(
   TLmdCTeDACTEFR dacte;
   mdfe::TLmdMDFeDAMDFEFR damdfe;
   TLmdNFSeDANFSeFR danfse;
+  TDacceFR dacce;
   const std::vector<report::FieldReferenceSection> secoes = {
       {QStringLiteral("DANFE (NF-e e NFC-e): `DANFeRetrato.fr3`"),
        QStringLiteral("Os conjuntos de dados que o modelo do DANFE lê, na ordem em que o relatório "
@@ -58,6 +60,11 @@ void ComSecoesDeCampos(
                       "é texto já na forma impressa (máscaras, descrições dos códigos), com \"-\" "
                       "onde o XML nada traz."),
        Constantes(danfse.DataSets()), danfse::SignificadosDosCampos().meanings()},
+      {QStringLiteral("Eventos (carta de correção, cancelamento, EPEC): `DACCe.fr3`"),
+       QStringLiteral("Os conjuntos de dados que o modelo da impressão de um evento lê. Cada "
+                      "evento do arquivo é preparado à parte; Correcoes tem uma linha por campo "
+                      "corrigido da carta de correção do CT-e e fica vazio nos outros eventos."),
+       Constantes(dacce.DataSets()), SignificadosDacce().meanings()},
   };
   usar(secoes);
 }
@@ -69,9 +76,8 @@ QString ReferenciaDeCampos() {
         QStringLiteral("Campos dos modelos de impressão"),
         QStringLiteral(
             "Referência, para quem escreve modelos (veja [templates.md](templates.md)), de "
-            "todos os conjuntos de dados e campos que o DANFE, o DACTE, o DAMDFE e o DANFSe "
-            "recebem. Um "
-            "texto do "
+            "todos os conjuntos de dados e campos que o DANFE, o DACTE, o DAMDFE, o DANFSe e a "
+            "impressão dos eventos recebem. Um texto do "
             "modelo lê um campo por `[Conjunto.\"Campo\"]`, por exemplo "
             "`[Identificacao.\"NNF\"]`; nomes de campo não distinguem maiúsculas. O tamanho de "
             "um campo de texto é o máximo de caracteres que ele guarda. Um campo que nada "

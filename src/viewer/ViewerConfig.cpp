@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "LmdUtil.h"
 
@@ -31,7 +35,52 @@ std::string ModeloConfigurado(LadoDocumento lado) {
   return QDir::cleanPath(pasta.absoluteFilePath(caminho)).toStdString();
 }
 
+std::optional<danfe::Formato> &FormatoEscolhido() {
+  static std::optional<danfe::Formato> formato;
+  return formato;
+}
+
+bool ModeloDoUsuario() {
+  return !ModeloEscolhido().empty() || !ModeloConfigurado(LadoDocumento::NFe).empty();
+}
+
+// A key that names no form is said once per component and left out.
+std::optional<danfe::Formato> FormatoConfigurado(const char *chave) {
+  const QString valor =
+      ConfiguracaoDoUsuario().value(QStringLiteral("DANFE/") + QLatin1String(chave)).toString();
+  const std::string texto = Trim(valor.toStdString());
+  if (texto.empty()) return std::nullopt;
+  std::optional<danfe::Formato> formato = danfe::FormatoDoNome(texto);
+  if (!formato)
+    std::fprintf(stderr,
+                 "lumidoc: a configuração DANFE/%s=%s de %s não é um formato (%s); fica a do "
+                 "XML.\n",
+                 chave, texto.c_str(), ConfiguracaoDoUsuario().fileName().toStdString().c_str(),
+                 danfe::NomesDosFormatos().c_str());
+  return formato;
+}
+
 }  // namespace
+
+void EscolherFormato(danfe::Formato formato) { FormatoEscolhido() = formato; }
+
+std::optional<danfe::Formato> FormatoPedido(int32_t modelo) {
+  if (FormatoEscolhido()) return FormatoEscolhido();
+  return FormatoConfigurado(modelo == 65 ? "Formato65" : "Formato55");
+}
+
+std::vector<std::string> AvisosDeFormato(const std::string &caminho, const TLmdNFe &nfe,
+                                         const TLmdNFeDANFEFR &danfe) {
+  std::vector<std::string> avisos;
+  for (int i = 0; i < nfe.NotasFiscais().Count(); ++i) {
+    const std::string nota = danfe.FormatoDoDocumento(nfe.NotasFiscais()[i].NFe()).nota;
+    if (nota.empty()) continue;
+    std::string aviso = caminho + ": " + nota;
+    if (std::find(avisos.begin(), avisos.end(), aviso) == avisos.end())
+      avisos.push_back(std::move(aviso));
+  }
+  return avisos;
+}
 
 // The native format on Linux is INI, in a file with the ending .conf.
 QSettings ConfiguracaoDoUsuario() {
@@ -91,6 +140,17 @@ void ConfigurarComponentes(TLmdNFe &nfe, TLmdNFeDANFEFR &danfe) {
   danfe.ImprimirDadosArma = true;
   danfe.QuebraLinhaEmDetalhamentoEspecifico = true;
   danfe.ImprimirDadosDocReferenciados = true;
+  danfe.ImprimirValorTotalComIBSCBS =
+      ConfiguracaoDoUsuario().value(QStringLiteral("DANFE/ValorTotalComIBSCBS")).toBool();
+  danfe.FormatoModelo55 = FormatoPedido(55);
+  danfe.FormatoModelo65 = FormatoPedido(65);
+  // The other forms' templates sit beside the portrait's (the program's folder).
+  danfe.ModeloDoFormato = [&danfe](danfe::Formato formato) -> std::string {
+    const std::string_view arquivo = danfe::ArquivoDoFormato(formato);
+    if (ModeloDoUsuario() || arquivo == kTemplateDANFE) return {};
+    const std::filesystem::path retrato(danfe.FastFile);
+    return (retrato.parent_path() / std::string(arquivo)).string();
+  };
 }
 
 }  // namespace lumidoc::viewer

@@ -32,10 +32,9 @@ const char *NomeDoModal(const std::string &modal) {
 }  // namespace
 
 bool EscolherFormatoMDFe(const std::string &formato) {
-  mdfe::TFormatoDAMDFE lido;
-  if (!mdfe::LerFormatoDAMDFE(formato, lido)) return false;
   FormatoEscolhido() = formato;
-  return true;
+  mdfe::TFormatoDAMDFE lido;
+  return mdfe::LerFormatoDAMDFE(formato, lido);
 }
 
 void ConfigurarComponentesMDFe(mdfe::TLmdMDFe &mdfe, mdfe::TLmdMDFeDAMDFEFR &damdfe) {

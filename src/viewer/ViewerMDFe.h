@@ -15,7 +15,9 @@ namespace lumidoc::viewer {
 // for the run wins). A form that is neither is noted on standard error and portrait is used.
 void ConfigurarComponentesMDFe(mdfe::TLmdMDFe &mdfe, mdfe::TLmdMDFeDAMDFEFR &damdfe);
 
-// --formato for this run ("" keeps the settings). False for a name that is no form.
+// --formato for this run ("" keeps the settings), kept even when it is no DAMDFE form (the
+// option also names the NF-e's forms): such a value prints portrait with the note. False for
+// a name that is not the DAMDFE's.
 bool EscolherFormatoMDFe(const std::string &formato);
 
 // The documents of the list as --info prints them.

@@ -41,6 +41,10 @@ bool TemDocumentos(const ParsedFile &arquivo, const FamiliasDoLado &lado) {
 
 }  // namespace
 
+bool TemDocumentosDoLado(const ParsedFile &arquivo, LadoDocumento lado) {
+  return TemDocumentos(arquivo, Familias(lado));
+}
+
 LadoDocumento DecidirLado(std::string_view caminho) {
   // ASCII-only upper-casing, so the path keeps its length and other letters stay as they are.
   return UpperCase(caminho).find("CTE") != std::string::npos ? LadoDocumento::CTe

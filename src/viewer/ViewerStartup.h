@@ -35,6 +35,8 @@ struct LadoEscolhido {
   std::string aviso;  // empty when the path's side holds
 };
 LadoEscolhido EscolherLado(std::string_view caminho, const ParsedFile &arquivo);
+// Whether the parsed file holds documents of the families that `lado` prints.
+bool TemDocumentosDoLado(const ParsedFile &arquivo, LadoDocumento lado);
 // The same decision on the file's bytes; bytes that cannot be parsed keep the path's side.
 LadoEscolhido EscolherLado(std::string_view caminho, std::string_view bytes);
 

@@ -14,6 +14,7 @@
 #include "LmdUtil.h"
 #include "ViewerArquivos.h"
 #include "ViewerConfig.h"
+#include "ViewerEventos.h"
 #include "WorkerPool.h"
 #include "dfeCarga.h"
 
@@ -64,6 +65,23 @@ std::string DocumentoEmJson(const std::string &arquivo, const verify::Verificati
     out += std::string("\"qrCodeNaTabela\": ") + (v.qrCodeInTable ? "true" : "false");
   }
   return out + "}";
+}
+
+// A registered cancellation in another file of the run or of the document's folder makes the
+// document cancelled as one in its own file does.
+void MarcarCancelamentoAoLado(const std::string &caminho, verify::Verification &v) {
+  if (!v.layout || v.key.empty() || v.fiscal == verify::FiscalStatus::Cancelled ||
+      v.fiscal == verify::FiscalStatus::Denied)
+    return;
+  const DocumentFamily familia = v.layout->family;
+  if (familia != DocumentFamily::NFe && familia != DocumentFamily::CTe &&
+      familia != DocumentFamily::CTeOS)
+    return;
+  const TEventoRegistrado cancelamento =
+      CancelamentoAoLado(caminho, v.key, familia != DocumentFamily::NFe);
+  if (!cancelamento.Registrado()) return;
+  v.fiscal = verify::FiscalStatus::Cancelled;
+  v.cancellation = cancelamento.nProt;
 }
 
 // A file that gives no verification of its own: unreadable, or without documents.
@@ -171,6 +189,7 @@ int VerificarArquivos(const std::vector<std::string> &caminhos, const std::strin
           throw;
         }
         lista = verificador.VerifyFile(bytes, caminho);
+        for (verify::Verification &v : lista) MarcarCancelamentoAoLado(caminho, v);
         if (lista.empty())
           lista.push_back(
               SemDocumento("nenhum documento fiscal (NF-e, CT-e, MDF-e, NFS-e ou evento) no "

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "Preview.h"
 #include "Render.h"
 #include "UPrincipal.h"
+#include "ViewerArquivos.h"
 #include "ViewerCampos.h"
 #include "ViewerConfig.h"
+#include "ViewerEventos.h"
 #include "ViewerFontes.h"
 #include "ViewerInfo.h"
 #include "ViewerMDFe.h"
@@ -47,8 +50,6 @@ constexpr const char *kUso =
     "                       documentos de cada arquivo e mostra os caminhos gravados;\n"
     "                       aceita vários arquivos e pastas (procura os .xml dentro delas)\n"
     "                       (--pdf -: o PDF na saída padrão, de um ou de vários arquivos)\n"
-    "  --formato FORMATO   o DAMDFE em retrato ou paisagem (em vez da chave Formato da\n"
-    "                       seção DAMDFE de ~/.config/lumidoc/lumidoc.conf; padrão: retrato)\n"
     "  --pdf-por-documento  com --pdf, um PDF por documento em vez de um por arquivo\n"
     "  --pdf-unico ARQ.pdf  não abre janela: grava num só PDF as páginas de todos os\n"
     "                       arquivos e pastas, na ordem dada\n"
@@ -62,6 +63,13 @@ constexpr const char *kUso =
     "  --modelo ARQUIVO     imprime com o modelo ARQUIVO (.fr3) em vez do que está ao lado\n"
     "                       do programa (ou das chaves Modelo e ModeloCTe de\n"
     "                       ~/.config/lumidoc/lumidoc.conf)\n"
+    "  --formato FORMATO    imprime toda NF-e e NFC-e no FORMATO em vez do que o XML pede\n"
+    "                       (ide/tpImp) e das chaves Formato55 e Formato65 de lumidoc.conf:\n"
+    "                       retrato, paisagem, simplificado, etiqueta, tipo2 (NF-e);\n"
+    "                       80mm, 58mm, a4 (NFC-e; 80mm e 58mm dão à NF-e o Tipo 2 nesse\n"
+    "                       rolo); um formato que o modelo não tem sai no mais próximo,\n"
+    "                       com um aviso; o DAMDFE em retrato ou paisagem (em vez da\n"
+    "                       chave Formato da seção DAMDFE; padrão: retrato)\n"
     "  -p, --imprimir       imprime sem mostrar a visualização\n"
     "  --impressora NOME    imprime na impressora NOME (em vez da padrão)\n"
     "  --copias N           com --imprimir, imprime N cópias\n"
@@ -126,8 +134,8 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
   for (int i = 1; i < argc; ++i) {
     const char *arg = argv[i];
     if (Igual(arg, "--help", "-h")) {
-      std::fputs(kUso, stdout);  // the whole help only when asked for
-      return 0;
+      // The whole help only when asked for.
+      return lumidoc::viewer::GravarNaSaida(stdout, kUso, stderr) ? 0 : 1;
     }
     if (Igual(arg, "--version", "-V")) {
       std::printf("lumidoc %s\n", LUMIDOC_VERSION);
@@ -168,11 +176,17 @@ int LerOpcoes(int argc, char **argv, Opcoes &op) {
       }
       lumidoc::viewer::EscolherModelo(argv[i]);
     } else if (Igual(arg, "--formato")) {
-      if (!lumidoc::viewer::EscolherFormatoMDFe(argv[++i])) {
-        std::fprintf(stderr, "lumidoc: formato desconhecido: %s (retrato ou paisagem)\n%s", argv[i],
-                     kDica);
+      // One option for every side: the NF-e's forms, and the DAMDFE's portrait or landscape
+      // (another of the NF-e's prints the DAMDFE in portrait, with a note).
+      const std::optional<lumidoc::danfe::Formato> formato =
+          lumidoc::danfe::FormatoDoNome(argv[++i]);
+      if (!formato) {
+        std::fprintf(stderr, "lumidoc: formato desconhecido: %s (use %s)\n%s", argv[i],
+                     lumidoc::danfe::NomesDosFormatos().c_str(), kDica);
         return 2;
       }
+      lumidoc::viewer::EscolherFormato(*formato);
+      lumidoc::viewer::EscolherFormatoMDFe(argv[i]);
     } else if (Igual(arg, "--relatorio")) {
       op.lote.relatorio = argv[++i];
     } else if (Igual(arg, "--pdf-por-documento")) {
@@ -458,6 +472,11 @@ int Executar(int argc, char **argv) {
   op.lote.trabalhos = lumidoc::viewer::DefaultWorkerCount();
   if (const int status = LerOpcoes(argc, argv, op); status >= 0) return status;
   if (op.comCertificados) lumidoc::viewer::UsarCertificados(op.certificados);
+  // A document and its events given in the same run find each other by key.
+  std::vector<std::string> execucao;
+  for (const lumidoc::viewer::Entrada &entrada : lumidoc::viewer::ColetarEntradas(op.caminhos))
+    execucao.push_back(entrada.caminho);
+  lumidoc::viewer::DefinirArquivosDaExecucao(std::move(execucao));
   if (op.tarefa == Tarefa::Campos) return lumidoc::viewer::MostrarCampos(stdout, stderr);
   if (op.tarefa == Tarefa::Info) return lumidoc::viewer::MostrarInfo(op.caminho, stdout, stderr);
   if (op.tarefa == Tarefa::Verificar)

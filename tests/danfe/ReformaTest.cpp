@@ -71,6 +71,43 @@ TEST_F(ReformaTest, TotalsBlockAndCRT) {
             {"vNFTot", "155.98"}});
 }
 
+// The values of 2027: the regime box, the Simples Nacional IBS/CBS and the net item values are
+// offered; the total with the taxes on top is marked for printing only when the setting asks
+// for it and it differs from vNF.
+TEST(Reforma2027, RegimeSimplesNacionalValoresLiquidosETotal) {
+  const std::string xml = teste::LerFixture("../../nfe/fixtures/nfe400_reforma_2027.xml");
+  struct Caso {
+    const char *nome;
+    bool configuracao;
+    std::string vNFTot;
+    const char *imprime;
+  };
+  const Caso casos[] = {
+      {"padrao", false, "50.50", "(nulo)"},
+      {"pedido", true, "50.50", "S"},
+      {"igual_ao_vNF", true, "50.00", "(nulo)"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string variante = xml;
+    variante.replace(variante.find("<vNFTot>50.50"), 13, "<vNFTot>" + c.vNFTot);
+    TLmdNFe nfe;
+    TLmdNFeDANFEFR danfe;
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromString(variante));
+    danfe.ImprimirValorTotalComIBSCBS = c.configuracao;
+    danfe.CarregarDados(nfe.NotasFiscais()[0].NFe());
+    const TLmdNFeFRClass &dados = danfe.dmDanfe();
+    ASSERT_EQ(dados.cdsReformaTributaria.rowCount(), 1);
+    Conferir(dados.cdsReformaTributaria, 0,
+             {{"CRT", "1 - SIMPLES NACIONAL"},
+              {"tpRegimeIBSCBS", "1"},
+              {"vIBSSN", "0.04"},
+              {"vCBSSN", "0.36"},
+              {"ImprimeVNFTot", c.imprime}});
+    Conferir(dados.cdsDadosProdutos, 0, {{"vUnComLiq", "24.75"}, {"vProdLiq", "49.5"}});
+  }
+}
+
 TEST_F(ReformaTest, ItemValuesWithTheEffectiveRateWhereAReductionApplies) {
   const TLmdNFeFRClass &dados = Preencher(kReforma);
   ASSERT_EQ(dados.cdsDadosProdutos.rowCount(), 2);

@@ -181,6 +181,91 @@ TEST_F(RunTest, MarginsGoToThePagesOfModel55DocumentsOnly) {
   EXPECT_DOUBLE_EQ(Relatorio().PageMargins(1).top, 8);
 }
 
+// Each document is prepared with the template of its own form, in file order: the NFC-e roll
+// and then the NF-e asked for in landscape, whose sheet keeps the template's margins.
+TEST_F(RunTest, EachDocumentIsPreparedWithTheTemplateOfItsForm) {
+  Carregar("run-nfce-e-nfe.xml");
+  danfe.FastFile = kModeloNumero;
+  danfe.FormatoModelo55 = danfe::Formato::Paisagem;
+  std::vector<danfe::Formato> pedidos;
+  danfe.ModeloDoFormato = [&pedidos](danfe::Formato formato) -> std::string {
+    pedidos.push_back(formato);
+    if (formato != danfe::Formato::Paisagem) return {};
+    return R"(<report><page name="P" orientation="landscape" margins="10">
+  <masterData name="Doc" height="6"><text name="T" width="80" height="6">PAISAGEM [Identificacao.NNF] [Parametros.Formato]</text></masterData>
+</page></report>)";
+  };
+  ASSERT_TRUE(danfe.PrepareReport());
+  EXPECT_EQ(pedidos,
+            (std::vector<danfe::Formato>{danfe::Formato::Rolo80, danfe::Formato::Paisagem}));
+  ASSERT_EQ(Relatorio().preparedPageCount(), 2);
+  EXPECT_EQ(Textos(Relatorio()),
+            (std::vector<QString>{QStringLiteral("NF 000.000.051"),
+                                  QStringLiteral("PAISAGEM 000.000.052 paisagem")}));
+  EXPECT_DOUBLE_EQ(Relatorio().preparedReport().pages[1].widthMM, 297);
+  EXPECT_DOUBLE_EQ(Relatorio().PageMargins(1).left, 10);
+  EXPECT_TRUE(danfe.AvisosDeFormato().empty());
+}
+
+// A request the model cannot have prints the XML's form and leaves its note, once per
+// preparation however many documents it concerns.
+TEST_F(RunTest, FormTheModelCannotHaveLeavesOneNote) {
+  Carregar("run-nfce-e-nfe.xml");
+  danfe.FastFile = kModeloNumero;
+  danfe.FormatoModelo65 = danfe::Formato::Etiqueta;
+  ASSERT_TRUE(danfe.PrepareReport());
+  EXPECT_EQ(
+      danfe.AvisosDeFormato(),
+      std::vector<std::string>{"o formato etiqueta não vale para o modelo 65; impresso em 80mm"});
+  ASSERT_TRUE(danfe.PrepareReport());
+  EXPECT_EQ(danfe.AvisosDeFormato().size(), 1u);
+}
+
+// A key with letters needs a longer bar code: at least 115 mm on the A4 sheets, in a row of
+// its own under the header; as wide as the sheet on the Simplificado and the label. A numeric
+// key keeps the header's box.
+TEST_F(RunTest, KeyBarCodeWidthOfEachForm) {
+  struct Caso {
+    const char *fixture;
+    danfe::Formato formato;
+    const char *objeto;
+    double larguraMinima;
+    const char *ausente;
+  };
+  const std::string alfanumerica = "../../nfe/fixtures/nfe400_reforma_alfanumerico.xml";
+  const Caso casos[] = {
+      {"run-nfe.xml", danfe::Formato::Retrato, "CodigoBarrasChave", 78, "CodigoBarrasChaveLongo"},
+      {alfanumerica.c_str(), danfe::Formato::Retrato, "CodigoBarrasChaveLongo", 115,
+       "CodigoBarrasChave"},
+      {alfanumerica.c_str(), danfe::Formato::Paisagem, "CodigoBarrasChaveLongo", 115,
+       "CodigoBarrasChave"},
+      {alfanumerica.c_str(), danfe::Formato::Simplificado, "CodigoBarrasChaveLongo", 180,
+       "CodigoBarrasChave"},
+      {alfanumerica.c_str(), danfe::Formato::Etiqueta, "CodigoBarrasChave", 90, ""},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(std::string(c.fixture) + " " + std::string(danfe::NomeDoFormato(c.formato)));
+    nfe.NotasFiscais().Clear();
+    Carregar(c.fixture);
+    danfe.FastFile = std::string(DANFE_TEMPLATES) + "/DANFeRetrato.fr3";
+    danfe.FormatoModelo55 = c.formato;
+    danfe.ModeloDoFormato = [](danfe::Formato formato) {
+      return std::string(DANFE_TEMPLATES) + "/" + std::string(danfe::ArquivoDoFormato(formato));
+    };
+    ASSERT_TRUE(danfe.PrepareReport());
+    double largura = 0;
+    bool ausenteImpresso = false;
+    for (const report::PageItem &item : Relatorio().preparedReport().pages[0].items) {
+      const auto *codigo = std::get_if<report::BarcodeItem>(&item);
+      if (codigo == nullptr) continue;
+      if (codigo->objectName == QLatin1String(c.objeto)) largura = codigo->rect.width;
+      if (codigo->objectName == QLatin1String(c.ausente)) ausenteImpresso = true;
+    }
+    EXPECT_GE(largura, c.larguraMinima);
+    EXPECT_FALSE(ausenteImpresso);
+  }
+}
+
 // The simplified print type hides the logo's band when there is no logo; the DANFE box and the
 // access key of the project's template stay.
 TEST_F(RunTest, SimplifiedNFeWithoutLogoKeepsTheHeaderOfTheTemplate) {

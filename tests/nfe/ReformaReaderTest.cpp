@@ -141,6 +141,37 @@ TEST_F(ReformaReaderTest, Totals) {
   });
 }
 
+// The values of 2027: the issuer's IBS/CBS regime, the Simples Nacional IBS/CBS of an item and
+// of the note, and the item's values net of the taxes charged on top.
+TEST_F(ReformaReaderTest, ValuesOf2027) {
+  const TNFe &n = Load("nfe400_reforma_2027.xml");
+  ASSERT_EQ(n.Det.Count(), 1);
+  const TProd &prod = n.Det[0].Prod;
+  ASSERT_TRUE(n.Total.IBSCBSTot);
+  ASSERT_TRUE(n.Total.IBSCBSTot->gTribSN);
+  ASSERT_TRUE(n.Det[0].Imposto.IBSCBS);
+  ASSERT_TRUE(n.Det[0].Imposto.IBSCBS->gTribSN);
+  ASSERT_TRUE(prod.vUnComLiq);
+  ASSERT_TRUE(prod.vProdLiq);
+  const TgTribSN &item = *n.Det[0].Imposto.IBSCBS->gTribSN;
+  const TgTribSN &total = *n.Total.IBSCBSTot->gTribSN;
+  ExpectFields({
+      {"Emit.tpRegimeIBSCBS", n.Emit.tpRegimeIBSCBS, "1"},
+      {"Ide.tpImpLido", n.Ide.tpImpLido.value_or("(nenhum)"), "1"},
+      {"Emit.CRT", Txt(n.Emit.CRT), Txt(TdfeCRT::crtSimplesNacional)},
+      {"item gTribSN.vIBSSN", Txt(item.vIBSSN), "0.04"},
+      {"item gTribSN.vCBSSN", Txt(item.vCBSSN), "0.36"},
+      {"total gTribSN.vIBSSN", Txt(total.vIBSSN), "0.04"},
+      {"total gTribSN.vCBSSN", Txt(total.vCBSSN), "0.36"},
+      {"Prod.vUnComLiq", std::to_string(*prod.vUnComLiq).substr(0, 5), "24.75"},
+      {"Prod.vProdLiq", Txt(*prod.vProdLiq), "49.5"},
+      {"vNFTot", Txt(*n.Total.vNFTot), "50.5"},
+      // The tags around the new ones keep their values.
+      {"Prod.vProd", Txt(prod.vProd), "50"},
+      {"IBSCBS.cClassTrib", n.Det[0].Imposto.IBSCBS->cClassTrib, "000001"},
+  });
+}
+
 TEST_F(ReformaReaderTest, NoteWithoutTheGroupsHasNone) {
   const TNFe &n = Load("nfe400_proc.xml");
   ASSERT_GT(n.Det.Count(), 0);
@@ -153,6 +184,11 @@ TEST_F(ReformaReaderTest, NoteWithoutTheGroupsHasNone) {
   EXPECT_FALSE(n.Total.ISTot);
   EXPECT_FALSE(n.Total.IBSCBSTot);
   EXPECT_FALSE(n.Total.vNFTot);
+  EXPECT_TRUE(n.Emit.tpRegimeIBSCBS.empty());
+  for (const TDetCollectionItem &det : n.Det) {
+    EXPECT_FALSE(det.Prod.vUnComLiq);
+    EXPECT_FALSE(det.Prod.vProdLiq);
+  }
   EXPECT_FALSE(n.Ide.gCompraGov);
   EXPECT_EQ(n.Ide.cMunFGIBS, 0);
 }

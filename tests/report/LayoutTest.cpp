@@ -259,6 +259,34 @@ TEST(Layout, KeepChildrenMovesTheParentWithThem) {
   EXPECT_EQ(PagesWith(r, "Valores"), std::vector<int>{1});
 }
 
+// A page header's children follow it on every page, and the body starts below them; a child
+// whose condition fails takes no room.
+TEST(Layout, PageHeaderChildrenFollowItOnEveryPage) {
+  ItemsFixture f(12);
+  const PreparedReport &r =
+      f.Prepare(QStringLiteral(R"T(<report><page width="100" height="100" margins="0">
+    <pageHeader name="Cabeca" height="10">
+      <text name="CabecaTexto" x="0" y="0" width="50" height="5">cabeça</text>
+      <child name="Faixa" height="15"><text name="FaixaTexto" x="0" y="0" width="50" height="5">faixa</text></child>
+      <child name="Oculta" height="30" visibleIf="Cabecalho.Nome = 'outro'"/>
+    </pageHeader>
+    <masterData name="Linha" dataSet="Itens" height="10">
+      <text name="Codigo" x="0" y="0" width="20" height="5">[Itens.Codigo]</text>
+    </masterData>
+  </page></report>)T"));
+  // 10 + 15 of header leave 75: seven rows a page, twelve rows on two pages.
+  ASSERT_EQ(r.pages.size(), 2u);
+  EXPECT_EQ(PagesWith(r, "FaixaTexto"), (std::vector<int>{0, 1}));
+  for (const PreparedPage &page : r.pages) {
+    const std::vector<TextRun> faixa = RunsOf(page, "FaixaTexto");
+    const std::vector<TextRun> primeira = RunsOf(page, "Codigo");
+    ASSERT_EQ(faixa.size(), 1u);
+    ASSERT_FALSE(primeira.empty());
+    EXPECT_NEAR(primeira.front().baseline - faixa.front().baseline, 15, 1e-6);
+  }
+  EXPECT_EQ(RunsOf(r.pages[0], "Codigo").size(), 7u);
+}
+
 TEST(Layout, BeforePrintChangesVisibilityHeightAndPicture) {
   ItemsFixture f(4);
   std::vector<QString> seen;

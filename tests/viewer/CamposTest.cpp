@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QSet>
 #include <QStringList>
+#include <iterator>
 
+#include "DacceFR.h"
 #include "DacteCamposSignificado.h"
 #include "DamdfeCamposSignificado.h"
 #include "DanfeCamposSignificado.h"
@@ -43,7 +45,7 @@ TEST(ReferenciaDeCampos, DocsCamposIsWhatTheCodeGenerates) {
 
 TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
   ComSecoesDeCampos([](const std::vector<FieldReferenceSection> &secoes) {
-    ASSERT_EQ(secoes.size(), 4u);
+    ASSERT_EQ(secoes.size(), 5u);
     for (const FieldReferenceSection &secao : secoes) {
       EXPECT_FALSE(secao.dataSets.empty()) << secao.title.toStdString();
       QStringList semSignificado;
@@ -58,8 +60,8 @@ TEST(ReferenciaDeCampos, EveryDataSetAndFieldHasAMeaning) {
           << secao.title.toStdString() << ": sem significado em "
           << semSignificado.join(QStringLiteral(", ")).toStdString()
           << " (acrescente-o em src/danfe/DanfeCamposSignificado.cpp, "
-             "src/dacte/DacteCamposSignificado.cpp, src/damdfe/DamdfeCamposSignificado.cpp ou "
-             "src/danfse/DanfseCamposSignificado.cpp)";
+             "src/dacte/DacteCamposSignificado.cpp, src/damdfe/DamdfeCamposSignificado.cpp, "
+             "src/danfse/DanfseCamposSignificado.cpp ou src/dacce/DacceCamposSignificado.cpp)";
     }
   });
 }
@@ -69,7 +71,8 @@ TEST(ReferenciaDeCampos, EveryMeaningBelongsToADataSetOrField) {
   ComSecoesDeCampos([](const std::vector<FieldReferenceSection> &secoes) {
     const FieldMeaningTable *tabelas[] = {
         &lumidoc::danfe::SignificadosDosCampos(), &lumidoc::dacte::SignificadosDosCampos(),
-        &lumidoc::mdfe::SignificadosDosCampos(), &lumidoc::danfse::SignificadosDosCampos()};
+        &lumidoc::mdfe::SignificadosDosCampos(), &lumidoc::danfse::SignificadosDosCampos(),
+        &lumidoc::SignificadosDacce()};
     ASSERT_EQ(secoes.size(), std::size(tabelas));
     for (size_t lado = 0; lado < std::size(tabelas); ++lado) {
       QSet<QString> existentes;

@@ -168,10 +168,10 @@ TEST(LumidocPdf, FailuresGoToStandardErrorWithAnExitStatus) {
   const std::vector<Caso> casos = {
       {"arquivo ausente", "--pdf " + Aspas(dir) + " " + Aspas(dir + "/nada.xml"), 1, "nada.xml"},
       {"sem NF-e", "--pdf " + Aspas(dir) + " " + Aspas(dir + "/stderr.txt"), 1,
-       "Nenhuma NF-e encontrada"},
+       "o arquivo está vazio."},
       {"CT-e ausente", "--pdf " + Aspas(dir) + " " + Aspas(dir + "/cte.xml"), 1, "cte.xml"},
       {"sem CT-e", "--pdf " + Aspas(dir) + " " + Aspas(dir + "/vazio-cte.xml"), 1,
-       "Nenhum CT-e encontrado"},
+       "o XML não contém NF-e, CT-e nem evento (o elemento principal é <nada>)."},
       {"falta a pasta", "--pdf", 2, "precisa de um valor"},
       {"falta o arquivo", "--pdf " + Aspas(dir), 2, "falta o arquivo"},
   };

@@ -83,8 +83,14 @@ TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
        "XML malformado, "},
       {"info of a document cut short", "--info " + Aspas(cortado), "", "", 1, "XML malformado, "},
       {"dump-data of a file without documents", "--dump-data " + Aspas(dir + "/stderr.txt"), "", "",
-       1, "Nenhuma NF-e encontrada no arquivo"},
+       1, "o arquivo está vazio."},
       {"dump-data to a full disk", "--dump-data " + Aspas(bom), "", ">/dev/full", 1,
+       "lumidoc: não foi possível gravar a saída padrão: não há espaço no dispositivo."},
+      // Larger than the stream's buffer: the write itself fails, not the last flush.
+      {"long dump-data to a full disk",
+       "--dump-data " +
+           Aspas(std::string(LUMIDOC_NFE_FIXTURES) + "/nfe400_reforma_alfanumerico.xml"),
+       "", ">/dev/full", 1,
        "lumidoc: não foi possível gravar a saída padrão: não há espaço no dispositivo."},
       {"info to a full disk", "--info " + Aspas(bom), "", ">/dev/full", 1,
        "não há espaço no dispositivo"},

@@ -112,11 +112,17 @@ TEST(LumidocMDFe, TheFormComesFromTheOptionOrTheSettings) {
       EXPECT_NE(saida.err.find(caso.aviso), std::string::npos) << saida.err;
     }
   }
+  // The option also names the NF-e's forms: one of those prints the DAMDFE in portrait and
+  // says so; a name of no form is a usage error.
   QTemporaryDir temporaria;
-  const auto errada =
-      Rodar("--formato etiqueta --pdf x " + Aspas(kMDFe), temporaria.path().toStdString());
+  const std::string pasta = temporaria.path().toStdString();
+  const auto daNFe = Rodar("--formato etiqueta --pdf " + Aspas(pasta) + " " + Aspas(kMDFe), pasta);
+  EXPECT_EQ(daNFe.status, 0) << daNFe.err;
+  EXPECT_NE(daNFe.err.find("formato \"etiqueta\" não vale para o DAMDFE"), std::string::npos)
+      << daNFe.err;
+  const auto errada = Rodar("--formato A3 --pdf x " + Aspas(kMDFe), pasta);
   EXPECT_EQ(errada.status, 2);
-  EXPECT_NE(errada.err.find("formato desconhecido: etiqueta"), std::string::npos) << errada.err;
+  EXPECT_NE(errada.err.find("formato desconhecido: A3"), std::string::npos) << errada.err;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <fstream>
+#include <string>
 
 #include "UPrincipal.h"
 
@@ -34,6 +37,27 @@ TEST_F(MainFormTest, LinksItsComponentsWithTheStoredSettings) {
   EXPECT_EQ(form.LmdMDFeDAMDFEFR.LmdMDFe(), &form.LmdMDFe);
   EXPECT_EQ(form.LmdMDFeDAMDFEFR.Usuario, "Reruzoza Rizizoduriziv");
   EXPECT_TRUE(form.LmdMDFeDAMDFEFR.MostrarPreview);
+}
+
+// A file with nothing to print ends the form with a failure, never silently (without a screen
+// its message goes to standard error instead of a box).
+TEST_F(MainFormTest, EndsWithAFailureOnAFileWithNothingToPrint) {
+  QTemporaryDir pasta;
+  const struct {
+    const char *nome;
+    const char *conteudo;
+  } casos[] = {
+      {"vazio.xml", ""},
+      {"texto.xml", "isto não é XML"},
+      {"outro.xml", "<?xml version=\"1.0\"?><agenda><item/></agenda>"},
+  };
+  for (const auto &caso : casos) {
+    const std::string caminho = pasta.path().toStdString() + "/" + caso.nome;
+    std::ofstream(caminho) << caso.conteudo;
+    MainForm form;
+    EXPECT_TRUE(form.FormCreate(caminho)) << caso.nome;
+    EXPECT_EQ(form.Status(), 1) << caso.nome;
+  }
 }
 
 }  // namespace
