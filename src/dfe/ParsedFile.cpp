@@ -398,9 +398,16 @@ std::shared_ptr<const ParsedFile> ParsedFile::FromBytes(std::string_view bytes,
   auto file = std::make_shared<ParsedFile>();
   file->nome_ = nome;
   std::string error;
+  bool cortado = false;
   {
     std::string decoded;
-    file->trees_ = xml::ParseDocuments(xml::FileText(bytes, decoded), error);
+    file->trees_ = xml::ParseDocuments(xml::FileText(bytes, decoded), error, &cortado);
+  }
+  if (cortado) {
+    const size_t lidos = file->trees_.size();
+    file->cutNotice_ = subject + " termina no meio do documento " + std::to_string(lidos + 1) +
+                       ": esse documento está incompleto e não foi lido; " +
+                       (lidos == 1 ? "o anterior foi lido." : "os anteriores foram lidos.");
   }
   if (!error.empty())
     throw ELmdDFeException((nome.empty() ? std::string() : "Arquivo \"" + nome + "\": ") + error +

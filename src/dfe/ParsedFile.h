@@ -92,6 +92,9 @@ class ParsedFile {
   const std::vector<std::string> &Outside() const { return outside_; }
   // One sentence about it naming the file, or "" when there is none.
   std::string OutsideNotice() const;
+  // When the file ends inside a document that follows complete ones (a file cut short): one
+  // sentence naming the file and that document, which is not read; else "".
+  const std::string &CutNotice() const { return cutNotice_; }
   // The canonical forms of the event registrations of the file (retEvento...), for the readers
   // of a document's events.
   const std::string &RegistrationsText() const { return registrations_; }
@@ -100,6 +103,7 @@ class ParsedFile {
 
  private:
   std::string nome_;
+  std::string cutNotice_;
   std::vector<xml::XmlDocPtr> trees_;
   std::vector<LocatedDocument> documents_;
   std::vector<std::string> outside_;

@@ -172,7 +172,18 @@ std::string_view FileText(std::string_view bytes, std::string &storage) {
   return storage = DecodeXmlBytes(bytes);
 }
 
-std::vector<XmlDocPtr> ParseDocuments(std::string_view text, std::string &error) {
+// Whether the parse of `chunk` failed because the text ends inside its document: the parser
+// reached the end with elements open, or stopped on the text's last character.
+bool TerminaNoMeio(const xmlError *erro, std::string_view chunk) {
+  if (!erro) return false;
+  if (erro->code == XML_ERR_TAG_NOT_FINISHED) return true;
+  while (!chunk.empty() && IsBlank(chunk.back())) chunk.remove_suffix(1);
+  const size_t inicioDaLinha = chunk.rfind('\n') + 1;  // 0 when there is one line
+  const long ultimaLinha = 1 + LinesIn(chunk);
+  return erro->line >= ultimaLinha && erro->int2 >= static_cast<int>(chunk.size() - inicioDaLinha);
+}
+
+std::vector<XmlDocPtr> ParseDocuments(std::string_view text, std::string &error, bool *cortado) {
   EnsureXml();
   std::vector<XmlDocPtr> docs;
   long line = 1;
@@ -208,9 +219,11 @@ std::vector<XmlDocPtr> ParseDocuments(std::string_view text, std::string &error)
                         (last && last->code != XML_ERR_OK && last->code != XML_ERR_USER_STOP);
     if (failed && !(stoppedAtEnd && last && last->code == XML_ERR_USER_STOP)) {
       const bool onlyMisc = !progress.started && !docs.empty();
+      const bool cut = !docs.empty() && cortado && TerminaNoMeio(last, text);
       error = "XML malformado, " + Reason(last) + " (" + LineColumn(last, line) + ")";
       xmlFreeParserCtxt(parser);
-      if (onlyMisc) {  // comments or instructions after the last document
+      if (onlyMisc || cut) {  // comments or instructions after the last document; or cut short
+        if (cut) *cortado = true;
         error.clear();
         return docs;
       }

@@ -26,8 +26,11 @@ void EnsureXml();
 // its own XML declaration) gives one tree each: the parser itself says where a document ends,
 // so nothing of the text is rewritten before it. A text of blanks alone gives no tree and no
 // error. On failure returns no tree and sets `error` to a Portuguese message with line and
-// column.
-std::vector<XmlDocPtr> ParseDocuments(std::string_view utf8, std::string &error);
+// column, but for a file cut short: when the text ends inside a document that follows complete
+// ones, the complete ones are returned and `cortado` is set (the rest of the file was lost, not
+// broken).
+std::vector<XmlDocPtr> ParseDocuments(std::string_view utf8, std::string &error,
+                                      bool *cortado = nullptr);
 
 // The bytes of a file as UTF-8 text for the parser: a byte-order mark (UTF-8, UTF-16) decides;
 // without one, the declared encoding (UTF-8 when none, with stray bytes read as Windows-1252).

@@ -161,6 +161,7 @@ LoadResult CarregarDocumentos(const ParsedFile &arquivo, std::span<const Documen
   }
   if (const std::string aviso = arquivo.OutsideNotice(); !aviso.empty())
     resultado.avisos.push_back(aviso);
+  if (!arquivo.CutNotice().empty()) resultado.avisos.push_back(arquivo.CutNotice());
   return resultado;
 }
 

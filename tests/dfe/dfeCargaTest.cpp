@@ -28,6 +28,10 @@ std::string Prot(const std::string &chave) {
          "</chCTe><nProt>1</nProt></infProt></protCTe>";
 }
 
+std::string Replaced(std::string texto, const std::string &de, const std::string &para) {
+  return texto.replace(texto.find(de), de.size(), para);
+}
+
 // "family:key" of each located document, and the key of its protocol ("-" for none).
 std::vector<std::string> Located(const std::string &texto) {
   std::vector<std::string> out;
@@ -85,6 +89,49 @@ TEST(Carga, SeveralDocumentsOneAfterTheOtherEachWithItsDeclaration) {
   EXPECT_EQ(Located(escondida), std::vector<std::string>{"CT-e:0011:-"});
 }
 
+// A file whose last document is cut short (the rest of the file lost): the complete documents
+// before it are read and a notice names the file and the lost one. Broken markup before the end,
+// or a cut in the only document, still refuses the file.
+TEST(Carga, ALastDocumentCutShortKeepsTheCompleteOnes) {
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  const std::string primeiro = declaracao + CTe(kChave1) + "\n";
+  const std::string segundo = declaracao + CTe(kChave2);
+  const std::string terceiro = declaracao + "<CTe xmlns=\"" + kCTeNs + "\">" + InfCte(kChave1);
+  struct Case {
+    const char *name;
+    std::string texto;
+    size_t documentos;  // npos: the file is refused
+    const char *aviso;
+  } const cases[] = {
+      {"cut inside an element", primeiro + segundo.substr(0, segundo.size() - 20), 1,
+       "termina no meio do documento 2: esse documento está incompleto e não foi lido; o anterior "
+       "foi lido."},
+      {"cut inside a tag name", primeiro + segundo.substr(0, segundo.find("<infCte") + 4), 1,
+       "termina no meio do documento 2"},
+      {"cut inside an attribute value", primeiro + segundo.substr(0, segundo.find("versao=") + 9),
+       1, "termina no meio do documento 2"},
+      {"cut after two documents", primeiro + segundo + "\n" + terceiro, 2,
+       "termina no meio do documento 3: esse documento está incompleto e não foi lido; os "
+       "anteriores foram lidos."},
+      {"broken before the end", primeiro + Replaced(segundo, "</v>", "</w>"), std::string::npos,
+       ""},
+      {"the only document cut short", segundo.substr(0, segundo.size() - 20), std::string::npos,
+       ""},
+  };
+  for (const auto &c : cases) {
+    if (c.documentos == std::string::npos) {
+      EXPECT_THROW(ParsedFile::FromBytes(c.texto, "nota.xml"), ELmdDFeException) << c.name;
+      continue;
+    }
+    const ParsedFilePtr file = ParsedFile::FromBytes(c.texto, "nota.xml");
+    EXPECT_EQ(file->Documents().size(), c.documentos) << c.name;
+    EXPECT_NE(file->CutNotice().find(c.aviso), std::string::npos)
+        << c.name << ": " << file->CutNotice();
+    EXPECT_EQ(file->CutNotice().rfind("O arquivo \"nota.xml\"", 0), 0u) << c.name;
+  }
+  EXPECT_TRUE(ParsedFile::FromBytes(primeiro + segundo, "nota.xml")->CutNotice().empty());
+}
+
 TEST(Carga, ContentOutsideTheDocumentsIsListedAndNotRead) {
   const ParsedFilePtr file = ParsedFile::FromBytes(
       "<cteProc>\n<vPrest><vTPrest>1.50</vTPrest></vPrest>\n" + CTe(kChave1) + "</cteProc>",
@@ -126,7 +173,9 @@ TEST(Carga, ErrorsOfAFileNameItAndTheDocumentAndKeepTheirClass) {
   }
   EXPECT_EQ(lidos, 2);
   EXPECT_TRUE(ParsedFile::FromBytes(" \n", "vazio.xml")->Documents().empty());
-  for (const char *malformado : {"<CTe>\n  &#x-1;</CTe>", "<CTe>1</CTe><CTe>2</C", "não é XML"}) {
+  // (A second document cut short at the very end is not malformed: see the test above.)
+  for (const char *malformado :
+       {"<CTe>\n  &#x-1;</CTe>", "<CTe>1</CTe><CTe>2</C>\n<x/>", "não é XML"}) {
     try {
       ParsedFile::FromBytes(malformado, "nota.xml");
       ADD_FAILURE() << "no error: " << malformado;

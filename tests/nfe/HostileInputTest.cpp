@@ -114,18 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Broken markup is refused as a whole, with the line and column where the parser stopped: a file
 // cut short cannot show part of its content as if it were the whole of it.
-TEST(HostileFileTest, AFileCutShortIsRefusedWithWhereItEnds) {
+TEST(HostileFileTest, ALastDocumentCutShortIsReportedAndTheOthersRead) {
   TLmdNFe component;
   const std::string path = FixturePath("hostis/ultimo-cortado.xml");
-  try {
-    component.NotasFiscais().LoadFromFile(path);
-    ADD_FAILURE() << "no error";
-  } catch (const ELmdDFeException &e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Arquivo \"" + path + "\": XML malformado, ", 0), 0u)
-        << e.what();
-    EXPECT_NE(std::string(e.what()).find("(linha "), std::string::npos) << e.what();
-  }
-  EXPECT_EQ(component.NotasFiscais().Count(), 0);
+  ASSERT_TRUE(component.NotasFiscais().LoadFromFile(path));
+  ASSERT_EQ(component.NotasFiscais().Count(), 1);
+  EXPECT_EQ(component.NotasFiscais()[0].NFe().Ide.nNF, 11);
+  ASSERT_EQ(component.NotasFiscais().Avisos().size(), 1u);
+  EXPECT_EQ(component.NotasFiscais().Avisos()[0],
+            "O arquivo \"" + path +
+                "\" termina no meio do documento 2: esse documento está incompleto e não foi "
+                "lido; o anterior foi lido.");
+  // The only document of a text cut short: nothing complete before it, the markup is broken.
   std::string xml = lumidoc::testing::ReadFixture("hostis/cdata.xml");
   xml.erase(xml.find("</nfeProc>"));
   EXPECT_THROW(component.NotasFiscais().LoadFromString(xml), ELmdDFeException);

@@ -78,10 +78,11 @@ TEST(LumidocHostil, FailuresAreMessagesAndStatuses) {
   };
   const Caso casos[] = {
       {"dump-data of a document cut short", "--dump-data " + Aspas(cortado), "", "", 1,
-       "lumidoc: Arquivo \"" + cortado + "\": XML malformado, "},
+       "lumidoc: O arquivo \"" + cortado + "\" termina no meio do documento 2"},
       {"pdf of a document cut short", "--pdf " + Aspas(dir) + " " + Aspas(cortado), "", "", 1,
-       "XML malformado, "},
-      {"info of a document cut short", "--info " + Aspas(cortado), "", "", 1, "XML malformado, "},
+       "termina no meio do documento 2"},
+      {"info of a document cut short", "--info " + Aspas(cortado), "", "", 1,
+       "termina no meio do documento 2"},
       {"dump-data of a file without documents", "--dump-data " + Aspas(dir + "/stderr.txt"), "", "",
        1, "o arquivo está vazio."},
       {"dump-data to a full disk", "--dump-data " + Aspas(bom), "", ">/dev/full", 1,
@@ -146,16 +147,16 @@ TEST(LumidocHostil, StandardInputAndAFifoAreReadOnce) {
   EXPECT_EQ(pelaFila.out, dir + "/b/" + kChave + "-nfe.pdf\n");
 }
 
-// Broken markup is refused as a whole: a file cut short prints nothing, not the part before the
-// cut as if it were the whole file.
-TEST(LumidocHostil, AFileCutShortPrintsNothing) {
+// The complete documents still print: the PDF of a file whose last document is cut short holds
+// the first one (and the status says the file was not whole).
+TEST(LumidocHostil, TheCompleteDocumentsOfAFileCutShortPrint) {
   QTemporaryDir pasta;
   const std::string dir = pasta.path().toStdString();
   const Saida saida =
       Rodar("--pdf " + Aspas(dir) + " " + Aspas(Hostis() + "/ultimo-cortado.xml"), dir);
   EXPECT_EQ(saida.status, 1);
-  EXPECT_EQ(saida.out, "");
-  EXPECT_FALSE(std::filesystem::exists(dir + "/" + kChave + "-nfe.pdf"));
+  EXPECT_EQ(saida.out, dir + "/" + kChave + "-nfe.pdf\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/" + kChave + "-nfe.pdf"));
 }
 
 // A link planted at the PDF's name is replaced by the PDF; the file it points to is untouched.
