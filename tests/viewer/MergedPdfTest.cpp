@@ -16,6 +16,10 @@
 namespace fs = std::filesystem;
 using lumidoc::viewer::UnirPdfs;
 
+// Under LeakSanitizer: fontconfig (not instrumented) loses blocks inside Qt's font database when
+// the tests' Qt application, made for the PDFs, lives to the end of the process.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 struct Pasta {
