@@ -124,7 +124,8 @@ class NFSeReading : DocumentReading {
     n.assinado = HaAssinatura(Separar(nota, "infNFSe").second);
     Ler(proprio, [&] { ReadNota(); });
     Ler(ibscbs, [&] { ReadIBSCBSNota(); });
-    Ler(dps, [&] { ReadDPS(dps); });
+    const std::string &textoDps = dps;  // a structured binding: not captured by a lambda
+    Ler(dps, [&] { ReadDPS(textoDps); });
     Leitor().SetArquivo(whole);
   }
 
