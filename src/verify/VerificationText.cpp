@@ -180,8 +180,17 @@ std::string SignatureLine(const Verification &v) {
              (v.chain == ChainStatus::Trusted ? "; cadeia confere" : "; cadeia não conferida");
     case Outcome::NoProtocol:
       return "Assinatura confere — " + Signer(v) + "; sem protocolo de autorização";
-    case Outcome::NoSignature:
+    case Outcome::NoSignature: {
+      // What there is to compare with: a protocol without its digest; nothing, for a kind that
+      // has no protocol or an event (whose registration carries no digest).
+      const bool semProtocoloNoLayout =
+          v.layout && (v.layout->protocol.empty() || v.layout->family == DocumentFamily::Evento);
+      if (semProtocoloNoLayout) return "Sem assinatura: não há como saber se o XML foi alterado";
+      if (v.hasProtocol)
+        return "Sem assinatura, e o protocolo não traz o resumo (digVal) a conferir: não há como "
+               "saber se o XML foi alterado";
       return "Sem assinatura e sem protocolo: não há como saber se o XML foi alterado";
+    }
     case Outcome::AuthorisedUnsigned:
       return "Sem assinatura: o conteúdo é o autorizado (o resumo do elemento é o digVal do "
              "protocolo)";

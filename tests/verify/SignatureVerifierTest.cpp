@@ -444,6 +444,34 @@ TEST(SignatureVerifier, TheQrCodeAddressIsLookedUpInTheNationalTable) {
   }
 }
 
+// An unsigned document says what there was to compare it with: a protocol without digVal, no
+// protocol, or a kind (NFS-e, events) that has none to compare.
+TEST(SignatureVerifier, AnUnsignedDocumentSaysWhatThereWasToCompare) {
+  const struct {
+    const char *name;
+    DocumentFamily family;
+    bool protocol;
+    const char *line;
+  } cases[] = {
+      {"NF-e com protocolo sem digVal", DocumentFamily::NFe, true,
+       "Sem assinatura, e o protocolo não traz o resumo (digVal) a conferir: não há como saber se "
+       "o XML foi alterado"},
+      {"NF-e sem protocolo", DocumentFamily::NFe, false,
+       "Sem assinatura e sem protocolo: não há como saber se o XML foi alterado"},
+      {"NFS-e", DocumentFamily::NFSe, false,
+       "Sem assinatura: não há como saber se o XML foi alterado"},
+      {"evento registrado", DocumentFamily::Evento, true,
+       "Sem assinatura: não há como saber se o XML foi alterado"},
+  };
+  for (const auto &c : cases) {
+    Verification v;
+    v.layout = &LayoutOf(c.family);
+    v.outcome = Outcome::NoSignature;
+    v.hasProtocol = c.protocol;
+    EXPECT_EQ(StatusLine(v).substr(0, std::string(c.line).size()), c.line) << c.name;
+  }
+}
+
 // An event carries its own signature over infEvento, by the issuer; its registration is the
 // authority's retEvento for the same key.
 TEST(SignatureVerifier, AnEventIsVerifiedWithItsOwnSignature) {
