@@ -12,8 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool EhXml(const fs::path &arquivo) { return UpperCase(arquivo.extension().string()) == ".XML"; }
-
 // The same file reached by two paths counts once.
 std::string Identidade(const std::string &caminho) {
   std::error_code erro;
@@ -52,6 +50,8 @@ void ColetarPasta(const std::string &pasta, std::vector<Entrada> &entradas) {
 }
 
 }  // namespace
+
+bool EhXml(const fs::path &arquivo) { return UpperCase(arquivo.extension().string()) == ".XML"; }
 
 std::vector<Entrada> ColetarEntradas(const std::vector<std::string> &caminhos) {
   std::vector<Entrada> coletadas;

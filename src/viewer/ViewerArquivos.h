@@ -2,6 +2,7 @@
 // command line become a list of XML files, and output names made in one batch never collide.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,9 @@ struct Entrada {
   std::string caminho;
   std::string erro;
 };
+
+// Whether the file's name ends in .xml, in any case: the files the batch jobs take.
+bool EhXml(const std::filesystem::path &arquivo);
 
 // The files named, in the order given, with each folder replaced by the .xml files (any case)
 // under it, searched recursively and sorted by path (a folder below that cannot be read is an

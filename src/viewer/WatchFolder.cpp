@@ -19,6 +19,7 @@
 #include "HeadlessJobs.h"
 #include "LmdUtil.h"
 #include "Supervisor.h"
+#include "ViewerArquivos.h"
 
 extern char **environ;
 
@@ -32,12 +33,10 @@ constexpr const char *kProcessados = "processados";
 constexpr const char *kErros = "erros";
 constexpr const char *kAndamento = ".lumidoc-andamento";
 
-bool EhXml(const fs::path &nome) {
-  std::string extensao = nome.extension().string();
-  std::transform(extensao.begin(), extensao.end(), extensao.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+// An XML file the watch folder takes: not hidden (its own folders and writers' temporary files).
+bool EhXmlVisivel(const fs::path &nome) {
   const std::string texto = nome.filename().string();
-  return extensao == ".xml" && !texto.empty() && texto[0] != '.';
+  return EhXml(nome) && !texto.empty() && texto[0] != '.';
 }
 
 // `nome` in `pasta`, or "<stem>-2<ext>", "-3"... when that is taken.
@@ -131,7 +130,7 @@ class Vigia {
       for (char *p = buffer; p < buffer + lidos;) {
         const auto *evento = reinterpret_cast<const inotify_event *>(p);
         if (evento->mask & IN_Q_OVERFLOW) transbordou = true;
-        if (evento->len > 0 && EhXml(evento->name)) nomes.emplace_back(evento->name);
+        if (evento->len > 0 && EhXmlVisivel(evento->name)) nomes.emplace_back(evento->name);
         p += sizeof(inotify_event) + evento->len;
       }
     }
@@ -152,7 +151,7 @@ class Vigia {
     bool recentes = false;
     const auto agora = fs::file_time_type::clock::now();
     for (const fs::directory_entry &item : fs::directory_iterator(entrada_, erro)) {
-      if (!EhXml(item.path()) || !item.is_regular_file(erro)) continue;
+      if (!EhXmlVisivel(item.path()) || !item.is_regular_file(erro)) continue;
       const auto modificado = item.last_write_time(erro);
       if (erro) continue;
       if (agora - modificado >= std::chrono::seconds(1))
